@@ -8,11 +8,27 @@ namespace scripts {
 // Each family's table, defined beside its records by VELKOR_DEFINE_RECORDS.
 using Family = const RecordType* const* (*)(std::size_t& count);
 const RecordType* const* LoginRecords(std::size_t& count);
+const RecordType* const* PlayerRecords(std::size_t& count);
+const RecordType* const* TemplateRecords(std::size_t& count);
+const RecordType* const* TuningRecords(std::size_t& count);
+const RecordType* const* SocialRecords(std::size_t& count);
+const RecordType* const* CommerceRecords(std::size_t& count);
+const RecordType* const* CampaignRecords(std::size_t& count);
+const RecordType* const* ServerRecords(std::size_t& count);
+const RecordType* const* MessageRecords(std::size_t& count);
+const RecordType* const* UserMessages(std::size_t& count);
+const RecordType* const* FightMessages(std::size_t& count);
+const RecordType* const* SocialMessages(std::size_t& count);
+const RecordType* const* CommerceMessages(std::size_t& count);
+const RecordType* const* WorldMessages(std::size_t& count);
+const RecordType* const* ServiceMessages(std::size_t& count);
 
 namespace {
 
 constexpr Family kFamilies[] = {
-    &LoginRecords,
+    &LoginRecords,    &PlayerRecords,   &TemplateRecords,  &TuningRecords,  &SocialRecords,
+    &CommerceRecords, &CampaignRecords, &ServerRecords,    &MessageRecords, &UserMessages,
+    &FightMessages,   &SocialMessages,  &CommerceMessages, &WorldMessages,  &ServiceMessages,
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -28,7 +44,7 @@ const std::vector<const RecordType*>& Table() {
         for (Family family : kFamilies) {
             std::size_t n = 0;
             const RecordType* const* types = family(n);
-            all.insert(all.end(), types, types + n);
+            if (types != nullptr) all.insert(all.end(), types, types + n);
         }
         return all;
     }();

@@ -1,0 +1,7 @@
+#pragma once
+// Messages of the world server.
+
+#include "records/Forward.h"
+#include "records/Json.h"
+
+namespace scripts {}  // namespace scripts
