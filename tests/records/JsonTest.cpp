@@ -137,6 +137,20 @@ TEST(Json, AStringSplitAcrossParserBuffersIsReadWhole) {
     EXPECT_EQ(sample->t.str(), longText + "\n");
 }
 
+TEST(Json, ReadsAListOfRecordsKeptAsText) {
+    Refs<Sample> list = ListFromJson<Sample>(R"([{"i":1},null,{"i":2}])");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->i, 1);
+    EXPECT_EQ(list[1], nullptr);
+    EXPECT_EQ(list[2]->i, 2);
+
+    for (const char* bad : {"", "{}", R"([{"i":"x"}])", "[1]", "[] []"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(ListFromJson<Sample>(bad).IsNull());
+    }
+    EXPECT_FALSE(ListFromJson<Sample>("[]").IsNull());
+}
+
 TEST(Registry, FindsTypesWithoutRegardToCase) {
     ASSERT_NE(FindType("dbserver"), nullptr);
     EXPECT_EQ(FindType("dbserver")->name, "DBServer");
