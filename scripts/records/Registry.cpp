@@ -22,6 +22,7 @@ const RecordType* const* SocialMessages(std::size_t& count);
 const RecordType* const* CommerceMessages(std::size_t& count);
 const RecordType* const* WorldMessages(std::size_t& count);
 const RecordType* const* ServiceMessages(std::size_t& count);
+const RecordType* const* WireRecords(std::size_t& count);
 
 namespace {
 
