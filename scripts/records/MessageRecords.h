@@ -52,7 +52,7 @@ struct Element {
     int id{};
     int x{};     // cell
     int y{};     // cell
-    int kind{};  // ElementKind: 0 none, 1 boss, 2 monster, 3 event reward, 4 player
+    int kind{};  // an ElementKind: 0 none, 1 boss, 2 monster, 3 event reward, 4 player
     bool fighting{};
     int level{};
     int fightPower{};

@@ -228,7 +228,7 @@ VELKOR_MESSAGE(MsgKickOutGuild, targetId)
 struct MsgChangeGuildJob {
     VELKOR_MESSAGE_HEAD("guild", "MsgChangeGuildJob")
     int targetId{};
-    int job{};  // GuildJob
+    int job{};  // a GuildJob
 };
 VELKOR_MESSAGE(MsgChangeGuildJob, targetId, job)
 
