@@ -92,6 +92,18 @@ TEST(RoundTrip, EveryTypeIsFoundByItsNameAndEveryMessageByItsAction) {
     }
 }
 
+TEST(RoundTrip, TheCatalogueIsComplete) {
+    int records = 0, messages = 0;
+    for (const RecordType* type : AllTypes()) {
+        records += type->name.starts_with("DB");
+        messages += type->name.starts_with("Msg");
+    }
+    EXPECT_EQ(records, 81);
+    EXPECT_EQ(messages, 171);
+    EXPECT_NE(FindType("SocketMessage"), nullptr);
+    EXPECT_NE(FindType("UpdateInfo"), nullptr);
+}
+
 TEST(RoundTrip, ANewObjectWritesZerosAndNulls) {
     for (const RecordType* type : AllTypes()) {
         std::shared_ptr<void> object = type->make();
