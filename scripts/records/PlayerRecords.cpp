@@ -7,6 +7,6 @@
 namespace scripts {
 
 VELKOR_DEFINE_RECORDS(PlayerRecords, DBUser, DBUserHero, DBUserEquip, DBUserProp, DBUserAction, DBUserCall,
-                      DBUserRoundInfo, DBUserWorld, DBUserPVPRecord, DBUserTask)
+                      DBUserRoundInfo, UserRound, DBUserWorld, DBUserPVPRecord, DBUserTask)
 
 }  // namespace scripts

@@ -166,6 +166,16 @@ struct DBUserRoundInfo {
 };
 VELKOR_RECORD(DBUserRoundInfo, id, userId, currRoundId, fightCount, lastAddCountTime, roundInfo, starInfo)
 
+// One played campaign round: an element of the JSON array kept as text in DBUserRoundInfo.roundInfo.
+struct UserRound {
+    int hard{};     // 0 normal, 1 elite, 2 hell
+    int map{};      // map number
+    int round{};    // round number on the map
+    int star{};     // stars earned in the round
+    int roundId{};  // the DBRound id
+};
+VELKOR_RECORD(UserRound, hard, map, round, star, roundId)
+
 // The player's figure on the world map.
 struct DBUserWorld {
     int id{};      // the figure's id on the world server
