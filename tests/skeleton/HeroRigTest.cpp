@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <spdlog/spdlog.h>
+
 #include "engine/skeleton/Skeleton.h"
 
 namespace {
@@ -76,4 +78,36 @@ TEST(HeroRigs, IdleShowsTheWardrobeWithoutEffects) {
     int stars = 0;
     for (const auto& part : state.Pose()) stars += part.picture == "dizzy_star";
     EXPECT_EQ(stars, 3);
+}
+
+// A rig cut short anywhere, or with a byte spoiled, is either rejected or still plays safely.
+TEST(HeroRigs, TruncatedOrSpoiledTextIsRejectedOrPlaysSafely) {
+    const std::string text = Read(kRoles / "hero1/hero1_SkeletonData.rig");
+    ASSERT_FALSE(text.empty());
+    const auto level = spdlog::get_level();
+    spdlog::set_level(spdlog::level::off);
+    auto play = [](const std::shared_ptr<engine::SkeletonData>& data) {
+        if (!data) return;
+        engine::SkeletonState state(data);
+        for (const auto& anim : data->Animations()) {
+            state.SetAnimation(anim, true);
+            state.Update(0.37f);
+            state.Update(5);
+        }
+    };
+    int accepted = 0;
+    for (size_t cut = 0; cut < text.size(); cut += 23) {
+        auto data = engine::SkeletonData::Parse(std::string_view(text).substr(0, cut));
+        accepted += data != nullptr;
+        play(data);
+    }
+    for (size_t at = 0; at < text.size(); at += 29) {
+        for (char c : {'\0', ':', '=', '-', 'x', '\n'}) {
+            std::string spoiled = text;
+            spoiled[at] = c;
+            play(engine::SkeletonData::Parse(spoiled));
+        }
+    }
+    spdlog::set_level(level);
+    EXPECT_GT(accepted, 0);  // cuts between whole statements leave a valid, smaller rig
 }
