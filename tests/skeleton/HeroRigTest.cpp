@@ -2,6 +2,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,4 +111,27 @@ TEST(HeroRigs, TruncatedOrSpoiledTextIsRejectedOrPlaysSafely) {
     }
     spdlog::set_level(level);
     EXPECT_GT(accepted, 0);  // cuts between whole statements leave a valid, smaller rig
+}
+
+// Wardrobe pictures are drawn with their joint at the viewBox origin and render one unit to a pixel,
+// so a part's pivot is minus the viewBox corner. A picture that breaks this hangs off its bone.
+TEST(HeroRigs, PartPivotsSitAtTheirPicturesJoints) {
+    const std::regex partLine(R"(^part\s+(\S+)\s+pivot=(-?[0-9.]+),(-?[0-9.]+))");
+    const std::regex root(
+        R"svg(<svg[^>]*\swidth="([0-9.]+)"\s+height="([0-9.]+)"\s+viewBox="(-?[0-9.]+) (-?[0-9.]+) ([0-9.]+) ([0-9.]+)")svg");
+    for (const auto& dir : std::filesystem::directory_iterator(kRoles)) {
+        const auto name = dir.path().filename().string();
+        std::istringstream rig(Read(dir.path() / (name + "_SkeletonData.rig")));
+        for (std::string line; std::getline(rig, line);) {
+            std::smatch part, svg;
+            if (!std::regex_search(line, part, partLine)) continue;
+            SCOPED_TRACE(name + "/" + part[1].str());
+            const std::string picture = Read(dir.path() / (part[1].str() + ".svg"));
+            ASSERT_TRUE(std::regex_search(picture, svg, root));
+            EXPECT_EQ(std::stof(svg[1]), std::stof(svg[5]));
+            EXPECT_EQ(std::stof(svg[2]), std::stof(svg[6]));
+            EXPECT_EQ(std::stof(part[2]), -std::stof(svg[3]));
+            EXPECT_EQ(std::stof(part[3]), -std::stof(svg[4]));
+        }
+    }
 }
