@@ -9,6 +9,7 @@
 #include <ctime>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Dates.h"
 #include "framework/HelperNumbers.h"
 
@@ -30,8 +31,17 @@ std::int64_t MachineLocalOffset(std::int64_t utcMillis) {
     return static_cast<std::int64_t>(tm.tm_gmtoff) * 1000;
 }
 
-UniHelperState::WallClock MachineClock() {
-    return {.utcMillis = &engine::UtcNowMillis, .localOffsetMillis = &MachineLocalOffset};
+// The machine's UTC time when an engine started, less the engine's clock then.
+struct WallAnchor {
+    explicit WallAnchor(engine::Engine& e)
+        : utcAtStart(engine::UtcNowMillis() - std::llround(e.Realtime() * 1000)) {}
+    std::int64_t utcAtStart;
+};
+
+std::int64_t UtcNowOnEngine() {
+    engine::Engine* e = engine::Engine::Current();
+    if (e == nullptr || e->Stepped() == nullptr) return engine::UtcNowMillis();
+    return e->Service<WallAnchor>().utcAtStart + std::llround(e->Realtime() * 1000);
 }
 
 // A uniform draw from [0, span) without the bias of a plain modulo.
@@ -53,7 +63,8 @@ UniHelperState::UniHelperState() : UniHelperState(TimeSeed()) {}
 
 UniHelperState::UniHelperState(std::uint64_t seed) : UniHelperState(seed, true) {}
 
-UniHelperState::UniHelperState(std::uint64_t seed, bool makeCurrent) : ran_(seed), clock_(MachineClock()) {
+UniHelperState::UniHelperState(std::uint64_t seed, bool makeCurrent)
+    : ran_(seed), clock_(DefaultWallClock()) {
     if (makeCurrent) previous_ = current.exchange(this);
     current_ = makeCurrent;
 }
@@ -69,8 +80,12 @@ UniHelperState& UniHelperState::Current() {
     return *fallback;
 }
 
+UniHelperState::WallClock UniHelperState::DefaultWallClock() {
+    return {.utcMillis = &UtcNowOnEngine, .localOffsetMillis = &MachineLocalOffset};
+}
+
 void UniHelperState::SetWallClock(WallClock clock) {
-    if (!clock.utcMillis) clock.utcMillis = &engine::UtcNowMillis;
+    if (!clock.utcMillis) clock.utcMillis = &UtcNowOnEngine;
     if (!clock.localOffsetMillis) clock.localOffsetMillis = &MachineLocalOffset;
     clock_ = std::move(clock);
 }

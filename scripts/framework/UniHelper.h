@@ -1,6 +1,8 @@
 #pragma once
 // UniHelper: the framework's shared helpers, as static members so that any page may call them.
 //
+// - Timers in scaled game time (`SetTimeout`, `SetInterval`), a wall-clock wait for routines
+//   (`Wait`) and the loading spinner (`ShowLoading`, `HideLoading`).
 // - Clocks and time texts: `TimeStamp`, `TickCount`, `Now`, and the Chinese texts of countdowns,
 //   remaining times and elapsed times (`FormatTime`, `FormatTimeAfter`, `FormatTimeAgo`,
 //   `FormatTimeStr`). Server date texts are read as written, without a time zone.
@@ -33,13 +35,17 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Node.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Timer.h"
 #include "engine/platform/Log.h"
 #include "records/Json.h"
 
 namespace scripts {
 
 // The state of UniHelper for one run. Making one makes it current until it is destroyed; the one
-// that was current before comes back then.
+// that was current before comes back then, so states end in the reverse order of their making.
+// The spinner belongs to the engine instead, and ends with it.
 class UniHelperState {
 public:
     // The wall clock: UTC milliseconds since 1970 now, and the local clock's offset from UTC at a
@@ -48,6 +54,11 @@ public:
         std::function<std::int64_t()> utcMillis;
         std::function<std::int64_t(std::int64_t utcMillis)> localOffsetMillis;
     };
+
+    // The wall clock by default: the machine's, except that while the current engine runs on a
+    // stepped clock, the time moves with that clock from the machine's time when first read, so
+    // that guards which compare two readings see the time that the run has stepped.
+    static WallClock DefaultWallClock();
 
     // Seeds the generator from the time unless a seed is given.
     UniHelperState();
@@ -108,6 +119,40 @@ private:
 
 class UniHelper {
 public:
+    // ----- Timers -----------------------------------------------------------------------------
+
+    // Calls `cb` once, `time` seconds of scaled game time later (0: on the next frame, never inside
+    // this call), on the main thread between frames. It keeps running across page and scene
+    // changes; with an `owner` it never runs once that node is dead. Disposing the handle stops
+    // it; an empty handle (nothing is run) when no engine is running.
+    static engine::TimerHandle SetTimeout(std::function<void()> cb, float time, engine::Node owner = {});
+    // Calls `cb` every `time` seconds of scaled game time, the first call one period after the
+    // start, until the handle is disposed (also from inside `cb`) or the owner dies. It stops
+    // while the time scale is 0.
+    static engine::TimerHandle SetInterval(std::function<void()> cb, float time, engine::Node owner = {});
+    // For a routine: `co_await UniHelper::Wait(0.7f)` resumes on the main thread once `time`
+    // seconds of the engine's clock (not game time) have passed, whatever the time scale.
+    static engine::RealSeconds Wait(float time) { return engine::RealSeconds{time}; }
+
+    // ----- Loading spinner --------------------------------------------------------------------
+
+    // The spinner stays on screen while anything holds it. ShowLoading takes a hold for
+    // `holder` (one hold per holder; asking again changes nothing) and shows the spinner under
+    // the scene's "Canvas" once `delayTime` seconds of game time have passed, unless the hold is
+    // given back first. A request that is answered within the delay thus never shows it; a
+    // delay of 0 shows it on the next frame.
+    static void ShowLoading(float delayTime, const void* holder = nullptr);
+    // Gives back the hold of `holder`. When no hold is left, the spinner goes at once and no
+    // pending show happens.
+    static void HideLoading(const void* holder);
+    // Gives back every hold: the spinner goes at once, whoever raised it.
+    static void HideLoading();
+    // The spinner while it is on screen, else an empty handle.
+    static engine::Node Loading();
+    // Makes the spinner node under the canvas; by default a plain UI node named "loading". The
+    // asset layer sets the template loader here. Applies to the current engine.
+    static void SetLoadingMaker(std::function<engine::Node(engine::Node canvas)> maker);
+
     // ----- Clocks ---------------------------------------------------------------------------
 
     // Milliseconds since 1970 of a server date text ("yyyy-MM-dd HH:mm:ss"), counted as if the
