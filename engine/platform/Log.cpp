@@ -25,15 +25,18 @@ struct LogState {
     std::shared_ptr<spdlog::logger> sink;
 
     LogState() {
-        sink = spdlog::stderr_color_mt("velkor");
+        // Not registered with spdlog, so that no other logger's name can clash with it.
+        sink = std::make_shared<spdlog::logger>("velkor",
+                                                std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         sink->set_pattern("%H:%M:%S.%e %^%l%$ %v");
         sink->set_level(spdlog::level::trace);
     }
 };
 
 LogState& State() {
-    static LogState state;
-    return state;
+    // Never destroyed, so that destructors of other statics may still write at exit.
+    static LogState* state = new LogState;
+    return *state;
 }
 
 std::atomic<LogLevel> currentLevel{LogLevel::Info};
