@@ -2,11 +2,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <spdlog/spdlog.h>
 
 #include "engine/skeleton/Skeleton.h"
 
@@ -76,4 +79,59 @@ TEST(HeroRigs, IdleShowsTheWardrobeWithoutEffects) {
     int stars = 0;
     for (const auto& part : state.Pose()) stars += part.picture == "dizzy_star";
     EXPECT_EQ(stars, 3);
+}
+
+// A rig cut short anywhere, or with a byte spoiled, is either rejected or still plays safely.
+TEST(HeroRigs, TruncatedOrSpoiledTextIsRejectedOrPlaysSafely) {
+    const std::string text = Read(kRoles / "hero1/hero1_SkeletonData.rig");
+    ASSERT_FALSE(text.empty());
+    const auto level = spdlog::get_level();
+    spdlog::set_level(spdlog::level::off);
+    auto play = [](const std::shared_ptr<engine::SkeletonData>& data) {
+        if (!data) return;
+        engine::SkeletonState state(data);
+        for (const auto& anim : data->Animations()) {
+            state.SetAnimation(anim, true);
+            state.Update(0.37f);
+            state.Update(5);
+        }
+    };
+    int accepted = 0;
+    for (size_t cut = 0; cut < text.size(); cut += 23) {
+        auto data = engine::SkeletonData::Parse(std::string_view(text).substr(0, cut));
+        accepted += data != nullptr;
+        play(data);
+    }
+    for (size_t at = 0; at < text.size(); at += 29) {
+        for (char c : {'\0', ':', '=', '-', 'x', '\n'}) {
+            std::string spoiled = text;
+            spoiled[at] = c;
+            play(engine::SkeletonData::Parse(spoiled));
+        }
+    }
+    spdlog::set_level(level);
+    EXPECT_GT(accepted, 0);  // cuts between whole statements leave a valid, smaller rig
+}
+
+// Wardrobe pictures are drawn with their joint at the viewBox origin and render one unit to a pixel,
+// so a part's pivot is minus the viewBox corner. A picture that breaks this hangs off its bone.
+TEST(HeroRigs, PartPivotsSitAtTheirPicturesJoints) {
+    const std::regex partLine(R"(^part\s+(\S+)\s+pivot=(-?[0-9.]+),(-?[0-9.]+))");
+    const std::regex root(
+        R"svg(<svg[^>]*\swidth="([0-9.]+)"\s+height="([0-9.]+)"\s+viewBox="(-?[0-9.]+) (-?[0-9.]+) ([0-9.]+) ([0-9.]+)")svg");
+    for (const auto& dir : std::filesystem::directory_iterator(kRoles)) {
+        const auto name = dir.path().filename().string();
+        std::istringstream rig(Read(dir.path() / (name + "_SkeletonData.rig")));
+        for (std::string line; std::getline(rig, line);) {
+            std::smatch part, svg;
+            if (!std::regex_search(line, part, partLine)) continue;
+            SCOPED_TRACE(name + "/" + part[1].str());
+            const std::string picture = Read(dir.path() / (part[1].str() + ".svg"));
+            ASSERT_TRUE(std::regex_search(picture, svg, root));
+            EXPECT_EQ(std::stof(svg[1]), std::stof(svg[5]));
+            EXPECT_EQ(std::stof(svg[2]), std::stof(svg[6]));
+            EXPECT_EQ(std::stof(part[2]), -std::stof(svg[3]));
+            EXPECT_EQ(std::stof(part[3]), -std::stof(svg[4]));
+        }
+    }
 }
