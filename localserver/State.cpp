@@ -122,11 +122,11 @@ SavedPlayer& State::AddPlayer(const SavedAccount& account) {
         // The veteran's values are laid over the new role member by member.
         boost::json::value base = boost::json::parse(scripts::ToJson(*user));
         boost::json::object& fields = base.as_object();
-        for (const auto& [key, value] : boost::json::parse(tables_.veteran.user.str()).as_object())
-            fields[key] = value;
-        fields["nickName"] =
-            std::string(fields["nickName"].is_string() ? fields["nickName"].as_string().c_str() : "") +
-            std::to_string(user->id);
+        boost::json::value veteran = boost::json::parse(tables_.veteran.user.str());
+        for (const auto& [key, value] : veteran.as_object()) fields[key] = value;
+        std::string prefix =
+            fields["nickName"].is_string() ? std::string(fields["nickName"].as_string()) : "";
+        fields["nickName"] = prefix + std::to_string(user->id);
         if (auto veteranUser = scripts::FromJson<scripts::DBUser>(boost::json::serialize(base)))
             user = veteranUser;
         user->state = 0;
