@@ -22,7 +22,7 @@ std::string Clock::NowText() const {
 std::string Clock::Format(std::int64_t millis) {
     std::time_t seconds = static_cast<std::time_t>(millis / 1000);
     std::tm parts{};
-    localtime_r(&seconds, &parts);
+    gmtime_r(&seconds, &parts);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return text;

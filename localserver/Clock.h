@@ -26,7 +26,8 @@ public:
 
     // Milliseconds since 1970.
     std::int64_t Now() const;
-    // "yyyy-MM-dd HH:mm:ss" of Now() in local time, as records carry times.
+    // "yyyy-MM-dd HH:mm:ss" of Now() in UTC, as records carry times; the client reads such a
+    // text as UTC, so durations counted from it come out right.
     std::string NowText() const;
     static std::string Format(std::int64_t millis);
 

@@ -7,6 +7,7 @@
 #include "localserver/Log.h"
 #include "localserver/Session.h"
 #include "localserver/Wire.h"
+#include "records/UserMessages.h"
 
 namespace localserver {
 namespace {

@@ -62,6 +62,20 @@ TEST_F(ServerTest, AnUnreadableSaveStopsTheStartAndStaysUntouched) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), broken);
 }
 
+TEST_F(ServerTest, ASaveCutShortByAKillLeavesTheLastOneInPlace) {
+    Start();
+    MsgLogin login = Login("player01", "secret123");
+    server_->Stop();
+    // A kill during a save leaves at most a partial file beside the save, never in its place.
+    std::ofstream(options_.dataDir / "save.json.tmp") << R"({"version":1,"acc)";
+    Start();
+    EXPECT_EQ(Login("player01", "secret123").account->id, login.account->id);
+    EXPECT_EQ(Login("player02", "secret123").code, 0);
+    Restart();
+    EXPECT_EQ(Login("player02", "secret123").code, 0);
+    EXPECT_EQ(Login("player02", "secret999").code, 1);
+}
+
 TEST_F(ServerTest, ARefusedRequestChangesNothing) {
     Start();
     auto first = WithRole("player01", "孙伯符");
