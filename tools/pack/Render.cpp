@@ -1,9 +1,11 @@
 #include "tools/pack/Render.h"
 
 #include "engine/assets/Picture.h"
+#include "engine/assets/ResourcePath.h"
 #include "engine/assets/TemplateDocument.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/skeleton/Skeleton.h"
 #include "tools/pack/Digest.h"
 #include "tools/pack/Process.h"
 #include "tools/pack/Templates.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace pack {
 namespace fs = std::filesystem;
@@ -424,8 +427,7 @@ Product Renderer::Copy(const SourceItem& item, const std::string& bytes) {
                            head.starts_with("OTTO") || head.starts_with("ttcf"))) {
         return bad(0, "is not a font");
     }
-    // A rig is checked by the skeleton reader when it is loaded; here only that it holds text.
-    if (ext == ".rig" && bytes.find_first_not_of(" \t\r\n") == std::string::npos) return bad(0, "is empty");
+    if (ext == ".rig") return Rig(item, bytes);
     if (ext == ".json") {
         json::stream_parser parser;
         std::error_code ec;
@@ -436,6 +438,56 @@ Product Renderer::Copy(const SourceItem& item, const std::string& bytes) {
                        "not JSON: " + ec.message());
     }
     product.parts[ext] = bytes;
+    return product;
+}
+
+Product Renderer::Rig(const SourceItem& item, const std::string& bytes) {
+    Product product;
+    const fs::path& file = item.files[0];
+    // The skeleton reader logs why a rig is broken; the lines of this thread are its verdict.
+    std::vector<std::string> complaints;
+    const std::thread::id self = std::this_thread::get_id();
+    std::shared_ptr<engine::SkeletonData> rig;
+    {
+        engine::LogHook hook([&](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Error && std::this_thread::get_id() == self)
+                complaints.emplace_back(text);
+        });
+        rig = engine::SkeletonData::Parse(bytes);
+    }
+    if (!rig) {
+        static const std::regex where(R"(^rig line (\d+): (.*)$)");
+        for (const std::string& complaint : complaints) {
+            std::smatch match;
+            if (std::regex_match(complaint, match, where)) {
+                product.errors.push_back({file, std::stoi(match[1].str()), match[2].str()});
+            } else {
+                product.errors.push_back({file, 0, complaint});
+            }
+        }
+        if (product.errors.empty()) product.errors.push_back({file, 0, "is not a rig"});
+        return product;
+    }
+    // Its parts are pictures of its own folder.
+    std::string folder = engine::LowerAscii(item.resourcePath.substr(0, item.resourcePath.rfind('/') + 1));
+    for (const std::string& picture : rig->Pictures()) {
+        if (pictures_.contains(folder + engine::LowerAscii(picture))) continue;
+        int line = 0;
+        std::istringstream in(bytes);
+        std::string text;
+        for (int n = 1; std::getline(in, text); ++n) {
+            std::istringstream words(text);
+            std::string keyword;
+            std::string name;
+            if (words >> keyword >> name && keyword == "part" && name == picture) {
+                line = n;
+                break;
+            }
+        }
+        product.errors.push_back({file, line, "unknown picture \"" + folder + picture + "\""});
+    }
+    if (!product.errors.empty()) return product;
+    product.parts[".rig"] = bytes;
     return product;
 }
 
