@@ -30,7 +30,8 @@ namespace {
 // not taken from the cache.
 constexpr std::string_view kPictureRecipe = "picture 1";
 constexpr std::string_view kSheetRecipe = "sheet 1";
-constexpr std::string_view kScoreRecipe = "score 1";
+constexpr std::string_view kScoreRecipe = "score 2";
+constexpr const char* kRenderSound = VELKOR_RENDER_SOUND;
 constexpr int kSheetGap = 2;  // transparent pixels between sprites, so that filtering never bleeds
 
 // A scratch folder for one job, removed with it.
@@ -354,8 +355,13 @@ Product Renderer::Score(const SourceItem& item, const std::string& bytes) {
         product.errors.push_back({file, 0, "the sound font " + soundFont_.string() + " is missing"});
         return product;
     }
-    std::string key =
-        Sha256Hex(fmt::format("{}\n{}\n{}\n{}", kScoreRecipe, soundFont_.string(), fontSize, bytes));
+    static const std::string recipe = engine::ReadFile(kRenderSound).value_or("");
+    if (recipe.empty()) {
+        product.errors.push_back({file, 0, std::string("the sound recipe ") + kRenderSound + " is missing"});
+        return product;
+    }
+    std::string key = Sha256Hex(fmt::format("{}\n{}\n{}\n{}\n{}", kScoreRecipe, Sha256Hex(recipe),
+                                            soundFont_.string(), fontSize, bytes));
     if (std::optional<Parts> cached = cache_.Find(key); cached && cached->contains(".ogg")) {
         product.parts = std::move(*cached);
         product.reused = true;
@@ -363,35 +369,20 @@ Product Renderer::Score(const SourceItem& item, const std::string& bytes) {
     }
     ScratchFolder scratch(Scratch());
     fs::path abc = scratch.Path() / "score.abc";
-    fs::path midi = scratch.Path() / "score.mid";
-    fs::path wav = scratch.Path() / "score.wav";
     fs::path ogg = scratch.Path() / "score.ogg";
     if (!engine::WriteFileReplacing(abc, bytes)) {
         product.errors.push_back({file, 0, "cannot be staged for rendering"});
         return product;
     }
-    ProcessResult result = RunProcess({"abc2midi", abc.string(), "-o", midi.string()}, scratch.Path());
+    // The one recipe for sounds, shared with whoever renders a score by hand: it cuts music to
+    // its written bars so that it loops without a gap, and lets effects ring only as written.
+    ProcessResult result =
+        RunProcess({kRenderSound, abc.string(), ogg.string(), soundFont_.string()}, scratch.Path());
     ScoreMessages(file, result.output, product.errors);
     if (!product.errors.empty()) return product;
-    if (!result.Ok() || !fs::exists(midi)) {
-        product.errors.push_back({file, 0, ToolFailure("abc2midi", result)});
-        return product;
-    }
-    result = RunProcess({"fluidsynth", "-n", "-i", "-q", "-r", "44100", "-T", "wav", "-F", wav.string(),
-                         soundFont_.string(), midi.string()},
-                        scratch.Path());
-    if (!result.Ok() || !fs::exists(wav)) {
-        product.errors.push_back({file, 0, ToolFailure("fluidsynth", result)});
-        return product;
-    }
-    // Repeatable random numbers for dither, a common loudness, and no silent tail after the last
-    // note so that looped music does not pause.
-    result = RunProcess({"sox", "-R", wav.string(), "-C", "4", ogg.string(), "norm", "-3", "reverse",
-                         "silence", "1", "0.01", "-60d", "reverse"},
-                        scratch.Path());
     std::optional<std::string> sound = engine::ReadFile(ogg);
     if (!result.Ok() || !sound || sound->empty()) {
-        product.errors.push_back({file, 0, ToolFailure("sox", result)});
+        product.errors.push_back({file, 0, ToolFailure("render-sound", result)});
         return product;
     }
     product.parts[".ogg"] = std::move(*sound);
