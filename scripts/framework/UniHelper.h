@@ -356,6 +356,24 @@ public:
     // axis points down); z is kept.
     static glm::vec3 GetPointByRotation(glm::vec3 pos, float rotation, float length);
 
+    // ----- Screen and canvas ------------------------------------------------------------------
+
+    // The node's position in screen pixels (origin bottom-left, y up): a world node through the
+    // main camera, a node under a canvas from its canvas position. z is 0: the view is flat.
+    static glm::vec3 GetScreenPosition(engine::Node node);
+    // The node's position taken as a screen point, brought into the world by the main camera.
+    static glm::vec3 GetWorldPosition(engine::Node node);
+    // A screen point in the coordinates of the root canvas (origin at its centre, y up), z = 0.
+    static glm::vec3 GetUIPosition(glm::vec3 screen);
+    // The canvas in canvas units. The canvas keeps its aspect on every window, with bars beside
+    // it, so what is visible of it is always its whole width and height.
+    static float GetScreenWidth();
+    static float GetScreenHeight();
+    // Draws the node's pictures lit (`light`) or plain. The node itself when it is named "mesh",
+    // else its child "mesh"; nothing when there is none. Every sprite and image on that node
+    // changes.
+    static void LightMesh(engine::Node node, bool light);
+
     // ----- Colours and texts ------------------------------------------------------------------
 
     // An HTML colour text as RGBA from 0 to 1: "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" or a name

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Scene.h"
 
 namespace scripts::libs {
 namespace {
@@ -34,6 +35,11 @@ void UniFPS::Update(float) {
         fps = static_cast<float>(frames) / (now - lastInterval);
         frames = 0;
         lastInterval = now;
+    }
+    // The painter takes overlay texts for one frame at a time; it draws only when they change.
+    if (engine::Engine* e = engine::Engine::Current()) {
+        if (auto* painter = e->FindService<engine::Painter>())
+            painter->OverlayText(Text(), 10, 10, 30, {1, 0, 0, 1});
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The frame-rate read-out: a behaviour that counts the frames drawn and, every `updateInterval`
 // seconds of the engine's clock (real time, not game time), measures the rate over that span.
-// Text() gives it as "FPS:57.69", for drawing in red at size 30 at (10, 10) from the screen's
-// top-left corner.
+// The read-out, Text() ("FPS:57.69"), is drawn over everything in red at size 30, at (10, 10)
+// real pixels from the screen's top-left corner, by the engine's painter when there is one.
 
 #include <string>
 

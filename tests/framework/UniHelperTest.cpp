@@ -8,6 +8,10 @@
 #include <set>
 #include <thread>
 
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Graphics.h"
 #include "records/LoginRecords.h"
 #include "records/MessageRecords.h"
 #include "records/PlayerRecords.h"
@@ -395,6 +399,74 @@ TEST(UniHelperAngles, RotationsAndPoints) {
     EXPECT_NEAR(q.x, 0, 1e-5);
     EXPECT_NEAR(q.y, -2, 1e-5);
     EXPECT_EQ(q.z, 5);
+}
+
+// ----- Screen and canvas -----------------------------------------------------------------------
+
+class UniHelperScreen : public testing::Test {
+protected:
+    UniHelperScreen() {
+        // A window twice the canvas, wider than its aspect: bars of 160 px at either side.
+        engine::GetScreen().SetSize({2880, 1440}, {2880, 1440});
+    }
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+};
+
+TEST_F(UniHelperScreen, ConvertsBetweenScreenCanvasAndWorld) {
+    engine::Node camera = engine::Node::Create("Main Camera");
+    camera.Add<engine::Camera>();
+    camera.SetPosition({1, 0, 0});
+
+    // One world unit is 100 canvas pixels, here 200 screen pixels; the canvas centre is (1440, 720).
+    engine::Node hero = engine::Node::Create("hero");
+    hero.SetPosition({2, 1, 0});
+    glm::vec3 screen = UniHelper::GetScreenPosition(hero);
+    EXPECT_NEAR(screen.x, 1440 + 200, 1e-3);
+    EXPECT_NEAR(screen.y, 720 + 200, 1e-3);
+    EXPECT_EQ(screen.z, 0);
+
+    engine::Node canvas = engine::Node::CreateUI("Canvas");
+    canvas.Add<engine::Canvas>();
+    engine::Node button = engine::Node::CreateUI("btn", canvas);
+    button.SetPosition({-640, 360, 0});  // the canvas's top-left corner
+    screen = UniHelper::GetScreenPosition(button);
+    EXPECT_NEAR(screen.x, 160, 1e-3);
+    EXPECT_NEAR(screen.y, 1440, 1e-3);
+
+    glm::vec3 ui = UniHelper::GetUIPosition({160, 1440, 9});
+    EXPECT_NEAR(ui.x, -640, 1e-3);
+    EXPECT_NEAR(ui.y, 360, 1e-3);
+    EXPECT_EQ(ui.z, 0);
+
+    engine::Node marker = engine::Node::Create("marker");
+    marker.SetPosition({1640, 920, 0});  // a screen point
+    glm::vec3 world = UniHelper::GetWorldPosition(marker);
+    EXPECT_NEAR(world.x, 2, 1e-4);
+    EXPECT_NEAR(world.y, 1, 1e-4);
+
+    // The canvas keeps its aspect: the bars are not part of it.
+    EXPECT_EQ(UniHelper::GetScreenWidth(), 1280);
+    EXPECT_EQ(UniHelper::GetScreenHeight(), 720);
+}
+
+TEST_F(UniHelperScreen, LightMeshChangesTheMeshChildOrTheNodeNamedMesh) {
+    engine::Node hero = engine::Node::Create("hero");
+    auto* own = hero.Add<engine::SpriteRenderer>();
+    engine::Node mesh = engine::Node::Create("mesh", hero);
+    auto* sprite = mesh.Add<engine::SpriteRenderer>();
+    auto* image = mesh.Add<engine::Image>();
+
+    UniHelper::LightMesh(hero, true);
+    EXPECT_EQ(sprite->GetLook(), engine::Look::Lit);
+    EXPECT_EQ(image->GetLook(), engine::Look::Lit);
+    EXPECT_EQ(own->GetLook(), engine::Look::Normal);
+    UniHelper::LightMesh(mesh, false);
+    EXPECT_EQ(sprite->GetLook(), engine::Look::Normal);
+
+    UniHelper::LightMesh(mesh, true);
+    UniHelper::LightMesh(engine::Node::Create("bare"), false);  // no mesh: nothing
+    UniHelper::LightMesh({}, false);
+    EXPECT_EQ(sprite->GetLook(), engine::Look::Lit);
 }
 
 // ----- Colours and texts -----------------------------------------------------------------------
