@@ -126,3 +126,22 @@ SpritePtr LoadSprite(std::string_view path) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+namespace {
+SheetLoader& Sheets() {
+    static SheetLoader loader;
+    return loader;
+}
+}  // namespace
+
+void SetSheetLoader(SheetLoader loader) {
+    Sheets() = std::move(loader);
+}
+
+std::vector<SpritePtr> LoadSheet(std::string_view path) {
+    return Sheets() ? Sheets()(path) : std::vector<SpritePtr>{};
+}
+
+}  // namespace engine

@@ -70,5 +70,10 @@ using SpritePtr = std::shared_ptr<Sprite>;
 using SpriteLoader = std::function<SpritePtr(std::string_view path)>;
 void SetSpriteLoader(SpriteLoader loader);
 SpritePtr LoadSprite(std::string_view path);
+// The sub-pictures of a sheet ("imgs/common/VIPNumber" gives VIPNumber_0, VIPNumber_1...),
+// in the order of their number; empty when the sheet is missing.
+using SheetLoader = std::function<std::vector<SpritePtr>(std::string_view path)>;
+void SetSheetLoader(SheetLoader loader);
+std::vector<SpritePtr> LoadSheet(std::string_view path);
 
 }  // namespace engine
