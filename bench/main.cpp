@@ -1,3 +1,50 @@
-int main() {
+// Runs every benchmark, then prints each figure beside its yardstick from the same run.
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <map>
+
+#include "Compare.h"
+
+namespace bench {
+
+std::vector<Comparison>& Comparisons() {
+    static std::vector<Comparison> all;
+    return all;
+}
+
+namespace {
+
+// Keeps the time of each benchmark while the console reporter prints as usual.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    bench::Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+
+    fmt::print("\n{:<60} {:>12} {:>12} {:>8} {:>8}\n", "figure", "subject", "yardstick", "ratio", "reach");
+    for (const bench::Comparison& c : bench::Comparisons()) {
+        auto s = collector.times.find(c.subject);
+        auto y = collector.times.find(c.yardstick);
+        if (s == collector.times.end() || y == collector.times.end() || y->second <= 0) continue;
+        const double ratio = s->second / y->second;
+        fmt::print("{:<60} {:>12.4g} {:>12.4g} {:>8.2f} {:>8.2f} {}\n", c.figure, s->second, y->second, ratio,
+                   c.reach, ratio <= c.reach ? "ok" : "SHORT");
+    }
     return 0;
 }

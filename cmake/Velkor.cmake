@@ -4,7 +4,9 @@ option(VELKOR_WERROR "Treat warnings as errors" ON)
 
 function(velkor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                           -Wold-style-cast -Wcast-align -Woverloaded-virtual)
+                                           -Wold-style-cast -Wcast-align -Woverloaded-virtual
+                                           # Designated initialisers name only the members they set.
+                                           -Wno-missing-field-initializers)
   if(VELKOR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

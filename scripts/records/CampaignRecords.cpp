@@ -1,12 +1,12 @@
 #include "records/CampaignRecords.h"
 
 #include "records/Reflect.h"
+#include "records/TemplateRecords.h"
 
 namespace scripts {
 
-const RecordType* const* CampaignRecords(std::size_t& count) {
-    count = 0;
-    return nullptr;
-}
+VELKOR_DEFINE_RECORDS(CampaignRecords, DBMap, DBRound, DBTower, DBStory, DBTask, DBAchievement, DBMail,
+                      DBWorldElement, DBReward, DBRewardFund, DBRewardOnLine, DBRewardSign, DBRewardStar,
+                      DBRewardTop)
 
 }  // namespace scripts

@@ -1,12 +1,13 @@
 #include "records/CommerceRecords.h"
 
+#include "records/CampaignRecords.h"
+#include "records/PlayerRecords.h"
 #include "records/Reflect.h"
+#include "records/TemplateRecords.h"
 
 namespace scripts {
 
-const RecordType* const* CommerceRecords(std::size_t& count) {
-    count = 0;
-    return nullptr;
-}
+VELKOR_DEFINE_RECORDS(CommerceRecords, DBActivity, DBActivityTask, DBDirectGift, DBPayGoods, DBShop,
+                      DBShopGoods, DBUserActivity, DBUserGoods, DBUserPayRecord, DBVip, DBVipFunc)
 
 }  // namespace scripts

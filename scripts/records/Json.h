@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/Fields.h"
 #include "records/Schema.h"
 #include "records/Types.h"
 
@@ -42,6 +43,9 @@ struct JsonError {
 
 // Reads `text` into a new object of `type`. Gives null and fills `error` (when given) on failure.
 std::shared_ptr<void> ReadJson(const RecordType& type, std::string_view text, JsonError* error = nullptr);
+// Reads `text` as a value of any member type into `out`, such as a list of records kept as text
+// inside another record. On failure `out` may hold part of the value: read into a fresh one.
+bool ReadJsonValue(const FieldType& type, void* out, std::string_view text, JsonError* error = nullptr);
 // Appends the object's JSON text to `out`.
 void WriteJson(const RecordType& type, const void* object, std::string& out);
 
@@ -54,6 +58,14 @@ const RecordType& TypeOf() {
 template <class T>
 Ref<T> FromJson(std::string_view text, JsonError* error = nullptr) {
     return std::static_pointer_cast<T>(ReadJson(TypeOf<T>(), text, error));
+}
+
+// Reads a JSON array of records; null on failure.
+template <class T>
+Refs<T> ListFromJson(std::string_view text, JsonError* error = nullptr) {
+    Refs<T> list;
+    if (!ReadJsonValue(*reflect::FieldOf<Refs<T>>::Get(), &list, text, error)) list.SetNull();
+    return list;
 }
 
 template <class T>

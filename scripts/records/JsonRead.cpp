@@ -112,7 +112,10 @@ public:
     static constexpr std::size_t max_key_size = std::size_t(-1);
     static constexpr std::size_t max_string_size = std::size_t(-1);
 
-    Handler(const RecordType& root, void* object) : root_(root), object_(object) {}
+    // Reads one record into `object`.
+    Handler(const RecordType& root, void* object) : root_(&root), object_(object) {}
+    // Reads one value of any member type into `at`.
+    Handler(const FieldType& type, void* at) : rootSlot_{at, &type} {}
 
     bool on_document_begin(boost::system::error_code&) { return true; }
     bool on_document_end(boost::system::error_code&) { return true; }
@@ -122,12 +125,13 @@ public:
             raw_->Open(true);
             return true;
         }
-        if (frames_.empty()) {
+        if (frames_.empty() && root_ != nullptr) {
             if (started_) return Fail(ec, "expected one object");
             started_ = true;
-            frames_.push_back(Frame::Of(Frame::Kind::Record, object_, &root_));
+            frames_.push_back(Frame::Of(Frame::Kind::Record, object_, root_));
             return true;
         }
+        if (!AtValue(ec)) return false;
         Slot slot = NextSlot();
         if (slot.address == nullptr) return Skip();
         switch (slot.type->kind) {
@@ -153,7 +157,7 @@ public:
             raw_->Open(false);
             return true;
         }
-        if (frames_.empty()) return Fail(ec, "expected an object");
+        if (!AtValue(ec)) return false;
         Slot slot = NextSlot();
         if (slot.address == nullptr) return Skip();
         switch (slot.type->kind) {
@@ -199,8 +203,8 @@ public:
         bool ok = true;
         if (raw_) {
             raw_->String(text);
-        } else if (frames_.empty()) {
-            ok = Fail(ec, "expected an object");
+        } else if (!AtValue(ec)) {
+            ok = false;
         } else if (Slot slot = NextSlot(); slot.address != nullptr) {
             if (slot.type->kind == FieldType::Kind::Text) {
                 *static_cast<Text*>(slot.address) = Text(text);
@@ -238,7 +242,7 @@ public:
             raw_->Scalar(b ? "true" : "false");
             return true;
         }
-        if (frames_.empty()) return Fail(ec, "expected an object");
+        if (!AtValue(ec)) return false;
         Slot slot = NextSlot();
         if (slot.address == nullptr) return true;
         if (slot.type->kind == FieldType::Kind::Bool) {
@@ -254,7 +258,7 @@ public:
             raw_->Scalar("null");
             return true;
         }
-        if (frames_.empty()) return Fail(ec, "expected an object");
+        if (!AtValue(ec)) return false;
         Slot slot = NextSlot();
         if (slot.address == nullptr) return true;
         switch (slot.type->kind) {
@@ -313,8 +317,20 @@ private:
         return part_;
     }
 
+    // Whether a value may start here: inside a container, or as the document of a value read.
+    bool AtValue(boost::system::error_code& ec) {
+        if (!frames_.empty()) return true;
+        if (root_ != nullptr) return Fail(ec, "expected an object");
+        if (started_) return Fail(ec, "expected one value");
+        return true;
+    }
+
     // Where the value that comes next goes.
     Slot NextSlot() {
+        if (frames_.empty()) {
+            started_ = true;
+            return rootSlot_;
+        }
         Frame& f = frames_.back();
         switch (f.kind) {
             case Frame::Kind::Record: {
@@ -384,7 +400,7 @@ private:
             raw_->Scalar({s.data(), s.size()});
             return true;
         }
-        if (frames_.empty()) return Fail(ec, "expected an object");
+        if (!AtValue(ec)) return false;
         Slot slot = NextSlot();
         if (slot.address == nullptr) return true;
         switch (slot.type->kind) {
@@ -491,8 +507,9 @@ private:
         return nullptr;
     }
 
-    const RecordType& root_;
-    void* object_;
+    const RecordType* root_ = nullptr;
+    void* object_ = nullptr;
+    Slot rootSlot_;
     bool started_ = false;
     std::vector<Frame> frames_;
     std::optional<RawWriter> raw_;
@@ -502,17 +519,15 @@ private:
     bool failed_ = false;
 };
 
-}  // namespace
-
-std::shared_ptr<void> ReadJson(const RecordType& type, std::string_view text, JsonError* error) {
-    std::shared_ptr<void> object = type.make();
+template <class... Args>
+bool Parse(std::string_view text, JsonError* error, Args&&... args) {
     boost::json::parse_options options;
     options.max_depth = kMaxDepth;
-    boost::json::basic_parser<Handler> parser(options, type, object.get());
+    boost::json::basic_parser<Handler> parser(options, std::forward<Args>(args)...);
     boost::system::error_code ec;
     std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
     if (!ec && used < text.size()) ec = boost::json::error::extra_data;
-    if (!ec) return object;
+    if (!ec) return true;
     if (error != nullptr) {
         if (parser.handler().Failed()) {
             *error = parser.handler().Error();
@@ -524,7 +539,19 @@ std::shared_ptr<void> ReadJson(const RecordType& type, std::string_view text, Js
             *error = {"", "not valid JSON at byte " + std::to_string(used)};
         }
     }
-    return nullptr;
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<void> ReadJson(const RecordType& type, std::string_view text, JsonError* error) {
+    std::shared_ptr<void> object = type.make();
+    if (!Parse(text, error, type, object.get())) return nullptr;
+    return object;
+}
+
+bool ReadJsonValue(const FieldType& type, void* out, std::string_view text, JsonError* error) {
+    return Parse(text, error, type, out);
 }
 
 }  // namespace scripts

@@ -1,12 +1,12 @@
 #include "records/PlayerRecords.h"
 
 #include "records/Reflect.h"
+#include "records/SocialRecords.h"
+#include "records/TemplateRecords.h"
 
 namespace scripts {
 
-const RecordType* const* PlayerRecords(std::size_t& count) {
-    count = 0;
-    return nullptr;
-}
+VELKOR_DEFINE_RECORDS(PlayerRecords, DBUser, DBUserHero, DBUserEquip, DBUserProp, DBUserAction, DBUserCall,
+                      DBUserRoundInfo, UserRound, DBUserWorld, DBUserPVPRecord, DBUserTask)
 
 }  // namespace scripts

@@ -16,4 +16,5 @@
 #include "records/TemplateRecords.h"
 #include "records/TuningRecords.h"
 #include "records/UserMessages.h"
+#include "records/WireRecords.h"
 #include "records/WorldMessages.h"

@@ -22,13 +22,14 @@ const RecordType* const* SocialMessages(std::size_t& count);
 const RecordType* const* CommerceMessages(std::size_t& count);
 const RecordType* const* WorldMessages(std::size_t& count);
 const RecordType* const* ServiceMessages(std::size_t& count);
+const RecordType* const* WireRecords(std::size_t& count);
 
 namespace {
 
 constexpr Family kFamilies[] = {
-    &LoginRecords,    &PlayerRecords,   &TemplateRecords,  &TuningRecords,  &SocialRecords,
-    &CommerceRecords, &CampaignRecords, &ServerRecords,    &MessageRecords, &UserMessages,
-    &FightMessages,   &SocialMessages,  &CommerceMessages, &WorldMessages,  &ServiceMessages,
+    &LoginRecords,    &PlayerRecords, &TemplateRecords,  &TuningRecords,   &SocialRecords, &CommerceRecords,
+    &CampaignRecords, &ServerRecords, &MessageRecords,   &WireRecords,     &UserMessages,  &FightMessages,
+    &SocialMessages,  &WorldMessages, &CommerceMessages, &ServiceMessages,
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

@@ -1,12 +1,13 @@
 #include "records/ServerRecords.h"
 
 #include "records/Reflect.h"
+#include "records/TemplateRecords.h"
 
 namespace scripts {
 
-const RecordType* const* ServerRecords(std::size_t& count) {
-    count = 0;
-    return nullptr;
-}
+VELKOR_DEFINE_RECORDS(ServerRecords, DBAdmin, DBAdminClientError, DBAdminLog, DBAdminModel, DBAdminModule,
+                      DBAdminPermission, DBAdminRecord, DBAdminRole, DBChannel, DBCode, DBDelegate,
+                      DBDelegateHero, DBFeedBack, DBReport, DBRoleInfo, DBServerInfo, DBTip, DBUserAutoInfo,
+                      DBUserLog, DBUserMoneyRecord)
 
 }  // namespace scripts

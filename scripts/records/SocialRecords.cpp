@@ -1,12 +1,12 @@
 #include "records/SocialRecords.h"
 
+#include "records/PlayerRecords.h"
 #include "records/Reflect.h"
+#include "records/TemplateRecords.h"
 
 namespace scripts {
 
-const RecordType* const* SocialRecords(std::size_t& count) {
-    count = 0;
-    return nullptr;
-}
+VELKOR_DEFINE_RECORDS(SocialRecords, DBGuild, DBGuildMember, DBGuildRecord, DBUserFriend, DBUserMail,
+                      MailItem)
 
 }  // namespace scripts

@@ -4,9 +4,7 @@
 
 namespace scripts {
 
-const RecordType* const* TemplateRecords(std::size_t& count) {
-    count = 0;
-    return nullptr;
-}
+VELKOR_DEFINE_RECORDS(TemplateRecords, DBRole, DBRoleYoke, DBSkill, DBSkillBuff, DBEquip, DBEquipSuit, DBProp,
+                      DBItem, DBCall)
 
 }  // namespace scripts

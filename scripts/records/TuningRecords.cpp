@@ -1,12 +1,12 @@
 #include "records/TuningRecords.h"
 
+#include "records/CampaignRecords.h"
 #include "records/Reflect.h"
+#include "records/TemplateRecords.h"
 
 namespace scripts {
 
-const RecordType* const* TuningRecords(std::size_t& count) {
-    count = 0;
-    return nullptr;
-}
+VELKOR_DEFINE_RECORDS(TuningRecords, DBSetup, DBSetupFight, DBSetupHero, DBSetupEquip, DBSetupTrial,
+                      DBSetupActivity, DBSetupGuild, DBSetupWorld)
 
 }  // namespace scripts
