@@ -441,7 +441,7 @@ glm::vec4 Colour(const pugi::xml_node& el, const char* k, glm::vec4 def) {
     return c;
 }
 
-SpritePtr Picture(const pugi::xml_node& el, const char* k) {
+SpritePtr PictureOf(const pugi::xml_node& el, const char* k) {
     pugi::xml_attribute a = el.attribute(k);
     if (!a || !*a.value()) return nullptr;
     SpritePtr s = LoadSprite(a.value());
@@ -450,7 +450,7 @@ SpritePtr Picture(const pugi::xml_node& el, const char* k) {
 }
 
 void SetupImage(engine::Image* img, const pugi::xml_node& el) {
-    if (SpritePtr s = Picture(el, "image")) {
+    if (SpritePtr s = PictureOf(el, "image")) {
         img->SetSprite(s);
         img->SetSpriteName(el.attribute("image").value());
         if (s->Sliced()) img->SetType(engine::Image::Type::Sliced);
@@ -625,7 +625,7 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
     }
     if (tag == "sprite") {
         auto* s = n.Add<SpriteRenderer>();
-        if (SpritePtr p = Picture(el, "image")) {
+        if (SpritePtr p = PictureOf(el, "image")) {
             s->SetSprite(p);
             s->SetSpriteName(el.attribute("image").value());
         }
@@ -652,7 +652,7 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
     if (tag == "scroll") {
         auto* catcher = n.Add<engine::Image>();
         catcher->SetColor(Colour(el, "color", {1, 1, 1, 0}));
-        if (SpritePtr s = Picture(el, "image")) catcher->SetSprite(s);
+        if (SpritePtr s = PictureOf(el, "image")) catcher->SetSprite(s);
         n.GetOrAdd<RectMask>();
         bool vertical = std::string_view(el.attribute("direction").value()) != "horizontal";
         Node content = Node::CreateUI("content", n);
@@ -699,7 +699,7 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
     if (tag == "slider") {
         Node fill = Node::CreateUI("fill", n);
         auto* fi = fill.Add<engine::Image>();
-        if (SpritePtr s = Picture(el, "fill-image")) {
+        if (SpritePtr s = PictureOf(el, "fill-image")) {
             fi->SetSprite(s);
             if (s->Sliced()) fi->SetType(engine::Image::Type::Sliced);
         }
@@ -707,7 +707,7 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
         Node handle = Node::CreateUI("handle", n);
         handle.SetSize(Pair(el, "handle-size", {32, 32}));
         auto* hi = handle.Add<engine::Image>();
-        if (SpritePtr s = Picture(el, "handle-image")) hi->SetSprite(s);
+        if (SpritePtr s = PictureOf(el, "handle-image")) hi->SetSprite(s);
         hi->raycastTarget = false;
         auto* s = n.Add<engine::Slider>();
         s->fill = fill;
