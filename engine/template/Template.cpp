@@ -14,6 +14,7 @@
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/SkeletonView.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine::tmpl {
@@ -635,13 +636,10 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
         s->flipY = Bool(el, "flip-y", false);
     }
     if (tag == "skeleton") {
-        auto it = Factories().find("Skeleton");
-        if (it != Factories().end()) {
-            auto comp = it->second();
-            for (const char* k : {"rig", "animation", "loop", "color"})
-                if (el.attribute(k)) comp->SetSetting(k, el.attribute(k).value());
-            n.AddComponent(std::move(comp));
-        }
+        auto* view = n.Add<SkeletonView>();
+        for (const char* k : {"loop", "animation", "color", "rig"})
+            if (el.attribute(k) && !view->SetSetting(k, el.attribute(k).value()))
+                spdlog::error("template: skeleton {}=\"{}\" cannot be used", k, el.attribute(k).value());
     }
     if (!world)
         Place(n, el, tag == "page");
