@@ -510,14 +510,15 @@ size_t KeyBefore(const std::vector<Key>& keys, float t) {
 void SkeletonState::Apply(bool withAnimation) {
     const auto& bones = data_->bones_;
     const auto& slots = data_->slots_;
-    struct Local {
-        float x, y, rot, sx, sy;
-    };
-    std::vector<Local> local(bones.size());
+    // Scratch buffers are members so that a frame allocates nothing once they have grown.
+    auto& local = local_;
+    local.resize(bones.size());
     for (size_t i = 0; i < bones.size(); ++i)
         local[i] = {bones[i].x, bones[i].y, bones[i].rot, bones[i].sx, bones[i].sy};
-    std::vector<int> part(slots.size());
-    std::vector<float> alpha(slots.size());
+    auto& part = slotPart_;
+    auto& alpha = slotAlpha_;
+    part.resize(slots.size());
+    alpha.resize(slots.size());
     for (size_t i = 0; i < slots.size(); ++i) part[i] = slots[i].part, alpha[i] = slots[i].alpha;
 
     if (withAnimation && animation_ >= 0) {

@@ -198,6 +198,12 @@ private:
     unsigned serial_ = 0;
     std::function<void(std::string_view)> onComplete_;
     std::function<void(std::string_view, std::string_view)> onEvent_;
+    struct Local {
+        float x, y, rot, sx, sy;
+    };
+    std::vector<Local> local_;
+    std::vector<int> slotPart_;
+    std::vector<float> slotAlpha_;
     std::vector<Affine2D> world_;
     std::vector<PosedPart> pose_;
 };

@@ -1,0 +1,450 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+std::atomic<uint64_t> g_nextId{1};
+}  // namespace
+
+Rect Rect::Intersect(const Rect& o) const {
+    float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+World::World() {
+    root_.name = "";
+    root_.id = 0;
+}
+
+World::~World() {
+    // Hooks of what is left run so that owners can let go; then everything is freed.
+    auto tops = root_.children;
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) Destroy(*it);
+    Collect();
+    if (g_current == this) g_current = nullptr;
+}
+
+World* World::Current() {
+    return g_current;
+}
+void World::SetCurrent(World* w) {
+    g_current = w;
+}
+
+NodeData* World::Resolve(uint32_t slot, uint64_t id) const {
+    if (id == 0 || slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[slot];
+    if (s.id != id || !s.data || s.data->dead) return nullptr;
+    return s.data.get();
+}
+
+Node World::Handle(const NodeData* d) const {
+    if (!d || d == &root_ || d->dead) return {};
+    return Node(d->slot, d->id);
+}
+
+NodeData* World::Make(std::string_view name, NodeData* parent, bool rect) {
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    auto d = std::make_unique<NodeData>();
+    d->id = g_nextId.fetch_add(1);
+    d->slot = slot;
+    d->name = std::string(name);
+    d->hasRect = rect;
+    NodeData* raw = d.get();
+    slots_[slot].id = d->id;
+    slots_[slot].data = std::move(d);
+    ++live_;
+    Attach(raw, parent ? parent : &root_, -1);
+    return raw;
+}
+
+void World::Attach(NodeData* d, NodeData* parent, int index) {
+    auto& list = parent->children;
+    if (index < 0 || index > static_cast<int>(list.size())) index = static_cast<int>(list.size());
+    list.insert(list.begin() + index, d);
+    d->parent = parent;
+    DirtyTransform(d);
+    RequestLayout(d);
+    Changed();
+}
+
+void World::Detach(NodeData* d) {
+    NodeData* p = d->parent;
+    if (!p) return;
+    auto& list = p->children;
+    list.erase(std::remove(list.begin(), list.end(), d), list.end());
+    d->parent = nullptr;
+    if (p != &root_) RequestLayout(p);
+    Changed();
+}
+
+void World::Reparent(NodeData* d, NodeData* parent, int index) {
+    bool was = ActiveInHierarchy(d);
+    Detach(d);
+    Attach(d, parent, index);
+    bool now = ActiveInHierarchy(d);
+    if (was && !now) Deactivate(d);
+    if (!was && now) Activate(d);
+}
+
+bool World::ActiveInHierarchy(const NodeData* d) const {
+    for (; d && d != &root_; d = d->parent)
+        if (!d->activeSelf || d->dead) return false;
+    return d == &root_;
+}
+
+void World::Awake(Component* c) {
+    if (c->awoken_ || c->destroyed_) return;
+    c->awoken_ = true;
+    c->Awake();
+}
+
+void World::Enable(Component* c) {
+    if (c->live_ || c->destroyed_ || !c->enabled_) return;
+    c->live_ = true;
+    if ((c->wants_ & hook::Update) && !c->listedUpdate_) {
+        c->listedUpdate_ = true;
+        updates_.push_back(c);
+    }
+    if ((c->wants_ & hook::LateUpdate) && !c->listedLate_) {
+        c->listedLate_ = true;
+        lates_.push_back(c);
+    }
+    if (!c->started_ && !c->listedStart_) {
+        c->listedStart_ = true;
+        starts_.push_back(c);
+    }
+    c->OnEnable();
+}
+
+void World::Disable(Component* c) {
+    if (!c->live_) return;
+    c->live_ = false;
+    c->OnDisable();
+}
+
+void World::Activate(NodeData* d) {
+    // Components may destroy or deactivate nodes from their hooks, so every step re-checks.
+    for (size_t i = 0; i < d->comps.size() && !d->dead && d->activeSelf; ++i) {
+        Component* c = d->comps[i].get();
+        if (c->removed_) continue;
+        Awake(c);
+        if (!d->dead && d->activeSelf) Enable(c);
+    }
+    auto kids = d->children;
+    for (NodeData* k : kids)
+        if (!k->dead && k->parent == d && k->activeSelf && ActiveInHierarchy(d)) Activate(k);
+}
+
+void World::Deactivate(NodeData* d) {
+    for (size_t i = 0; i < d->comps.size(); ++i) Disable(d->comps[i].get());
+    auto kids = d->children;
+    for (NodeData* k : kids)
+        if (!k->dead && k->parent == d && k->activeSelf) Deactivate(k);
+}
+
+void World::SetActive(NodeData* d, bool active) {
+    if (d->activeSelf == active) return;
+    bool parentActive = d->parent && (d->parent == &root_ || ActiveInHierarchy(d->parent));
+    d->activeSelf = active;
+    if (d->parent && d->parent != &root_) RequestLayout(d->parent);
+    Changed();
+    if (!parentActive || d->destroying) return;
+    if (active)
+        Activate(d);
+    else
+        Deactivate(d);
+}
+
+Component* World::AddComponent(NodeData* d, std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->node_ = Handle(d);
+    d->comps.push_back(std::move(c));
+    if ((raw->wants_ & hook::Draw) && !d->drawer) d->drawer = raw;
+    if (raw->wants_ & (hook::HitTarget)) ++d->hitComps;
+    Changed();
+    RequestLayout(d);
+    if (ActiveInHierarchy(d) && !d->destroying) {
+        Awake(raw);
+        if (!d->dead && !raw->destroyed_) Enable(raw);
+    }
+    return raw;
+}
+
+void World::SetEnabled(Component* c, bool enabled) {
+    if (c->enabled_ == enabled || c->destroyed_) return;
+    c->enabled_ = enabled;
+    Changed();
+    NodeData* d = c->node_.Data();
+    if (!d || !ActiveInHierarchy(d)) return;
+    if (enabled) {
+        Awake(c);
+        Enable(c);
+    } else {
+        Disable(c);
+    }
+}
+
+void World::RemoveComponent(Component* c) {
+    if (c->removed_) return;
+    c->removed_ = true;
+    NodeData* d = c->node_.Data();
+    Disable(c);
+    if (c->awoken_ && !c->destroyed_) c->OnDestroy();
+    c->destroyed_ = true;
+    if (d) {
+        if (d->drawer == c) {
+            d->drawer = nullptr;
+            for (auto& o : d->comps)
+                if (!o->removed_ && (o->wants_ & hook::Draw)) {
+                    d->drawer = o.get();
+                    break;
+                }
+        }
+        if (c->wants_ & hook::HitTarget) --d->hitComps;
+        RequestLayout(d);
+    }
+    removed_.push_back(c);
+    Changed();
+}
+
+void World::MarkDestroying(NodeData* d, std::vector<NodeData*>& out) {
+    d->destroying = true;
+    out.push_back(d);
+    for (NodeData* k : d->children) MarkDestroying(k, out);
+}
+
+void World::Destroy(NodeData* d) {
+    if (!d || d->dead || d->destroying || d == &root_) return;
+    std::vector<NodeData*> all;
+    MarkDestroying(d, all);
+    // Hooks run while every node of the subtree is still alive, parents first.
+    for (NodeData* n : all)
+        for (size_t i = 0; i < n->comps.size(); ++i) Disable(n->comps[i].get());
+    for (NodeData* n : all)
+        for (size_t i = 0; i < n->comps.size(); ++i) {
+            Component* c = n->comps[i].get();
+            if (c->awoken_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->OnDestroy();
+            }
+            c->destroyed_ = true;
+        }
+    Detach(d);
+    for (NodeData* n : all) {
+        n->dead = true;
+        dying_.push_back(n->slot);
+        --live_;
+    }
+    Changed();
+}
+
+void World::DestroyLater(NodeData* d) {
+    if (d && !d->dead) later_.push_back(d);
+}
+
+NodeData* World::Clone(const NodeData* src, NodeData* parent) {
+    NodeMap map;
+    std::vector<std::pair<NodeData*, Component*>> made;
+    std::function<NodeData*(const NodeData*, NodeData*)> copy = [&](const NodeData* s, NodeData* p) {
+        NodeData* d = Make(s->name, p, s->hasRect);
+        d->activeSelf = s->activeSelf;
+        d->pos = s->pos;
+        d->scale = s->scale;
+        d->rot = s->rot;
+        d->anchorMin = s->anchorMin;
+        d->anchorMax = s->anchorMax;
+        d->pivot = s->pivot;
+        d->size = s->size;
+        d->sortingOrder = s->sortingOrder;
+        d->sortingGroup = s->sortingGroup;
+        map.pairs.emplace_back(Handle(s), Handle(d));
+        for (auto& c : s->comps) {
+            if (c->removed_) continue;
+            auto cc = c->Clone();
+            if (!cc) continue;
+            Component* raw = cc.get();
+            raw->node_ = Handle(d);
+            raw->awoken_ = raw->started_ = raw->live_ = raw->removed_ = raw->destroyed_ = false;
+            raw->listedUpdate_ = raw->listedLate_ = raw->listedStart_ = false;
+            d->comps.push_back(std::move(cc));
+            if ((raw->wants_ & hook::Draw) && !d->drawer) d->drawer = raw;
+            if (raw->wants_ & hook::HitTarget) ++d->hitComps;
+            made.emplace_back(d, raw);
+        }
+        for (const NodeData* k : s->children)
+            if (!k->dead) copy(k, d);
+        return d;
+    };
+    // The copy is built detached from the active tree, so no hook runs before it is whole.
+    NodeData holder;
+    holder.activeSelf = false;
+    NodeData* top = copy(src, &holder);
+    for (auto& [d, c] : made) c->Remap(map);
+    holder.children.clear();
+    top->parent = nullptr;
+    Attach(top, parent ? parent : &root_, -1);
+    if (ActiveInHierarchy(top)) Activate(top);
+    return top;
+}
+
+void World::DirtyTransform(NodeData* d) {
+    if (d->worldDirty) return;
+    d->worldDirty = true;
+    for (NodeData* k : d->children) DirtyTransform(k);
+}
+
+glm::vec2 World::RectSize(const NodeData* d) const {
+    if (!d->hasRect) return {0, 0};
+    glm::vec2 span{0, 0};
+    if (d->anchorMin != d->anchorMax && d->parent && d->parent->hasRect)
+        span = (d->anchorMax - d->anchorMin) * RectSize(d->parent);
+    return span + d->size;
+}
+
+Rect World::LocalRect(const NodeData* d) const {
+    glm::vec2 s = RectSize(d);
+    return {-d->pivot.x * s.x, -d->pivot.y * s.y, s.x, s.y};
+}
+
+glm::mat3 World::LocalMatrix(const NodeData* d) const {
+    glm::vec2 t{d->pos.x, d->pos.y};
+    const NodeData* p = d->parent;
+    if (d->hasRect && p && p != &root_ && p->hasRect) {
+        Rect pr = LocalRect(p);
+        glm::vec2 ref = d->anchorMin + (d->anchorMax - d->anchorMin) * d->pivot;
+        t += glm::vec2{pr.x, pr.y} + ref * glm::vec2{pr.w, pr.h};
+    }
+    float a = glm::radians(d->rot.z);
+    float c = std::cos(a), s = std::sin(a);
+    glm::mat3 m(1.f);
+    m[0] = glm::vec3(c * d->scale.x, s * d->scale.x, 0);
+    m[1] = glm::vec3(-s * d->scale.y, c * d->scale.y, 0);
+    m[2] = glm::vec3(t, 1);
+    return m;
+}
+
+const glm::mat3& World::WorldMatrix(const NodeData* d) const {
+    if (!d->worldDirty) return d->world;
+    if (d->isCanvas || !d->parent || d->parent == &root_) {
+        d->world = d->isCanvas ? glm::mat3(1.f) : LocalMatrix(d);
+    } else {
+        d->world = WorldMatrix(d->parent) * LocalMatrix(d);
+    }
+    d->worldDirty = false;
+    return d->world;
+}
+
+void World::RequestLayout(NodeData* d) {
+    for (int i = 0; i < 2 && d && d->id != 0; ++i, d = d->parent) {
+        if (!d->layoutQueued) {
+            d->layoutQueued = true;
+            layout_.push_back(d);
+        }
+    }
+}
+
+void World::RunLayout() {
+    // Layout can change sizes and so ask for more layout; a bound keeps a cycle finite.
+    for (int round = 0; round < 8 && !layout_.empty(); ++round) {
+        auto queue = std::move(layout_);
+        layout_.clear();
+        // Parents are handled after children, so a content size is known before it is placed.
+        std::vector<std::pair<int, NodeData*>> order;
+        for (NodeData* d : queue) {
+            d->layoutQueued = false;
+            if (d->dead) continue;
+            int depth = 0;
+            for (NodeData* p = d->parent; p; p = p->parent) ++depth;
+            order.emplace_back(-depth, d);
+        }
+        std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [depth, d] : order) {
+            if (d->dead) continue;
+            std::vector<Component*> work;
+            for (auto& c : d->comps)
+                if (!c->removed_ && (c->wants_ & hook::Layout) && c->enabled_) work.push_back(c.get());
+            std::stable_sort(work.begin(), work.end(),
+                             [](Component* a, Component* b) { return a->LayoutOrder() < b->LayoutOrder(); });
+            for (Component* c : work)
+                if (!c->destroyed_) c->DoLayout();
+        }
+    }
+}
+
+void World::RunStarts() {
+    auto list = std::move(starts_);
+    starts_.clear();
+    for (Component* c : list) {
+        c->listedStart_ = false;
+        if (c->destroyed_ || c->started_) continue;
+        if (!c->live_) continue;  // started when it is next enabled
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::RunUpdates(float dt) {
+    const size_t n = updates_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updates_[i];
+        if (c->live_ && !c->destroyed_ && c->started_) c->Update(dt);
+    }
+}
+
+void World::RunLateUpdates(float dt) {
+    const size_t n = lates_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = lates_[i];
+        if (c->live_ && !c->destroyed_ && c->started_) c->LateUpdate(dt);
+    }
+}
+
+void World::Collect() {
+    auto later = std::move(later_);
+    later_.clear();
+    for (NodeData* d : later)
+        if (!d->dead) Destroy(d);
+    auto keep = [](std::vector<Component*>& list, bool Component::*flag) {
+        std::erase_if(list, [flag](Component* c) {
+            bool drop = c->destroyed_ || !c->live_;
+            if (drop) c->*flag = false;
+            return drop;
+        });
+    };
+    keep(updates_, &Component::listedUpdate_);
+    keep(lates_, &Component::listedLate_);
+    std::erase_if(starts_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(layout_, [](NodeData* d) { return d->dead; });
+    for (Component* c : removed_) {
+        NodeData* d = c->node_.Data();
+        if (!d) continue;  // its node is dying and takes it along
+        std::erase_if(d->comps, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    removed_.clear();
+    for (uint32_t slot : dying_) {
+        slots_[slot].data.reset();
+        slots_[slot].id = 0;
+        freeSlots_.push_back(slot);
+    }
+    dying_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+// The store behind Node handles: slots of node data, the scene's top-level nodes, the
+// lists of components that want per-frame hooks, layout requests and the change counter
+// that tells the renderer whether anything needs drawing. Internal to the engine; game
+// code uses Node and Engine.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+struct NodeData {
+    uint64_t id{};
+    uint32_t slot{};
+    std::string name;
+    NodeData* parent{};
+    std::vector<NodeData*> children;
+    bool activeSelf{true};
+    bool destroying{};
+    bool dead{};
+    bool keep{};
+    bool isCanvas{};
+    bool layoutQueued{};
+    glm::vec3 pos{0.f};
+    glm::vec3 scale{1.f};
+    glm::vec3 rot{0.f};
+    bool hasRect{};
+    glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, size{100.f, 100.f};
+    mutable glm::mat3 world{1.f};
+    mutable bool worldDirty{true};
+    std::vector<std::unique_ptr<Component>> comps;
+    Component* drawer{};
+    int sortingOrder{};   // integer draw order of a world subtree
+    bool sortingGroup{};  // whether sortingOrder applies
+    uint32_t hitComps{};  // count of components that want pointer hooks
+};
+
+class World {
+public:
+    World();
+    ~World();
+    static World* Current();
+    static void SetCurrent(World* w);
+
+    NodeData* Resolve(uint32_t slot, uint64_t id) const;
+    Node Handle(const NodeData* d) const;
+    NodeData* Make(std::string_view name, NodeData* parent, bool rect);
+    NodeData& SceneRoot() { return root_; }
+    bool IsTop(const NodeData* d) const { return d->parent == &root_; }
+
+    void Attach(NodeData* d, NodeData* parent, int index);
+    void Detach(NodeData* d);
+    // Moves a node under another parent, running activation hooks when that changes its state.
+    void Reparent(NodeData* d, NodeData* parent, int index);
+    void Destroy(NodeData* d);
+    void DestroyLater(NodeData* d);
+    NodeData* Clone(const NodeData* src, NodeData* parent);
+    void SetActive(NodeData* d, bool active);
+    bool ActiveInHierarchy(const NodeData* d) const;
+    Component* AddComponent(NodeData* d, std::unique_ptr<Component> c);
+    void SetEnabled(Component* c, bool enabled);
+    void RemoveComponent(Component* c);
+
+    void DirtyTransform(NodeData* d);
+    const glm::mat3& WorldMatrix(const NodeData* d) const;
+    glm::vec2 RectSize(const NodeData* d) const;
+    Rect LocalRect(const NodeData* d) const;
+    glm::mat3 LocalMatrix(const NodeData* d) const;
+
+    // Something visible changed: the next frame must be drawn.
+    void Changed() { ++version_; }
+    uint64_t Version() const { return version_; }
+    // Asks the layout pass to revisit a node and its parent.
+    void RequestLayout(NodeData* d);
+    void RunLayout();
+
+    void RunStarts();
+    void RunUpdates(float dt);
+    void RunLateUpdates(float dt);
+    // End of frame: drops finished list entries, removed components and the memory of
+    // destroyed nodes.
+    void Collect();
+    size_t LiveNodes() const { return live_; }
+
+private:
+    void Activate(NodeData* d);
+    void Deactivate(NodeData* d);
+    void Enable(Component* c);
+    void Disable(Component* c);
+    void Awake(Component* c);
+    void MarkDestroying(NodeData* d, std::vector<NodeData*>& out);
+
+    NodeData root_;
+    struct Slot {
+        uint64_t id{};
+        std::unique_ptr<NodeData> data;
+    };
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> dying_;
+    std::vector<NodeData*> later_;
+    std::vector<Component*> updates_, lates_, starts_;
+    std::vector<Component*> removed_;
+    std::vector<NodeData*> layout_;
+    uint64_t version_{1};
+    size_t live_{};
+};
+
+}  // namespace engine

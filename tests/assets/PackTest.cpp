@@ -1,0 +1,211 @@
+#include "tools/pack/Pack.h"
+
+#include "TestSupport.h"
+#include "engine/assets/Bundle.h"
+#include "engine/assets/Manifest.h"
+#include "engine/assets/Picture.h"
+#include "tools/pack/Digest.h"
+
+#include <gtest/gtest.h>
+#include <boost/json.hpp>
+
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+
+const fs::path kFixture = VELKOR_PACK_FIXTURE;
+
+pack::PackReport Pack(const fs::path& source, const fs::path& out, int jobs = 0) {
+    pack::PackOptions options;
+    options.source = source;
+    options.output = out / "android";
+    options.cache = out / "cache";
+    options.jobs = jobs;
+    return pack::PackAssets(options);
+}
+
+// Every file of the output folder with its bytes.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = ReadBytes(entry.path());
+    }
+    return files;
+}
+
+std::string Errors(const pack::PackReport& report) {
+    std::string text;
+    for (const pack::PackError& error : report.errors) text += error.Text() + "\n";
+    return text;
+}
+
+TEST(Pack, GroupsTheSourcesIntoNamedBundles) {
+    TempFolder out;
+    pack::PackReport report = Pack(kFixture, out.Path());
+    ASSERT_TRUE(report.Ok()) << Errors(report);
+    const fs::path dir = out / "android";
+
+    std::map<std::string, std::string> files = Files(dir);
+    Names names;
+    for (const auto& entry : files) names.push_back(entry.first);
+    EXPECT_EQ(names, (Names{"android", "imgs.common.ab", "pages.pagetest.ab", "pages.pagetest.res.ab",
+                            "scenes.test.res.ab", "sounds.music.ab", "spines.roles.hero1.ab", "test.scene",
+                            "updateInfo.json"}));
+
+    struct Entries {
+        const char* bundle;
+        Names entries;
+    };
+    const Entries expected[] = {
+        {"imgs.common.ab", {"item_box3.json", "item_box3.png", "vipnumber.json", "vipnumber.png"}},
+        {"pages.pagetest.ab", {"pagetest.xml"}},
+        {"pages.pagetest.res.ab", {"bg.json", "bg.png"}},
+        {"sounds.music.ab", {"city.ogg"}},
+        {"spines.roles.hero1.ab", {"body.png", "hero1_skeletondata.rig"}},
+        {"test.scene", {"test.xml"}},
+    };
+    for (const Entries& e : expected) {
+        auto bundle = engine::Bundle::Open(dir / e.bundle);
+        ASSERT_TRUE(bundle) << e.bundle;
+        EXPECT_EQ(bundle->Entries(), e.entries) << e.bundle;
+    }
+
+    auto common = engine::Bundle::Open(dir / "imgs.common.ab");
+    auto box = engine::LoadPicture(*common, "item_box3");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->Width(), 48);
+    EXPECT_EQ(box->meta.slice, (engine::SliceInsets{12, 12, 12, 12}));
+    auto digits = engine::LoadPicture(*common, "VIPNumber");
+    ASSERT_TRUE(digits);
+    ASSERT_EQ(digits->meta.sprites.size(), 3u);
+    const engine::Sprite* two = digits->FindSprite("VIPNumber_2");
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->rect.w, 18);
+    EXPECT_EQ(two->rect.h, 24);
+    EXPECT_LE(two->rect.x + two->rect.w, digits->Width());
+    auto bg = engine::LoadPicture(*engine::Bundle::Open(dir / "pages.pagetest.res.ab"), "bg");
+    ASSERT_TRUE(bg && bg->meta.pivot);
+    EXPECT_EQ(bg->meta.pivot->x, 32.0f);
+
+    auto sound = engine::Bundle::Open(dir / "sounds.music.ab")->Read("city.ogg");
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->substr(0, 4), "OggS");
+    EXPECT_EQ(engine::Bundle::Open(dir / "pages.pagetest.ab")->Read("pagetest.xml"),
+              ReadBytes(kFixture / "pages/PageTest/PageTest.xml"));
+}
+
+TEST(Pack, WritesTheManifestAndTheFileList) {
+    TempFolder out;
+    ASSERT_TRUE(Pack(kFixture, out.Path()).Ok());
+    const fs::path dir = out / "android";
+
+    auto manifest = engine::Manifest::Load(*engine::Bundle::Open(dir / "android"));
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->Direct("pages.pagetest.ab"), (Names{"imgs.common.ab", "pages.pagetest.res.ab"}));
+    EXPECT_EQ(manifest->Direct("test.scene"), Names{"scenes.test.res.ab"});
+    EXPECT_EQ(manifest->Direct("imgs.common.ab"), Names{});
+    EXPECT_EQ(manifest->Bundles().size(), 7u);
+
+    boost::json::value info = boost::json::parse(ReadBytes(dir / "updateInfo.json"));
+    EXPECT_EQ(info.at("appVersion").as_double(), 1.0);
+    EXPECT_EQ(info.at("resVersion").as_double(), 1.0);
+    const auto& list = info.at("fileInfos").as_array();
+    ASSERT_EQ(list.size(), 8u) << "every file but the list itself";
+    for (const auto& item : list) {
+        std::string name(item.at("name").as_string());
+        std::string bytes = ReadBytes(dir / name);
+        EXPECT_EQ(item.at("md5").as_string(), pack::Md5Hex(bytes)) << name;
+        EXPECT_EQ(item.at("size").to_number<std::int64_t>(), static_cast<std::int64_t>(bytes.size())) << name;
+    }
+}
+
+TEST(Pack, TwoRunsGiveTheSameBytes) {
+    TempFolder first;
+    TempFolder second;
+    ASSERT_TRUE(Pack(kFixture, first.Path(), 1).Ok());
+    ASSERT_TRUE(Pack(kFixture, second.Path(), 8).Ok());
+    EXPECT_EQ(Files(first / "android"), Files(second / "android"));
+
+    // Taken from the cache, the products are the same bytes as rendered anew.
+    fs::remove_all(first / "android");
+    pack::PackReport cached = Pack(kFixture, first.Path());
+    EXPECT_EQ(cached.rendered, 0);
+    EXPECT_EQ(cached.reused, 6);
+    EXPECT_EQ(Files(first / "android"), Files(second / "android"));
+}
+
+TEST(Pack, RendersOnlyWhatChangedAndDropsWhatWentAway) {
+    TempFolder src;
+    TempFolder out;
+    fs::copy(kFixture, src.Path(), fs::copy_options::recursive);
+    ASSERT_TRUE(Pack(src.Path(), out.Path()).Ok());
+    pack::PackReport again = Pack(src.Path(), out.Path());
+    EXPECT_EQ(again.rendered, 0);
+    EXPECT_EQ(again.written, Names{}) << "unchanged files are not rewritten";
+
+    std::string svg = ReadBytes(src / "pages/PageTest/res/bg.svg");
+    WriteBytes(src / "pages/PageTest/res/bg.svg", svg.replace(svg.find("#cbb994"), 7, "#c0a070"));
+    fs::remove_all(src / "spines");
+    pack::PackReport changed = Pack(src.Path(), out.Path());
+    ASSERT_TRUE(changed.Ok()) << Errors(changed);
+    EXPECT_EQ(changed.rendered, 1);
+    EXPECT_EQ(changed.reused, 4) << "the rig's picture went with it";
+    EXPECT_EQ(changed.written, (Names{"android", "pages.pagetest.res.ab", "updateInfo.json"}));
+    EXPECT_FALSE(fs::exists(out / "android" / "spines.roles.hero1.ab")) << "a bundle without sources goes";
+}
+
+TEST(Pack, BadSourcesStopItWithFileAndLine) {
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10"/></svg>)";
+    struct Case {
+        const char* file;
+        std::string content;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"pages/PageA/PageA.xml", "<page>\n  <label/>\n  <image image=\"imgs/common/nothere\"/>\n</page>\n",
+         "pages/PageA/PageA.xml:3: unknown picture \"imgs/common/nothere\""},
+        {"pages/PageA/PageA.xml", "<page>\n  <label>\n</page>\n", "pages/PageA/PageA.xml:3:"},
+        {"imgs/common/b.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">\n<rect\n",
+         "imgs/common/b.svg:2:"},
+        {"imgs/common/b.svg",
+         "\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\" data-slice=\"4 1 5 1\"/>",
+         "imgs/common/b.svg:2: data-slice 4 1 5 1 does not fit the size 8x8"},
+        {"imgs/common/b.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\" data-slice=\"4 4\"/>",
+         "imgs/common/b.svg:1: data-slice is not four whole numbers"},
+        {"imgs/common/b.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\"/>",
+         "imgs/common/b.svg:1: <svg> needs a width and a height"},
+        {"imgs/common/b.png", "png", "imgs/common/b.png: unknown kind of source \".png\""},
+        {"data/table.json", "{\n  \"a\": 1,\n  \"b\": ]\n}", "data/table.json:3: not JSON"},
+        {"sounds/click.wav", "not a wave file", "sounds/click.wav: is not a WAVE file"},
+        {"sounds/music/bad.abc", "X:1\nT:bad\nK:D\nDEF|\nX:2\n",
+         "sounds/music/bad.abc:5: Missing blank line"},
+        {"imgs/common/a/a_0.svg", svg, "both become imgs.common.ab/a.png"},
+        {"toplevel.svg", svg, "toplevel.svg: lies outside any folder"},
+        {"spines/roles/x/x_SkeletonData.rig", "rig 1\nbone root\nslot s bone=nobody\n",
+         "spines/roles/x/x_SkeletonData.rig:3: unknown bone 'nobody'"},
+        {"spines/roles/x/x_SkeletonData.rig",
+         "rig 1\n\npart  arm pivot=1,1\nbone root\nslot s bone=root part=arm\n",
+         "spines/roles/x/x_SkeletonData.rig:3: unknown picture \"spines/roles/x/arm\""},
+    };
+    for (const Case& c : cases) {
+        TempFolder src;
+        TempFolder out;
+        WriteBytes(src / "imgs/common/a.svg", svg);
+        WriteBytes(src / c.file, c.content);
+        pack::PackReport report = Pack(src.Path(), out.Path());
+        EXPECT_FALSE(report.Ok()) << c.file;
+        EXPECT_NE(Errors(report).find(c.error), std::string::npos)
+            << "expected " << c.error << "\ngot " << Errors(report);
+        EXPECT_FALSE(fs::exists(out / "android" / "updateInfo.json")) << "nothing is written: " << c.file;
+    }
+}
+
+}  // namespace
