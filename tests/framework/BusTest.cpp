@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "NetTestSupport.h"
+#include "engine/core/Engine.h"
 #include "framework/bus/UniBus.h"
 #include "records/Records.h"
 
@@ -183,6 +184,18 @@ TEST_F(BusTest, APostInsideAHandlerRunsToItsEndFirst) {
     });
     UniBus::Post<BusEventType::EventUpdateMyInfo>();
     EXPECT_EQ(heard, (std::vector<std::string>{"inner info", "outer team", "outer info"}));
+}
+
+TEST_F(BusTest, ANodeOwnsItsReceiversUntilItIsDestroyed) {
+    engine::Engine engine(std::make_unique<engine::SteppedClock>());
+    engine::Node page = engine::Node::Create("PageTask");
+    Listen(page, "page");
+    Listen(engine::Node{}, "nobody's");
+    UniBus::Post<BusEventType::EventUpdateMyInfo>();
+    page.Destroy();
+    UniBus::Post<BusEventType::EventUpdateMyInfo>();
+    EXPECT_EQ(heard, (std::vector<std::string>{"nobody's", "page", "nobody's"}));
+    EXPECT_EQ(UniBus::Count(), 1u);
 }
 
 TEST(BusWithoutServiceTest, PostsAndRegistrationsDoNothing) {

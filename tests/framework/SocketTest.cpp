@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "NetTestSupport.h"
+#include "engine/core/Engine.h"
 #include "framework/bus/UniBus.h"
 #include "framework/net/Cipher.h"
 #include "framework/net/FrameReader.h"
@@ -657,6 +658,45 @@ TEST_F(SocketTest, AThrowingCallbackIsLoggedAndTheSocketGoesOn) {
     peer.Push("next");
     ASSERT_TRUE(Run([&] { return Count("chat:next") == 1; }));
     EXPECT_TRUE(log.Contains("boom", engine::LogLevel::Error));
+}
+
+TEST(SocketOnEngineTest, TicksAndRetriesRunOnTheEnginesTimers) {
+    engine::Engine engine(std::make_unique<engine::SteppedClock>());
+    EngineSchedule schedule(engine);
+    CountedSpinner spinner;
+    UniBus bus;
+    Lifetime life;
+    Peer peer;
+    int connected = 0;
+    int dropped = 0;
+    UniBus::On<BusEventType::EventSocketConnected>(life, [&](UniSocket*) { ++connected; });
+    UniBus::On<BusEventType::EventSocketDisconnected>(life, [&](UniSocket*) { ++dropped; });
+    auto socket = UniSocket::Create(schedule, spinner);
+    auto frames = [&](auto done) { return PollUntil([&] { engine.Step(0.1); }, done); };
+
+    socket->connect("127.0.0.1", peer.Port());
+    ASSERT_TRUE(peer.Accept());
+    peer.SessionId();
+    ASSERT_TRUE(frames([&] { return connected == 1; }));
+    std::optional<int> reply;
+    socket->Send(MsgFinishTask{.taskId = 1}, life, [&](const MsgFinishTask& r) { reply = r.taskId; });
+    ASSERT_TRUE(peer.Read());
+    peer.Reply("task", "MsgFinishTask", ToJson(MsgFinishTask{.taskId = 8}));
+    ASSERT_TRUE(frames([&] { return reply.has_value(); }));
+    EXPECT_EQ(*reply, 8);
+
+    peer.Drop();
+    ASSERT_TRUE(frames([&] { return dropped == 1; }));
+    engine.SetTimeScale(0);
+    engine.Run(20);
+    EXPECT_EQ(socket->State(), SocketState::RetryPending) << "a paused game does not retry";
+    engine.SetTimeScale(1);
+    engine.Run(10.2);
+    EXPECT_EQ(socket->State(), SocketState::Connecting);
+    ASSERT_TRUE(peer.Accept());
+    peer.SessionId();
+    ASSERT_TRUE(frames([&] { return connected == 2; }));
+    EXPECT_EQ(spinner.Count(), 0);
 }
 
 }  // namespace

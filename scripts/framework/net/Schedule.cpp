@@ -2,12 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+
 namespace scripts {
 
 namespace {
 // A repeating entry runs at most once per this much time, however short its period.
 constexpr double kShortestPeriod = 1e-3;
 }  // namespace
+
+ScheduleHandle EngineSchedule::After(float seconds, std::function<void()> fn) {
+    engine::TimerHandle h =
+        engine_.GetTimers().Timeout(std::move(fn), seconds, {}, engine_.Time().frameCount);
+    return ScheduleHandle([h] { h.Dispose(); });
+}
+
+ScheduleHandle EngineSchedule::Every(float seconds, std::function<void()> fn) {
+    engine::TimerHandle h =
+        engine_.GetTimers().Interval(std::move(fn), seconds, {}, engine_.Time().frameCount);
+    return ScheduleHandle([h] { h.Dispose(); });
+}
 
 ScheduleHandle SteppedSchedule::Add(double seconds, bool repeat, std::function<void()> fn) {
     auto e = std::make_shared<Entry>();

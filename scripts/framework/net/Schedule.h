@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+class Engine;
+}
+
 namespace scripts {
 
 // Cancels one piece of scheduled work. Dropping the handle does not cancel it.
@@ -32,6 +36,18 @@ public:
     virtual ~Schedule() = default;
     virtual ScheduleHandle After(float seconds, std::function<void()> fn) = 0;
     virtual ScheduleHandle Every(float seconds, std::function<void()> fn) = 0;
+};
+
+// The engine's timers, in its scaled game time; owned by no node. The engine must outlive the
+// schedule's users; once it is gone nothing scheduled runs.
+class EngineSchedule final : public Schedule {
+public:
+    explicit EngineSchedule(engine::Engine& engine) : engine_(engine) {}
+    ScheduleHandle After(float seconds, std::function<void()> fn) override;
+    ScheduleHandle Every(float seconds, std::function<void()> fn) override;
+
+private:
+    engine::Engine& engine_;
 };
 
 // A schedule whose time moves only when told, so that runs repeat exactly.
