@@ -16,6 +16,7 @@
 
 #include "NetTestSupport.h"
 #include "engine/core/Engine.h"
+#include "framework/UniHelper.h"
 #include "framework/bus/UniBus.h"
 #include "framework/net/Cipher.h"
 #include "framework/net/FrameReader.h"
@@ -661,8 +662,9 @@ TEST_F(SocketTest, AThrowingCallbackIsLoggedAndTheSocketGoesOn) {
 
 TEST(SocketOnEngineTest, TicksAndRetriesRunOnTheEnginesTimers) {
     engine::Engine engine(std::make_unique<engine::SteppedClock>());
+    engine::Node canvas = engine::Node::CreateUI("Canvas");
     EngineSchedule schedule(engine);
-    CountedSpinner spinner;
+    UniHelperSpinner spinner;
     UniBus bus;
     Lifetime life;
     Peer peer;
@@ -686,6 +688,8 @@ TEST(SocketOnEngineTest, TicksAndRetriesRunOnTheEnginesTimers) {
 
     peer.Drop();
     ASSERT_TRUE(frames([&] { return dropped == 1; }));
+    engine.Step(0.1);
+    EXPECT_EQ(UniHelper::Loading().Parent(), canvas) << "the game's spinner is up while the retry waits";
     engine.SetTimeScale(0);
     engine.Run(20);
     EXPECT_EQ(socket->State(), SocketState::RetryPending) << "a paused game does not retry";
@@ -695,7 +699,7 @@ TEST(SocketOnEngineTest, TicksAndRetriesRunOnTheEnginesTimers) {
     ASSERT_TRUE(peer.Accept());
     peer.SessionId();
     ASSERT_TRUE(frames([&] { return connected == 2; }));
-    EXPECT_EQ(spinner.Count(), 0);
+    EXPECT_FALSE(UniHelper::Loading());
 }
 
 }  // namespace
