@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -400,6 +401,73 @@ Compiled Compile(std::string_view file, std::string_view text, const Sources& so
     out.xml = ss.str();
     out.pictures.assign(c.pictures.begin(), c.pictures.end());
     out.includes.assign(c.includes.begin(), c.includes.end());
+    return out;
+}
+
+namespace {
+std::optional<std::string> ReadWhole(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// ROOT/PATH.xml, matching each part of the path without regard to letter case.
+std::optional<std::filesystem::path> FindTemplateFile(const std::filesystem::path& root,
+                                                      std::string_view path) {
+    std::filesystem::path at = root;
+    std::vector<std::string> parts;
+    std::string rest(path);
+    rest += ".xml";
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find('/', start);
+        if (end == std::string::npos) end = rest.size();
+        if (end > start) parts.push_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    auto lower = [](std::string t) {
+        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+        return t;
+    };
+    for (const std::string& part : parts) {
+        std::error_code ec;
+        if (std::filesystem::exists(at / part, ec)) {
+            at /= part;
+            continue;
+        }
+        bool found = false;
+        for (const auto& entry : std::filesystem::directory_iterator(at, ec))
+            if (lower(entry.path().filename().string()) == lower(part)) {
+                at = entry.path();
+                found = true;
+                break;
+            }
+        if (!found) return std::nullopt;
+    }
+    return at;
+}
+}  // namespace
+
+Compiled CompileInFolder(const std::filesystem::path& root, const std::filesystem::path& file,
+                         std::string_view text, std::function<bool(std::string_view path)> pictureExists) {
+    std::vector<Issue> sheetIssues;
+    StyleSheet sheet;
+    if (auto styles = ReadWhole(root / "styles.xml"))
+        sheet = StyleSheet::Parse("styles.xml", *styles, sheetIssues, pictureExists);
+    Sources src;
+    src.styles = &sheet;
+    src.pictureExists = std::move(pictureExists);
+    src.readTemplate = [&root](std::string_view path) -> std::optional<std::pair<std::string, std::string>> {
+        auto found = FindTemplateFile(root, path);
+        if (!found) return std::nullopt;
+        auto text2 = ReadWhole(*found);
+        if (!text2) return std::nullopt;
+        return std::make_pair(std::filesystem::relative(*found, root).generic_string(), std::move(*text2));
+    };
+    Compiled out = Compile(file.generic_string(), text, src);
+    out.issues.insert(out.issues.begin(), sheetIssues.begin(), sheetIssues.end());
     return out;
 }
 
