@@ -1,0 +1,45 @@
+#pragma once
+// What a drawing component gets: the transform from its node's local space to canvas
+// pixels, the group alpha so far and the clip rectangle in canvas pixels. Quads given in
+// local coordinates are mapped to output pixels and handed to the renderer.
+#include <optional>
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Node.h"
+#include "engine/render/Picture.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Screen;
+
+class DrawContext {
+public:
+    Renderer* renderer{};
+    const Screen* screen{};
+    glm::mat3 matrix{1.f};
+    float alpha{1};
+    std::optional<Rect> clip;
+    int quads{};  // quads emitted, drawn or dropped
+
+    // Real pixels per local unit along y, for rasterising text at its drawn size.
+    float PixelScale() const;
+    glm::vec2 ToOutput(glm::vec2 local) const;
+    SDL_Texture* TextureOf(Picture* picture, Look look) const;
+    // Corners lower-left, upper-left, upper-right, lower-right in local space; uv in the same order.
+    void Quad(SDL_Texture* texture, const glm::vec2 local[4], const SDL_FPoint uv[4], glm::vec4 color);
+    void Triangle(SDL_Texture* texture, const glm::vec2 local[3], const SDL_FPoint uv[3], glm::vec4 color);
+    // An axis-aligned local rectangle with a texture rectangle (u0, v0 top-left to u1, v1).
+    void Box(SDL_Texture* texture, const Rect& local, float u0, float v0, float u1, float v1,
+             glm::vec4 color);
+    // A plain coloured local rectangle.
+    void Fill(const Rect& local, glm::vec4 color);
+};
+
+// Colours are RGBA in 0..1. Reads "#rgb", "#rrggbb", "#rrggbbaa" (the "#" optional) and a
+// few names (white, black, red, green, blue, yellow, grey, clear); false when unreadable.
+bool ParseColor(std::string_view text, glm::vec4& out);
+
+}  // namespace engine

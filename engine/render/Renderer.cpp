@@ -1,0 +1,199 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Screen.h"
+
+namespace engine {
+
+namespace {
+bool InitVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+}  // namespace
+
+Renderer::~Renderer() {
+    atlas_.reset();
+    if (white_) SDL_DestroyTexture(white_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (target_) SDL_FreeSurface(target_);
+}
+
+std::unique_ptr<Renderer> Renderer::OpenWindow(const std::string& title, int w, int h, bool hidden) {
+    if (!InitVideo()) {
+        std::fprintf(stderr, "velkor: no display to open a window on (%s)\n", SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    SDL_Window* win =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win) {
+        std::fprintf(stderr, "velkor: no display to open a window on (%s)\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(win, 320, 180);
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        std::fprintf(stderr, "velkor: cannot draw in the window (%s)\n", SDL_GetError());
+        SDL_DestroyWindow(win);
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> out(new Renderer());
+    out->window_ = win;
+    out->renderer_ = r;
+    out->atlas_ = std::make_unique<GlyphAtlas>(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return out;
+}
+
+std::unique_ptr<Renderer> Renderer::Offscreen(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> out(new Renderer());
+    out->target_ = s;
+    out->renderer_ = r;
+    out->atlas_ = std::make_unique<GlyphAtlas>(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return out;
+}
+
+glm::ivec2 Renderer::OutputSize() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w, h};
+}
+
+bool Renderer::SyncSize(Screen& screen) {
+    glm::ivec2 px = OutputSize();
+    glm::ivec2 win = px;
+    if (window_) SDL_GetWindowSize(window_, &win.x, &win.y);
+    bool changed = px != size_;
+    size_ = px;
+    if (changed || screen.Pixels() != px) screen.SetSize(px, win);
+    return changed;
+}
+
+void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen) {
+    ResetCounters();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_.reset();
+    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+    SDL_RenderClear(renderer_);
+    glm::vec2 off = screen.Offset();
+    float s = screen.Scale();
+    glm::ivec2 px = screen.Pixels();
+    SDL_FRect area{off.x, static_cast<float>(px.y) - off.y - Screen::kCanvasHeight * s,
+                   Screen::kCanvasWidth * s, Screen::kCanvasHeight * s};
+    SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
+    SDL_RenderFillRectF(renderer_, &area);
+}
+
+void Renderer::Present() {
+    Flush();
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* Renderer::White() {
+    if (!white_) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xffffffffu);
+        white_ = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
+    return white_;
+}
+
+void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPoint uv[4], SDL_Color color) {
+    if (color.a == 0) return;
+    float x0 = std::min({pos[0].x, pos[1].x, pos[2].x, pos[3].x});
+    float x1 = std::max({pos[0].x, pos[1].x, pos[2].x, pos[3].x});
+    float y0 = std::min({pos[0].y, pos[1].y, pos[2].y, pos[3].y});
+    float y1 = std::max({pos[0].y, pos[1].y, pos[2].y, pos[3].y});
+    float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(size_.x), cy1 = static_cast<float>(size_.y);
+    if (clip_) {
+        cx0 = static_cast<float>(clip_->x);
+        cy0 = static_cast<float>(clip_->y);
+        cx1 = cx0 + static_cast<float>(clip_->w);
+        cy1 = cy0 + static_cast<float>(clip_->h);
+    }
+    if (x1 < cx0 || y1 < cy0 || x0 > cx1 || y0 > cy1 || x1 <= x0 || y1 <= y0) {
+        ++dropped_;
+        return;
+    }
+    if (texture != batch_.texture) Flush();
+    batch_.texture = texture;
+    int base = static_cast<int>(batch_.vertices.size());
+    // SDL refuses a whole call for one texture coordinate a rounding error outside 0..1.
+    for (int i = 0; i < 4; ++i)
+        batch_.vertices.push_back(SDL_Vertex{
+            pos[i], color, SDL_FPoint{std::clamp(uv[i].x, 0.f, 1.f), std::clamp(uv[i].y, 0.f, 1.f)}});
+    for (int i : {0, 1, 2, 0, 2, 3}) batch_.indices.push_back(base + i);
+}
+
+void Renderer::Triangle(SDL_Texture* texture, const SDL_FPoint pos[3], const SDL_FPoint uv[3],
+                        SDL_Color color) {
+    if (color.a == 0) return;
+    if (texture != batch_.texture) Flush();
+    batch_.texture = texture;
+    int base = static_cast<int>(batch_.vertices.size());
+    for (int i = 0; i < 3; ++i)
+        batch_.vertices.push_back(SDL_Vertex{
+            pos[i], color, SDL_FPoint{std::clamp(uv[i].x, 0.f, 1.f), std::clamp(uv[i].y, 0.f, 1.f)}});
+    for (int i = 0; i < 3; ++i) batch_.indices.push_back(base + i);
+}
+
+void Renderer::SetClip(const SDL_Rect* clip) {
+    bool same = (!clip && !clip_) || (clip && clip_ && clip->x == clip_->x && clip->y == clip_->y &&
+                                      clip->w == clip_->w && clip->h == clip_->h);
+    if (same) return;
+    Flush();
+    if (clip)
+        clip_ = *clip;
+    else
+        clip_.reset();
+    SDL_RenderSetClipRect(renderer_, clip ? clip : nullptr);
+}
+
+void Renderer::Flush() {
+    if (batch_.vertices.empty()) return;
+    SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(),
+                       static_cast<int>(batch_.vertices.size()), batch_.indices.data(),
+                       static_cast<int>(batch_.indices.size()));
+    ++drawCalls_;
+    if (recording) {
+        batch_.clip = clip_;
+        recording->push_back(batch_);
+    }
+    batch_.vertices.clear();
+    batch_.indices.clear();
+    batch_.texture = nullptr;
+}
+
+bool Renderer::SavePng(const std::string& path) const {
+    glm::ivec2 px = OutputSize();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, px.x, px.y, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) spdlog::error("screenshot {}: {}", path, SDL_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// The SDL window and renderer. Quads are batched: consecutive quads with the same texture
+// and clip go to SDL in one geometry call. A quad that lies wholly outside the clip
+// rectangle or the screen is dropped before it costs anything. The renderer can record
+// the batches of a frame so that they can be replayed straight to SDL.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <glm/ext/vector_int2.hpp>
+
+#include "engine/render/Font.h"
+
+namespace engine {
+
+class Screen;
+
+struct DrawBatch {
+    SDL_Texture* texture{};
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::optional<SDL_Rect> clip;
+};
+
+class Renderer {
+public:
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Opens a resizable window. Null, with one line on standard error, when there is no
+    // display; `hidden` keeps the window off screen (tests, headless runs).
+    static std::unique_ptr<Renderer> OpenWindow(const std::string& title, int w, int h, bool hidden = false);
+    // Draws into memory with SDL's software renderer; needs no video at all.
+    static std::unique_ptr<Renderer> Offscreen(int w, int h);
+
+    SDL_Window* Window() const { return window_; }
+    SDL_Renderer* Sdl() const { return renderer_; }
+    GlyphAtlas& Atlas() { return *atlas_; }
+    // Reads the output size into the screen; true when it changed.
+    bool SyncSize(Screen& screen);
+    glm::ivec2 OutputSize() const;
+
+    // Clears the whole output to the bar colour and the canvas area to `canvas`.
+    void Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen);
+    void Present();
+
+    // One quad in output pixels (top-left origin), corners in order lower-left,
+    // upper-left, upper-right, lower-right of the picture.
+    void Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPoint uv[4], SDL_Color color);
+    // One triangle in output pixels.
+    void Triangle(SDL_Texture* texture, const SDL_FPoint pos[3], const SDL_FPoint uv[3], SDL_Color color);
+    // Clips what follows to a rectangle in output pixels; null clears the clip.
+    void SetClip(const SDL_Rect* clip);
+    void Flush();
+
+    int DrawCalls() const { return drawCalls_; }
+    int QuadsDropped() const { return dropped_; }
+    void ResetCounters() { drawCalls_ = dropped_ = 0; }
+    // When set, every batch sent to SDL is also appended here.
+    std::vector<DrawBatch>* recording{};
+
+    // The current output as a PNG file.
+    bool SavePng(const std::string& path) const;
+    SDL_Texture* White();
+
+private:
+    Renderer() = default;
+    SDL_Window* window_{};
+    SDL_Renderer* renderer_{};
+    SDL_Surface* target_{};
+    std::unique_ptr<GlyphAtlas> atlas_;
+    SDL_Texture* white_{};
+    DrawBatch batch_;
+    std::optional<SDL_Rect> clip_;
+    int drawCalls_{}, dropped_{};
+    glm::ivec2 size_{};
+};
+
+}  // namespace engine

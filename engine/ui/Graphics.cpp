@@ -1,0 +1,357 @@
+#include "engine/ui/Graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <glm/matrix.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+struct Uv {
+    float u0, v0, u1, v1;
+};
+Uv UvOf(const engine::Sprite* s) {
+    if (!s || !s->picture) return {0, 0, 1, 1};
+    float W = static_cast<float>(s->picture->Width()), H = static_cast<float>(s->picture->Height());
+    return {static_cast<float>(s->x) / W, static_cast<float>(s->y) / H, static_cast<float>(s->x + s->w) / W,
+            static_cast<float>(s->y + s->h) / H};
+}
+}  // namespace
+
+Node Canvas::Create(std::string_view name, int order) {
+    Node n = Node::CreateUI(name);
+    n.Add<Canvas>()->sortingOrder = order;
+    return n;
+}
+
+void Canvas::Awake() {
+    Node n = GetNode();
+    n.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    n.SetPivot({0.5f, 0.5f});
+    n.SetSize({Screen::kCanvasWidth, Screen::kCanvasHeight});
+    n.SetPosition({0, 0, 0});
+    if (NodeData* d = n.Data()) {
+        d->isCanvas = true;
+        World::Current()->DirtyTransform(d);
+    }
+}
+
+void Canvas::OnDestroy() {
+    if (NodeData* d = GetNode().Data()) d->isCanvas = false;
+}
+
+void CanvasGroup::SetAlpha(float a) {
+    if (a == alpha_) return;
+    alpha_ = a;
+    MarkChanged();
+}
+
+Look LookForMaterial(std::string_view m) {
+    if (m == "Custom/ImageGrayShader") return Look::Grey;
+    if (m == "Custom/LightShader1" || m == "Lit" || m == "Legacy Shaders/VertexLit") return Look::Lit;
+    return Look::Normal;
+}
+
+const char* MaterialForLook(Look look) {
+    switch (look) {
+        case Look::Grey:
+            return "Custom/ImageGrayShader";
+        case Look::Lit:
+            return "Custom/LightShader1";
+        default:
+            return "UI/Default";
+    }
+}
+
+Image::Image() {
+    Want(hook::Draw | hook::HitTarget);
+}
+
+void Image::SetSprite(SpritePtr sprite) {
+    if (sprite == sprite_) return;
+    sprite_ = std::move(sprite);
+    if (sprite_ && spriteName_.empty()) spriteName_ = sprite_->name;
+    MarkChanged();
+    if (NodeData* d = GetNode().Data()) World::Current()->RequestLayout(d);
+}
+
+void Image::SetColor(glm::vec4 c) {
+    if (c == color_) return;
+    color_ = c;
+    MarkChanged();
+}
+
+void Image::SetLook(Look look) {
+    if (look == look_) return;
+    look_ = look;
+    MarkChanged();
+}
+
+void Image::SetType(Type t) {
+    type_ = t;
+    MarkChanged();
+}
+
+void Image::SetFillMethod(FillMethod f) {
+    fill_ = f;
+    MarkChanged();
+}
+
+void Image::SetFillAmount(float f) {
+    f = std::clamp(f, 0.f, 1.f);
+    if (f == fillAmount_) return;
+    fillAmount_ = f;
+    MarkChanged();
+}
+
+void Image::SetNativeSize() {
+    if (sprite_) GetNode().SetSize({static_cast<float>(sprite_->w), static_cast<float>(sprite_->h)});
+}
+
+glm::vec2 Image::PreferredSize() const {
+    if (!sprite_) return {-1, -1};
+    return {static_cast<float>(sprite_->w), static_cast<float>(sprite_->h)};
+}
+
+bool Image::HitTest(glm::vec2 p) const {
+    if (!raycastTarget) return false;
+    return GetNode().LocalRect().Contains(p);
+}
+
+void Image::Draw(DrawContext& ctx) const {
+    Rect r = GetNode().LocalRect();
+    SDL_Texture* tex = sprite_ ? ctx.TextureOf(sprite_->picture.get(), look_) : nullptr;
+    if (sprite_ && !tex && ctx.renderer) return;
+    Uv uv = UvOf(sprite_.get());
+    if (type_ == Type::Filled) {
+        DrawFilled(ctx, tex, r);
+        return;
+    }
+    if (type_ == Type::Sliced && sprite_ && sprite_->Sliced()) {
+        const auto& s = *sprite_;
+        float L = static_cast<float>(s.slice[0]), T = static_cast<float>(s.slice[1]);
+        float R = static_cast<float>(s.slice[2]), B = static_cast<float>(s.slice[3]);
+        float kx = (L + R) > r.w && L + R > 0 ? r.w / (L + R) : 1.f;
+        float ky = (T + B) > r.h && T + B > 0 ? r.h / (T + B) : 1.f;
+        float xs[4] = {r.x, r.x + L * kx, r.x + r.w - R * kx, r.x + r.w};
+        float ys[4] = {r.y, r.y + B * ky, r.y + r.h - T * ky, r.y + r.h};
+        float W = static_cast<float>(s.picture->Width()), H = static_cast<float>(s.picture->Height());
+        float us[4] = {static_cast<float>(s.x) / W, (static_cast<float>(s.x) + L) / W,
+                       (static_cast<float>(s.x + s.w) - R) / W, static_cast<float>(s.x + s.w) / W};
+        float vs[4] = {static_cast<float>(s.y + s.h) / H, (static_cast<float>(s.y + s.h) - B) / H,
+                       (static_cast<float>(s.y) + T) / H, static_cast<float>(s.y) / H};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                ctx.Box(tex, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j + 1],
+                        us[i + 1], vs[j], color_);
+        return;
+    }
+    if (preserveAspect && sprite_ && sprite_->w > 0 && sprite_->h > 0) {
+        float aspect = static_cast<float>(sprite_->w) / static_cast<float>(sprite_->h);
+        if (r.w / r.h > aspect) {
+            float w = r.h * aspect;
+            r.x += (r.w - w) / 2;
+            r.w = w;
+        } else {
+            float h = r.w / aspect;
+            r.y += (r.h - h) / 2;
+            r.h = h;
+        }
+    }
+    ctx.Box(tex, r, uv.u0, uv.v0, uv.u1, uv.v1, color_);
+}
+
+void Image::DrawFilled(DrawContext& ctx, SDL_Texture* tex, const Rect& r) const {
+    Uv uv = UvOf(sprite_.get());
+    float f = fillAmount_;
+    if (f <= 0) return;
+    if (fill_ == FillMethod::Horizontal) {
+        float w = r.w * f, du = (uv.u1 - uv.u0) * f;
+        if (fillOrigin == 0)
+            ctx.Box(tex, {r.x, r.y, w, r.h}, uv.u0, uv.v0, uv.u0 + du, uv.v1, color_);
+        else
+            ctx.Box(tex, {r.x + r.w - w, r.y, w, r.h}, uv.u1 - du, uv.v0, uv.u1, uv.v1, color_);
+        return;
+    }
+    if (fill_ == FillMethod::Vertical) {
+        float h = r.h * f, dv = (uv.v1 - uv.v0) * f;
+        if (fillOrigin == 0)
+            ctx.Box(tex, {r.x, r.y, r.w, h}, uv.u0, uv.v1 - dv, uv.u1, uv.v1, color_);
+        else
+            ctx.Box(tex, {r.x, r.y + r.h - h, r.w, h}, uv.u0, uv.v0, uv.u1, uv.v0 + dv, color_);
+        return;
+    }
+    // Radial: a fan from the centre over the rectangle's edge, from the top, clockwise.
+    glm::vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    auto edge = [&](float deg) {
+        float a = glm::radians(deg);
+        glm::vec2 d{std::cos(a), std::sin(a)};
+        float tx = std::abs(d.x) > 1e-6f ? (r.w / 2) / std::abs(d.x) : 1e9f;
+        float ty = std::abs(d.y) > 1e-6f ? (r.h / 2) / std::abs(d.y) : 1e9f;
+        return c + d * std::min(tx, ty);
+    };
+    auto toUv = [&](glm::vec2 p) {
+        float fu = (p.x - r.x) / r.w, fv = (p.y - r.y) / r.h;
+        return SDL_FPoint{uv.u0 + (uv.u1 - uv.u0) * fu, uv.v1 - (uv.v1 - uv.v0) * fv};
+    };
+    float dir = fillOrigin == 0 ? -1.f : 1.f;
+    float start = 90, sweep = 360 * f;
+    std::vector<float> angles{0};
+    float cornerAngles[4] = {glm::degrees(std::atan2(r.h, r.w)), 180 - glm::degrees(std::atan2(r.h, r.w)),
+                             180 + glm::degrees(std::atan2(r.h, r.w)),
+                             360 - glm::degrees(std::atan2(r.h, r.w))};
+    for (float ca : cornerAngles) {
+        float rel = std::fmod((ca - start) * dir + 720, 360.f);
+        if (rel > 0 && rel < sweep) angles.push_back(rel);
+    }
+    angles.push_back(sweep);
+    std::sort(angles.begin(), angles.end());
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        glm::vec2 a = edge(start + dir * angles[i]), b = edge(start + dir * angles[i + 1]);
+        glm::vec2 pts[3] = {c, a, b};
+        SDL_FPoint uvs[3] = {toUv(c), toUv(a), toUv(b)};
+        ctx.Triangle(tex, pts, uvs, color_);
+    }
+}
+
+SpriteRenderer::SpriteRenderer() {
+    Want(hook::Draw);
+}
+
+void SpriteRenderer::SetSprite(SpritePtr sprite) {
+    if (sprite == sprite_) return;
+    sprite_ = std::move(sprite);
+    if (sprite_ && spriteName_.empty()) spriteName_ = sprite_->name;
+    MarkChanged();
+}
+
+void SpriteRenderer::SetColor(glm::vec4 c) {
+    if (c == color_) return;
+    color_ = c;
+    MarkChanged();
+}
+
+void SpriteRenderer::SetLook(Look look) {
+    if (look == look_) return;
+    look_ = look;
+    MarkChanged();
+}
+
+glm::vec2 SpriteRenderer::WorldSize() const {
+    if (!sprite_) return {0, 0};
+    return glm::vec2(static_cast<float>(sprite_->w), static_cast<float>(sprite_->h)) / kPixelsPerUnit;
+}
+
+void SpriteRenderer::Draw(DrawContext& ctx) const {
+    if (!sprite_) return;
+    SDL_Texture* tex = ctx.TextureOf(sprite_->picture.get(), look_);
+    glm::vec2 size = WorldSize();
+    Rect r{-sprite_->pivot.x * size.x, -sprite_->pivot.y * size.y, size.x, size.y};
+    Uv uv = UvOf(sprite_.get());
+    if (flipX) std::swap(uv.u0, uv.u1);
+    if (flipY) std::swap(uv.v0, uv.v1);
+    ctx.Box(tex, r, uv.u0, uv.v0, uv.u1, uv.v1, color_);
+}
+
+int SortingGroup::Order() const {
+    NodeData* d = GetNode().Data();
+    return d ? d->sortingOrder : 0;
+}
+
+void SortingGroup::SetOrder(int order) {
+    if (NodeData* d = GetNode().Data()) {
+        if (d->sortingOrder == order) return;
+        d->sortingOrder = order;
+        MarkChanged();
+    }
+}
+
+void SortingGroup::Awake() {
+    if (NodeData* d = GetNode().Data()) d->sortingGroup = true;
+}
+
+void SortingGroup::OnDestroy() {
+    if (NodeData* d = GetNode().Data()) d->sortingGroup = false;
+}
+
+HoleMask::HoleMask() {
+    Want(hook::Draw | hook::HitTarget);
+}
+
+void HoleMask::Set(glm::vec2 c, float r) {
+    centre = c;
+    radius = r;
+    MarkChanged();
+}
+
+bool HoleMask::HitTest(glm::vec2 p) const {
+    if (!GetNode().LocalRect().Contains(p)) return false;
+    glm::vec2 d = p - centre;
+    return d.x * d.x + d.y * d.y > radius * radius;
+}
+
+void HoleMask::Draw(DrawContext& ctx) const {
+    Rect r = GetNode().LocalRect();
+    // The ring between the circle and far beyond the rectangle, cut to the rectangle by
+    // clipping each quad's outer corners to it.
+    const int n = 72;
+    float far = (r.w + r.h) * 2 + radius;
+    auto clampTo = [&](glm::vec2 p) {
+        return glm::vec2{std::clamp(p.x, r.x, r.x + r.w), std::clamp(p.y, r.y, r.y + r.h)};
+    };
+    SDL_FPoint uv[4] = {{0, 0}, {0, 0}, {1, 1}, {1, 1}};
+    for (int i = 0; i < n; ++i) {
+        float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / n;
+        float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(i + 1) / n;
+        glm::vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+        glm::vec2 in0 = clampTo(centre + d0 * radius), in1 = clampTo(centre + d1 * radius);
+        glm::vec2 out0 = clampTo(centre + d0 * far), out1 = clampTo(centre + d1 * far);
+        glm::vec2 corner = clampTo(centre + (d0 + d1) * far);
+        // The ring piece and the corner wedge that the two outer points would skip.
+        glm::vec2 t1[3] = {in0, out0, corner}, t2[3] = {in0, corner, out1}, t3[3] = {in0, out1, in1};
+        ctx.Triangle(nullptr, t1, uv, color);
+        ctx.Triangle(nullptr, t2, uv, color);
+        ctx.Triangle(nullptr, t3, uv, color);
+    }
+}
+
+TileMap::TileMap() {
+    Want(hook::Draw);
+}
+
+void TileMap::Draw(DrawContext& ctx) const {
+    if (columns <= 0 || cells.empty()) return;
+    int rows = static_cast<int>(cells.size()) / columns;
+    // The part of the grid in view: canvas corners brought back to local space.
+    glm::mat3 inv = glm::inverse(ctx.matrix);
+    glm::vec2 lo{1e9f}, hi{-1e9f};
+    for (glm::vec2 c :
+         {glm::vec2{-640, -360}, glm::vec2{640, -360}, glm::vec2{640, 360}, glm::vec2{-640, 360}}) {
+        glm::vec3 l = inv * glm::vec3(c, 1.f);
+        lo = glm::min(lo, glm::vec2(l));
+        hi = glm::max(hi, glm::vec2(l));
+    }
+    int c0 = std::max(0, static_cast<int>(std::floor(lo.x / cellSize.x)));
+    int c1 = std::min(columns - 1, static_cast<int>(std::floor(hi.x / cellSize.x)));
+    int r0 = std::max(0, static_cast<int>(std::floor(lo.y / cellSize.y)));
+    int r1 = std::min(rows - 1, static_cast<int>(std::floor(hi.y / cellSize.y)));
+    for (int row = r0; row <= r1; ++row)
+        for (int col = c0; col <= c1; ++col) {
+            int t = cells[static_cast<size_t>(row * columns + col)];
+            if (t < 0 || t >= static_cast<int>(tiles.size()) || !tiles[static_cast<size_t>(t)]) continue;
+            const auto& s = tiles[static_cast<size_t>(t)];
+            Uv uv = UvOf(s.get());
+            ctx.Box(ctx.TextureOf(s->picture.get(), Look::Normal),
+                    {static_cast<float>(col) * cellSize.x, static_cast<float>(row) * cellSize.y, cellSize.x,
+                     cellSize.y},
+                    uv.u0, uv.v0, uv.u1, uv.v1, {1, 1, 1, 1});
+        }
+}
+
+}  // namespace engine

@@ -1,0 +1,237 @@
+#include "engine/ui/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Font.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Graphics.h"
+
+namespace engine {
+
+namespace {
+float GroupAlpha(const NodeData* d) {
+    for (auto& c : d->comps)
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !c->Removed()) return g->Alpha();
+    return 1;
+}
+
+bool HasMask(const NodeData* d) {
+    for (auto& c : d->comps)
+        if (dynamic_cast<RectMask*>(c.get()) && !c->Removed() && c->Enabled()) return true;
+    return false;
+}
+
+int CanvasOrder(const NodeData* d) {
+    for (auto& c : d->comps)
+        if (auto* cv = dynamic_cast<Canvas*>(c.get())) return cv->sortingOrder;
+    return 0;
+}
+
+Rect CanvasBox(const World& w, const NodeData* d) {
+    const glm::mat3& m = w.WorldMatrix(d);
+    Rect r = w.LocalRect(d);
+    glm::vec2 lo{1e9f}, hi{-1e9f};
+    for (glm::vec2 p : {glm::vec2{r.x, r.y}, glm::vec2{r.x + r.w, r.y}, glm::vec2{r.x, r.y + r.h},
+                        glm::vec2{r.x + r.w, r.y + r.h}}) {
+        glm::vec3 c = m * glm::vec3(p, 1.f);
+        lo = glm::min(lo, glm::vec2(c));
+        hi = glm::max(hi, glm::vec2(c));
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void ApplyClip(DrawContext& ctx, const std::optional<Rect>& clip) {
+    if (!ctx.renderer) return;
+    if (!clip) {
+        ctx.renderer->SetClip(nullptr);
+        return;
+    }
+    const Screen& s = *ctx.screen;
+    float k = s.Scale();
+    glm::vec2 off = s.Offset();
+    float H = static_cast<float>(s.Pixels().y);
+    int x0 = static_cast<int>(std::floor(off.x + k * (clip->x + Screen::kCanvasWidth / 2)));
+    int x1 = static_cast<int>(std::ceil(off.x + k * (clip->x + clip->w + Screen::kCanvasWidth / 2)));
+    int y0 = static_cast<int>(std::floor(H - (off.y + k * (clip->y + clip->h + Screen::kCanvasHeight / 2))));
+    int y1 = static_cast<int>(std::ceil(H - (off.y + k * (clip->y + Screen::kCanvasHeight / 2))));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    ctx.renderer->SetClip(&r);
+}
+
+void DrawUI(const World& w, const NodeData* d, DrawContext& ctx, float alpha,
+            const std::optional<Rect>& clip) {
+    if (!d->activeSelf || d->dead) return;
+    float a = alpha * GroupAlpha(d);
+    if (a <= 0.001f) return;  // a transparent subtree costs nothing
+    if (d->drawer && d->drawer->IsActive()) {
+        bool visible = !clip || !d->hasRect || CanvasBox(w, d).Overlaps(*clip);
+        if (visible) {
+            ctx.matrix = w.WorldMatrix(d);
+            ctx.alpha = a;
+            ctx.clip = clip;
+            ApplyClip(ctx, clip);
+            d->drawer->Draw(ctx);
+        }
+    }
+    if (d->children.empty()) return;
+    std::optional<Rect> inner = clip;
+    if (d->hasRect && HasMask(d)) {
+        Rect box = CanvasBox(w, d);
+        inner = clip ? clip->Intersect(box) : box;
+        if (inner->w <= 0 || inner->h <= 0) return;
+    }
+    for (const NodeData* k : d->children) DrawUI(w, k, ctx, a, inner);
+}
+
+int OwnOrder(const Component* c) {
+    if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) return s->sortingOrder;
+    if (auto* t = dynamic_cast<const TileMap*>(c)) return t->sortingOrder;
+    return 0;
+}
+
+struct WorldItem {
+    int key;
+    size_t seq;
+    const NodeData* node;
+    bool group;
+};
+
+void CollectScope(const NodeData* d, bool isScopeRoot, std::vector<WorldItem>& out) {
+    if (!d->activeSelf || d->dead || d->isCanvas) return;
+    if (d->sortingGroup && !isScopeRoot) {
+        out.push_back({d->sortingOrder, out.size(), d, true});
+        return;
+    }
+    if (d->drawer && d->drawer->IsActive()) out.push_back({OwnOrder(d->drawer), out.size(), d, false});
+    for (const NodeData* k : d->children) CollectScope(k, false, out);
+}
+
+void DrawScope(const World& w, std::vector<WorldItem> items, DrawContext& ctx, const glm::mat3& cam) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.key < b.key; });
+    for (const WorldItem& it : items) {
+        if (it.group) {
+            std::vector<WorldItem> inner;
+            CollectScope(it.node, true, inner);
+            DrawScope(w, std::move(inner), ctx, cam);
+            continue;
+        }
+        ctx.matrix = cam * w.WorldMatrix(it.node);
+        ctx.alpha = 1;
+        it.node->drawer->Draw(ctx);
+    }
+}
+}  // namespace
+
+std::vector<NodeData*> CanvasRoots(const World& w) {
+    std::vector<NodeData*> out;
+    for (NodeData* d : const_cast<World&>(w).SceneRoot().children)
+        if (d->isCanvas) out.push_back(d);
+    std::stable_sort(out.begin(), out.end(),
+                     [](NodeData* a, NodeData* b) { return CanvasOrder(a) < CanvasOrder(b); });
+    return out;
+}
+
+DrawStats DrawScene(World& w, Renderer* renderer) {
+    DrawContext ctx;
+    ctx.renderer = renderer;
+    ctx.screen = &GetScreen();
+    int calls0 = renderer ? renderer->DrawCalls() : 0;
+    int dropped0 = renderer ? renderer->QuadsDropped() : 0;
+    // The world through the main camera.
+    float ppu = Camera::PixelsPerUnit();
+    glm::vec2 centre = Camera::Centre();
+    glm::mat3 cam(1.f);
+    cam[0] = {ppu, 0, 0};
+    cam[1] = {0, ppu, 0};
+    cam[2] = {-centre.x * ppu, -centre.y * ppu, 1};
+    std::vector<WorldItem> items;
+    for (const NodeData* d : w.SceneRoot().children)
+        if (!d->isCanvas) CollectScope(d, false, items);
+    if (renderer) renderer->SetClip(nullptr);
+    DrawScope(w, std::move(items), ctx, cam);
+    for (const NodeData* c : CanvasRoots(w)) DrawUI(w, c, ctx, 1, std::nullopt);
+    if (renderer) {
+        renderer->SetClip(nullptr);
+        renderer->Flush();
+    }
+    DrawStats st;
+    st.quads = ctx.quads;
+    st.drawCalls = renderer ? renderer->DrawCalls() - calls0 : 0;
+    st.dropped = renderer ? renderer->QuadsDropped() - dropped0 : 0;
+    return st;
+}
+
+Painter::Painter(Engine& engine) : engine_(engine) {
+    engine_.AddHook(Phase::Draw, [this](float) { DrawIfNeeded(); });
+}
+
+void Painter::SetRenderer(Renderer* r) {
+    renderer_ = r;
+    force_ = true;
+}
+
+void Painter::RequestShot(std::string path) {
+    shots_.push_back(std::move(path));
+    force_ = true;
+}
+
+void Painter::OverlayText(std::string text, int x, int y, int size, glm::vec4 color) {
+    overlay_.push_back({std::move(text), x, y, size, color});
+}
+
+bool Painter::DrawIfNeeded() {
+    auto overlay = std::move(overlay_);
+    overlay_.clear();
+    if (!renderer_) return false;
+    Screen& screen = engine_.Service<Screen>();
+    bool resized = renderer_->SyncSize(screen);
+    if (resized) renderer_->Atlas().Clear();  // glyphs are rasterised for the old size
+    uint64_t v = engine_.GetWorld().Version();
+    if (!force_ && !resized && v == lastVersion_ && overlay == lastOverlay_) return false;
+    force_ = false;
+    lastVersion_ = v;
+    lastOverlay_ = overlay;
+    auto u8 = [](float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f, 1.f) * 255)); };
+    renderer_->Begin(SDL_Color{u8(bars.r), u8(bars.g), u8(bars.b), 255},
+                     SDL_Color{u8(background.r), u8(background.g), u8(background.b), 255}, screen);
+    stats_ = DrawScene(engine_.GetWorld(), renderer_);
+    if (!overlay.empty()) {
+        auto face = FontFace::Default();
+        for (const Overlay& o : overlay) {
+            if (!face) break;
+            float pen = static_cast<float>(o.x);
+            for (char32_t cp : Utf8To32(o.text)) {
+                const GlyphAtlas::Glyph* g = renderer_->Atlas().Get(*face, cp, o.size, 0);
+                float adv = face->Advance(cp, o.size);
+                if (g) {
+                    SDL_FPoint pos[4] = {{pen, static_cast<float>(o.y + g->h)},
+                                         {pen, static_cast<float>(o.y)},
+                                         {pen + static_cast<float>(g->w), static_cast<float>(o.y)},
+                                         {pen + static_cast<float>(g->w), static_cast<float>(o.y + g->h)}};
+                    const float P = 1024;
+                    float u0 = static_cast<float>(g->x) / P, v0 = static_cast<float>(g->y) / P;
+                    float u1 = static_cast<float>(g->x + g->w) / P, v1 = static_cast<float>(g->y + g->h) / P;
+                    SDL_FPoint uv[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+                    renderer_->Quad(g->texture, pos, uv,
+                                    SDL_Color{u8(o.color.r), u8(o.color.g), u8(o.color.b), u8(o.color.a)});
+                }
+                pen += adv;
+            }
+        }
+    }
+    renderer_->Flush();
+    for (const std::string& path : shots_) renderer_->SavePng(path);
+    shots_.clear();
+    renderer_->Present();
+    ++drawn_;
+    return true;
+}
+
+}  // namespace engine

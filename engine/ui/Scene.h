@@ -1,0 +1,68 @@
+#pragma once
+// Drawing the scene. The world comes first (through the main camera), then each canvas in
+// order of its sorting order, then overlay texts in screen space. The painter draws a
+// frame only when something visible changed, the window was resized or exposed, or a
+// screenshot is wanted; a still screen draws nothing.
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Engine;
+class World;
+struct NodeData;
+
+// Top-level canvas nodes in drawing order.
+std::vector<NodeData*> CanvasRoots(const World& w);
+
+struct DrawStats {
+    int quads{};
+    int drawCalls{};
+    int dropped{};
+};
+
+// Draws everything once; with a null renderer only walks and counts.
+DrawStats DrawScene(World& w, Renderer* renderer);
+
+class Painter {
+public:
+    explicit Painter(Engine& engine);
+    void SetRenderer(Renderer* r);
+    Renderer* GetRenderer() const { return renderer_; }
+    // Draws on the next Draw phase even when nothing changed.
+    void Invalidate() { force_ = true; }
+    // Writes the next drawn frame to a PNG file.
+    void RequestShot(std::string path);
+    bool DrawIfNeeded();
+    long long FramesDrawn() const { return drawn_; }
+    DrawStats LastStats() const { return stats_; }
+    glm::vec4 background{0.09f, 0.08f, 0.07f, 1};
+    glm::vec4 bars{0, 0, 0, 1};
+
+    // Screen-space text for this frame only (a frame-rate read-out): rectangle from the
+    // screen's top-left corner in real pixels.
+    void OverlayText(std::string text, int x, int y, int size, glm::vec4 color);
+
+private:
+    struct Overlay {
+        std::string text;
+        int x, y, size;
+        glm::vec4 color;
+        bool operator==(const Overlay&) const = default;
+    };
+    Engine& engine_;
+    Renderer* renderer_{};
+    uint64_t lastVersion_{0};
+    bool force_{true};
+    long long drawn_{0};
+    std::vector<std::string> shots_;
+    std::vector<Overlay> overlay_, lastOverlay_;
+    DrawStats stats_;
+};
+
+}  // namespace engine
