@@ -12,6 +12,7 @@
 #include <boost/json/array.hpp>
 
 #include "engine/core/Clock.h"
+#include "engine/core/World.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Scene.h"
 #include "records/Json.h"
@@ -93,9 +94,10 @@ std::vector<std::string> Driver::TakeErrors() {
 
 void Driver::Frame() {
     auto* painter = engine_.FindService<engine::Painter>();
-    bool draw = painter && renderer_ && ++sinceDrawn_ >= 60;
+    bool draw = painter && renderer_ && ++sinceDrawn_ >= 60 && engine_.GetWorld().Version() != drawnVersion_;
     if (draw) {
         sinceDrawn_ = 0;
+        drawnVersion_ = engine_.GetWorld().Version();
         painter->SetRenderer(renderer_);
     }
     if (engine_.Stepped()) {
@@ -168,6 +170,8 @@ std::optional<Answer> Driver::Line(std::string_view line) {
 }
 
 Answer Driver::Execute(const Command& c) {
+    // Whatever changed since the last frame is laid out before anything is read off the screen.
+    engine_.GetWorld().RunLayout();
     double timeout = c.seconds >= 0 ? c.seconds : kDefaultTimeout;
     switch (c.verb) {
         case Verb::Wait:

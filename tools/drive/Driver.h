@@ -8,8 +8,9 @@
 // (time scale 0) still times out.
 //
 // Drawing into memory costs far more than a frame's update, and nothing but a screenshot looks
-// at the picture, so the driver draws one frame in every 60 (which keeps the drawing code
-// exercised, and its errors in the log) and one for every screenshot.
+// at the picture, so the driver draws at most one frame in every 60, when something changed
+// (which keeps the drawing code exercised, and its errors in the log), and one for every
+// screenshot.
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -114,6 +115,7 @@ private:
     engine::Engine& engine_;
     engine::Renderer* renderer_{};  // the painter's, handed to it only for the frames drawn
     int sinceDrawn_{0};
+    std::uint64_t drawnVersion_{0};
     Traffic* traffic_{};
     double nextFrame_{-1};
     std::mt19937_64 rng_;
