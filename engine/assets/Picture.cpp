@@ -114,7 +114,14 @@ std::shared_ptr<Picture> DecodePicture(std::string_view bytes, std::string_view 
         Log::Error("picture {} cannot be read: {}", name, SDL_GetError());
         return nullptr;
     }
-    SurfacePtr decoded(IMG_Load_RW(rw, 1));
+    // Packed pictures are PNG; other formats are refused rather than handed to their decoders.
+    if (!IMG_isPNG(rw)) {
+        SDL_RWclose(rw);
+        Log::Error("picture {} is not a PNG", name);
+        return nullptr;
+    }
+    SurfacePtr decoded(IMG_LoadPNG_RW(rw));
+    SDL_RWclose(rw);
     if (!decoded) {
         Log::Error("picture {} is corrupt: {}", name, IMG_GetError());
         return nullptr;

@@ -58,9 +58,8 @@ struct Picture {
 // is for the log.
 std::optional<PictureMeta> ParsePictureMeta(std::string_view json, std::string_view name);
 
-// Decodes PNG bytes (any format SDL_image reads) and metadata text (empty for none). Null, with
-// a logged error, when the picture is truncated or corrupt, or the metadata broken or out of its
-// bounds.
+// Decodes PNG bytes and metadata text (empty for none). Null, with a logged error, when the bytes
+// are not a PNG, are truncated or corrupt, or the metadata is broken or out of its bounds.
 std::shared_ptr<Picture> DecodePicture(std::string_view bytes, std::string_view metaJson,
                                        std::string_view name);
 

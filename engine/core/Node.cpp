@@ -304,6 +304,7 @@ void Node::SetAnchors(glm::vec2 min, glm::vec2 max) {
     NodeData* d = Data();
     if (!d) return;
     if (!d->hasRect) AddRect();
+    if (d->anchorMin == min && d->anchorMax == max) return;
     d->anchorMin = min;
     d->anchorMax = max;
     World* w = World::Current();

@@ -11,9 +11,10 @@ namespace engine {
 enum class LogLevel { Debug, Info, Warn, Error, Off };
 
 // The one log of the process. A line goes to standard error and then to every live LogHook,
-// unless its level is below Log::SetLevel (default Info). Any thread may write; lines are
-// never torn or interleaved. A hook runs on the thread that wrote the line; a line written
-// from inside a hook goes to standard error only, so a hook cannot recurse.
+// unless its level is below Log::SetLevel (default Info). It is spdlog's default logger, so lines
+// written with spdlog directly go the same way. Any thread may write; lines are never torn or
+// interleaved. A hook runs on the thread that wrote the line; a line written from inside a hook
+// goes to standard error only, so a hook cannot recurse.
 class Log {
 public:
     static void Write(LogLevel level, std::string_view message);

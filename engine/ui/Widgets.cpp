@@ -191,7 +191,7 @@ void ScrollView::OnBeginDrag(PointerEvent& e) {
     if (!content.Alive()) return;
     dragging_ = true;
     velocity_ = {0, 0};
-    startPointer_ = GetScreen().ScreenToCanvas(e.position);
+    startPointer_ = GetScreen().ScreenToCanvas(e.pressPosition);
     startContent_ = ContentPos();
     prevContent_ = startContent_;
 }

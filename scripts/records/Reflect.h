@@ -1,6 +1,7 @@
 #pragma once
-// Turns the struct declarations into run-time descriptions. Only the records library includes
-// this, in the one file per family that defines that family's `TypeOf` overloads:
+// Turns the struct declarations into run-time descriptions. It is included only where a family's
+// `TypeOf` overloads are defined: one file per family in the records library, and the few files
+// elsewhere that declare records of their own (the local server's saved state). For example:
 //
 //   VELKOR_DEFINE_RECORDS(LoginRecords, DBAccount, DBNotify, DBServer, DBServerGroup)
 //

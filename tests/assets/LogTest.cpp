@@ -1,6 +1,7 @@
 #include "engine/platform/Log.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 
 #include <optional>
 #include <thread>
@@ -32,6 +33,14 @@ TEST(Log, HooksSeeLinesAtOrAboveTheLevel) {
     EXPECT_EQ(seen, (std::vector<Line>{{LogLevel::Info, "信息：加载"},
                                        {LogLevel::Warn, "careful"},
                                        {LogLevel::Error, "broken pages.pagehero.ab/pagehero"}}));
+}
+
+TEST(Log, LinesWrittenThroughSpdlogReachTheHooksToo) {
+    std::vector<Line> seen;
+    LogHook hook([&](LogLevel level, std::string_view text) { seen.push_back({level, std::string(text)}); });
+    spdlog::error("rig line {}: {}", 3, "unknown bone");
+    spdlog::debug("below the level");
+    EXPECT_EQ(seen, (std::vector<Line>{{LogLevel::Error, "rig line 3: unknown bone"}}));
 }
 
 TEST(Log, AGoneHookSeesNothingAndAHookMayRemoveItself) {

@@ -67,7 +67,7 @@ TEST(Pack, GroupsTheSourcesIntoNamedBundles) {
         {"pages.pagetest.ab", {"pagetest.xml"}},
         {"pages.pagetest.res.ab", {"bg.json", "bg.png"}},
         {"sounds.music.ab", {"city.ogg"}},
-        {"spines.roles.hero1.ab", {"hero1_skeletondata.rig"}},
+        {"spines.roles.hero1.ab", {"body.png", "hero1_skeletondata.rig"}},
         {"test.scene", {"test.xml"}},
     };
     for (const Entries& e : expected) {
@@ -136,7 +136,7 @@ TEST(Pack, TwoRunsGiveTheSameBytes) {
     fs::remove_all(first / "android");
     pack::PackReport cached = Pack(kFixture, first.Path());
     EXPECT_EQ(cached.rendered, 0);
-    EXPECT_EQ(cached.reused, 5);
+    EXPECT_EQ(cached.reused, 6);
     EXPECT_EQ(Files(first / "android"), Files(second / "android"));
 }
 
@@ -155,7 +155,7 @@ TEST(Pack, RendersOnlyWhatChangedAndDropsWhatWentAway) {
     pack::PackReport changed = Pack(src.Path(), out.Path());
     ASSERT_TRUE(changed.Ok()) << Errors(changed);
     EXPECT_EQ(changed.rendered, 1);
-    EXPECT_EQ(changed.reused, 4);
+    EXPECT_EQ(changed.reused, 4) << "the rig's picture went with it";
     EXPECT_EQ(changed.written, (Names{"android", "pages.pagetest.res.ab", "updateInfo.json"}));
     EXPECT_FALSE(fs::exists(out / "android" / "spines.roles.hero1.ab")) << "a bundle without sources goes";
 }
@@ -189,6 +189,11 @@ TEST(Pack, BadSourcesStopItWithFileAndLine) {
          "sounds/music/bad.abc:5: Missing blank line"},
         {"imgs/common/a/a_0.svg", svg, "both become imgs.common.ab/a.png"},
         {"toplevel.svg", svg, "toplevel.svg: lies outside any folder"},
+        {"spines/roles/x/x_SkeletonData.rig", "rig 1\nbone root\nslot s bone=nobody\n",
+         "spines/roles/x/x_SkeletonData.rig:3: unknown bone 'nobody'"},
+        {"spines/roles/x/x_SkeletonData.rig",
+         "rig 1\n\npart  arm pivot=1,1\nbone root\nslot s bone=root part=arm\n",
+         "spines/roles/x/x_SkeletonData.rig:3: unknown picture \"spines/roles/x/arm\""},
     };
     for (const Case& c : cases) {
         TempFolder src;

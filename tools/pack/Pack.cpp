@@ -216,18 +216,14 @@ PackReport PackAssets(const PackOptions& options) {
         if (bundles.contains(resources)) deps[item.bundle].insert(resources);
     }
 
-    // Zip, in parallel.
-    std::vector<std::string> names;
-    for (const auto& entry : bundles) names.push_back(entry.first);
-    std::vector<std::string> zipped(names.size());
-    std::vector<std::string> zipErrors(names.size());
-    ParallelFor(names.size(), jobs, [&](size_t i) { zipped[i] = MakeZip(bundles[names[i]], &zipErrors[i]); });
+    // Zip. On one thread: libzip converts entry times through the C library's time zone state,
+    // and the deflating costs little next to the rendering.
     std::map<std::string, std::string> files;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (zipped[i].empty()) {
-            report.errors.push_back({{}, 0, fmt::format("cannot pack {}: {}", names[i], zipErrors[i])});
-        }
-        files[names[i]] = std::move(zipped[i]);
+    for (const auto& [name, entries] : bundles) {
+        std::string zipError;
+        files[name] = MakeZip(entries, &zipError);
+        if (files[name].empty())
+            report.errors.push_back({{}, 0, fmt::format("cannot pack {}: {}", name, zipError)});
     }
     std::string zipError;
     files[std::string(engine::kPlatformName)] =

@@ -49,7 +49,9 @@ struct PackReport {
 //   .xml   a template, ASSET.xml. A template directly inside the top folder "scenes" is a scene:
 //          scenes/NAME.xml goes into the bundle NAME.scene, which needs scenes.NAME.res.ab.
 //   .abc   a score, rendered to ASSET.ogg (abc2midi, FluidSynth with `soundFont`, SoX).
-//   .ogg .wav .ttf .rig .json   copied as ASSET.<ext> after a check of their form.
+//   .rig   a skeleton, ASSET.rig, read by the skeleton reader; its parts must be pictures of its
+//          own folder.
+//   .ogg .wav .ttf .json   copied as ASSET.<ext> after a check of their form.
 // Anything else is an error. A bundle needs the bundles of the pictures its templates name.
 //
 // The output folder receives every bundle, the manifest bundle "android" (entry manifest.json:

@@ -22,6 +22,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& s
     fs::path log = scratch / ("run-" + std::to_string(counter++) + ".log");
 
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
 

@@ -1,9 +1,11 @@
 #include "tools/pack/Render.h"
 
 #include "engine/assets/Picture.h"
+#include "engine/assets/ResourcePath.h"
 #include "engine/assets/TemplateDocument.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/skeleton/Skeleton.h"
 #include "tools/pack/Digest.h"
 #include "tools/pack/Process.h"
 #include "tools/pack/Templates.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace pack {
 namespace fs = std::filesystem;
@@ -27,7 +30,8 @@ namespace {
 // not taken from the cache.
 constexpr std::string_view kPictureRecipe = "picture 1";
 constexpr std::string_view kSheetRecipe = "sheet 1";
-constexpr std::string_view kScoreRecipe = "score 1";
+constexpr std::string_view kScoreRecipe = "score 2";
+constexpr const char* kRenderSound = VELKOR_RENDER_SOUND;
 constexpr int kSheetGap = 2;  // transparent pixels between sprites, so that filtering never bleeds
 
 // A scratch folder for one job, removed with it.
@@ -351,8 +355,13 @@ Product Renderer::Score(const SourceItem& item, const std::string& bytes) {
         product.errors.push_back({file, 0, "the sound font " + soundFont_.string() + " is missing"});
         return product;
     }
-    std::string key =
-        Sha256Hex(fmt::format("{}\n{}\n{}\n{}", kScoreRecipe, soundFont_.string(), fontSize, bytes));
+    static const std::string recipe = engine::ReadFile(kRenderSound).value_or("");
+    if (recipe.empty()) {
+        product.errors.push_back({file, 0, std::string("the sound recipe ") + kRenderSound + " is missing"});
+        return product;
+    }
+    std::string key = Sha256Hex(fmt::format("{}\n{}\n{}\n{}\n{}", kScoreRecipe, Sha256Hex(recipe),
+                                            soundFont_.string(), fontSize, bytes));
     if (std::optional<Parts> cached = cache_.Find(key); cached && cached->contains(".ogg")) {
         product.parts = std::move(*cached);
         product.reused = true;
@@ -360,35 +369,20 @@ Product Renderer::Score(const SourceItem& item, const std::string& bytes) {
     }
     ScratchFolder scratch(Scratch());
     fs::path abc = scratch.Path() / "score.abc";
-    fs::path midi = scratch.Path() / "score.mid";
-    fs::path wav = scratch.Path() / "score.wav";
     fs::path ogg = scratch.Path() / "score.ogg";
     if (!engine::WriteFileReplacing(abc, bytes)) {
         product.errors.push_back({file, 0, "cannot be staged for rendering"});
         return product;
     }
-    ProcessResult result = RunProcess({"abc2midi", abc.string(), "-o", midi.string()}, scratch.Path());
+    // The one recipe for sounds, shared with whoever renders a score by hand: it cuts music to
+    // its written bars so that it loops without a gap, and lets effects ring only as written.
+    ProcessResult result =
+        RunProcess({kRenderSound, abc.string(), ogg.string(), soundFont_.string()}, scratch.Path());
     ScoreMessages(file, result.output, product.errors);
     if (!product.errors.empty()) return product;
-    if (!result.Ok() || !fs::exists(midi)) {
-        product.errors.push_back({file, 0, ToolFailure("abc2midi", result)});
-        return product;
-    }
-    result = RunProcess({"fluidsynth", "-n", "-i", "-q", "-r", "44100", "-T", "wav", "-F", wav.string(),
-                         soundFont_.string(), midi.string()},
-                        scratch.Path());
-    if (!result.Ok() || !fs::exists(wav)) {
-        product.errors.push_back({file, 0, ToolFailure("fluidsynth", result)});
-        return product;
-    }
-    // Repeatable random numbers for dither, a common loudness, and no silent tail after the last
-    // note so that looped music does not pause.
-    result = RunProcess({"sox", "-R", wav.string(), "-C", "4", ogg.string(), "norm", "-3", "reverse",
-                         "silence", "1", "0.01", "-60d", "reverse"},
-                        scratch.Path());
     std::optional<std::string> sound = engine::ReadFile(ogg);
     if (!result.Ok() || !sound || sound->empty()) {
-        product.errors.push_back({file, 0, ToolFailure("sox", result)});
+        product.errors.push_back({file, 0, ToolFailure("render-sound", result)});
         return product;
     }
     product.parts[".ogg"] = std::move(*sound);
@@ -424,8 +418,7 @@ Product Renderer::Copy(const SourceItem& item, const std::string& bytes) {
                            head.starts_with("OTTO") || head.starts_with("ttcf"))) {
         return bad(0, "is not a font");
     }
-    // A rig is checked by the skeleton reader when it is loaded; here only that it holds text.
-    if (ext == ".rig" && bytes.find_first_not_of(" \t\r\n") == std::string::npos) return bad(0, "is empty");
+    if (ext == ".rig") return Rig(item, bytes);
     if (ext == ".json") {
         json::stream_parser parser;
         std::error_code ec;
@@ -436,6 +429,56 @@ Product Renderer::Copy(const SourceItem& item, const std::string& bytes) {
                        "not JSON: " + ec.message());
     }
     product.parts[ext] = bytes;
+    return product;
+}
+
+Product Renderer::Rig(const SourceItem& item, const std::string& bytes) {
+    Product product;
+    const fs::path& file = item.files[0];
+    // The skeleton reader logs why a rig is broken; the lines of this thread are its verdict.
+    std::vector<std::string> complaints;
+    const std::thread::id self = std::this_thread::get_id();
+    std::shared_ptr<engine::SkeletonData> rig;
+    {
+        engine::LogHook hook([&](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Error && std::this_thread::get_id() == self)
+                complaints.emplace_back(text);
+        });
+        rig = engine::SkeletonData::Parse(bytes);
+    }
+    if (!rig) {
+        static const std::regex where(R"(^rig line (\d+): (.*)$)");
+        for (const std::string& complaint : complaints) {
+            std::smatch match;
+            if (std::regex_match(complaint, match, where)) {
+                product.errors.push_back({file, std::stoi(match[1].str()), match[2].str()});
+            } else {
+                product.errors.push_back({file, 0, complaint});
+            }
+        }
+        if (product.errors.empty()) product.errors.push_back({file, 0, "is not a rig"});
+        return product;
+    }
+    // Its parts are pictures of its own folder.
+    std::string folder = engine::LowerAscii(item.resourcePath.substr(0, item.resourcePath.rfind('/') + 1));
+    for (const std::string& picture : rig->Pictures()) {
+        if (pictures_.contains(folder + engine::LowerAscii(picture))) continue;
+        int line = 0;
+        std::istringstream in(bytes);
+        std::string text;
+        for (int n = 1; std::getline(in, text); ++n) {
+            std::istringstream words(text);
+            std::string keyword;
+            std::string name;
+            if (words >> keyword >> name && keyword == "part" && name == picture) {
+                line = n;
+                break;
+            }
+        }
+        product.errors.push_back({file, line, "unknown picture \"" + folder + picture + "\""});
+    }
+    if (!product.errors.empty()) return product;
+    product.parts[".rig"] = bytes;
     return product;
 }
 

@@ -36,6 +36,7 @@ private:
     Product Score(const SourceItem& item, const std::string& bytes);
     Product Template(const SourceItem& item, const std::string& bytes);
     Product Copy(const SourceItem& item, const std::string& bytes);
+    Product Rig(const SourceItem& item, const std::string& bytes);
 
     // Renders an SVG file to PNG bytes; the error goes to `errors`.
     std::optional<std::string> RenderSvg(const std::filesystem::path& file, const std::string& bytes,

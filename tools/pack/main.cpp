@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 
 int main(int argc, char** argv) {
     pack::PackOptions options;
@@ -21,7 +22,13 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::SetLevel(engine::LogLevel::Warn);
-    pack::PackReport report = pack::PackAssets(options);
+    pack::PackReport report;
+    try {
+        report = pack::PackAssets(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velkor-pack: %s\n", e.what());
+        return 1;
+    }
     for (const pack::PackError& error : report.errors) std::fprintf(stderr, "%s\n", error.Text().c_str());
     if (!report.Ok()) {
         std::fprintf(stderr, "velkor-pack: %zu error(s); nothing written\n", report.errors.size());

@@ -1,0 +1,78 @@
+#include "localserver/Clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+namespace localserver {
+
+Clock::Clock(boost::asio::io_context& io, std::optional<std::int64_t> manualStart)
+    : io_(io), wake_(io), manual_(manualStart.has_value()), manualNow_(manualStart.value_or(0)) {}
+
+std::int64_t Clock::Now() const {
+    if (manual_) return manualNow_;
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string Clock::NowText() const {
+    return Format(Now());
+}
+
+std::string Clock::Format(std::int64_t millis) {
+    std::time_t seconds = static_cast<std::time_t>(millis / 1000);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+Clock::TimerId Clock::At(std::int64_t due, std::function<void()> fn) {
+    TimerId id = nextId_++;
+    timers_.emplace(std::pair{due, id}, std::move(fn));
+    Arm();
+    return id;
+}
+
+void Clock::Cancel(TimerId id) {
+    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+        if (it->first.second == id) {
+            timers_.erase(it);
+            return;
+        }
+    }
+}
+
+void Clock::Advance(std::int64_t millis) {
+    if (!manual_ || millis < 0) return;
+    manualNow_ += millis;
+    RunDue();
+}
+
+void Clock::Clear() {
+    timers_.clear();
+    wake_.cancel();
+}
+
+void Clock::RunDue() {
+    std::int64_t now = Now();
+    std::vector<std::function<void()>> due;
+    while (!timers_.empty() && timers_.begin()->first.first <= now) {
+        due.push_back(std::move(timers_.begin()->second));
+        timers_.erase(timers_.begin());
+    }
+    for (auto& fn : due) fn();
+    Arm();
+}
+
+void Clock::Arm() {
+    if (manual_ || timers_.empty()) return;
+    std::int64_t wait = timers_.begin()->first.first - Now();
+    wake_.expires_after(std::chrono::milliseconds(wait > 0 ? wait : 0));
+    wake_.async_wait([this](const boost::system::error_code& ec) {
+        if (!ec) RunDue();
+    });
+}
+
+}  // namespace localserver

@@ -1,0 +1,10 @@
+#include "localserver/ServerRecords.h"
+
+#include "records/Reflect.h"
+
+namespace localserver {
+
+VELKOR_DEFINE_RECORDS(ServerRecords, SavedAccount, SavedPlayer, SaveFile, SetupTable, ServerTable,
+                      ServerRules, VeteranTable, MainTaskTable)
+
+}  // namespace localserver

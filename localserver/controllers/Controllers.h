@@ -1,0 +1,12 @@
+#pragma once
+// One function per controller file, each adding that controller's handlers.
+
+namespace localserver {
+
+class Handlers;
+
+void AddUserHandlers(Handlers& handlers);
+void AddHintHandlers(Handlers& handlers);
+void AddWorldHandlers(Handlers& handlers);
+
+}  // namespace localserver

@@ -1,0 +1,60 @@
+// Controller "hint": the red dots of every area, and the main task with its progress.
+
+#include <boost/describe/enumerators.hpp>
+#include <boost/mp11/algorithm.hpp>
+
+#include "localserver/Handlers.h"
+#include "localserver/Players.h"
+#include "localserver/State.h"
+#include "localserver/controllers/Controllers.h"
+#include "records/CommerceMessages.h"
+#include "records/Enums.h"
+
+namespace localserver {
+namespace {
+
+using namespace scripts;
+
+// Once the first purchase is made, its button goes.
+bool FirstPayHidden(Call& call) {
+    return call.user().payedCount > 0;
+}
+
+// The areas that can light up, one row each; an area without a row stays dark.
+struct Area {
+    HintType type;
+    bool (*lit)(Call&);
+};
+constexpr Area kAreas[] = {
+    {HintType::首充隐藏, FirstPayHidden},
+};
+
+bool Lit(Call& call, HintType type) {
+    for (const Area& area : kAreas)
+        if (area.type == type) return area.lit(call);
+    return false;
+}
+
+Answer CheckHint(Call& call, MsgCheckHint& m) {
+    if (EnumName(static_cast<HintType>(m.type)).empty()) return Refuse("没有这个提示类别。");
+    // Every area is answered whatever was asked, so no dot is left stale.
+    m.hintInfo.SetEmpty();
+    boost::mp11::mp_for_each<boost::describe::describe_enumerators<HintType>>([&](auto d) {
+        if (d.value != HintType::全部) m.hintInfo.Set(d.name, Lit(call, d.value));
+    });
+
+    const auto& tasks = call.state().tables().mainTasks.tasks;
+    const SavedPlayer& me = call.me();
+    int index = me.user->mainTaskIndex;
+    m.mainTask = index >= 0 && static_cast<std::size_t>(index) < tasks.size() ? tasks[index] : nullptr;
+    m.progress = m.mainTask ? std::min(TaskProgress(me, m.mainTask->type), m.mainTask->count) : 0;
+    return Ok(m);
+}
+
+}  // namespace
+
+void AddHintHandlers(Handlers& handlers) {
+    handlers.Add(CheckHint);
+}
+
+}  // namespace localserver

@@ -1,0 +1,245 @@
+#pragma once
+// What the local server's tests talk to it with: a raw socket client that reads the session id
+// and enciphers its frames as the game client does, a small HTTP client, and a fixture that
+// hosts a server on a fresh folder. Every wait is bounded; nothing sleeps.
+
+#include <gtest/gtest.h>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <optional>
+#include <string>
+
+#include "localserver/LocalServer.h"
+#include "localserver/Log.h"
+#include "localserver/Wire.h"
+#include "records/Records.h"
+
+namespace localserver::test {
+
+inline constexpr auto kWait = std::chrono::seconds(5);
+
+// A connection to the game or world server, playing the client's side of the frames.
+class RawClient {
+public:
+    explicit RawClient(unsigned short port) : socket_(io_) {
+        boost::system::error_code ec;
+        socket_.connect({boost::asio::ip::make_address_v4("127.0.0.1"), port}, ec);
+        EXPECT_FALSE(ec) << ec.message();
+    }
+
+    // The next frame's text without its NUL, or nothing when the connection ended or stayed
+    // silent past the wait.
+    std::optional<std::string> Frame() {
+        std::optional<std::string> frame;
+        io_.restart();
+        lastError_ = {};
+        boost::asio::async_read_until(
+            socket_, buffer_, '\0', [&](boost::system::error_code ec, std::size_t n) {
+                lastError_ = ec;
+                if (ec) return;
+                std::string text(
+                    boost::asio::buffers_begin(buffer_.data()),
+                    boost::asio::buffers_begin(buffer_.data()) + static_cast<std::ptrdiff_t>(n - 1));
+                buffer_.consume(n);
+                frame = std::move(text);
+            });
+        io_.run_for(kWait);
+        if (!io_.stopped()) {
+            socket_.cancel();
+            io_.run();
+        }
+        return frame;
+    }
+
+    std::optional<scripts::SocketMessage> Envelope() {
+        auto frame = Frame();
+        if (!frame) return std::nullopt;
+        auto envelope = scripts::FromJson<scripts::SocketMessage>(*frame);
+        if (!envelope) return std::nullopt;
+        return *envelope;
+    }
+
+    // Reads the session-id frame; false when it is not one.
+    bool ReadSessionId() {
+        auto e = Envelope();
+        if (!e || e->controller != "server" || e->action != "OnSessionId") return false;
+        sessionId_ = e->msg.str();
+        return true;
+    }
+    const std::string& sessionId() const { return sessionId_; }
+
+    // The frame that the client would send for `message`, NUL included.
+    template <class T>
+    std::string FrameOf(const T& message) const {
+        scripts::SocketMessage e;
+        e.controller = T::kController;
+        e.action = T::kAction;
+        e.data = scripts::ToJson(message);
+        return ClientFrame(e, sessionId_);
+    }
+
+    void Write(std::string_view bytes) {
+        boost::system::error_code ec;
+        boost::asio::write(socket_, boost::asio::buffer(bytes.data(), bytes.size()), ec);
+        EXPECT_FALSE(ec) << ec.message();
+    }
+
+    template <class T>
+    void Send(const T& message) {
+        Write(FrameOf(message));
+    }
+
+    // Sends `message` and reads the reply envelope.
+    template <class T>
+    scripts::SocketMessage Ask(const T& message) {
+        Send(message);
+        auto reply = Envelope();
+        EXPECT_TRUE(reply.has_value()) << "no reply to " << T::kAction;
+        return reply.value_or(scripts::SocketMessage{});
+    }
+
+    // True once the server has closed the connection (within the wait); frames before that are skipped.
+    bool Closed() {
+        while (Frame()) {
+        }
+        return lastError_ && lastError_ != boost::asio::error::operation_aborted;
+    }
+
+private:
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::socket socket_;
+    boost::asio::streambuf buffer_;
+    std::string sessionId_;
+    boost::system::error_code lastError_;
+};
+
+struct HttpReply {
+    int status = 0;
+    std::string body;
+    std::optional<std::size_t> contentLength;
+};
+
+// One HTTP request to 127.0.0.1:port; status 0 when it failed or timed out.
+inline HttpReply HttpCall(unsigned short port, std::string target,
+                          boost::beast::http::verb verb = boost::beast::http::verb::get,
+                          std::string body = {}) {
+    namespace http = boost::beast::http;
+    boost::asio::io_context io;
+    boost::beast::tcp_stream stream(io);
+    http::request<http::string_body> request(verb, target, 11);
+    request.set(http::field::host, "127.0.0.1");
+    if (verb == http::verb::post) {
+        request.set(http::field::content_type, "application/json");
+        request.body() = std::move(body);
+        request.prepare_payload();
+    }
+    boost::beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    HttpReply reply;
+    stream.expires_after(kWait);
+    stream.async_connect(
+        {boost::asio::ip::make_address_v4("127.0.0.1"), port}, [&](boost::system::error_code ec) {
+            if (ec) return;
+            http::async_write(stream, request, [&](boost::system::error_code wec, std::size_t) {
+                if (wec) return;
+                http::async_read(stream, buffer, response, [&](boost::system::error_code rec, std::size_t) {
+                    if (rec) return;
+                    reply.status = static_cast<int>(response.result_int());
+                    reply.body = response.body();
+                    if (response.has_content_length())
+                        reply.contentLength = std::stoul(std::string(response[http::field::content_length]));
+                });
+            });
+        });
+    io.run_for(kWait + std::chrono::seconds(1));
+    return reply;
+}
+
+// A server on a fresh folder, seeded and with a stepped clock, and the way in for a player.
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetLogSink([](LogLevel, std::string_view) {});
+        char pattern[] = "/tmp/velkor-localserver-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        options_.dataDir = folder_ / "save";
+        options_.seed = 7;
+        options_.clockStart = 1'700'000'000'000;
+    }
+    void TearDown() override {
+        server_.reset();
+        std::filesystem::remove_all(folder_);
+        SetLogSink({});
+    }
+
+    // Runs the server on a copy of the shipped tables whose Rules.json has these values.
+    void UseRules(std::initializer_list<std::pair<const char*, int>> values) {
+        std::filesystem::path tables = folder_ / "tables";
+        std::filesystem::copy(VELKOR_LOCALSERVER_DATA, tables);
+        std::ifstream in(tables / "Rules.json");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        boost::json::object rules = boost::json::parse(text).as_object();
+        for (auto [key, value] : values) rules[key] = value;
+        std::ofstream(tables / "Rules.json") << boost::json::serialize(rules);
+        options_.tablesDir = tables;
+    }
+
+    LocalServer& Start() {
+        server_ = std::make_unique<LocalServer>(options_);
+        server_->Start();
+        return *server_;
+    }
+    void Restart() {
+        server_->Stop();
+        Start();
+    }
+
+    scripts::MsgLogin Login(const std::string& account, const std::string& password) {
+        HttpReply reply = HttpCall(server_->HttpPort(), "/app/login/" + account + "/" + password);
+        EXPECT_EQ(reply.status, 200);
+        auto login = scripts::FromJson<scripts::MsgLogin>(reply.body);
+        EXPECT_TRUE(login) << reply.body;
+        return login ? *login : scripts::MsgLogin{};
+    }
+
+    // A connected client that has entered the game server with a fresh account's token.
+    std::unique_ptr<RawClient> Entered(const std::string& account, scripts::MsgEnter* reply = nullptr) {
+        auto login = Login(account, "secret123");
+        auto client = std::make_unique<RawClient>(server_->GamePort());
+        EXPECT_TRUE(client->ReadSessionId());
+        scripts::MsgEnter enter;
+        enter.token = login.token;
+        auto answer = client->Ask(enter);
+        EXPECT_EQ(answer.code, 0) << answer.msg.str();
+        if (reply) {
+            if (auto read = scripts::FromJson<scripts::MsgEnter>(answer.data)) *reply = *read;
+        }
+        return client;
+    }
+
+    // The same, with a role of this nickname.
+    std::unique_ptr<RawClient> WithRole(const std::string& account, const std::string& nickName) {
+        auto client = Entered(account);
+        scripts::MsgCreateUser create;
+        create.nickName = nickName;
+        create.sex = 1;
+        create.face = 4;
+        auto answer = client->Ask(create);
+        EXPECT_EQ(answer.code, 0) << answer.msg.str();
+        return client;
+    }
+
+    std::filesystem::path folder_;
+    LocalServerOptions options_;
+    std::unique_ptr<LocalServer> server_;
+};
+
+}  // namespace localserver::test
