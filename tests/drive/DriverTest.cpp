@@ -22,7 +22,7 @@ using engine::Node;
 namespace {
 
 engine::SpritePtr White() {
-    return engine::Sprite::Whole(engine::Picture::Solid(8, 8, 0xffffffffu, "white"));
+    return engine::SpriteFrame::Whole(engine::Texture::Solid(8, 8, 0xffffffffu, "white"));
 }
 
 // Counts the frames in which the back key went down.

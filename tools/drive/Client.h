@@ -4,8 +4,8 @@
 // events would go.
 //
 // Building the game into the engine is the composition root's business. Until it offers a
-// function for that, OpenClient here opens the development scene "test", which is all the
-// program opens today.
+// function for that, OpenClient here does what the program does today: it mounts the packed
+// bundles and opens the development scene "test".
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -43,8 +43,15 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
 };
 
-// Builds the client into the current engine and opens its first scene. False, with a
-// one-line reason, on a bad setting or when the client cannot start.
-bool OpenClient(engine::Engine& engine, const ClientOptions& options, std::string& error);
+// What the client needs kept while it runs (its asset loaders, later the local server).
+class Client {
+public:
+    virtual ~Client() = default;
+};
+
+// Builds the client into the current engine and opens its first scene. Null, with a one-line
+// reason, on a bad setting or when the client cannot start. The client stays silent: no audio
+// device is opened, though what would play is kept.
+std::unique_ptr<Client> OpenClient(engine::Engine& engine, const ClientOptions& options, std::string& error);
 
 }  // namespace drive

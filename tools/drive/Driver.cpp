@@ -1,8 +1,5 @@
 #include "tools/drive/Driver.h"
 
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,8 +20,8 @@ namespace drive {
 
 using engine::Node;
 
-// Error-level lines from the engine's log and from anything that logs through spdlog's
-// default logger; written from any thread.
+// Error-level lines of the log (which spdlog's default logger writes to as well); written
+// from any thread.
 struct ErrorLog {
     std::mutex mutex;
     std::vector<std::string> lines;
@@ -35,21 +32,6 @@ struct ErrorLog {
 };
 
 namespace {
-
-class ErrorSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    explicit ErrorSink(std::shared_ptr<ErrorLog> log) : log_(std::move(log)) {}
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        if (msg.level >= spdlog::level::err)
-            log_->Add(std::string_view(msg.payload.data(), msg.payload.size()));
-    }
-    void flush_() override {}
-
-private:
-    std::shared_ptr<ErrorLog> log_;
-};
 
 std::string Quote(std::string_view s) {
     return "\"" + std::string(s) + "\"";
@@ -69,8 +51,6 @@ Driver::Driver(engine::Engine& engine, std::uint64_t seed)
     hook_ = std::make_unique<engine::LogHook>([log = errors_](engine::LogLevel level, std::string_view line) {
         if (level >= engine::LogLevel::Error) log->Add(line);
     });
-    if (auto logger = spdlog::default_logger())
-        logger->sinks().push_back(std::make_shared<ErrorSink>(errors_));
     if (auto* painter = engine_.FindService<engine::Painter>()) {
         renderer_ = painter->GetRenderer();
         painter->SetRenderer(nullptr);
@@ -80,11 +60,6 @@ Driver::Driver(engine::Engine& engine, std::uint64_t seed)
 Driver::~Driver() {
     if (auto* painter = engine_.FindService<engine::Painter>()) painter->SetRenderer(renderer_);
     hook_.reset();
-    if (auto logger = spdlog::default_logger()) {
-        auto& sinks = logger->sinks();
-        std::erase_if(sinks,
-                      [](const spdlog::sink_ptr& s) { return dynamic_cast<ErrorSink*>(s.get()) != nullptr; });
-    }
 }
 
 std::vector<std::string> Driver::TakeErrors() {
@@ -152,10 +127,12 @@ bool Driver::Shot(const std::string& file, std::string& error) {
     std::filesystem::path path(file);
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     std::filesystem::remove(path, ec);
+    // The painter reads the picture back before presenting it, which a window's renderer needs.
     painter->SetRenderer(renderer_);
+    painter->RequestShot(file);
     painter->DrawIfNeeded();
     painter->SetRenderer(nullptr);
-    if (!renderer_->SavePng(file) || !std::filesystem::exists(path)) {
+    if (!std::filesystem::exists(path)) {
         error = "cannot write " + file;
         return false;
     }

@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     drive::Driver driver(engine, client.seed);
-    if (!drive::OpenClient(engine, client, error)) {
+    auto running = drive::OpenClient(engine, client, error);
+    if (!running) {
         std::cerr << "velkor-drive: " << error << "\n";
         return 2;
     }
