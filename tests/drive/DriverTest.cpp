@@ -169,6 +169,24 @@ TEST_F(DriveTest, TapRefusesWhenSomethingElseWouldTakeIt) {
     EXPECT_EQ(Do("tap **/far"), "error **/far is outside the screen or clipped away");
 }
 
+TEST_F(DriveTest, TapReachesTheWorldWhereNoCanvasTakesIt) {
+    auto building = [](std::string_view name, glm::vec2 at, int order) {
+        Node n = Node::Create(name);
+        n.SetPosition({at.x, at.y, 0});
+        n.Add<engine::BoxCollider>()->size = {2, 2};
+        n.Add<engine::SortingGroup>()->SetOrder(order);
+        return n;
+    };
+    building("barracks", {0, 0}, 0);
+    building("tower", {1, 0}, 1);
+    building("farm", {-4, 0}, 0);
+    EXPECT_EQ(Do("tap farm"), "ok");
+    EXPECT_EQ(Do("tap barracks"), "error barracks at (640, 360) would go to tower");
+    int clicks = 0;
+    Button("btnMap", {-400, 0}, &clicks, {200, 200});
+    EXPECT_EQ(Do("tap farm"), "error farm at (240, 360) would go to Canvas/btnMap");
+}
+
 TEST_F(DriveTest, TapScrollsTheNodeIntoViewFirst) {
     Node list = engine::build::Scroll(canvas, "listHeros", {300, 200}, true, 10);
     Node content = list.Get<engine::ScrollView>()->content;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Camera.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -100,7 +101,15 @@ Answer Driver::Aim(Node n, const std::string& what, glm::vec2& at) {
     at = ToInput(part->CentreX(), part->CentreY());
     auto hits = engine_.Service<engine::EventSystem>().RaycastAll(at);
     Node top = hits.empty() ? Node{} : hits.front().node;
-    if (top && (top == n || n.IsAncestorOf(top) || top.IsAncestorOf(n))) return Answer::Ok();
+    auto related = [&n](Node x) { return x == n || n.IsAncestorOf(x) || x.IsAncestorOf(n); };
+    if (!n.InCanvas() && !top) {
+        // A tap that no canvas takes reaches the world, where the front-most collider picks.
+        auto picks = engine::PickWorld(engine::Camera::ScreenToWorld(at));
+        if (picks.empty() || related(picks.front())) return Answer::Ok();
+        top = picks.front();
+    } else if (top && related(top)) {
+        return Answer::Ok();
+    }
     return Answer::Error(fmt::format("{} at ({:.0f}, {:.0f}) would go to {}", what, part->CentreX(),
                                      part->CentreY(), PathOf(top)));
 }
