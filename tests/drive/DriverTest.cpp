@@ -41,7 +41,7 @@ protected:
 struct DriveTest : ::testing::Test {
     engine::Engine engine{std::make_unique<engine::SteppedClock>()};
     std::string error;
-    std::unique_ptr<Headless> headless = Headless::Open(engine, error);
+    std::unique_ptr<Headless> headless = Headless::Open(engine, error, true);
     std::unique_ptr<Driver> driver;
     Node canvas;
 
@@ -97,6 +97,33 @@ TEST_F(DriveTest, WaitTimesOutInClockTimeWhenTheGameIsPaused) {
     double start = Now();
     EXPECT_NE(Do("wait **/nothing 1"), "ok");
     EXPECT_NEAR(Now() - start, 1, 0.02);
+}
+
+// Bytes in flight for the next few waits, then none: the clock may not move meanwhile.
+class FakeTraffic : public Traffic {
+public:
+    int busy{0};
+    int waits{0};
+    std::vector<double> clockWhileBusy;
+    bool InFlight() override { return busy > 0; }
+    void Wait() override {
+        ++waits;
+        --busy;
+        clockWhileBusy.push_back(engine::Engine::Current()->Realtime());
+    }
+};
+
+TEST_F(DriveTest, TheSteppedClockHoldsWhileBytesAreInFlight) {
+    FakeTraffic traffic;
+    driver->SetTraffic(&traffic);
+    Do("run 0.5");
+    traffic.busy = 3;
+    double before = Now();
+    Do("run 0.5");
+    EXPECT_EQ(traffic.waits, 3);
+    EXPECT_EQ(traffic.clockWhileBusy, (std::vector<double>{before, before, before}));
+    EXPECT_NEAR(Now() - before, 0.5, 1e-6);
+    driver->SetTraffic(nullptr);
 }
 
 TEST_F(DriveTest, GoneRunsUntilTheNodeIsDestroyedOrHidden) {
@@ -276,7 +303,9 @@ TEST_F(DriveTest, TreeGivesActiveNodesInScreenPixels) {
     Node b = Button("btnOk@", {-100, 200}, &clicks);
     Node hidden = Node::CreateUI("hidden", b);
     hidden.SetActive(false);
-    b.Get<engine::Image>()->SetSpriteName("imgs/common/btn_red");
+    // The picture shown is named, also after the first one was replaced.
+    b.Get<engine::Image>()->SetSprite(
+        engine::SpriteFrame::Whole(engine::Texture::Solid(8, 8, 0xff0000ffu), "imgs/common/btn_red"));
     Do("run 0.1");
     auto a = driver->Line("tree **/btnOk");
     ASSERT_TRUE(a && a->ok);
@@ -345,7 +374,7 @@ TEST_F(DriveTest, ScriptStopsAtTheFirstErrorButStandardInputGoesOn) {
 std::string MonkeyRun(std::uint64_t seed) {
     engine::Engine engine{std::make_unique<engine::SteppedClock>()};
     std::string error;
-    auto headless = Headless::Open(engine, error);
+    auto headless = Headless::Open(engine, error, true);
     Driver driver(engine, seed);
     Node canvas = engine::Canvas::Create();
     std::string log;

@@ -17,14 +17,16 @@
 
 namespace drive {
 
-std::unique_ptr<Headless> Headless::Open(engine::Engine& engine, std::string& error) {
+std::unique_ptr<Headless> Headless::Open(engine::Engine& engine, std::string& error, bool software) {
     std::unique_ptr<Headless> h(new Headless());
     const int w = static_cast<int>(engine::Screen::kCanvasWidth),
               hgt = static_cast<int>(engine::Screen::kCanvasHeight);
     // SDL's offscreen video draws with OpenGL and needs no display; SDL's software renderer
     // is the fallback.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    h->renderer_ = engine::Renderer::OpenWindow("velkor-drive", w, hgt, true);
+    if (!software) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        h->renderer_ = engine::Renderer::OpenWindow("velkor-drive", w, hgt, true);
+    }
     if (!h->renderer_) h->renderer_ = engine::Renderer::Offscreen(w, hgt);
     if (!h->renderer_) {
         error = "cannot draw into memory";

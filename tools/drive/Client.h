@@ -33,8 +33,10 @@ struct ClientOptions {
 // takes input through. Lives as long as the client runs.
 class Headless {
 public:
-    // Null, with the reason in `error`, when the renderer cannot be made.
-    static std::unique_ptr<Headless> Open(engine::Engine& engine, std::string& error);
+    // Null, with the reason in `error`, when the renderer cannot be made. By default it draws
+    // with OpenGL through SDL's offscreen video, falling back to SDL's software renderer;
+    // `software` asks for the latter (it needs no graphics libraries at all).
+    static std::unique_ptr<Headless> Open(engine::Engine& engine, std::string& error, bool software = false);
     ~Headless();
     engine::Renderer& GetRenderer() { return *renderer_; }
 

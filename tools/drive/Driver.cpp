@@ -76,8 +76,17 @@ void Driver::Frame() {
         painter->SetRenderer(renderer_);
     }
     if (engine_.Stepped()) {
-        if (traffic_)
-            while (traffic_->InFlight()) traffic_->Wait();
+        if (traffic_) {
+            // Every request gets its reply; one that never comes must not hang the run.
+            auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (traffic_->InFlight()) {
+                if (std::chrono::steady_clock::now() > give_up) {
+                    engine::Log::Error("drive: bytes in flight for 30 s; the clock goes on");
+                    break;
+                }
+                traffic_->Wait();
+            }
+        }
         engine_.Step(1.0 / 60);
     } else {
         Pace();

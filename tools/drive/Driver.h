@@ -38,7 +38,8 @@ namespace drive {
 
 // What speaks to the client over sockets from inside the driver's process (the local server).
 // While bytes are in flight the stepped clock holds: the driver waits instead of stepping, so
-// that a reply arrives after the same number of frames in every run.
+// that a reply arrives after the same number of frames in every run. After 30 s of real time
+// with bytes still in flight the driver logs an error and steps on.
 class Traffic {
 public:
     virtual ~Traffic() = default;

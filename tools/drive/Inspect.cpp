@@ -74,17 +74,21 @@ std::optional<std::string> TextOf(Node n) {
 }
 
 std::string ImageOf(Node n) {
+    // The sprite shown names itself; the name it was first set with may be an older one's.
     const engine::SpritePtr* sprite = nullptr;
+    const std::string* given = nullptr;
     if (auto* i = n.Get<engine::Image>()) {
-        if (!i->SpriteName().empty()) return i->SpriteName();
         sprite = &i->Sprite();
+        given = &i->SpriteName();
     } else if (auto* s = n.Get<engine::SpriteRenderer>()) {
-        if (!s->SpriteName().empty()) return s->SpriteName();
         sprite = &s->Sprite();
+        given = &s->SpriteName();
+    } else {
+        return {};
     }
-    if (!sprite || !*sprite) return {};
-    if (!(*sprite)->name.empty()) return (*sprite)->name;
-    return (*sprite)->picture ? (*sprite)->picture->Name() : std::string{};
+    if (*sprite && !(*sprite)->name.empty()) return (*sprite)->name;
+    if (!given->empty()) return *given;
+    return *sprite && (*sprite)->picture ? (*sprite)->picture->Name() : std::string{};
 }
 
 bool Clickable(Node n) {

@@ -23,7 +23,7 @@ struct ScreenRect {
 ScreenRect RectOnScreen(engine::Node n);
 // The text a label shows (without its tags) or a text field holds; null when the node has neither.
 std::optional<std::string> TextOf(engine::Node n);
-// The picture an image or sprite on the node was given, as named; "" without one.
+// The name of the picture an image or sprite on the node shows; "" without one.
 std::string ImageOf(engine::Node n);
 // Whether a tap on the node does something: it has an active component that takes presses,
 // clicks or selection.
