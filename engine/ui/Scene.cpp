@@ -16,12 +16,14 @@ namespace engine {
 
 namespace {
 float GroupAlpha(const NodeData* d) {
+    if (!(d->wants & hook::GroupInfo)) return 1;
     for (auto& c : d->comps)
         if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !c->Removed()) return g->Alpha();
     return 1;
 }
 
 bool HasMask(const NodeData* d) {
+    if (!(d->wants & hook::GroupInfo)) return false;
     for (auto& c : d->comps)
         if (dynamic_cast<RectMask*>(c.get()) && !c->Removed() && c->Enabled()) return true;
     return false;
