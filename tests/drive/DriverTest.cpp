@@ -318,7 +318,7 @@ TEST_F(DriveTest, TreeGivesActiveNodesInScreenPixels) {
     ASSERT_TRUE(whole && whole->ok);
     EXPECT_EQ(whole->value.rfind("{\"name\":\"\",\"rect\":[0,0,1280,720]", 0), 0u) << whole->value;
     EXPECT_NE(whole->value.find("\"name\":\"Canvas\""), std::string::npos);
-    EXPECT_EQ(Do("tree **/nothing"), "error **/nothing: no active node matches \"nothing\" under \"**\"");
+    EXPECT_EQ(Do("tree **/nothing"), "error **/nothing: no active node anywhere matches \"nothing\"");
     b.Get<engine::Button>()->interactable = false;
     EXPECT_NE(driver->Line("tree **/btnOk")->value.find("\"clickable\":false,\"children\":[{"),
               std::string::npos);

@@ -105,6 +105,7 @@ TEST_F(PathTest, SaysWhichSegmentFoundNothing) {
     EXPECT_EQ(P("High/PageHero/grid/item").WhyNoMatch(),
               "no active node matches \"grid\" under \"High/PageHero\"");
     EXPECT_EQ(P("**/list/[7]").WhyNoMatch(), "no active node matches \"[7]\" under \"**/list\"");
+    EXPECT_EQ(P("**/Nope").WhyNoMatch(), "no active node anywhere matches \"Nope\"");
     EXPECT_EQ(P("**/PageBag/btnFight").WhyNoMatch(),
               "no active node matches \"btnFight\" under \"**/PageBag\"");
 }

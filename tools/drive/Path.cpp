@@ -185,6 +185,7 @@ std::string Path::WhyNoMatch() const {
                       : segments_[i].kind == PathSegment::Kind::AnyDepth ? "**"
                                                                          : segments_[i].name;
     if (before.empty()) return "no active top-level node matches \"" + seg + "\"";
+    if (before == "**") return "no active node anywhere matches \"" + seg + "\"";
     return "no active node matches \"" + seg + "\" under \"" + before + "\"";
 }
 
