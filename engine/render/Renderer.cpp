@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/Screen.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ bool InitVideo() {
 Renderer::~Renderer() {
     atlas_.reset();
     if (white_) SDL_DestroyTexture(white_);
+    Texture::ForgetRenderer(renderer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (target_) SDL_FreeSurface(target_);
