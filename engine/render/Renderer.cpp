@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/Screen.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ bool InitVideo() {
 Renderer::~Renderer() {
     atlas_.reset();
     if (white_) SDL_DestroyTexture(white_);
+    Texture::ForgetRenderer(renderer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (target_) SDL_FreeSurface(target_);
@@ -107,9 +109,15 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen) {
     ResetCounters();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_.reset();
+    glm::vec2 off = screen.Offset();
+    if (off.x < 0.5f && off.y < 0.5f) {
+        // The canvas fills the output: one clear is all.
+        SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
     SDL_RenderClear(renderer_);
-    glm::vec2 off = screen.Offset();
     float s = screen.Scale();
     glm::ivec2 px = screen.Pixels();
     SDL_FRect area{off.x, static_cast<float>(px.y) - off.y - Screen::kCanvasHeight * s,

@@ -122,3 +122,20 @@ TEST_F(DrawTest, HoleMaskCatchesThePointerEverywhereButTheHole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawTest, APictureOutlivesTheRendererItWasDrawnWith) {
+    Node canvas = Canvas::Create();
+    auto sprite = SpriteFrame::Whole(Texture::Solid(8, 8, 0x00ff00ffu, "green"));
+    build::Image(canvas, "img", sprite, {100, 100});
+    Frame();
+    EXPECT_EQ(At(0, 0).g, 255);
+    painter.SetRenderer(nullptr);
+    renderer = Renderer::Offscreen(1280, 720);  // the old renderer and its textures go
+    painter.SetRenderer(renderer.get());
+    Frame();
+    EXPECT_EQ(At(0, 0).g, 255);
+}
+
+}  // namespace
