@@ -3,7 +3,8 @@
 //   velkor [--scene NAME] [--size WxH] [--hidden] [--shot FILE] [--frames N]
 //
 // --shot writes the first frame drawn after N frames (default 10) to FILE and quits;
-// --frames alone quits after N frames.
+// --frames alone quits after N frames. F12 writes the screen to velkor-FRAME.png in the
+// current folder.
 #include <SDL.h>
 
 #include <cstdio>
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
                 if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                                   e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                     painter.Invalidate();
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12)
+                    painter.RequestShot("velkor-" + std::to_string(engine.Time().frameCount) + ".png");
                 input.Translate(e, screen);
             } while (SDL_PollEvent(&e));
         }

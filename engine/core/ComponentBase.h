@@ -92,6 +92,9 @@ public:
     virtual void Remap(const NodeMap&) {}
     // The name under which templates and tools know the type.
     virtual const char* TypeName() const { return "Component"; }
+    // Takes one setting from a template ("page" = "PageLogin"); false when the key is
+    // not a setting of this component or the value does not fit.
+    virtual bool SetSetting(std::string_view /*key*/, std::string_view /*value*/) { return false; }
 
 protected:
     void Want(unsigned hooks) { wants_ |= hooks; }

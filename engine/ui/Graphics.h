@@ -15,7 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/DrawContext.h"
-#include "engine/render/Picture.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 

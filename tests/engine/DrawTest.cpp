@@ -37,7 +37,7 @@ struct DrawTest : ::testing::Test {
 };
 
 SpritePtr White(int w = 8, int h = 8) {
-    return Sprite::Whole(Picture::Solid(w, h, 0xffffffffu, "white"));
+    return SpriteFrame::Whole(Texture::Solid(w, h, 0xffffffffu, "white"));
 }
 
 TEST_F(DrawTest, RadialFillCoversItsSweepOnly) {
