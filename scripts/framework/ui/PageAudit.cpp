@@ -1,0 +1,41 @@
+#include "framework/ui/PageAudit.h"
+
+#include "framework/ui/PageRegistry.h"
+
+namespace scripts {
+
+std::vector<std::string> AuditPage(const UniPage& page) {
+    const BehaviourClass& cls = page.GetClass();
+    const BindReport& report = page.Report();
+    std::vector<std::string> problems;
+    auto note = [&](std::string text) { problems.push_back(cls.name + ": " + std::move(text)); };
+    for (const BehaviourClass::Member& m : cls.members)
+        if (!report.boundMembers.contains(m.name)) note("成员" + m.name + "没有节点");
+    for (const std::string& node : report.undeclaredNodes) note("节点" + node + "没有成员");
+    for (const auto& [node, handler] : report.missingHandlers)
+        note("节点" + node + "没有处理" + (handler.empty() ? std::string("Click") : handler));
+    for (const BehaviourClass::Click& c : cls.clicks)
+        if (!report.calledHandlers.contains(c.name)) note(c.name + "没有按钮");
+    return problems;
+}
+
+std::vector<std::string> AuditPage(std::string_view name) {
+    engine::Node node = UniPage::Show(name, true);
+    const UniPage* page = node.Get<UniPage>();
+    std::vector<std::string> problems =
+        page ? AuditPage(*page) : std::vector<std::string>{std::string(name) + ": 页面无法打开"};
+    UniTransform::Free(node, 0, 0);
+    return problems;
+}
+
+std::map<std::string, std::vector<std::string>> AuditPages() {
+    std::map<std::string, std::vector<std::string>> all;
+    for (const BehaviourClass* cls : BehaviourClasses()) {
+        if (!cls->page) continue;
+        std::vector<std::string> problems = AuditPage(cls->name);
+        if (!problems.empty()) all.emplace(cls->name, std::move(problems));
+    }
+    return all;
+}
+
+}  // namespace scripts

@@ -1,0 +1,28 @@
+#pragma once
+// The check that a page's template and its class fit each other, for tests: one over a page built
+// in code, one that opens a page from its template as UniPage::Show does, and one over every
+// registered page. Each problem is one line naming the page and the name at fault:
+//   - a member that the class lists but no node fills ("成员_txtLevel没有节点");
+//   - a "_" node whose member the class lacks ("节点_txtLevle没有成员");
+//   - an "@" node whose handler the class lacks ("节点btnFigt@没有处理ClickBtnFigt");
+//   - a click handler that the class lists but no "@" node calls ("ClickBtnFight没有按钮").
+// Nodes inside a page that carries its own page class are that page's business.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/ui/UniPage.h"
+
+namespace scripts {
+
+// The problems of a page as binding left it.
+std::vector<std::string> AuditPage(const UniPage& page);
+// Opens the page `name` (a new, transparent instance, through PageServices), audits it and
+// destroys it at once. A page that does not open is one problem.
+std::vector<std::string> AuditPage(std::string_view name);
+// Every registered page class, by name, with its problems; pages without problems are left out.
+std::map<std::string, std::vector<std::string>> AuditPages();
+
+}  // namespace scripts
