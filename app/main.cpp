@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     auto renderer = engine::Renderer::OpenWindow("Velkor", opt.w, opt.h, opt.hidden);
     if (!renderer) return 1;
+    // Text input (and the input method's window) only while a field has the focus.
+    SDL_StopTextInput();
     auto& painter = engine.Service<engine::Painter>();
     painter.SetRenderer(renderer.get());
     engine.Service<engine::EventSystem>();

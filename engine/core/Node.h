@@ -166,44 +166,5 @@ public:
 
 }  // namespace engine
 
+// Component and the template members of Node.
 #include "engine/core/ComponentBase.h"
-
-namespace engine {
-
-template <class T>
-T* Node::Get() const {
-    auto* list = Components();
-    if (!list) return nullptr;
-    for (auto& c : *list)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->Removed()) return t;
-    return nullptr;
-}
-
-template <class T>
-T* Node::GetOrAdd() {
-    if (auto* t = Get<T>()) return t;
-    return Add<T>();
-}
-
-template <class T, class... Args>
-T* Node::Add(Args&&... args) {
-    if (!Alive()) return nullptr;
-    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
-}
-
-template <class T>
-T* Node::GetInParent() const {
-    for (Node n = *this; n; n = n.Parent())
-        if (auto* t = n.Get<T>()) return t;
-    return nullptr;
-}
-
-template <class T>
-T* Node::GetInChildren() const {
-    if (auto* t = Get<T>()) return t;
-    for (int i = 0, n = ChildCount(); i < n; ++i)
-        if (auto* t = Child(i).GetInChildren<T>()) return t;
-    return nullptr;
-}
-
-}  // namespace engine

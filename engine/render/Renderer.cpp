@@ -43,7 +43,7 @@ std::unique_ptr<Renderer> Renderer::OpenWindow(const std::string& title, int w, 
     // SDL falls back on drawing into memory when it finds no display; a window is only
     // wanted there when that driver was asked for.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the variable SDL_VIDEODRIVER too
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && std::strcmp(asked, driver) == 0)) {
         std::fprintf(stderr, "velkor: no display to open a window on\n");
@@ -68,6 +68,8 @@ std::unique_ptr<Renderer> Renderer::OpenWindow(const std::string& title, int w, 
     std::unique_ptr<Renderer> out(new Renderer());
     out->window_ = win;
     out->renderer_ = r;
+    SDL_RendererInfo info;
+    out->software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     out->atlas_ = std::make_unique<GlyphAtlas>(r);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return out;
@@ -84,6 +86,7 @@ std::unique_ptr<Renderer> Renderer::Offscreen(int w, int h) {
     std::unique_ptr<Renderer> out(new Renderer());
     out->target_ = s;
     out->renderer_ = r;
+    out->software_ = true;
     out->atlas_ = std::make_unique<GlyphAtlas>(r);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return out;
@@ -157,6 +160,31 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
     }
     if (x1 < cx0 || y1 < cy0 || x0 > cx1 || y0 > cy1 || x1 <= x0 || y1 <= y0) {
         ++dropped_;
+        return;
+    }
+    if (software_ && pos[0].x == pos[1].x && pos[2].x == pos[3].x && pos[1].y == pos[2].y &&
+        pos[0].y == pos[3].y && uv[0].x == uv[1].x && uv[1].y == uv[2].y) {
+        // A plain rectangle goes as a copy: SDL's software geometry can crash on large ones.
+        Flush();
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        float ux0 = std::clamp(std::min(uv[0].x, uv[2].x), 0.f, 1.f),
+              ux1 = std::clamp(std::max(uv[0].x, uv[2].x), 0.f, 1.f);
+        float vy0 = std::clamp(std::min(uv[1].y, uv[0].y), 0.f, 1.f),
+              vy1 = std::clamp(std::max(uv[1].y, uv[0].y), 0.f, 1.f);
+        SDL_Rect src{static_cast<int>(std::lround(ux0 * static_cast<float>(tw))),
+                     static_cast<int>(std::lround(vy0 * static_cast<float>(th))),
+                     std::max(1, static_cast<int>(std::lround((ux1 - ux0) * static_cast<float>(tw)))),
+                     std::max(1, static_cast<int>(std::lround((vy1 - vy0) * static_cast<float>(th))))};
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        int flip =
+            (uv[0].x > uv[2].x ? SDL_FLIP_HORIZONTAL : 0) | (uv[1].y > uv[0].y ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        ++drawCalls_;
         return;
     }
     if (texture != batch_.texture) Flush();

@@ -77,6 +77,7 @@ private:
     std::optional<SDL_Rect> clip_;
     int drawCalls_{}, dropped_{};
     glm::ivec2 size_{};
+    bool software_{};  // SDL's software renderer, whose geometry path fails on some plain rectangles
 };
 
 }  // namespace engine

@@ -513,6 +513,9 @@ void InputField::Key(int key, unsigned mods) {
             else
                 move(caret_ + 1);
             break;
+        case SDLK_ESCAPE:
+            if (Engine::Current()) Engine::Current()->Service<EventSystem>().SetSelected({});
+            return;
         case SDLK_HOME:
             move(0);
             break;

@@ -17,7 +17,7 @@
 // one for the placeholder. Selecting it starts text input with the input method, whose
 // composition shows at the caret; it has a blinking caret, selection by dragging, shift
 // and the arrows, Ctrl+A/C/X/V with the clipboard, Backspace and Delete, Home and End;
-// Enter submits a one-line field.
+// Enter submits a one-line field; Escape ends editing.
 #include <functional>
 #include <string>
 

@@ -139,3 +139,28 @@ TEST_F(DrawTest, APictureOutlivesTheRendererItWasDrawnWith) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawTest, LargePicturesAndMirroredSpritesDrawInTheSoftwareRenderer) {
+    auto big = SpriteFrame::Whole(Texture::Solid(1280, 720, 0x808080ffu, "big"));
+    Node n = Node::Create("bg");
+    n.Add<SpriteRenderer>()->SetSprite(big);
+    n.SetPosition({0.25f, 0, 0});
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    static_cast<uint32_t*>(s->pixels)[0] = SDL_MapRGBA(s->format, 255, 0, 0, 255);
+    static_cast<uint32_t*>(s->pixels)[1] = SDL_MapRGBA(s->format, 0, 0, 255, 255);
+    Node pair = Node::Create("pair");
+    auto* r = pair.Add<SpriteRenderer>();
+    r->SetSprite(SpriteFrame::Whole(Texture::FromSurface(s, "pair")));
+    r->flipX = true;
+    pair.SetScale({100, 100, 1});
+    pair.Add<SortingGroup>()->SetOrder(1);
+    Frame();
+    EXPECT_EQ(At(-200, 200).r, 128);
+    EXPECT_GT(At(-80, 0).b, 200) << "mirrored: the right pixel is drawn on the left";
+    EXPECT_GT(At(80, 0).r, 200);
+    EXPECT_LT(At(80, 0).b, 50);
+}
+
+}  // namespace

@@ -243,6 +243,9 @@ TEST_F(FieldFixture, CharacterLimitAndOneLine) {
     EXPECT_EQ(field->Text(), "一二三");
     Tap({0, 300});
     EXPECT_FALSE(field->Focused()) << "a press elsewhere ends editing";
+    Tap({0, 0});
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(field->Focused()) << "so does Escape";
     Type("六");
     EXPECT_EQ(field->Text(), "一二三");
 }
