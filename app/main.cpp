@@ -12,10 +12,14 @@
 #include <cstring>
 #include <string>
 
+#include "Assets.h"
 #include "TestScene.h"
+#include "engine/assets/ResourcePath.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Scene.h"
@@ -76,6 +80,11 @@ int main(int argc, char** argv) {
     auto& input = engine.Service<engine::Input>();
     auto& screen = engine.Service<engine::Screen>();
     renderer->SyncSize(screen);
+
+    velkor::PackedAssets assets(engine::LocateDataFolders().packaged / engine::kPlatformName);
+    auto& audio = engine.Service<engine::Audio>();
+    audio.Open();
+    if (auto music = assets.LoadSound("sounds/music/city")) audio.PlayMusic(music, true, 0.6f);
 
     if (opt.scene != "test") {
         std::fprintf(stderr, "velkor: unknown scene %s\n", opt.scene.c_str());

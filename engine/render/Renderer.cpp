@@ -5,14 +5,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Screen.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
 namespace {
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // Without a Wayland session, probing for one only prints noise; X11 (or a driver asked
+    // for by name) is what is left.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -22,6 +29,7 @@ bool InitVideo() {
 Renderer::~Renderer() {
     atlas_.reset();
     if (white_) SDL_DestroyTexture(white_);
+    Texture::ForgetRenderer(renderer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (target_) SDL_FreeSurface(target_);
@@ -30,6 +38,15 @@ Renderer::~Renderer() {
 std::unique_ptr<Renderer> Renderer::OpenWindow(const std::string& title, int w, int h, bool hidden) {
     if (!InitVideo()) {
         std::fprintf(stderr, "velkor: no display to open a window on (%s)\n", SDL_GetError());
+        return nullptr;
+    }
+    // SDL falls back on drawing into memory when it finds no display; a window is only
+    // wanted there when that driver was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strcmp(asked, driver) == 0)) {
+        std::fprintf(stderr, "velkor: no display to open a window on\n");
         return nullptr;
     }
     Uint32 flags =
@@ -92,9 +109,15 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen) {
     ResetCounters();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_.reset();
+    glm::vec2 off = screen.Offset();
+    if (off.x < 0.5f && off.y < 0.5f) {
+        // The canvas fills the output: one clear is all.
+        SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
     SDL_RenderClear(renderer_);
-    glm::vec2 off = screen.Offset();
     float s = screen.Scale();
     glm::ivec2 px = screen.Pixels();
     SDL_FRect area{off.x, static_cast<float>(px.y) - off.y - Screen::kCanvasHeight * s,

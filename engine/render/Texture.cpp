@@ -1,8 +1,10 @@
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
+
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
+#include <unordered_set>
 
 #include "engine/assets/Picture.h"
 
@@ -36,7 +38,28 @@ SDL_Surface* Variant(SDL_Surface* src, Look look) {
 }
 }  // namespace
 
+namespace {
+// Every live texture, so that a renderer going away can take its textures back.
+std::unordered_set<Texture*>& Live() {
+    static std::unordered_set<Texture*> live;
+    return live;
+}
+}  // namespace
+
+Texture::Texture() {
+    Live().insert(this);
+}
+
+void Texture::ForgetRenderer(SDL_Renderer* r) {
+    for (Texture* t : Live())
+        if (t->owner_ == r) {
+            t->textures_ = {};
+            t->owner_ = nullptr;
+        }
+}
+
 Texture::~Texture() {
+    Live().erase(this);
     for (auto* t : textures_)
         if (t) SDL_DestroyTexture(t);
     if (surface_ && !shared_) SDL_FreeSurface(surface_);

@@ -46,9 +46,11 @@ public:
     SDL_Surface* Surface() const { return surface_; }
     // The texture for a look on a renderer, made when first asked.
     SDL_Texture* Get(SDL_Renderer* r, Look look);
+    // Forgets every texture made on a renderer that is going away (it frees them itself).
+    static void ForgetRenderer(SDL_Renderer* r);
 
 private:
-    Texture() = default;
+    Texture();
     SDL_Surface* surface_{};
     std::shared_ptr<const Picture> shared_;  // when the pixels belong to a decoded picture
     int w_{}, h_{};

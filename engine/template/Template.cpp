@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/SkeletonView.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine::tmpl {
@@ -402,6 +404,73 @@ Compiled Compile(std::string_view file, std::string_view text, const Sources& so
     return out;
 }
 
+namespace {
+std::optional<std::string> ReadWhole(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// ROOT/PATH.xml, matching each part of the path without regard to letter case.
+std::optional<std::filesystem::path> FindTemplateFile(const std::filesystem::path& root,
+                                                      std::string_view path) {
+    std::filesystem::path at = root;
+    std::vector<std::string> parts;
+    std::string rest(path);
+    rest += ".xml";
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find('/', start);
+        if (end == std::string::npos) end = rest.size();
+        if (end > start) parts.push_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    auto lower = [](std::string t) {
+        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+        return t;
+    };
+    for (const std::string& part : parts) {
+        std::error_code ec;
+        if (std::filesystem::exists(at / part, ec)) {
+            at /= part;
+            continue;
+        }
+        bool found = false;
+        for (const auto& entry : std::filesystem::directory_iterator(at, ec))
+            if (lower(entry.path().filename().string()) == lower(part)) {
+                at = entry.path();
+                found = true;
+                break;
+            }
+        if (!found) return std::nullopt;
+    }
+    return at;
+}
+}  // namespace
+
+Compiled CompileInFolder(const std::filesystem::path& root, const std::filesystem::path& file,
+                         std::string_view text, std::function<bool(std::string_view path)> pictureExists) {
+    std::vector<Issue> sheetIssues;
+    StyleSheet sheet;
+    if (auto styles = ReadWhole(root / "styles.xml"))
+        sheet = StyleSheet::Parse("styles.xml", *styles, sheetIssues, pictureExists);
+    Sources src;
+    src.styles = &sheet;
+    src.pictureExists = std::move(pictureExists);
+    src.readTemplate = [&root](std::string_view path) -> std::optional<std::pair<std::string, std::string>> {
+        auto found = FindTemplateFile(root, path);
+        if (!found) return std::nullopt;
+        auto text2 = ReadWhole(*found);
+        if (!text2) return std::nullopt;
+        return std::make_pair(std::filesystem::relative(*found, root).generic_string(), std::move(*text2));
+    };
+    Compiled out = Compile(file.generic_string(), text, src);
+    out.issues.insert(out.issues.begin(), sheetIssues.begin(), sheetIssues.end());
+    return out;
+}
+
 void RegisterComponent(std::string type, ComponentFactory factory, std::vector<std::string> settings) {
     RegisterComponentSpec({type, std::move(settings)});
     Factories()[std::move(type)] = std::move(factory);
@@ -635,13 +704,10 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
         s->flipY = Bool(el, "flip-y", false);
     }
     if (tag == "skeleton") {
-        auto it = Factories().find("Skeleton");
-        if (it != Factories().end()) {
-            auto comp = it->second();
-            for (const char* k : {"rig", "animation", "loop", "color"})
-                if (el.attribute(k)) comp->SetSetting(k, el.attribute(k).value());
-            n.AddComponent(std::move(comp));
-        }
+        auto* view = n.Add<SkeletonView>();
+        for (const char* k : {"loop", "animation", "color", "rig"})
+            if (el.attribute(k) && !view->SetSetting(k, el.attribute(k).value()))
+                spdlog::error("template: skeleton {}=\"{}\" cannot be used", k, el.attribute(k).value());
     }
     if (!world)
         Place(n, el, tag == "page");

@@ -23,6 +23,7 @@
 // Compile checks a template (unknown element, attribute, value, style, picture, include
 // or component, each with file and line) and resolves it: styles applied, includes
 // expanded. The asset build stores the resolved text; Instantiate builds nodes from it.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -73,6 +74,13 @@ struct Compiled {
 };
 
 Compiled Compile(std::string_view file, std::string_view text, const Sources& sources);
+
+// Compiles a template of an asset source folder, as the asset build needs it: the style
+// sheet is ROOT/styles.xml when there is one (its faults are reported too), an include
+// "components/item/item" is ROOT/components/item/item.xml (letter case ignored), and
+// pictures are checked with `pictureExists`. `file` is relative to ROOT, for messages.
+Compiled CompileInFolder(const std::filesystem::path& root, const std::filesystem::path& file,
+                         std::string_view text, std::function<bool(std::string_view path)> pictureExists);
 
 // Makes components by type name for <component type="NAME"/> at instantiation.
 using ComponentFactory = std::function<std::unique_ptr<Component>()>;

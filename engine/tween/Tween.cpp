@@ -23,9 +23,14 @@ void Register(const TweenPtr& t) {
 }
 }  // namespace
 
+TweenPtr Tween::Make() {
+    struct Made : Tween {};
+    return std::make_shared<Made>();
+}
+
 TweenPtr Tween::Custom(Node target, std::function<void()> capture, std::function<void(float)> apply,
                        float duration) {
-    TweenPtr t(new Tween());
+    TweenPtr t = Make();
     t->target_ = target;
     t->hasTarget_ = target.Key() != 0;
     t->duration_ = duration > 0 ? duration : 0;
@@ -59,7 +64,7 @@ TweenPtr Tween::Vector(Node target, std::function<glm::vec3()> get, std::functio
 }
 
 TweenPtr Tween::Sequence(Node target) {
-    TweenPtr t(new Tween());
+    TweenPtr t = Make();
     t->target_ = target;
     t->hasTarget_ = target.Key() != 0;
     t->sequence_ = true;
@@ -69,47 +74,56 @@ TweenPtr Tween::Sequence(Node target) {
     return t;
 }
 
-TweenPtr Tween::Move(Node n, glm::vec3 to, float duration) {
-    return Vector(
-        n, [n] { return n.Position(); }, [n](glm::vec3 v) mutable { n.SetPosition(v); }, to, duration);
-}
-
 namespace {
-TweenPtr Axis(Node n, int axis, float to, float duration, bool scale) {
-    auto from = std::make_shared<float>(0.f);
-    return Tween::Custom(
-        n, [n, from, axis, scale] { *from = (scale ? n.Scale() : n.Position())[axis]; },
-        [n, from, axis, scale, to](float e) mutable {
-            glm::vec3 v = scale ? n.Scale() : n.Position();
-            v[axis] = *from + (to - *from) * e;
-            scale ? n.SetScale(v) : n.SetPosition(v);
-        },
-        duration);
-}
+enum StepKind { kMove = 0, kScale = 1 };  // plus the axis times 2, or 6 for all three
 }  // namespace
 
-TweenPtr Tween::MoveX(Node n, float to, float duration) {
-    return Axis(n, 0, to, duration, false);
-}
-TweenPtr Tween::MoveY(Node n, float to, float duration) {
-    return Axis(n, 1, to, duration, false);
-}
-TweenPtr Tween::MoveZ(Node n, float to, float duration) {
-    return Axis(n, 2, to, duration, false);
-}
-TweenPtr Tween::ScaleX(Node n, float to, float duration) {
-    return Axis(n, 0, to, duration, true);
-}
-TweenPtr Tween::ScaleY(Node n, float to, float duration) {
-    return Axis(n, 1, to, duration, true);
-}
-TweenPtr Tween::ScaleZ(Node n, float to, float duration) {
-    return Axis(n, 2, to, duration, true);
+TweenPtr Tween::NodeStep(Node n, int kind, glm::vec3 to, float duration) {
+    TweenPtr t = Custom(n, nullptr, nullptr, duration);
+    Tween* self = t.get();  // the closures belong to the tween, so they never outlive it
+    t->to_ = to;
+    t->capture_ = [self, kind] {
+        self->from_ = (kind & kScale) ? self->target_.Scale() : self->target_.Position();
+    };
+    t->apply_ = [self, kind](float e) {
+        Node node = self->target_;
+        glm::vec3 v = (kind & kScale) ? node.Scale() : node.Position();
+        int axis = kind >> 1;
+        if (axis == 3)
+            v = self->from_ + (self->to_ - self->from_) * e;
+        else
+            v[axis] = self->from_[axis] + (self->to_[axis] - self->from_[axis]) * e;
+        if (kind & kScale)
+            node.SetScale(v);
+        else
+            node.SetPosition(v);
+    };
+    return t;
 }
 
+TweenPtr Tween::Move(Node n, glm::vec3 to, float duration) {
+    return NodeStep(n, kMove | (3 << 1), to, duration);
+}
+TweenPtr Tween::MoveX(Node n, float to, float duration) {
+    return NodeStep(n, kMove | (0 << 1), {to, 0, 0}, duration);
+}
+TweenPtr Tween::MoveY(Node n, float to, float duration) {
+    return NodeStep(n, kMove | (1 << 1), {0, to, 0}, duration);
+}
+TweenPtr Tween::MoveZ(Node n, float to, float duration) {
+    return NodeStep(n, kMove | (2 << 1), {0, 0, to}, duration);
+}
+TweenPtr Tween::ScaleX(Node n, float to, float duration) {
+    return NodeStep(n, kScale | (0 << 1), {to, 0, 0}, duration);
+}
+TweenPtr Tween::ScaleY(Node n, float to, float duration) {
+    return NodeStep(n, kScale | (1 << 1), {0, to, 0}, duration);
+}
+TweenPtr Tween::ScaleZ(Node n, float to, float duration) {
+    return NodeStep(n, kScale | (2 << 1), {0, 0, to}, duration);
+}
 TweenPtr Tween::ScaleTo(Node n, glm::vec3 to, float duration) {
-    return Vector(
-        n, [n] { return n.Scale(); }, [n](glm::vec3 v) mutable { n.SetScale(v); }, to, duration);
+    return NodeStep(n, kScale | (3 << 1), to, duration);
 }
 
 TweenPtr Tween::Rotate(Node n, glm::vec3 to, float duration) {

@@ -95,6 +95,8 @@ public:
 
 private:
     Tween() = default;
+    static TweenPtr Make();
+    static TweenPtr NodeStep(Node n, int kind, glm::vec3 to, float duration);
     float TotalDuration() const;
     void ApplyLocal(float loopTime, int loop);
     void Rewind();
@@ -126,6 +128,8 @@ private:
     bool completed_{};
     bool unscaled_{};
     long long createdFrame_{};
+    // Start and end values of the common node steps, kept here so that their closures stay small.
+    glm::vec3 from_{0.f}, to_{0.f};
     friend class TweenManager;
 };
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -183,6 +187,29 @@ TEST(VocabularyTest, EveryElementsAttributesAreKnown) {
     std::istringstream in(CommonAttributes());
     std::string a;
     while (in >> a) EXPECT_TRUE(FindAttribute(a)) << a;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TemplateFolderTest, CompilesWithTheFoldersStyleSheetAndIncludes) {
+    auto root = std::filesystem::temp_directory_path() / ("velkor-tmpl-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "components" / "Item");
+    auto write = [&](const std::filesystem::path& p, const char* text) { std::ofstream(root / p) << text; };
+    write("styles.xml",
+          "<styles><style name=\"heading\" font-size=\"30\"/><style name=\"bad\" nope=\"1\"/></styles>");
+    write("components/Item/item.xml", "<image name=\"item\" image=\"imgs/a\"/>");
+    std::string page =
+        "<page>\n  <label style=\"heading\"/>\n  <include src=\"components/item/item\"/>\n</page>";
+    Compiled c =
+        CompileInFolder(root, "pages/P/P.xml", page, [](std::string_view p) { return p == "imgs/a"; });
+    ASSERT_EQ(c.issues.size(), 1u) << c.issues[0].Text();
+    EXPECT_EQ(c.issues[0].file, "styles.xml");
+    EXPECT_NE(c.xml.find("font-size=\"30\""), std::string::npos);
+    EXPECT_NE(c.xml.find("name=\"item\""), std::string::npos);
+    EXPECT_EQ(c.pictures, std::vector<std::string>{"imgs/a"});
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "NetTestSupport.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
 #include "framework/bus/UniBus.h"
 #include "records/Records.h"
 
@@ -158,20 +159,30 @@ TEST_F(BusTest, PushesArriveAsTheirMessageClass) {
     EXPECT_EQ(lines.size(), 2u);
 }
 
-TEST_F(BusTest, AnErrorInAHandlerEndsThePostAtThePoster) {
+TEST_F(BusTest, AnErrorInAHandlerEndsOnlyThatHandlerAndIsLogged) {
     Lifetime first, second, third;
+    std::vector<std::string> errors;
+    engine::LogHook hook([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
     UniBus::On<MsgChat>(first, [&](const MsgChat&) { heard.emplace_back("first"); });
     UniBus::On<BusEventType::EventUpdateMyInfo>(first, [&] { heard.emplace_back("first"); });
     UniBus::On<MsgChat>(second, [&](const MsgChat&) { heard.emplace_back("second"); });
     UniBus::On<BusEventType::EventUpdateMyInfo>(second, [] { throw std::runtime_error("broken page"); });
     UniBus::On<MsgChat>(third, [&](const MsgChat&) { heard.emplace_back("third"); });
 
-    EXPECT_THROW(UniBus::Post<BusEventType::EventUpdateMyInfo>(), std::runtime_error);
-    EXPECT_TRUE(heard.empty()) << "receivers after the broken one miss the post";
+    UniBus::Post<BusEventType::EventUpdateMyInfo>();
+    EXPECT_EQ(heard, std::vector<std::string>{"first"})
+        << "receivers after the broken one still hear the post";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("broken page"), std::string::npos);
 
-    // A post by a class's name whose object is of another class does not fit the handler.
-    EXPECT_THROW(UniBus::Post("scripts.MsgChat", TypeOf<MsgReset>(), nullptr), BusError);
+    // A post by a class's name whose object is of another class does not fit the handlers: each
+    // refuses it with a logged error, and nothing runs.
+    heard.clear();
+    UniBus::Post("scripts.MsgChat", TypeOf<MsgReset>(), nullptr);
     EXPECT_EQ(heard, std::vector<std::string>{});
+    EXPECT_EQ(errors.size(), 4u);
 }
 
 TEST_F(BusTest, APostInsideAHandlerRunsToItsEndFirst) {

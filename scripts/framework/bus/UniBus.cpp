@@ -100,7 +100,12 @@ bool UniBus::Deliver(Receiver& receiver, const BusEvent& event) {
     for (const auto& h : receiver.handlers) {
         if (!h->Matches(event)) continue;
         auto keep = h;  // the handler may change the receiver's table
-        keep->call_(event);
+        // A receiver that fails ends only its own handling: the others still hear the post.
+        try {
+            keep->call_(event);
+        } catch (const std::exception& e) {
+            engine::Log::Error("事件处理出错 {}: {}", event.method, e.what());
+        }
         return true;
     }
     return false;

@@ -12,7 +12,7 @@
 // Pushes from the servers are posted by the class name of their message ("scripts.MsgChat").
 // During a post the receivers are walked from a copy of the list: a receiver registered meanwhile
 // does not hear it, and one removed meanwhile (or whose owner has gone) is skipped, so `Clear`
-// ends the post. An exception from a handler ends the post and reaches the poster.
+// ends the post. An exception from a handler ends only that handler and is logged; the post goes on.
 //
 // The state lives in the one UniBus object that the composition root makes; while it lives the
 // static members act on it. Without one, registering and posting do nothing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "framework/UniHelper.h"
 
 namespace scripts {
 
@@ -21,6 +22,18 @@ ScheduleHandle EngineSchedule::Every(float seconds, std::function<void()> fn) {
     engine::TimerHandle h =
         engine_.GetTimers().Interval(std::move(fn), seconds, {}, engine_.Time().frameCount);
     return ScheduleHandle([h] { h.Dispose(); });
+}
+
+UniHelperSpinner::~UniHelperSpinner() {
+    if (count_ > 0) UniHelper::HideLoading(this);
+}
+
+void UniHelperSpinner::Show() {
+    if (count_++ == 0) UniHelper::ShowLoading(0, this);
+}
+
+void UniHelperSpinner::Hide() {
+    if (count_ > 0 && --count_ == 0) UniHelper::HideLoading(this);
 }
 
 ScheduleHandle SteppedSchedule::Add(double seconds, bool repeat, std::function<void()> fn) {

@@ -89,7 +89,19 @@ public:
     virtual void Hide() = 0;
 };
 
-// A spinner that only counts; the stand-in until the spinner's page is drawn, and for tests.
+// The game's spinner (UniHelper's), held while the count is above 0. Delays are the caller's: the
+// spinner shows on the next frame after the first Show.
+class UniHelperSpinner final : public Spinner {
+public:
+    ~UniHelperSpinner() override;
+    void Show() override;
+    void Hide() override;
+
+private:
+    int count_ = 0;
+};
+
+// A spinner that only counts, for tests and for hosts that draw none.
 class CountedSpinner final : public Spinner {
 public:
     void Show() override { ++count_; }

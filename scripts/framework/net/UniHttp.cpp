@@ -96,8 +96,9 @@ struct UniHttp::Worker {
     }
     static int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
         auto* job = static_cast<Job*>(user);
-        job->received = static_cast<long long>(now);
+        // The total first: whoever sees these bytes then sees a total at least as new.
         job->total = static_cast<long long>(total);
+        job->received = static_cast<long long>(now);
         return 0;
     }
 
@@ -327,8 +328,8 @@ void UniHttp::Pump() {
     for (const auto& job : running) {
         if (!job->progress || !job->owner.Alive()) continue;
         if (std::ranges::find(finished, job) != finished.end()) continue;
-        const long long total = job->total;
         const long long received = job->received;
+        const long long total = job->total;
         try {
             job->progress(received,
                           total > 0 ? static_cast<float>(received) / static_cast<float>(total) : 0.0f);

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/platform/Log.h"
+#include "framework/UniHelper.h"
 #include "framework/bus/UniBus.h"
 #include "framework/net/Cipher.h"
 #include "framework/net/FrameReader.h"
@@ -317,7 +318,7 @@ void UniSocket::ReConnect() {
     ++reConnectCount_;
     key_.clear();
     RaiseConnectSpinner();
-    Log::Info("10秒后重连服务器。");
+    UniHelper::log("10秒后重连服务器。");
     state_ = SocketState::RetryPending;
     retry_ = schedule_.After(kRetrySeconds, [weak = weak_from_this()] {
         if (auto s = weak.lock()) s->Connect();
@@ -414,7 +415,7 @@ void UniSocket::LogUnreadable(std::string_view action, const JsonError& error) {
 void UniSocket::Submit(const std::shared_ptr<Request>& request, std::string data) {
     if (closed_ || !connected_) return Fail(request);
     if (key_.empty()) {
-        Log::Error("webSocket 尚未连接,无法发送");
+        UniHelper::error("webSocket 尚未连接,无法发送");
         return Fail(request);
     }
     bool ascii = key_.size() >= kKeyStart + kKeyLength;
