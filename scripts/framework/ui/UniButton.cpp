@@ -33,7 +33,11 @@ void UniButton::Start() {
 }
 
 void UniButton::OnDisable() {
-    // A button switched off mid-press hears no release.
+    // A button switched off mid-press hears no release: it comes back at rest.
+    if (pointerDown && clickScale) {
+        if (pressTween_) pressTween_->Stop();
+        GetNode().SetScale(glm::vec3(ori_scale));
+    }
     pointerDown = false;
     longTouchTimer.Dispose();
 }

@@ -29,13 +29,12 @@ struct Entry {
     bool Empty() const { return !hasData && tweens.empty() && timers.empty(); }
 };
 
-// The registries of one engine. At the end of every frame the entries of nodes that died without
-// being cleaned are ended: their timers disposed and their tweens killed, without completion.
+// The registries of one engine. The timers and tweens of a node that died without being cleaned
+// never run into it (the engine's own rule for owned timers and targeted tweens); now and then,
+// as entries are made, such entries are ended for good and dropped.
 class NodeRegistry {
 public:
-    explicit NodeRegistry(engine::Engine& engine) {
-        engine.AddHook(engine::Phase::End, [this](float) { Sweep(); });
-    }
+    explicit NodeRegistry(engine::Engine&) {}
 
     Entry* Find(engine::Node node) {
         auto it = entries_.find(node.Key());
@@ -43,6 +42,7 @@ public:
     }
     Entry* Make(engine::Node node) {
         if (!node.Alive()) return nullptr;
+        if (++made_ % kSweepEvery == 0) Sweep();
         Entry& e = entries_[node.Key()];
         e.node = node;
         return &e;
@@ -70,8 +70,10 @@ private:
         }
     }
 
+    static constexpr std::uint64_t kSweepEvery = 64;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::uint64_t timerIds_ = 0;
+    std::uint64_t made_ = 0;
 };
 
 NodeRegistry* Registry() {
