@@ -85,12 +85,15 @@ void Engine::Run(double seconds, double frame) {
 }
 
 void Engine::AddHook(Phase phase, std::function<void(float)> fn) {
-    hooks_.emplace_back(phase, std::move(fn));
+    hooks_.emplace_back(phase, std::make_shared<const std::function<void(float)>>(std::move(fn)));
 }
 
 void Engine::RunHooks(Phase phase, float dt) {
-    for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].first == phase) hooks_[i].second(dt);
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].first != phase) continue;
+        auto hook = hooks_[i].second;
+        (*hook)(dt);
+    }
 }
 
 void Engine::Frame(double realDt) {

@@ -113,7 +113,9 @@ private:
     Timers timers_;
     Routines routines_;
     std::shared_ptr<MainQueue> queue_;
-    std::vector<std::pair<Phase, std::function<void(float)>>> hooks_;
+    // Shared so that a hook added while another runs (a service made on first use) cannot move
+    // the running one.
+    std::vector<std::pair<Phase, std::shared_ptr<const std::function<void(float)>>>> hooks_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<void>> serviceOrder_;
     std::string sceneName_;
