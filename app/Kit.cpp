@@ -63,7 +63,7 @@ engine::SpritePtr Panel(const PanelLook& look, int size) {
             }
             static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = Pack(s, c);
         }
-    auto sprite = engine::Sprite::Whole(engine::Picture::FromSurface(s, "panel"));
+    auto sprite = engine::SpriteFrame::Whole(engine::Texture::FromSurface(s, "panel"));
     int inset = static_cast<int>(std::ceil(look.radius + look.borderWidth + 2));
     sprite->slice = {inset, inset, inset, inset};
     return sprite;
@@ -83,7 +83,7 @@ engine::SpritePtr Gradient(glm::vec4 top, glm::vec4 bottom, int w, int h) {
         uint32_t c = Pack(s, top + (bottom - top) * t);
         for (int x = 0; x < w; ++x) static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = c;
     }
-    return engine::Sprite::Whole(engine::Picture::FromSurface(s, "gradient"));
+    return engine::SpriteFrame::Whole(engine::Texture::FromSurface(s, "gradient"));
 }
 
 std::vector<engine::SpritePtr> Digits(glm::vec4 color, int px) {
@@ -116,9 +116,9 @@ std::vector<engine::SpritePtr> Digits(glm::vec4 color, int px) {
         rects.push_back({x, 0, r.w, height});
         x += r.w;
     }
-    auto pic = engine::Picture::FromSurface(sheet, "digits");
+    auto pic = engine::Texture::FromSurface(sheet, "digits");
     for (int i = 0; i < 11; ++i) {
-        auto s = std::make_shared<engine::Sprite>();
+        auto s = std::make_shared<engine::SpriteFrame>();
         s->picture = pic;
         s->name = "digits_" + std::to_string(i);
         s->x = rects[static_cast<size_t>(i)].x;

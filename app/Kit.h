@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/Picture.h"
+#include "engine/render/Texture.h"
 
 namespace velkor::kit {
 

@@ -3,7 +3,8 @@
 //   velkor [--scene NAME] [--size WxH] [--hidden] [--shot FILE] [--frames N]
 //
 // --shot writes the first frame drawn after N frames (default 10) to FILE and quits;
-// --frames alone quits after N frames.
+// --frames alone quits after N frames. F12 writes the screen to velkor-FRAME.png in the
+// current folder.
 #include <SDL.h>
 
 #include <cstdio>
@@ -11,10 +12,14 @@
 #include <cstring>
 #include <string>
 
+#include "Assets.h"
 #include "TestScene.h"
+#include "engine/assets/ResourcePath.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Scene.h"
@@ -76,6 +81,11 @@ int main(int argc, char** argv) {
     auto& screen = engine.Service<engine::Screen>();
     renderer->SyncSize(screen);
 
+    velkor::PackedAssets assets(engine::LocateDataFolders().packaged / engine::kPlatformName);
+    auto& audio = engine.Service<engine::Audio>();
+    audio.Open();
+    if (auto music = assets.LoadSound("sounds/music/city")) audio.PlayMusic(music, true, 0.6f);
+
     if (opt.scene != "test") {
         std::fprintf(stderr, "velkor: unknown scene %s\n", opt.scene.c_str());
         return 2;
@@ -97,6 +107,8 @@ int main(int argc, char** argv) {
                 if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                                   e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                     painter.Invalidate();
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12)
+                    painter.RequestShot("velkor-" + std::to_string(engine.Time().frameCount) + ".png");
                 input.Translate(e, screen);
             } while (SDL_PollEvent(&e));
         }

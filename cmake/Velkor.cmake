@@ -7,6 +7,10 @@ function(velkor_warnings target)
                                            -Wold-style-cast -Wcast-align -Woverloaded-virtual
                                            # Designated initialisers name only the members they set.
                                            -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports overlapping copies inside std::string at -O2 and above that cannot happen.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VELKOR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -38,7 +38,9 @@ enum : unsigned {
     Deselect = 1u << 13,
     Key = 1u << 14,  // text and key input while selected
     HitTarget = 1u << 15,
-    Layout = 1u << 16,  // DoLayout when the layout pass visits the node
+    Layout = 1u << 16,      // DoLayout when the layout pass visits the node
+    LayoutInfo = 1u << 17,  // tells a parent layout how to treat the node (LayoutElement)
+    GroupInfo = 1u << 18,   // changes how the subtree draws or catches the pointer (groups, masks)
 };
 }
 
@@ -92,6 +94,9 @@ public:
     virtual void Remap(const NodeMap&) {}
     // The name under which templates and tools know the type.
     virtual const char* TypeName() const { return "Component"; }
+    // Takes one setting from a template ("page" = "PageLogin"); false when the key is
+    // not a setting of this component or the value does not fit.
+    virtual bool SetSetting(std::string_view /*key*/, std::string_view /*value*/) { return false; }
 
 protected:
     void Want(unsigned hooks) { wants_ |= hooks; }

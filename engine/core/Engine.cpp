@@ -128,6 +128,27 @@ void Engine::ChangeScene(const std::string& name, const std::function<void()>& b
     if (build) build();
 }
 
+namespace {
+Routine SceneLoading(Engine* e, std::string name, std::vector<std::function<void()>> steps,
+                     std::function<void()> build, std::function<void(float)> progress) {
+    const size_t n = steps.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (steps[i]) steps[i]();
+        if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(n) * 0.5f);
+        co_await EndOfFrame{};
+        co_await NextFrame{};
+    }
+    e->ChangeScene(name, build);
+    if (progress) progress(1.f);
+}
+}  // namespace
+
+RoutineHandle Engine::ChangeSceneAsync(std::string name, std::vector<std::function<void()>> steps,
+                                       std::function<void()> build, std::function<void(float)> progress) {
+    return routines_.Start(
+        SceneLoading(this, std::move(name), std::move(steps), std::move(build), std::move(progress)), {});
+}
+
 const FrameTime& Time() {
     return Engine::Current() ? Engine::Current()->Time() : kNoTime;
 }

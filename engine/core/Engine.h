@@ -95,6 +95,11 @@ public:
     // their hooks), then calls `build` to make the new one.
     void ChangeScene(const std::string& name, const std::function<void()>& build);
     const std::string& SceneName() const { return sceneName_; }
+    // The same over several frames: each of `steps` (opening a bundle, say) runs on a frame
+    // of its own and reports (i + 1) / n / 2 of progress; then the scene changes on the next
+    // frame and 1 is reported. The loading outlives the scene it replaces.
+    RoutineHandle ChangeSceneAsync(std::string name, std::vector<std::function<void()>> steps,
+                                   std::function<void()> build, std::function<void(float)> progress);
 
 private:
     void Frame(double realDt);

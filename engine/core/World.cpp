@@ -42,10 +42,10 @@ void World::SetCurrent(World* w) {
 }
 
 NodeData* World::Resolve(uint32_t slot, uint64_t id) const {
-    if (id == 0 || slot >= slots_.size()) return nullptr;
-    const Slot& s = slots_[slot];
-    if (s.id != id || !s.data || s.data->dead) return nullptr;
-    return s.data.get();
+    if (id == 0 || slot >= slotCount_) return nullptr;
+    const Slot& s = SlotAt(slot);
+    if (s.id != id || !s.used || s.data.dead) return nullptr;
+    return const_cast<NodeData*>(&s.data);
 }
 
 Node World::Handle(const NodeData* d) const {
@@ -59,17 +59,17 @@ NodeData* World::Make(std::string_view name, NodeData* parent, bool rect) {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
-        slot = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
+        slot = slotCount_++;
+        if (slot / kChunk >= chunks_.size()) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
     }
-    auto d = std::make_unique<NodeData>();
-    d->id = g_nextId.fetch_add(1);
-    d->slot = slot;
-    d->name = std::string(name);
-    d->hasRect = rect;
-    NodeData* raw = d.get();
-    slots_[slot].id = d->id;
-    slots_[slot].data = std::move(d);
+    Slot& s = SlotAt(slot);
+    NodeData* raw = &s.data;
+    raw->id = g_nextId.fetch_add(1);
+    raw->slot = slot;
+    raw->name = std::string(name);
+    raw->hasRect = rect;
+    s.id = raw->id;
+    s.used = true;
     ++live_;
     Attach(raw, parent ? parent : &root_, -1);
     return raw;
@@ -176,6 +176,7 @@ void World::SetActive(NodeData* d, bool active) {
 Component* World::AddComponent(NodeData* d, std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = Handle(d);
+    d->wants |= raw->wants_;
     d->comps.push_back(std::move(c));
     if ((raw->wants_ & hook::Draw) && !d->drawer) d->drawer = raw;
     if (raw->wants_ & (hook::HitTarget)) ++d->hitComps;
@@ -284,6 +285,7 @@ NodeData* World::Clone(const NodeData* src, NodeData* parent) {
             raw->node_ = Handle(d);
             raw->awoken_ = raw->started_ = raw->live_ = raw->removed_ = raw->destroyed_ = false;
             raw->listedUpdate_ = raw->listedLate_ = raw->listedStart_ = false;
+            d->wants |= raw->wants_;
             d->comps.push_back(std::move(cc));
             if ((raw->wants_ & hook::Draw) && !d->drawer) d->drawer = raw;
             if (raw->wants_ & hook::HitTarget) ++d->hitComps;
@@ -364,28 +366,30 @@ void World::RequestLayout(NodeData* d) {
 void World::RunLayout() {
     // Layout can change sizes and so ask for more layout; a bound keeps a cycle finite.
     for (int round = 0; round < 8 && !layout_.empty(); ++round) {
-        auto queue = std::move(layout_);
+        std::swap(layoutWork_, layout_);
         layout_.clear();
-        // Parents are handled after children, so a content size is known before it is placed.
-        std::vector<std::pair<int, NodeData*>> order;
-        for (NodeData* d : queue) {
+        // Deeper nodes first, so that a content size is known before its parent places it:
+        // bucketed by depth, which keeps the pass linear.
+        for (auto& bucket : layoutDepths_) bucket.clear();
+        for (NodeData* d : layoutWork_) {
             d->layoutQueued = false;
             if (d->dead) continue;
-            int depth = 0;
+            size_t depth = 0;
             for (NodeData* p = d->parent; p; p = p->parent) ++depth;
-            order.emplace_back(-depth, d);
+            if (depth >= layoutDepths_.size()) layoutDepths_.resize(depth + 1);
+            layoutDepths_[depth].push_back(d);
         }
-        std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
-        for (auto& [depth, d] : order) {
-            if (d->dead) continue;
-            std::vector<Component*> work;
-            for (auto& c : d->comps)
-                if (!c->removed_ && (c->wants_ & hook::Layout) && c->enabled_) work.push_back(c.get());
-            std::stable_sort(work.begin(), work.end(),
-                             [](Component* a, Component* b) { return a->LayoutOrder() < b->LayoutOrder(); });
-            for (Component* c : work)
-                if (!c->destroyed_) c->DoLayout();
-        }
+        for (size_t i = layoutDepths_.size(); i-- > 0;)
+            for (NodeData* d : layoutDepths_[i]) {
+                if (d->dead || !(d->wants & hook::Layout)) continue;
+                for (int order = 0; order <= 2; ++order)
+                    for (size_t k = 0; k < d->comps.size() && !d->dead; ++k) {
+                        Component* c = d->comps[k].get();
+                        if (!c->removed_ && !c->destroyed_ && (c->wants_ & hook::Layout) && c->enabled_ &&
+                            c->LayoutOrder() == order)
+                            c->DoLayout();
+                    }
+            }
     }
 }
 
@@ -440,8 +444,10 @@ void World::Collect() {
     }
     removed_.clear();
     for (uint32_t slot : dying_) {
-        slots_[slot].data.reset();
-        slots_[slot].id = 0;
+        Slot& s = SlotAt(slot);
+        s.data = NodeData{};
+        s.id = 0;
+        s.used = false;
         freeSlots_.push_back(slot);
     }
     dying_.clear();

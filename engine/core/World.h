@@ -17,29 +17,31 @@
 namespace engine {
 
 struct NodeData {
-    uint64_t id{};
-    uint32_t slot{};
-    std::string name;
+    // What layout and drawing read for every node comes first, to share cache lines.
     NodeData* parent{};
     std::vector<NodeData*> children;
     bool activeSelf{true};
-    bool destroying{};
     bool dead{};
-    bool keep{};
+    bool hasRect{};
     bool isCanvas{};
     bool layoutQueued{};
+    mutable bool worldDirty{true};
+    bool sortingGroup{};  // whether sortingOrder applies
+    bool destroying{};
+    unsigned wants{};  // every hook any of its components ever wanted
+    glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, size{100.f, 100.f};
     glm::vec3 pos{0.f};
     glm::vec3 scale{1.f};
     glm::vec3 rot{0.f};
-    bool hasRect{};
-    glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, size{100.f, 100.f};
-    mutable glm::mat3 world{1.f};
-    mutable bool worldDirty{true};
-    std::vector<std::unique_ptr<Component>> comps;
     Component* drawer{};
+    mutable glm::mat3 world{1.f};
     int sortingOrder{};   // integer draw order of a world subtree
-    bool sortingGroup{};  // whether sortingOrder applies
     uint32_t hitComps{};  // count of components that want pointer hooks
+    uint32_t slot{};
+    bool keep{};
+    uint64_t id{};
+    std::string name;
+    std::vector<std::unique_ptr<Component>> comps;
 };
 
 class World {
@@ -98,17 +100,25 @@ private:
     void MarkDestroying(NodeData* d, std::vector<NodeData*>& out);
 
     NodeData root_;
+    // Node data lives in chunks, so that nodes made together lie together in memory and a
+    // pass over many of them stays in the cache. A slot is reused once its memory is released.
+    static constexpr uint32_t kChunk = 256;
     struct Slot {
         uint64_t id{};
-        std::unique_ptr<NodeData> data;
+        bool used{};
+        NodeData data;
     };
-    std::vector<Slot> slots_;
+    Slot& SlotAt(uint32_t i) { return chunks_[i / kChunk][i % kChunk]; }
+    const Slot& SlotAt(uint32_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    uint32_t slotCount_{0};
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> dying_;
     std::vector<NodeData*> later_;
     std::vector<Component*> updates_, lates_, starts_;
     std::vector<Component*> removed_;
-    std::vector<NodeData*> layout_;
+    std::vector<NodeData*> layout_, layoutWork_;
+    std::vector<std::vector<NodeData*>> layoutDepths_;
     uint64_t version_{1};
     size_t live_{};
 };

@@ -23,8 +23,8 @@ glm::vec2 DrawContext::ToOutput(glm::vec2 local) const {
             h - (off.y + s * (c.y + Screen::kCanvasHeight / 2))};
 }
 
-SDL_Texture* DrawContext::TextureOf(Picture* picture, Look look) const {
-    return picture && renderer ? picture->Texture(renderer->Sdl(), look) : nullptr;
+SDL_Texture* DrawContext::TextureOf(Texture* picture, Look look) const {
+    return picture && renderer ? picture->Get(renderer->Sdl(), look) : nullptr;
 }
 
 void DrawContext::Quad(SDL_Texture* texture, const glm::vec2 local[4], const SDL_FPoint uv[4],

@@ -8,8 +8,8 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Node.h"
-#include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -27,7 +27,7 @@ public:
     // Real pixels per local unit along y, for rasterising text at its drawn size.
     float PixelScale() const;
     glm::vec2 ToOutput(glm::vec2 local) const;
-    SDL_Texture* TextureOf(Picture* picture, Look look) const;
+    SDL_Texture* TextureOf(Texture* picture, Look look) const;
     // Corners lower-left, upper-left, upper-right, lower-right in local space; uv in the same order.
     void Quad(SDL_Texture* texture, const glm::vec2 local[4], const SDL_FPoint uv[4], glm::vec4 color);
     void Triangle(SDL_Texture* texture, const glm::vec2 local[3], const SDL_FPoint uv[3], glm::vec4 color);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Screen.h"
 
@@ -13,6 +15,10 @@ namespace engine {
 namespace {
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // Without a Wayland session, probing for one only prints noise; X11 (or a driver asked
+    // for by name) is what is left.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -30,6 +36,15 @@ Renderer::~Renderer() {
 std::unique_ptr<Renderer> Renderer::OpenWindow(const std::string& title, int w, int h, bool hidden) {
     if (!InitVideo()) {
         std::fprintf(stderr, "velkor: no display to open a window on (%s)\n", SDL_GetError());
+        return nullptr;
+    }
+    // SDL falls back on drawing into memory when it finds no display; a window is only
+    // wanted there when that driver was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strcmp(asked, driver) == 0)) {
+        std::fprintf(stderr, "velkor: no display to open a window on\n");
         return nullptr;
     }
     Uint32 flags =

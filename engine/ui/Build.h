@@ -14,7 +14,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Node.h"
-#include "engine/render/Picture.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Label.h"
 
 namespace engine::build {

@@ -34,6 +34,7 @@ EventSystem::EventSystem(Engine& engine) : engine_(engine) {
 
 namespace {
 bool Blocks(const NodeData* d) {
+    if (!(d->wants & hook::GroupInfo)) return false;
     for (auto& c : d->comps)
         if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !c->Removed() && !g->blocksRaycasts)
             return true;
@@ -41,6 +42,7 @@ bool Blocks(const NodeData* d) {
 }
 
 bool Masks(const NodeData* d) {
+    if (!(d->wants & hook::GroupInfo)) return false;
     for (auto& c : d->comps)
         if (dynamic_cast<RectMask*>(c.get()) && !c->Removed() && c->Enabled()) return true;
     return false;

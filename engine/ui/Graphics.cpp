@@ -16,7 +16,7 @@ namespace {
 struct Uv {
     float u0, v0, u1, v1;
 };
-Uv UvOf(const engine::Sprite* s) {
+Uv UvOf(const engine::SpriteFrame* s) {
     if (!s || !s->picture) return {0, 0, 1, 1};
     float W = static_cast<float>(s->picture->Width()), H = static_cast<float>(s->picture->Height());
     return {static_cast<float>(s->x) / W, static_cast<float>(s->y) / H, static_cast<float>(s->x + s->w) / W,

@@ -15,7 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/DrawContext.h"
-#include "engine/render/Picture.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -33,6 +33,7 @@ protected:
 
 class CanvasGroup : public Copyable<CanvasGroup> {
 public:
+    CanvasGroup() { Want(hook::GroupInfo); }
     float Alpha() const { return alpha_; }
     void SetAlpha(float a);
     bool blocksRaycasts{true};
@@ -45,6 +46,7 @@ private:
 
 class RectMask : public Copyable<RectMask> {
 public:
+    RectMask() { Want(hook::GroupInfo); }
     const char* TypeName() const override { return "RectMask"; }
 };
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Font.h"
-#include "engine/render/Picture.h"
+#include "engine/render/Texture.h"
 #include "engine/text/TextLayout.h"
 
 namespace engine {

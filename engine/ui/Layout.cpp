@@ -26,19 +26,44 @@ glm::vec2 PreferredSizeOf(Node n) {
 }
 
 namespace {
+bool Ignored(const NodeData* d) {
+    if (!d->activeSelf || !d->hasRect || d->dead) return true;
+    if (!(d->wants & hook::LayoutInfo)) return false;
+    for (auto& c : d->comps)
+        if (auto* le = dynamic_cast<const LayoutElement*>(c.get()); le && !c->Removed())
+            return le->ignoreLayout;
+    return false;
+}
+
 bool Ignored(Node n) {
-    if (!n.ActiveSelf() || !n.HasRect()) return true;
-    auto* le = n.Get<LayoutElement>();
-    return le && le->ignoreLayout;
+    NodeData* d = n.Data();
+    return !d || Ignored(d);
 }
 
 // Places a child's rectangle with its top-left corner at (x, -y) from the parent's top-left.
-void PlaceTopLeft(Node parent, Node child, float x, float y, glm::vec2 size) {
-    child.SetAnchors({0, 1}, {0, 1});
-    child.SetSize(size);
-    glm::vec2 pv = child.Pivot();
-    (void)parent;
-    child.SetPosition({x + pv.x * size.x, -(y + (1 - pv.y) * size.y), child.Position().z});
+// Layout touches many nodes a frame, so it writes the node data directly.
+void PlaceTopLeft(NodeData* c, float x, float y, glm::vec2 size) {
+    World& w = *World::Current();
+    bool moved = false;
+    const glm::vec2 corner{0, 1};
+    if (c->anchorMin != corner || c->anchorMax != corner) {
+        c->anchorMin = c->anchorMax = corner;
+        moved = true;
+    }
+    if (c->size != size) {
+        c->size = size;
+        moved = true;
+        w.RequestLayout(c);
+    }
+    glm::vec3 pos{x + c->pivot.x * size.x, -(y + (1 - c->pivot.y) * size.y), c->pos.z};
+    if (c->pos != pos) {
+        c->pos = pos;
+        moved = true;
+    }
+    if (moved) {
+        w.DirtyTransform(c);
+        w.Changed();
+    }
 }
 
 float AlignFraction(Align a, bool horizontal) {
@@ -83,13 +108,19 @@ void BoxLayout::DoLayout() {
     glm::vec2 box = n.RectSize();
     float innerW = box.x - padding.left - padding.right;
     float innerH = box.y - padding.top - padding.bottom;
-    std::vector<std::pair<Node, glm::vec2>> kids;
-    for (Node c : n.Children()) {
+    World& w = *World::Current();
+    NodeData* self = n.Data();
+    if (!self) return;
+    thread_local std::vector<std::pair<NodeData*, glm::vec2>> kids;
+    kids.clear();
+    for (NodeData* c : self->children) {
         if (Ignored(c)) continue;
-        glm::vec2 s = c.RectSize();
-        glm::vec2 p = PreferredSizeOf(c);
-        if (controlWidth) s.x = p.x;
-        if (controlHeight) s.y = p.y;
+        glm::vec2 s = w.RectSize(c);
+        if (controlWidth || controlHeight) {
+            glm::vec2 p = PreferredSizeOf(w.Handle(c));
+            if (controlWidth) s.x = p.x;
+            if (controlHeight) s.y = p.y;
+        }
         if (axis == Axis::Horizontal && expandHeight) s.y = innerH;
         if (axis == Axis::Vertical && expandWidth) s.x = innerW;
         kids.emplace_back(c, s);
@@ -103,11 +134,11 @@ void BoxLayout::DoLayout() {
     for (auto& [c, s] : kids) {
         if (axis == Axis::Horizontal) {
             float y = padding.top + (innerH - s.y) * AlignFraction(childAlign, false);
-            PlaceTopLeft(n, c, pos, y, s);
+            PlaceTopLeft(c, pos, y, s);
             pos += s.x + spacing;
         } else {
             float x = padding.left + (innerW - s.x) * AlignFraction(childAlign, true);
-            PlaceTopLeft(n, c, x, pos, s);
+            PlaceTopLeft(c, x, pos, s);
             pos += s.y + spacing;
         }
     }
@@ -142,11 +173,13 @@ glm::vec2 GridLayout::PreferredSize() const {
 void GridLayout::DoLayout() {
     Node n = GetNode();
     int cols = Columns();
+    NodeData* self = n.Data();
+    if (!self) return;
     int i = 0;
-    for (Node c : n.Children()) {
+    for (NodeData* c : self->children) {
         if (Ignored(c)) continue;
         int col = i % cols, row = i / cols;
-        PlaceTopLeft(n, c, padding.left + static_cast<float>(col) * (cellSize.x + spacing.x),
+        PlaceTopLeft(c, padding.left + static_cast<float>(col) * (cellSize.x + spacing.x),
                      padding.top + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize);
         ++i;
     }

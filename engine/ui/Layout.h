@@ -21,6 +21,7 @@ glm::vec2 PreferredSizeOf(Node n);
 
 class LayoutElement : public Copyable<LayoutElement> {
 public:
+    LayoutElement() { Want(hook::LayoutInfo); }
     bool ignoreLayout{false};
     glm::vec2 preferred{-1, -1};
     glm::vec2 PreferredSize() const override { return preferred; }

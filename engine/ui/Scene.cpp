@@ -16,12 +16,14 @@ namespace engine {
 
 namespace {
 float GroupAlpha(const NodeData* d) {
+    if (!(d->wants & hook::GroupInfo)) return 1;
     for (auto& c : d->comps)
         if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !c->Removed()) return g->Alpha();
     return 1;
 }
 
 bool HasMask(const NodeData* d) {
+    if (!(d->wants & hook::GroupInfo)) return false;
     for (auto& c : d->comps)
         if (dynamic_cast<RectMask*>(c.get()) && !c->Removed() && c->Enabled()) return true;
     return false;
@@ -154,9 +156,12 @@ DrawStats DrawScene(World& w, Renderer* renderer) {
     std::vector<WorldItem> items;
     for (const NodeData* d : w.SceneRoot().children)
         if (!d->isCanvas) CollectScope(d, false, items);
-    if (renderer) renderer->SetClip(nullptr);
+    // Nothing draws into the bars beside the canvas, and what lies outside it costs nothing.
+    const Rect canvasArea{-Screen::kCanvasWidth / 2, -Screen::kCanvasHeight / 2, Screen::kCanvasWidth,
+                          Screen::kCanvasHeight};
+    ApplyClip(ctx, canvasArea);
     DrawScope(w, std::move(items), ctx, cam);
-    for (const NodeData* c : CanvasRoots(w)) DrawUI(w, c, ctx, 1, std::nullopt);
+    for (const NodeData* c : CanvasRoots(w)) DrawUI(w, c, ctx, 1, canvasArea);
     if (renderer) {
         renderer->SetClip(nullptr);
         renderer->Flush();

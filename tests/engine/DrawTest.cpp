@@ -37,7 +37,7 @@ struct DrawTest : ::testing::Test {
 };
 
 SpritePtr White(int w = 8, int h = 8) {
-    return Sprite::Whole(Picture::Solid(w, h, 0xffffffffu, "white"));
+    return SpriteFrame::Whole(Texture::Solid(w, h, 0xffffffffu, "white"));
 }
 
 TEST_F(DrawTest, RadialFillCoversItsSweepOnly) {
@@ -51,6 +51,74 @@ TEST_F(DrawTest, RadialFillCoversItsSweepOnly) {
     EXPECT_GT(At(30, 0).r, 200);
     EXPECT_GT(At(-30, -30).r, 200);
     EXPECT_LT(At(-30, 30).r, 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawTest, LooksGreyAndLitAreTextureVariants) {
+    Node canvas = Canvas::Create();
+    auto red = SpriteFrame::Whole(Texture::Solid(8, 8, 0xc04020ffu, "red"));
+    Node a = build::Image(canvas, "a", red, {100, 100});
+    a.SetPosition({-200, 0, 0});
+    Node b = build::Image(canvas, "b", red, {100, 100});
+    b.Get<Image>()->SetLook(LookForMaterial("Custom/ImageGrayShader"));
+    Node c = build::Image(canvas, "c", red, {100, 100});
+    c.SetPosition({200, 0, 0});
+    c.Get<Image>()->SetLook(LookForMaterial("Custom/LightShader1"));
+    Frame();
+    SDL_Color plain = At(-200, 0), grey = At(0, 0), lit = At(200, 0);
+    EXPECT_GT(plain.r, plain.g + 100);
+    EXPECT_EQ(grey.r, grey.g);
+    EXPECT_EQ(grey.g, grey.b);
+    EXPECT_GT(lit.r, plain.r);
+    EXPECT_STREQ(MaterialForLook(b.Get<Image>()->GetLook()), "Custom/ImageGrayShader");
+}
+
+TEST_F(DrawTest, NineSliceKeepsItsCornersAtAnySize) {
+    Node canvas = Canvas::Create();
+    // A 30 x 30 picture: a blue 10-pixel border around a white middle.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    SDL_Rect mid{10, 10, 10, 10};
+    SDL_FillRect(s, &mid, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    auto sprite = SpriteFrame::Whole(Texture::FromSurface(s, "frame"));
+    sprite->slice = {10, 10, 10, 10};
+    build::Image(canvas, "panel", sprite, {300, 200});
+    Frame();
+    EXPECT_EQ(At(-145, 0).b, 255) << "the left border stays 10 pixels wide";
+    EXPECT_LT(At(-145, 0).r, 30);
+    EXPECT_EQ(At(-130, 0).r, 255) << "the middle stretches";
+}
+
+TEST_F(DrawTest, TileMapDrawsOnlyTheCellsInView) {
+    Node map = Node::Create("map");
+    auto* tiles = map.Add<TileMap>();
+    tiles->tiles = {White()};
+    tiles->columns = 100;
+    tiles->cells.assign(100 * 100, 0);
+    tiles->cellSize = {1, 1};
+    map.SetPosition({-50, -50, 0});
+    Frame();
+    int quads = painter.LastStats().quads;
+    EXPECT_GT(quads, 12 * 7);
+    EXPECT_LT(quads, 15 * 9) << "a 100 x 100 map draws what a 12.8 x 7.2 view shows";
+}
+
+TEST_F(DrawTest, HoleMaskCatchesThePointerEverywhereButTheHole) {
+    Node canvas = Canvas::Create();
+    Node mask = Node::CreateUI("mask", canvas);
+    build::Stretch(mask);
+    auto* hole = mask.Add<HoleMask>();
+    hole->Set({100, 0}, 50);
+    EXPECT_TRUE(hole->HitTest({0, 0}));
+    EXPECT_FALSE(hole->HitTest({110, 10}));
+    painter.background = {1, 1, 1, 1};
+    Frame();
+    EXPECT_EQ(At(100, 0).r, 255) << "the hole shows what is under it";
+    EXPECT_LT(At(-300, 0).r, 150) << "the rest is darkened";
+    EXPECT_LT(At(-630, 350).r, 150) << "to the corners";
 }
 
 }  // namespace

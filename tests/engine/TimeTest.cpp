@@ -162,3 +162,24 @@ TEST_F(TimeTest, WorkPostedFromAnotherThreadRunsOnTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TimeTest, AsyncSceneChangeReportsProgressAFrameAtATime) {
+    std::vector<float> progress;
+    Node old = Node::Create("old");
+    int built = 0;
+    std::vector<std::function<void()>> steps(4, [] {});
+    engine.ChangeSceneAsync(
+        "city", steps, [&] { ++built; }, [&](float p) { progress.push_back(p); });
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(progress, (std::vector<float>{0.125f, 0.25f, 0.375f, 0.5f}));
+    EXPECT_TRUE(old.Alive());
+    Frame();
+    EXPECT_EQ(built, 1);
+    EXPECT_FALSE(old.Alive());
+    EXPECT_EQ(progress.back(), 1.f);
+    EXPECT_EQ(engine.SceneName(), "city");
+}
+
+}  // namespace

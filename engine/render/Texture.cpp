@@ -1,8 +1,10 @@
-#include "engine/render/Picture.h"
+#include "engine/render/Texture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
+
+#include "engine/assets/Picture.h"
 
 namespace engine {
 
@@ -34,13 +36,55 @@ SDL_Surface* Variant(SDL_Surface* src, Look look) {
 }
 }  // namespace
 
-Picture::~Picture() {
+Texture::~Texture() {
     for (auto* t : textures_)
         if (t) SDL_DestroyTexture(t);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_ && !shared_) SDL_FreeSurface(surface_);
 }
 
-std::shared_ptr<Picture> Picture::FromSurface(SDL_Surface* surface, std::string name) {
+std::shared_ptr<Texture> Texture::FromPicture(std::shared_ptr<const Picture> picture, std::string name) {
+    if (!picture || !picture->surface) return nullptr;
+    std::shared_ptr<Texture> t(new Texture());
+    t->surface_ = picture->surface.get();
+    t->w_ = picture->Width();
+    t->h_ = picture->Height();
+    t->name_ = std::move(name);
+    t->shared_ = std::move(picture);
+    return t;
+}
+
+SpritePtr SpriteOf(const std::shared_ptr<const Picture>& picture, std::string name) {
+    auto tex = Texture::FromPicture(picture, name);
+    if (!tex) return nullptr;
+    auto s = SpriteFrame::Whole(tex, std::move(name));
+    if (picture->meta.slice) {
+        const SliceInsets& i = *picture->meta.slice;
+        s->slice = {i.left, i.top, i.right, i.bottom};
+    }
+    if (picture->meta.pivot && s->w > 0 && s->h > 0)
+        s->pivot = {picture->meta.pivot->x / static_cast<float>(s->w),
+                    1 - picture->meta.pivot->y / static_cast<float>(s->h)};
+    return s;
+}
+
+std::vector<SpritePtr> SheetOf(const std::shared_ptr<const Picture>& picture) {
+    std::vector<SpritePtr> out;
+    auto tex = Texture::FromPicture(picture);
+    if (!tex) return out;
+    for (const Sprite& sub : picture->meta.sprites) {
+        auto s = std::make_shared<SpriteFrame>();
+        s->picture = tex;
+        s->name = sub.name;
+        s->x = sub.rect.x;
+        s->y = sub.rect.y;
+        s->w = sub.rect.w;
+        s->h = sub.rect.h;
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
     if (!surface) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
@@ -48,7 +92,7 @@ std::shared_ptr<Picture> Picture::FromSurface(SDL_Surface* surface, std::string 
         spdlog::error("picture {}: {}", name, SDL_GetError());
         return nullptr;
     }
-    std::shared_ptr<Picture> p(new Picture());
+    std::shared_ptr<Texture> p(new Texture());
     p->surface_ = rgba;
     p->w_ = rgba->w;
     p->h_ = rgba->h;
@@ -56,7 +100,7 @@ std::shared_ptr<Picture> Picture::FromSurface(SDL_Surface* surface, std::string 
     return p;
 }
 
-std::shared_ptr<Picture> Picture::FromBytes(std::string_view bytes, std::string name) {
+std::shared_ptr<Texture> Texture::FromBytes(std::string_view bytes, std::string name) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!s) {
@@ -66,7 +110,7 @@ std::shared_ptr<Picture> Picture::FromBytes(std::string_view bytes, std::string 
     return FromSurface(s, std::move(name));
 }
 
-std::shared_ptr<Picture> Picture::FromFile(const std::string& path) {
+std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
         spdlog::error("picture {} cannot be read: {}", path, IMG_GetError());
@@ -75,7 +119,7 @@ std::shared_ptr<Picture> Picture::FromFile(const std::string& path) {
     return FromSurface(s, path);
 }
 
-std::shared_ptr<Picture> Picture::Solid(int w, int h, uint32_t rgba, std::string name) {
+std::shared_ptr<Texture> Texture::Solid(int w, int h, uint32_t rgba, std::string name) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     SDL_FillRect(s, nullptr,
@@ -84,7 +128,7 @@ std::shared_ptr<Picture> Picture::Solid(int w, int h, uint32_t rgba, std::string
     return FromSurface(s, std::move(name));
 }
 
-SDL_Texture* Picture::Texture(SDL_Renderer* r, Look look) {
+SDL_Texture* Texture::Get(SDL_Renderer* r, Look look) {
     if (!r || !surface_) return nullptr;
     if (owner_ != r) {
         for (auto*& t : textures_)
@@ -107,9 +151,9 @@ SDL_Texture* Picture::Texture(SDL_Renderer* r, Look look) {
     return slot;
 }
 
-SpritePtr Sprite::Whole(std::shared_ptr<Picture> picture, std::string name) {
+SpritePtr SpriteFrame::Whole(std::shared_ptr<Texture> picture, std::string name) {
     if (!picture) return nullptr;
-    auto s = std::make_shared<Sprite>();
+    auto s = std::make_shared<SpriteFrame>();
     s->w = picture->Width();
     s->h = picture->Height();
     s->name = name.empty() ? picture->Name() : std::move(name);
@@ -123,6 +167,25 @@ void SetSpriteLoader(SpriteLoader loader) {
 
 SpritePtr LoadSprite(std::string_view path) {
     return Loader() ? Loader()(path) : nullptr;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+SheetLoader& Sheets() {
+    static SheetLoader loader;
+    return loader;
+}
+}  // namespace
+
+void SetSheetLoader(SheetLoader loader) {
+    Sheets() = std::move(loader);
+}
+
+std::vector<SpritePtr> LoadSheet(std::string_view path) {
+    return Sheets() ? Sheets()(path) : std::vector<SpritePtr>{};
 }
 
 }  // namespace engine

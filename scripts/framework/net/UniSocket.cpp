@@ -1,0 +1,450 @@
+#include "framework/net/UniSocket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "engine/platform/Log.h"
+#include "framework/UniHelper.h"
+#include "framework/bus/UniBus.h"
+#include "framework/net/Cipher.h"
+#include "framework/net/FrameReader.h"
+
+namespace scripts {
+
+namespace {
+
+using engine::Log;
+
+constexpr std::size_t kReadSize = 10'240'000;
+constexpr std::size_t kLongFrame = 204'800;
+// The cipher key is characters 5 to 20 of the session id.
+constexpr std::size_t kKeyStart = 5;
+constexpr std::size_t kKeyLength = 16;
+
+std::string ErrorText(int error) {
+    return std::strerror(error);
+}
+
+}  // namespace
+
+// One connection: its socket, its thread and the queue between them. The thread connects, then
+// reads until the connection ends or Stop wakes it; the main thread writes and, after Stop, closes.
+struct UniSocket::Link {
+    enum class Kind { Connected, ConnectFailed, Frame, Closed };
+    struct Entry {
+        Kind kind;
+        std::string text;  // a frame, or why the connect failed
+    };
+
+    int fd = -1;
+    int wake = -1;
+    std::thread thread;
+    std::mutex mutex;
+    std::deque<Entry> queue;
+
+    ~Link() { Stop(); }
+
+    void Push(Entry entry) {
+        std::lock_guard lock(mutex);
+        queue.push_back(std::move(entry));
+    }
+    std::optional<Entry> Take() {
+        std::lock_guard lock(mutex);
+        if (queue.empty()) return std::nullopt;
+        Entry e = std::move(queue.front());
+        queue.pop_front();
+        return e;
+    }
+
+    void Stop() {
+        if (wake >= 0) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] ssize_t n = ::write(wake, &one, sizeof one);
+        }
+        if (thread.joinable()) thread.join();
+        if (fd >= 0) ::close(fd);
+        if (wake >= 0) ::close(wake);
+        fd = wake = -1;
+        std::lock_guard lock(mutex);
+        queue.clear();
+    }
+
+    // False with errno set when the bytes could not all be handed to the connection.
+    bool Write(std::string_view bytes) const {
+        while (!bytes.empty()) {
+            ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+    // Waits until the socket is ready for `events` or Stop is called; false when stopped, failed
+    // or timed out (timeout < 0 waits for ever).
+    enum class Wait { Ready, Stopped, TimedOut, Failed };
+    Wait WaitFor(short events, int timeoutMs) const {
+        pollfd fds[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
+        for (;;) {
+            int n = ::poll(fds, 2, timeoutMs);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return Wait::Failed;
+            if (n == 0) return Wait::TimedOut;
+            if (fds[1].revents != 0) return Wait::Stopped;
+            return Wait::Ready;
+        }
+    }
+
+    void Run(sockaddr_in address, int timeoutMs) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            if (errno != EINPROGRESS) return Push({Kind::ConnectFailed, ErrorText(errno)});
+            switch (WaitFor(POLLOUT, timeoutMs)) {
+                case Wait::Stopped:
+                    return;
+                case Wait::TimedOut:
+                    return Push({Kind::ConnectFailed, "连接超时"});
+                case Wait::Failed:
+                    return Push({Kind::ConnectFailed, ErrorText(errno)});
+                case Wait::Ready:
+                    break;
+            }
+            int error = 0;
+            socklen_t size = sizeof error;
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+            if (error != 0) return Push({Kind::ConnectFailed, ErrorText(error)});
+        }
+        // Writes from the main thread block until the bytes are handed over, as a request expects.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        // A request is one small write that waits for its answer; batching it only delays it.
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        Push({Kind::Connected, {}});
+
+        FrameReader reader;
+        std::vector<char> buffer(kReadSize);
+        for (;;) {
+            switch (WaitFor(POLLIN, -1)) {
+                case Wait::Stopped:
+                    return;
+                case Wait::Failed:
+                    Log::Info("Socket接收线程错误 ");
+                    Log::Info("{}", ErrorText(errno));
+                    return Push({Kind::Closed, {}});
+                case Wait::TimedOut:
+                case Wait::Ready:
+                    break;
+            }
+            ssize_t n = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+            if (n == 0) {
+                Log::Info("Socket接收数据长度为0");
+                return Push({Kind::Closed, {}});
+            }
+            if (n < 0) {
+                Log::Info("Socket接收线程错误 ");
+                Log::Info("{}", ErrorText(errno));
+                return Push({Kind::Closed, {}});
+            }
+            std::vector<std::string> frames = reader.Feed({buffer.data(), static_cast<std::size_t>(n)});
+            if (!frames.empty()) {
+                std::lock_guard lock(mutex);
+                for (auto& f : frames) queue.push_back({Kind::Frame, std::move(f)});
+            }
+            if (reader.Overflowed()) {
+                Log::Error("接收到过长的未结束消息,超过{}字节,断开连接", FrameReader::kMaxPartial);
+                return Push({Kind::Closed, {}});
+            }
+            if (reader.Partial() > 0) Log::Info("接收到未结束的消息 {}字节", reader.Partial());
+        }
+    }
+};
+
+std::shared_ptr<UniSocket> UniSocket::Create(Schedule& schedule, Spinner& spinner) {
+    std::shared_ptr<UniSocket> socket(new UniSocket(schedule, spinner));
+    socket->tick_ = schedule.Every(kTickSeconds, [weak = std::weak_ptr<UniSocket>(socket)] {
+        if (auto s = weak.lock()) s->Tick();
+    });
+    return socket;
+}
+
+UniSocket::UniSocket(Schedule& schedule, Spinner& spinner) : schedule_(schedule), spinner_(spinner) {}
+
+UniSocket::~UniSocket() {
+    Disconnect();
+}
+
+void UniSocket::RaiseConnectSpinner() {
+    if (connectSpinner_) return;
+    connectSpinner_ = true;
+    spinner_.Show();
+}
+
+void UniSocket::LowerConnectSpinner() {
+    if (!connectSpinner_) return;
+    connectSpinner_ = false;
+    spinner_.Hide();
+}
+
+void UniSocket::StopLink() {
+    if (link_) link_->Stop();
+    link_.reset();
+    connected_ = false;
+}
+
+void UniSocket::connect(const std::string& ip, int port) {
+    if (closed_) return;
+    StopLink();
+    retry_.Cancel();
+    key_.clear();
+    RaiseConnectSpinner();
+    Log::Info("正在连接 {}:{}", ip, port);
+    ip_ = ip;
+    port_ = port;
+    state_ = SocketState::Connecting;
+
+    link_ = std::make_unique<Link>();
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (port < 0 || port > 65535 || ::inet_pton(AF_INET, ip.c_str(), &address.sin_addr) != 1) {
+        link_->Push({Link::Kind::ConnectFailed, "地址无法解析"});
+        return;
+    }
+    link_->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    link_->wake = ::eventfd(0, EFD_CLOEXEC);
+    if (link_->fd < 0 || link_->wake < 0) {
+        link_->Push({Link::Kind::ConnectFailed, ErrorText(errno)});
+        return;
+    }
+    const int timeoutMs = static_cast<int>(connectTimeout_ * 1000);
+    link_->thread = std::thread([link = link_.get(), address, timeoutMs] { link->Run(address, timeoutMs); });
+}
+
+void UniSocket::Connect() {
+    if (!ip_.empty()) connect(ip_, port_);
+}
+
+void UniSocket::StartWorking() {
+    std::vector<SocketMessage> held = std::move(held_);
+    held_.clear();
+    for (const auto& push : held) {
+        try {
+            UniBus::PostPush(push.action, push.data);
+            Log::Info("发送队列消息 {}", push.action.str());
+        } catch (const std::exception& e) {
+            Log::Error("处理消息出错 {}", push.action.str());
+            Log::Error("{}", e.what());
+        }
+    }
+    working_ = true;
+}
+
+void UniSocket::Disconnect() {
+    if (closed_) return;
+    closed_ = true;
+    working_ = false;
+    key_.clear();
+    manualDisconnect_ = true;
+    tick_.Cancel();
+    retry_.Cancel();
+    StopLink();
+    LowerConnectSpinner();
+    FailPending();
+    state_ = SocketState::Closed;
+    Log::Info("关闭socket");
+}
+
+void UniSocket::Tick() {
+    if (closed_ || !link_) return;
+    auto self = shared_from_this();  // a handler may let go of this socket
+    std::optional<Link::Entry> entry = link_->Take();
+    if (!entry) return;
+    switch (entry->kind) {
+        case Link::Kind::Connected:
+            return OnConnected();
+        case Link::Kind::ConnectFailed:
+            return OnConnectFailed(entry->text);
+        case Link::Kind::Closed:
+            return OnClose();
+        case Link::Kind::Frame:
+            return HandleFrame(entry->text);
+    }
+}
+
+void UniSocket::OnConnected() {
+    manualDisconnect_ = false;
+    connected_ = true;
+    state_ = SocketState::AwaitingSessionId;
+    Log::Info("socket服务端已连接");
+}
+
+void UniSocket::OnConnectFailed(const std::string& reason) {
+    StopLink();
+    Log::Info("Socket连接失败 {}", reason);
+    LowerConnectSpinner();
+    state_ = SocketState::Failed;
+    if (reConnectCount_ > 0)
+        UniBus::Post<BusEventType::EventSocketReconnectFail>(this);
+    else
+        UniBus::Post<BusEventType::EventSocketConnectFail>(this);
+}
+
+void UniSocket::OnClose() {
+    if (manualDisconnect_) return;
+    reConnectCount_ = 0;
+    Log::Info("webSocket已断开,正在准备重连");
+    StopLink();
+    FailPending();
+    ReConnect();
+}
+
+void UniSocket::ReConnect() {
+    if (reConnectCount_ > 1) {
+        UniBus::Post<BusEventType::EventSocketReconnectFail>(this);
+        return;
+    }
+    ++reConnectCount_;
+    key_.clear();
+    RaiseConnectSpinner();
+    UniHelper::log("10秒后重连服务器。");
+    state_ = SocketState::RetryPending;
+    retry_ = schedule_.After(kRetrySeconds, [weak = weak_from_this()] {
+        if (auto s = weak.lock()) s->Connect();
+    });
+    UniBus::Post<BusEventType::EventSocketDisconnected>(this);
+}
+
+void UniSocket::HandleFrame(const std::string& text) {
+    std::string action;
+    try {
+        JsonError error;
+        Ref<SocketMessage> frame = FromJson<SocketMessage>(text, &error);
+        if (!frame) throw std::runtime_error("消息无法读取 " + error.Message());
+        action = frame->action.str();
+        if (frame->controller == "server" && frame->action == "OnSessionId") {
+            LowerConnectSpinner();
+            key_ = frame->msg.str();
+            state_ = SocketState::Ready;
+            Log::Info("接收sessionId");
+            UniBus::Post<BusEventType::EventSocketConnected>(this);
+            return;
+        }
+        if (text.size() > kLongFrame) Log::Info("接收超长消息 {}/{}", action, text.size());
+        if (frame->code > 0 && !frame->msg.empty()) {
+            UniBus::Post<BusEventType::EventSocketError>(frame->msg.str());
+            if (closed_) return;
+        }
+        for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+            if ((*it)->controller != frame->controller || (*it)->action != frame->action) continue;
+            std::shared_ptr<Request> request = *it;
+            pending_.erase(it);
+            Answer(request, *frame);
+            return;
+        }
+        if (working_) {
+            Dispatch(*frame);
+        } else {
+            Log::Info("储存队列消息 {}", action);
+            held_.push_back(std::move(*frame));
+        }
+    } catch (const std::exception& e) {
+        Log::Error("处理消息出错 {}", action);
+        Log::Error("{}", e.what());
+    }
+}
+
+void UniSocket::Dispatch(const SocketMessage& push) {
+    UniBus::PostPush(push.action, push.data);
+}
+
+void UniSocket::EndRequest(Request& request) {
+    request.ended = true;
+    request.spinnerTimer.Cancel();
+    if (request.spinnerUp) {
+        request.spinnerUp = false;
+        spinner_.Hide();
+    }
+}
+
+void UniSocket::Answer(const std::shared_ptr<Request>& request, const SocketMessage& reply) {
+    EndRequest(*request);
+    if (!request->answer) return;
+    try {
+        request->answer(reply);
+    } catch (const std::exception& e) {
+        Log::Error("消息回调出错 {}", request->action);
+        Log::Error("{}", e.what());
+    }
+}
+
+void UniSocket::Fail(const std::shared_ptr<Request>& request) {
+    EndRequest(*request);
+    if (!request->fail) return;
+    schedule_.After(0, [fail = std::move(request->fail), action = request->action] {
+        try {
+            fail();
+        } catch (const std::exception& e) {
+            Log::Error("消息回调出错 {}", action);
+            Log::Error("{}", e.what());
+        }
+    });
+}
+
+void UniSocket::FailPending() {
+    std::deque<std::shared_ptr<Request>> pending = std::move(pending_);
+    pending_.clear();
+    for (const auto& request : pending) Fail(request);
+}
+
+void UniSocket::LogUnreadable(std::string_view action, const JsonError& error) {
+    Log::Error("消息数据无法读取 {} {}", action, error.Message());
+}
+
+void UniSocket::Submit(const std::shared_ptr<Request>& request, std::string data) {
+    if (closed_ || !connected_) return Fail(request);
+    if (key_.empty()) {
+        UniHelper::error("webSocket 尚未连接,无法发送");
+        return Fail(request);
+    }
+    bool ascii = key_.size() >= kKeyStart + kKeyLength;
+    for (std::size_t i = 0; ascii && i < kKeyStart + kKeyLength; ++i)
+        ascii = static_cast<unsigned char>(key_[i]) < 0x80;
+    if (!ascii) {
+        Log::Error("sessionId过短,无法加密 {}", request->action);
+        return Fail(request);
+    }
+    SocketMessage envelope;
+    envelope.controller = request->controller;
+    envelope.action = request->action;
+    envelope.data = std::move(data);
+    std::string frame =
+        Cipher::Encrypt(ToJson(envelope), std::string_view(key_).substr(kKeyStart, kKeyLength));
+    frame.push_back('\0');
+    if (!link_->Write(frame)) {
+        Log::Error("Socket发送失败 {} {}", request->action, ErrorText(errno));
+        return Fail(request);
+    }
+    pending_.push_back(request);
+    if (!request->withCallback) return;
+    request->spinnerTimer =
+        schedule_.After(kSpinnerDelaySeconds, [&spinner = spinner_, weak = std::weak_ptr<Request>(request)] {
+            auto r = weak.lock();
+            if (!r || r->ended || r->spinnerUp) return;
+            r->spinnerUp = true;
+            spinner.Show();
+        });
+}
+
+}  // namespace scripts
