@@ -18,8 +18,8 @@ struct AssetTest : AssetFixture, ::testing::Test {};
 
 TEST_F(AssetTest, PathsThatDifferInLetterCaseShareOneAssetAndBundle) {
     folder.Bundle("pages.pagehero.ab", {{"item.png", Png(4, 4)}});
-    auto a = UniAsset::LoadRes<engine::Sprite>("Pages/PageHero/Item");
-    auto b = UniAsset::LoadRes<engine::Sprite>("pages/pagehero/ITEM");
+    auto a = UniAsset::LoadRes<engine::SpriteFrame>("Pages/PageHero/Item");
+    auto b = UniAsset::LoadRes<engine::SpriteFrame>("pages/pagehero/ITEM");
     ASSERT_TRUE(a);
     EXPECT_EQ(a, b);
     EXPECT_EQ(UniAsset::OpenBundles(), std::vector<std::string>{"pages.pagehero.ab"});
@@ -35,23 +35,31 @@ TEST_F(AssetTest, PicturesKeepTheirInsetsPivotAndSheetCuts) {
          {"vipnumber.json", R"({"sprites":{"VIPNumber_1":[10,0,10,10],"VIPNumber_0":[0,0,10,10]}})"},
          {"broken.png", Png(4, 4)},
          {"broken.json", R"({"sprites":{"x":[0,0,8,8]}})"}});
-    auto panel = UniAsset::LoadRes<engine::Sprite>("imgs/common/panel");
+    auto panel = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/panel");
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->w, 40);
     EXPECT_EQ(panel->slice, (std::array<int, 4>{4, 5, 6, 7}));
     EXPECT_FLOAT_EQ(panel->pivot.x, 0.25f);
     EXPECT_FLOAT_EQ(panel->pivot.y, 0.75f) << "pivots are measured from the bottom";
 
-    auto digits = UniAsset::LoadAllRes<engine::Sprite>("imgs/common/VIPNumber");
+    auto digits = UniAsset::LoadAllRes<engine::SpriteFrame>("imgs/common/VIPNumber");
     ASSERT_EQ(digits.size(), 2u);
     EXPECT_EQ(digits[0]->name, "VIPNumber_1") << "cuts keep the order of the file";
     EXPECT_EQ(digits[0]->x, 10);
     EXPECT_EQ(digits[1]->name, "VIPNumber_0");
     EXPECT_EQ(digits[0]->picture, digits[1]->picture);
-    EXPECT_EQ(UniAsset::LoadAllRes<engine::Sprite>("imgs/common/panel").size(), 1u) << "an uncut picture";
+    EXPECT_EQ(UniAsset::LoadAllRes<engine::SpriteFrame>("imgs/common/panel").size(), 1u)
+        << "an uncut picture";
+
+    auto sheet = engine::LoadSheet("IMGS/common/vipnumber");
+    ASSERT_EQ(sheet.size(), 2u) << "the engine's sheets load through UniAsset";
+    EXPECT_EQ(sheet[0], digits[1]) << "in the order of their number";
+    EXPECT_EQ(sheet[1], digits[0]);
+    EXPECT_TRUE(engine::LoadSheet("imgs/common/panel").empty()) << "an uncut picture is no sheet";
+    EXPECT_TRUE(engine::LoadSheet("imgs/common/absent").empty());
 
     LogCapture errors;
-    EXPECT_FALSE(UniAsset::LoadRes<engine::Sprite>("imgs/common/broken")) << "a cut outside the picture";
+    EXPECT_FALSE(UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/broken")) << "a cut outside the picture";
     EXPECT_TRUE(errors.Contains("broken"));
 }
 
@@ -69,7 +77,7 @@ TEST_F(AssetTest, AMissingAssetGivesNoneAndOnlyAPathWithoutAssetIsLogged) {
     };
     for (const Case& c : cases) {
         LogCapture errors;
-        EXPECT_FALSE(UniAsset::LoadRes<engine::Sprite>(c.path)) << c.path;
+        EXPECT_FALSE(UniAsset::LoadRes<engine::SpriteFrame>(c.path)) << c.path;
         if (c.logged)
             EXPECT_TRUE(errors.Contains(c.logged)) << c.path;
         else
@@ -130,7 +138,7 @@ TEST_F(AssetTest, LoadPrefabOpensTheDirectDependenciesOfItsBundleOnly) {
 TEST_F(AssetTest, UnloadWithFreeLeavesAssetsInUseAliveUntilTheirLastUserGoes) {
     folder.Bundle("pages.pagehero.res.ab", {{"bg.png", Png(4, 4)}});
     folder.Bundle("imgs.common.ab", {{"star.png", Png(2, 2)}, {"box.png", Png(2, 2)}});
-    auto held = UniAsset::LoadRes<engine::Sprite>("pages/PageHero/res/bg");
+    auto held = UniAsset::LoadRes<engine::SpriteFrame>("pages/PageHero/res/bg");
     ASSERT_TRUE(held);
 
     LogCapture info(engine::LogLevel::Info);
@@ -139,19 +147,19 @@ TEST_F(AssetTest, UnloadWithFreeLeavesAssetsInUseAliveUntilTheirLastUserGoes) {
     EXPECT_FALSE(UniAsset::IsOpen("pages.pagehero.res.ab"));
     EXPECT_EQ(held->w, 4) << "a page that still draws the picture keeps it";
     EXPECT_EQ(held.use_count(), 1) << "the cache let go of it";
-    auto again = UniAsset::LoadRes<engine::Sprite>("pages/PageHero/res/bg");
+    auto again = UniAsset::LoadRes<engine::SpriteFrame>("pages/PageHero/res/bg");
     EXPECT_NE(again, held) << "the reopened bundle gives a new asset";
 
-    auto star = UniAsset::LoadRes<engine::Sprite>("imgs/common/star");
-    std::weak_ptr<engine::Sprite> box = UniAsset::LoadRes<engine::Sprite>("imgs/common/box");
+    auto star = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/star");
+    std::weak_ptr<engine::SpriteFrame> box = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/box");
     EXPECT_FALSE(box.expired()) << "the cache holds what an open bundle gave";
     UniAsset::GCMemory();
     EXPECT_TRUE(box.expired()) << "an asset nobody else holds goes";
-    EXPECT_EQ(UniAsset::LoadRes<engine::Sprite>("imgs/common/star"), star);
+    EXPECT_EQ(UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/star"), star);
 
     // Without free the cache keeps what was loaded.
     UniAsset::Unload("pages.pagehero.res.ab", false);
-    EXPECT_EQ(UniAsset::LoadRes<engine::Sprite>("pages/PageHero/res/bg"), again);
+    EXPECT_EQ(UniAsset::LoadRes<engine::SpriteFrame>("pages/PageHero/res/bg"), again);
 
     LogCapture quiet(engine::LogLevel::Info);
     UniAsset::Unload("pages.never.ab", true);
@@ -162,18 +170,18 @@ TEST_F(AssetTest, ForgetReadsFilesThatAnUpdateReplaced) {
     folder.Manifest({{"pages.pagehero.ab", {}}});
     folder.Bundle("pages.pagehero.ab", {{"pagehero.xml", R"(<page name="old"/>)"}, {"bg.png", Png(4, 4)}});
     folder.Bundle("imgs.common.ab", {{"star.png", Png(2, 2)}});
-    auto oldBg = UniAsset::LoadRes<engine::Sprite>("pages/PageHero/bg");
+    auto oldBg = UniAsset::LoadRes<engine::SpriteFrame>("pages/PageHero/bg");
     EXPECT_EQ(UniAsset::LoadPrefab("pages/PageHero/PageHero").Name(), "old");
     const auto generation = UniAsset::Generation();
 
     folder.Manifest({{"pages.pagehero.ab", {"imgs.common.ab"}}});
     folder.Bundle("pages.pagehero.ab", {{"pagehero.xml", R"(<page name="new"/>)"}, {"bg.png", Png(8, 8)}});
-    EXPECT_EQ(UniAsset::LoadRes<engine::Sprite>("pages/PageHero/bg"), oldBg) << "open bundles are kept";
+    EXPECT_EQ(UniAsset::LoadRes<engine::SpriteFrame>("pages/PageHero/bg"), oldBg) << "open bundles are kept";
 
     UniAsset::Forget();
     EXPECT_NE(UniAsset::Generation(), generation);
     EXPECT_TRUE(UniAsset::OpenBundles().empty());
-    EXPECT_EQ(UniAsset::LoadRes<engine::Sprite>("pages/PageHero/bg")->w, 8);
+    EXPECT_EQ(UniAsset::LoadRes<engine::SpriteFrame>("pages/PageHero/bg")->w, 8);
     EXPECT_EQ(oldBg->w, 4) << "what is still drawn stays as it was";
     UniAsset::Unload("pages.pagehero.ab", true);
     EXPECT_EQ(UniAsset::LoadPrefab("pages/PageHero/PageHero").Name(), "new");
@@ -263,7 +271,7 @@ TEST_F(SceneTest, UnloadSceneClosesTheSceneAndItsResources) {
 }
 
 TEST_F(SceneTest, ASceneWithoutBuilderIsBuiltFromItsBundlesTemplate) {
-    folder.Bundle("login.scene", {{"login.xml", R"(<scene name="LoginScene"/>)"}});
+    folder.Bundle("login.scene", {{"login.xml", R"(<node name="LoginScene"/>)"}});
     folder.Manifest({{"login.scene", {}}});
     UniAsset::LoadScene("login");
     Frame();

@@ -3,13 +3,14 @@
 #include <fmt/format.h>
 
 #include "BundleFolder.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "framework/assets/UniAudio.h"
 
 namespace {
 
-using scripts::SoundClip;
 using scripts::UniAsset;
 using scripts::UniAudio;
 using testing_support::AssetFixture;
@@ -19,16 +20,16 @@ using testing_support::LogCapture;
 class FakeOutput : public scripts::AudioOutput {
 public:
     std::vector<std::string> calls;
-    std::shared_ptr<const SoundClip> music;
+    std::shared_ptr<engine::Sound> music;
 
-    void PlayMusic(const std::shared_ptr<const SoundClip>& clip, bool loop, float volume) override {
+    void PlayMusic(const std::shared_ptr<engine::Sound>& clip, bool loop, float volume) override {
         music = clip;
-        calls.push_back(fmt::format("music {} {} {}", clip->bytes, loop ? "loop" : "once", volume));
+        calls.push_back(fmt::format("music {} {} {}", clip->Bytes(), loop ? "loop" : "once", volume));
     }
     void StopMusic() override { calls.push_back("stop"); }
     void SetMusicVolume(float volume) override { calls.push_back(fmt::format("volume {}", volume)); }
-    void PlayEffect(const std::shared_ptr<const SoundClip>& clip, float volume) override {
-        calls.push_back(fmt::format("effect {} {}", clip->bytes, volume));
+    void PlayEffect(const std::shared_ptr<engine::Sound>& clip, float volume) override {
+        calls.push_back(fmt::format("effect {} {}", clip->Bytes(), volume));
     }
 };
 
@@ -99,7 +100,7 @@ TEST_F(AudioTest, AMissingPieceIsAnErrorAndTheMusicPlayingGoesOn) {
     EXPECT_TRUE(errors.Contains("无效的声音文件sounds/music/absent"));
     EXPECT_TRUE(Calls().empty());
     EXPECT_TRUE(UniAudio::audio_source()->Playing());
-    EXPECT_EQ(UniAudio::audio_source()->clip->bytes, "city");
+    EXPECT_EQ(UniAudio::audio_source()->clip->Bytes(), "city");
     UniAudio::PlayMusic("", true);
     EXPECT_TRUE(Calls().empty());
 }
@@ -152,10 +153,48 @@ TEST_F(AudioTest, MusicIsReadAnewOnceTheLoaderForgetsItsFiles) {
     UniAudio::PlayMusic("music/city", true);
     folder.Bundle("sounds.music.ab", {{"city.ogg", "city updated"}});
     UniAudio::PlayMusic("music/city", true);
-    EXPECT_EQ(output->music->bytes, "city");
+    EXPECT_EQ(output->music->Bytes(), "city");
     UniAsset::Forget();
     UniAudio::PlayMusic("music/city", true);
-    EXPECT_EQ(output->music->bytes, "city updated");
+    EXPECT_EQ(output->music->Bytes(), "city updated");
+}
+
+TEST_F(AudioTest, TheEnginesDeviceTakesOneLoopingMusicAndOverlappingEffects) {
+    scripts::UniAudioState engineAudio{&prefs, std::make_shared<scripts::EngineAudioOutput>()};
+    engine::Audio& sound = engine.Service<engine::Audio>();
+    ASSERT_FALSE(sound.Audible()) << "the device is not opened here";
+    UniAudio::music_volume() = 0.5f;
+    UniAudio::PlayMusic("music/city", true);
+    ASSERT_TRUE(sound.Music());
+    EXPECT_EQ(sound.Music()->Bytes(), "city");
+    EXPECT_TRUE(sound.MusicPlaying());
+    EXPECT_TRUE(sound.MusicLooping());
+    EXPECT_FLOAT_EQ(sound.MusicVolume(), 0.5f);
+
+    UniAudio::PlayMusic("music/index", false);
+    EXPECT_EQ(sound.Music()->Bytes(), "index") << "one music channel";
+    EXPECT_FALSE(sound.MusicLooping());
+    UniAudio::SetMusicVolume(0.25f);
+    EXPECT_FLOAT_EQ(sound.MusicVolume(), 0.25f);
+    UniAudio::PlaySound("btn_click");
+    UniAudio::PlaySound("btn_click");
+    EXPECT_EQ(sound.EffectsStarted(), 2);
+    EXPECT_TRUE(sound.MusicPlaying()) << "effects play beside the music";
+    UniAudio::StopMusic();
+    EXPECT_FALSE(sound.MusicPlaying());
+    EXPECT_TRUE(Calls().empty()) << "the other state's output hears nothing";
+}
+
+TEST(EngineAudioOutput, WithoutAnEngineNothingPlays) {
+    scripts::EngineAudioOutput output;
+    auto clip = engine::Sound::FromBytes("city", "city");
+    output.PlayMusic(clip, true, 1);
+    output.SetMusicVolume(0.5f);
+    output.PlayEffect(clip, 1);
+    output.StopMusic();
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    EXPECT_FALSE(engine.Service<engine::Audio>().Music());
+    EXPECT_EQ(engine.Service<engine::Audio>().EffectsStarted(), 0);
 }
 
 TEST(PackedSounds, EverySoundTheClientPlaysIsPacked) {
@@ -167,9 +206,9 @@ TEST(PackedSounds, EverySoundTheClientPlaysIsPacked) {
           "dianjin",     "call",        "sound_strong", "sound_star",     "sound_equip",      "playerlevelup",
           "new_func",    "move",        "hero_get",     "hero_back",      "break2",           "battle_win",
           "battle_fail", "music/index", "music/city",   "music/world",    "music/round_fight"}) {
-        auto clip = UniAsset::LoadRes<SoundClip>(std::string("sounds/") + name);
+        auto clip = UniAsset::LoadRes<engine::Sound>(std::string("sounds/") + name);
         ASSERT_TRUE(clip) << name;
-        EXPECT_GT(clip->bytes.size(), 1000u) << name;
+        EXPECT_GT(clip->Bytes().size(), 1000u) << name;
     }
 }
 

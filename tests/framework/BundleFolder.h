@@ -53,19 +53,11 @@ private:
     TempFolder dir_;
 };
 
-// An engine on a stepped clock and a loader over a fresh bundle folder. Templates are built as a
-// node named by the root element's "name" attribute, so that tests can tell them apart.
+// An engine on a stepped clock and a loader over a fresh bundle folder, with the loader's default
+// settings: templates are built by the engine.
 class AssetFixture {
 public:
-    AssetFixture()
-        : assets_(scripts::UniAssetSettings{
-              folder.Data(), [](std::string_view xml, engine::Node parent) {
-                  std::string name(xml);
-                  size_t at = name.find("name=\"");
-                  name = at == std::string::npos ? "template"
-                                                 : name.substr(at + 6, name.find('"', at + 6) - at - 6);
-                  return engine::Node::CreateUI(name, parent);
-              }}) {}
+    AssetFixture() : assets_(scripts::UniAssetSettings{folder.Data()}) {}
 
     void Frame() { engine.Step(1.0 / 60); }
     void Frames(int n) {

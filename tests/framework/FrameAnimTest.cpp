@@ -4,6 +4,7 @@
 
 #include "BundleFolder.h"
 #include "engine/platform/Files.h"
+#include "engine/template/Template.h"
 #include "engine/ui/Build.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Layout.h"
@@ -130,6 +131,40 @@ TEST_F(FrameAnimTest, TemplateSettingsSetTheMovie) {
     EXPECT_EQ(movie->sprites[1]->w, 3);
 }
 
+TEST_F(FrameAnimTest, TemplatesCarryTheMoviesAndTheNumberWithTheirSettings) {
+    folder.Manifest({{"components.effect.ab", {}}});
+    folder.Bundle("components.effect.ab", {{"effect.xml", R"(<node name="effect">
+  <image name="banner">
+    <component type="UniImageMovie" fps="12" loop="true" sprites="imgs/effects/frame2, imgs/effects/frame3"/>
+  </image>
+  <sprite name="spark"><component type="UniSpriteMovie" playedFree="true"/></sprite>
+  <node name="vip"><component type="UniImgNumber"/></node>
+</node>)"}});
+    LogCapture errors;
+    engine::Node effect = UniAsset::LoadPrefab("components/effect/effect", canvas);
+    ASSERT_TRUE(effect);
+    EXPECT_FALSE(errors.Any());
+    auto* movie = effect.Find("banner").Get<UniImageMovie>();
+    ASSERT_TRUE(movie);
+    EXPECT_FLOAT_EQ(movie->fps, 12);
+    EXPECT_TRUE(movie->loop);
+    ASSERT_EQ(movie->sprites.size(), 2u);
+    EXPECT_EQ(movie->sprites[1]->w, 3);
+    EXPECT_TRUE(movie->image()) << "on the template's own image";
+    auto* sparks = effect.Find("spark").Get<UniSpriteMovie>();
+    ASSERT_TRUE(sparks);
+    EXPECT_TRUE(sparks->playedFree);
+    EXPECT_TRUE(sparks->render());
+    EXPECT_TRUE(effect.Find("vip").Get<UniImgNumber>());
+
+    // The asset build checks a template's settings against the registered ones.
+    engine::tmpl::Sources sources;
+    auto checked = engine::tmpl::Compile(
+        "effect.xml", R"(<node><component type="UniImageMovie" fps="8" speed="2"/></node>)", sources);
+    ASSERT_EQ(checked.issues.size(), 1u);
+    EXPECT_NE(checked.issues[0].message.find("has no setting speed"), std::string::npos);
+}
+
 struct SpriteMovieTest : FrameAnimTest {
     SpriteMovieTest() {
         world.Add<engine::SpriteRenderer>();
@@ -235,7 +270,7 @@ TEST(PackedDigits, EveryDigitSheetHasItsTenDigits) {
     scripts::UniAssetState assets({packaged, nullptr});
     for (const char* sheet : {"imgs/common/VIPNumber", "pages/MapFight/res/font_damage",
                               "pages/MapFight/res/font_cirt_damage", "pages/MapFight/res/font_renew"}) {
-        auto sprites = UniAsset::LoadAllRes<engine::Sprite>(sheet);
+        auto sprites = UniAsset::LoadAllRes<engine::SpriteFrame>(sheet);
         std::string name(std::string_view(sheet).substr(std::string_view(sheet).rfind('/') + 1));
         for (int d = 0; d <= 9; ++d) {
             bool found = false;

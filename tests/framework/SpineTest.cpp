@@ -8,7 +8,7 @@
 #include "engine/ui/Build.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Scene.h"
-#include "engine/ui/SkeletonFigure.h"
+#include "engine/ui/SkeletonView.h"
 #include "framework/ui/UniSpine.h"
 
 namespace {
@@ -97,7 +97,7 @@ TEST_F(SpineTest, ASinglePassCompletesEachTimeAndALoopNever) {
     spine->Play(SpineAction::待机, true, Counter(looped));
     Run(2.5f);
     EXPECT_EQ(looped, 0);
-    EXPECT_EQ(spine->skeletonAnimation()->State().Animation(), "loading");
+    EXPECT_EQ(spine->skeletonAnimation()->State()->Animation(), "loading");
 }
 
 TEST_F(SpineTest, ACallbackMayPlayTheNextAction) {
@@ -110,7 +110,7 @@ TEST_F(SpineTest, ACallbackMayPlayTheNextAction) {
     Run(0.5f);
     EXPECT_EQ(attacks, 1);
     EXPECT_EQ(spine->action, "loading");
-    EXPECT_EQ(spine->skeletonAnimation()->State().Animation(), "loading");
+    EXPECT_EQ(spine->skeletonAnimation()->State()->Animation(), "loading");
 }
 
 TEST_F(SpineTest, AMissingActionIsLoggedAndCompletesOnceOnly) {
@@ -130,7 +130,7 @@ TEST_F(SpineTest, AMissingActionIsLoggedAndCompletesOnceOnly) {
 
 TEST_F(SpineTest, StopAndOverKeepPlayFromChangingTheTrack) {
     spine->Load(AnimationKind::角色, "hero1", 1, false);
-    auto& state = spine->skeletonAnimation()->State();
+    auto& state = *spine->skeletonAnimation()->State();
     spine->Play(SpineAction::待机, true);
     spine->Stop();
     EXPECT_EQ(state.Animation(), "");
@@ -165,9 +165,9 @@ TEST_F(SpineTest, SetLeftMirrorsTheModelAndGetLeftReadsTheMirror) {
 TEST_F(SpineTest, AHitFlashesTheWorldFigureRed) {
     spine->Load(AnimationKind::角色, "hero1", 1, false);
     spine->ChangeRedColor();
-    EXPECT_EQ(spine->skeletonAnimation()->Color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(spine->skeletonAnimation()->Tint(), glm::vec4(1, 0, 0, 1));
     Run(0.1f);
-    EXPECT_EQ(spine->skeletonAnimation()->Color(), glm::vec4(1));
+    EXPECT_EQ(spine->skeletonAnimation()->Tint(), glm::vec4(1));
 }
 
 TEST_F(SpineTest, FreeWithFadeLowersAWorldTintAndKeepsTheModel) {
@@ -176,7 +176,7 @@ TEST_F(SpineTest, FreeWithFadeLowersAWorldTintAndKeepsTheModel) {
     std::vector<int> alphas;
     for (int frame = 0; frame < 60; ++frame) {
         Frame();
-        int a = static_cast<int>(std::lround(spine->skeletonAnimation()->Color().a * 255));
+        int a = static_cast<int>(std::lround(spine->skeletonAnimation()->Tint().a * 255));
         if (alphas.empty() || alphas.back() != a) alphas.push_back(a);
     }
     EXPECT_EQ(alphas, (std::vector<int>{255, 213, 171, 129, 87, 45, 3, 0}));
@@ -229,11 +229,11 @@ TEST_F(GuiSpineTest, TheFigureStandsAtTheBottomMiddleOfAnInvisibleBox) {
 
 TEST_F(GuiSpineTest, FreeFadesTheModelOutOfAPageButFreeWithFadeLeavesIt) {
     spine->Play(SpineAction::待机, true);
-    EXPECT_EQ(spine->skeletonGraphic()->State().Animation(), "loading");
+    EXPECT_EQ(spine->skeletonGraphic()->State()->Animation(), "loading");
     spine->Free(true);
     Run(0.5f);
     EXPECT_TRUE(spine->model);
-    EXPECT_EQ(spine->skeletonGraphic()->Color(), glm::vec4(1));
+    EXPECT_EQ(spine->skeletonGraphic()->Tint(), glm::vec4(1));
 
     spine->Free(false);
     Run(0.1f);
@@ -274,6 +274,34 @@ TEST_F(SpineTest, ACopyHearsOnlyItsOwnCompletions) {
     Run(0.3f);
     EXPECT_EQ(mine, 1);
     EXPECT_EQ(theirs, 1);
+}
+
+TEST_F(SpineTest, LoadPrefabTakesTheFigureOfATemplateThroughTheEnginesRigLoader) {
+    folder.Manifest({{"spines.roles.boss.ab", {}}});
+    folder.Bundle(
+        "spines.roles.boss.ab",
+        {{"boss.xml",
+          R"(<skeleton name="boss" rig="spines/roles/hero1/hero1_SkeletonData" animation="loading"/>)"}});
+    engine::Node stray = engine::Node::Create("stray", holder);
+    LogCapture errors;
+    spine->LoadPrefab("spines/roles/boss/boss");
+    EXPECT_FALSE(errors.Any());
+    ASSERT_TRUE(spine->skeletonAnimation());
+    EXPECT_EQ(spine->model.Name(), "boss");
+    EXPECT_TRUE(stray) << "the node's other children stay";
+    EXPECT_EQ(spine->model.SiblingIndex(), 1) << "the figure is the last child";
+    EXPECT_EQ(spine->skeletonAnimation()->Data(),
+              UniAsset::LoadRes<scripts::SkeletonAsset>("spines/roles/hero1/hero1_SkeletonData")->data.get())
+        << "the rig is the loader's";
+    EXPECT_EQ(spine->skeletonAnimation()->State()->Animation(), "loading");
+
+    int done = 0;
+    spine->Play(SpineAction::胜利, false, Counter(done));
+    Run(0.7f);
+    EXPECT_EQ(done, 1);
+    engine::DrawContext ctx;
+    spine->skeletonAnimation()->Draw(ctx);
+    EXPECT_EQ(ctx.quads, 1) << "its pictures come from the rig's folder";
 }
 
 TEST(PackedRigs, TheHeroRigsHaveEveryActionAndPicture) {

@@ -1,5 +1,7 @@
 #include "framework/assets/UniAsset.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/assets/Bundle.h"
@@ -7,6 +9,8 @@
 #include "engine/core/Routine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/SkeletonView.h"
+#include "framework/ui/TemplateComponents.h"
 
 namespace scripts {
 
@@ -134,14 +138,39 @@ UniAssetState::Impl& State() {
     return *UniAssetState::Current().impl();
 }
 
+// The number after the last "_" of a sub-picture's name ("VIPNumber_10" gives 10), else 0.
+int SheetNumber(const engine::SpritePtr& sprite) {
+    const size_t underscore = sprite->name.rfind('_');
+    return underscore == std::string::npos ? 0 : std::atoi(sprite->name.c_str() + underscore + 1);
+}
+
+// The engine asks for pictures, sheets and rigs by resource path; they come through the loader
+// of whichever state is current, so the loaders stay valid when the state that set them goes.
+void InstallEngineLoaders() {
+    engine::SetSpriteLoader(
+        [](std::string_view path) { return UniAsset::LoadRes<engine::SpriteFrame>(path); });
+    engine::SetSheetLoader([](std::string_view path) {
+        std::shared_ptr<SpriteSheet> sheet = UniAsset::LoadRes<SpriteSheet>(path);
+        if (!sheet || sheet->whole) return std::vector<engine::SpritePtr>{};
+        std::vector<engine::SpritePtr> sprites = sheet->sprites;
+        std::stable_sort(sprites.begin(), sprites.end(),
+                         [](const auto& a, const auto& b) { return SheetNumber(a) < SheetNumber(b); });
+        return sprites;
+    });
+    engine::SetRigLoader([](std::string_view path) -> std::shared_ptr<const engine::SkeletonData> {
+        std::shared_ptr<SkeletonAsset> rig = UniAsset::LoadRes<SkeletonAsset>(path);
+        return rig ? rig->data : nullptr;
+    });
+}
+
 }  // namespace
 
 UniAssetState::UniAssetState(UniAssetSettings settings) : UniAssetState(std::move(settings), true) {}
 
 UniAssetState::UniAssetState(UniAssetSettings settings, bool makeCurrent)
     : impl_(MakeImpl(std::move(settings))), current_(makeCurrent) {
-    // The loader asks whichever state is current, so it stays valid when this one goes.
-    engine::SetSpriteLoader([](std::string_view path) { return UniAsset::LoadRes<engine::Sprite>(path); });
+    InstallEngineLoaders();
+    RegisterTemplateComponents();
     if (!makeCurrent) return;
     previous_ = g_current;
     g_current = this;
@@ -153,7 +182,7 @@ UniAssetState::~UniAssetState() {
 
 UniAssetState& UniAssetState::Current() {
     if (g_current) return *g_current;
-    static UniAssetState fallback(UniAssetSettings{engine::LocateDataFolders().writable, nullptr}, false);
+    static UniAssetState fallback(UniAssetSettings{engine::LocateDataFolders().writable}, false);
     return fallback;
 }
 

@@ -14,6 +14,10 @@
 // Forget drops the manifest, every open bundle and every cached asset, so that files replaced
 // by an update are read anew; the boot scene calls it when it runs again after an update.
 //
+// Templates are built with the engine's template instantiation unless the settings say otherwise;
+// the frame movies and the image number are registered with the template vocabulary, so that a
+// template may carry them as <component type="UniImageMovie" fps="12" .../>.
+//
 // Scenes are built by the builders registered here, or from the template of the scene's own
 // bundle "NAME.scene" when none is registered. LoadScene replaces the current scene at the start
 // of the next frame; LoadSceneAsync opens the scene's bundles one a frame, reporting progress.
@@ -34,6 +38,7 @@
 #include "engine/assets/Manifest.h"
 #include "engine/assets/ResourcePath.h"
 #include "engine/core/Node.h"
+#include "engine/template/Template.h"
 #include "framework/assets/AssetKinds.h"
 
 namespace engine {
@@ -47,14 +52,18 @@ struct UniAssetSettings {
     // writable one, as the settings choose.
     std::filesystem::path dataFolder;
     // Builds a resolved template's nodes as the last child of `parent` (top level when empty)
-    // and gives the new root, or an empty handle when the text is no template.
-    std::function<engine::Node(std::string_view xml, engine::Node parent)> instantiate;
+    // and gives the new root, or an empty handle when the text is no template. Null builds
+    // nothing.
+    std::function<engine::Node(std::string_view xml, engine::Node parent)> instantiate =
+        &engine::tmpl::Instantiate;
 };
 
 class UniAssetState {
 public:
     // Becomes the current state until it is destroyed; the one that was current before comes
-    // back then. Installs the engine's picture loader, which loads through UniAsset.
+    // back then. Installs the engine's picture, sheet and rig loaders, which load through
+    // UniAsset from whichever state is current: a sheet gives its cuts in the order of their
+    // number (none for an uncut picture), a rig its data.
     explicit UniAssetState(UniAssetSettings settings);
     ~UniAssetState();
     UniAssetState(const UniAssetState&) = delete;
@@ -86,9 +95,9 @@ public:
     // gives the new node; none, with a logged error, when the bundle or the template is missing.
     static engine::Node LoadPrefab(std::string_view path, engine::Node parent = {});
 
-    // One asset of kind T (engine::Sprite, SpriteSheet, TemplateAsset, SoundClip, SkeletonAsset),
-    // opening its bundle without its dependencies when it is not open. None when the bundle or
-    // the asset is missing; a path that ends in "/" is also logged.
+    // One asset of kind T (engine::SpriteFrame, SpriteSheet, TemplateAsset, engine::Sound,
+    // SkeletonAsset), opening its bundle without its dependencies when it is not open. None when
+    // the bundle or the asset is missing; a path that ends in "/" is also logged.
     template <class T>
     static std::shared_ptr<T> LoadRes(std::string_view name);
     // The asset with its sub-assets: for pictures, the sprites cut from the sheet (the whole
@@ -154,7 +163,7 @@ std::shared_ptr<T> UniAsset::LoadRes(std::string_view name) {
 
 template <class T>
 std::vector<std::shared_ptr<T>> UniAsset::LoadAllRes(std::string_view name) {
-    if constexpr (std::is_same_v<T, engine::Sprite>) {
+    if constexpr (std::is_same_v<T, engine::SpriteFrame>) {
         auto sheet = LoadRes<SpriteSheet>(name);
         return sheet ? sheet->sprites : std::vector<engine::SpritePtr>{};
     } else {

@@ -73,9 +73,9 @@ void UniAudio::PlaySoundFullPath(std::string_view file) {
     if (file.empty()) return;
     UniAudioState& s = UniAudioState::Current();
     const auto& clips = audios();
-    std::shared_ptr<const SoundClip> clip;
+    std::shared_ptr<engine::Sound> clip;
     if (auto it = clips.find(file); it != clips.end()) clip = it->second;
-    if (!clip) clip = UniAsset::LoadRes<SoundClip>(file);
+    if (!clip) clip = UniAsset::LoadRes<engine::Sound>(file);
     if (!clip) {
         engine::Log::Warn("声音文件{}未找到", file);
         return;
@@ -94,9 +94,9 @@ void UniAudio::PlayMusic(std::string_view file, bool loop) {
         source = s.source_.Add<MusicSource>(s.output_);
     }
     audios();  // drops clips of forgotten files
-    std::shared_ptr<const SoundClip> clip;
+    std::shared_ptr<engine::Sound> clip;
     if (auto it = s.audios_.find(path); it != s.audios_.end()) clip = it->second;
-    if (!clip) clip = UniAsset::LoadRes<SoundClip>(path);
+    if (!clip) clip = UniAsset::LoadRes<engine::Sound>(path);
     if (!clip) {
         engine::Log::Error("无效的声音文件{}", path);
         return;
@@ -122,7 +122,7 @@ MusicSource* UniAudio::audio_source() {
     return UniAudioState::Current().source_.Get<MusicSource>();
 }
 
-const std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>>& UniAudio::audios() {
+const std::map<std::string, std::shared_ptr<engine::Sound>, std::less<>>& UniAudio::audios() {
     UniAudioState& s = UniAudioState::Current();
     if (s.generation_ != UniAsset::Generation()) {
         s.audios_.clear();

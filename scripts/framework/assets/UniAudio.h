@@ -35,7 +35,7 @@ class MusicSource : public engine::Component {
 public:
     explicit MusicSource(std::weak_ptr<AudioOutput> output) : output_(std::move(output)) {}
 
-    std::shared_ptr<const SoundClip> clip;
+    std::shared_ptr<engine::Sound> clip;
     bool loop = false;
     float volume = 1;
 
@@ -58,7 +58,8 @@ private:
 class UniAudioState {
 public:
     // Becomes the current state until it is destroyed. `preferences` must outlive it; null reads
-    // no stored volumes.
+    // no stored volumes. `output` is the sound device (EngineAudioOutput for the engine's);
+    // null is silent.
     explicit UniAudioState(engine::Preferences* preferences, std::shared_ptr<AudioOutput> output = nullptr);
     ~UniAudioState();
     UniAudioState(const UniAudioState&) = delete;
@@ -74,7 +75,7 @@ private:
     engine::Preferences* preferences_;
     std::shared_ptr<AudioOutput> output_;
     engine::Node source_;
-    std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> audios_;
+    std::map<std::string, std::shared_ptr<engine::Sound>, std::less<>> audios_;
     std::uint64_t generation_ = 0;
     float musicVolume_ = 1;
     float soundVolume_ = 1;
@@ -105,7 +106,7 @@ public:
     // The music source, null until the first PlayMusic (or after its node went).
     static MusicSource* audio_source();
     // The music clips played so far, by path.
-    static const std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>>& audios();
+    static const std::map<std::string, std::shared_ptr<engine::Sound>, std::less<>>& audios();
     static float& music_volume();
     static float& sound_volume();
 };

@@ -37,7 +37,7 @@ bool FrameMovie::SetSetting(std::string_view key, std::string_view value) {
         while (!value.empty()) {
             size_t comma = value.find(',');
             std::string_view path = Trim(value.substr(0, comma));
-            if (!path.empty()) sprites.push_back(UniAsset::LoadRes<engine::Sprite>(path));
+            if (!path.empty()) sprites.push_back(UniAsset::LoadRes<engine::SpriteFrame>(path));
             value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
         }
         return true;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/render/Picture.h"
+#include "engine/render/Texture.h"
 
 namespace scripts {
 
@@ -26,7 +26,7 @@ public:
     bool playedFree = false;
 
     // One template setting; false for an unknown key or a value that does not read.
-    bool SetSetting(std::string_view key, std::string_view value);
+    bool SetSetting(std::string_view key, std::string_view value) override;
 
 protected:
     FrameMovie() { Want(engine::hook::Update); }

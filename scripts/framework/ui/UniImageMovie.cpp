@@ -11,7 +11,7 @@ namespace scripts {
 void UniImageMovie::AddImage(std::string_view name, int count) {
     for (int i = 1; i <= count; ++i) {
         const std::string path = std::string(name) + std::to_string(i);
-        if (engine::SpritePtr sprite = UniAsset::LoadRes<engine::Sprite>(path))
+        if (engine::SpritePtr sprite = UniAsset::LoadRes<engine::SpriteFrame>(path))
             sprites.push_back(std::move(sprite));
         else
             engine::Log::Error("{}图片未找到。", path);

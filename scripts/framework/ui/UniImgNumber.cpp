@@ -22,7 +22,7 @@ void UniImgNumber::SetNumber(std::string_view numResPath, std::int64_t number) {
     engine::Node node = GetNode();
     const size_t slash = numResPath.rfind('/');
     const std::string name(slash == std::string_view::npos ? numResPath : numResPath.substr(slash + 1));
-    const std::vector<engine::SpritePtr> sheet = UniAsset::LoadAllRes<engine::Sprite>(numResPath);
+    const std::vector<engine::SpritePtr> sheet = UniAsset::LoadAllRes<engine::SpriteFrame>(numResPath);
     freeing::ClearChildren(node);
     for (char c : std::to_string(number)) {
         const std::string digit(1, c);

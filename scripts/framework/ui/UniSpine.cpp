@@ -6,7 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Graphics.h"
-#include "engine/ui/SkeletonFigure.h"
+#include "engine/ui/SkeletonView.h"
+#include "framework/UniHelper.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/ui/Freeing.h"
 
@@ -33,15 +34,15 @@ std::vector<std::string>& UniSpine::resList() {
     return none;
 }
 
-engine::SkeletonFigure* UniSpine::Figure() const {
-    return model.Get<engine::SkeletonFigure>();
+engine::SkeletonView* UniSpine::Figure() const {
+    return model.Get<engine::SkeletonView>();
 }
 
-engine::SkeletonFigure* UniSpine::skeletonAnimation() const {
+engine::SkeletonView* UniSpine::skeletonAnimation() const {
     return uiMode ? nullptr : Figure();
 }
 
-engine::SkeletonFigure* UniSpine::skeletonGraphic() const {
+engine::SkeletonView* UniSpine::skeletonGraphic() const {
     return uiMode ? Figure() : nullptr;
 }
 
@@ -62,10 +63,10 @@ engine::Node UniSpine::MakeModel(std::string_view path, std::string_view fileNam
     if (!rig) engine::Log::Error("骨骼{}不存在", resource);
     engine::Node node =
         ui ? engine::Node::CreateUI(fileName, GetNode()) : engine::Node::Create(fileName, GetNode());
-    // The figure holds its rig, and with it the pictures, for as long as it lives.
-    node.Add<engine::SkeletonFigure>(
-        rig ? rig->data : nullptr,
-        [rig](std::string_view picture) { return rig ? rig->Picture(picture) : nullptr; }, ui);
+    // The figure holds its rig, and with it the pictures, for as long as it lives; without a rig
+    // it stays empty.
+    auto* figure = node.Add<engine::SkeletonView>();
+    if (rig) figure->Load(rig->data, [rig](std::string_view picture) { return rig->Picture(picture); });
     node.SetScale({scale, scale, scale});
     node.SetSiblingIndex(GetNode().ChildCount());
     return node;
@@ -107,16 +108,16 @@ UniSpine* UniSpine::LoadPrefab(std::string_view path) {
 }
 
 void UniSpine::ListenForCompletion() {
-    engine::SkeletonFigure* figure = Figure();
+    engine::SkeletonView* figure = Figure();
     if (!figure) return;
     engine::Node owner = GetNode();
     engine::Node figureNode = model;
-    figure->State().OnComplete([owner, figureNode](std::string_view) {
+    figure->OnComplete([owner, figureNode](std::string_view) {
         auto* spine = owner.Get<UniSpine>();
         // A figure that this component no longer holds completes for nobody.
         if (!spine || !(spine->model == figureNode)) return;
-        auto* f = figureNode.Get<engine::SkeletonFigure>();
-        if (!f || f->State().Looping() || !spine->complete) return;
+        auto* f = figureNode.Get<engine::SkeletonView>();
+        if (!f || !f->State() || f->State()->Looping() || !spine->complete) return;
         // A copy: the callback may play another action and so replace `complete`.
         auto callback = spine->complete;
         callback();
@@ -129,7 +130,7 @@ void UniSpine::Remap(const engine::NodeMap& map) {
 }
 
 void UniSpine::Play(std::string_view name, bool loop, std::function<void()> onComplete) {
-    engine::SkeletonFigure* figure = uiMode ? skeletonGraphic() : skeletonAnimation();
+    engine::SkeletonView* figure = uiMode ? skeletonGraphic() : skeletonAnimation();
     if (!figure || name == action || over) return;
     complete = std::move(onComplete);
     action = std::string(name);
@@ -141,22 +142,20 @@ void UniSpine::Play(std::string_view name, bool loop, std::function<void()> onCo
         }
         return;
     }
-    engine::SkeletonState& state = figure->State();
     if (uiMode) {
-        state.SetAnimation(action, loop);
+        figure->State()->SetAnimation(action, loop);
+        figure->MarkChanged();
     } else {
-        // Shows the new action's first frame in this very frame.
-        state.SetToSetupPose();
-        state.ClearTrack();
-        state.SetAnimation(action, loop);
-        state.Update(0);
+        // Play shows the new action's first frame in this very frame.
+        figure->SetToSetupPose();
+        figure->ClearTrack();
+        figure->Play(action, loop);
     }
-    if (auto* f = Figure()) f->MarkChanged();
 }
 
 bool UniSpine::ActionExists(std::string_view name) const {
-    engine::SkeletonFigure* figure = Figure();
-    return figure && figure->Data().HasAnimation(name);
+    engine::SkeletonView* figure = Figure();
+    return figure && figure->HasAnimation(name);
 }
 
 void UniSpine::SetLeft(bool left) {
@@ -172,20 +171,20 @@ bool UniSpine::GetLeft() const {
 }
 
 void UniSpine::ChangeRedColor() {
-    engine::SkeletonFigure* figure = skeletonAnimation();
+    engine::SkeletonView* figure = skeletonAnimation();
     if (!figure) return;
-    figure->SetColor(kRed);
+    figure->SetTint(kRed);
     engine::Node figureNode = model;
-    engine::SetTimeout(
+    UniHelper::SetTimeout(
         [figureNode] {
-            if (auto* f = figureNode.Get<engine::SkeletonFigure>()) f->SetColor(kWhite);
+            if (auto* f = figureNode.Get<engine::SkeletonView>()) f->SetTint(kWhite);
         },
         kFlashTime, figureNode);
 }
 
 void UniSpine::Stop() {
-    engine::SkeletonFigure* figure = uiMode ? skeletonGraphic() : skeletonAnimation();
-    if (figure) figure->State().ClearTrack();
+    engine::SkeletonView* figure = uiMode ? skeletonGraphic() : skeletonAnimation();
+    if (figure) figure->ClearTrack();
 }
 
 void UniSpine::SetSortOrder(float) {}
@@ -199,11 +198,11 @@ void UniSpine::Free(bool fade) {
     if (uiMode || !skeletonAnimation()) return;
     engine::Node figureNode = model;
     auto alpha = std::make_shared<int>(255);
-    engine::SetInterval(
+    UniHelper::SetInterval(
         [figureNode, alpha] {
             *alpha = std::max(0, *alpha - kFadeAlphaStep);
-            if (auto* f = figureNode.Get<engine::SkeletonFigure>())
-                f->SetColor({1, 1, 1, static_cast<float>(*alpha) / 255});
+            if (auto* f = figureNode.Get<engine::SkeletonView>())
+                f->SetTint({1, 1, 1, static_cast<float>(*alpha) / 255});
         },
         kFadeStep, figureNode);
 }

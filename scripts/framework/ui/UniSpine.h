@@ -17,7 +17,10 @@
 // action is logged and its `complete` runs at once, so a sequence waiting on it goes on.
 //
 // Bundles of rigs loaded with `addClearList` are recorded in resList() and closed by Unload.
-// A figure keeps its rig and pictures while it lives, even once its bundle is unloaded.
+// A figure keeps its rig and pictures while it lives, even once its bundle is unloaded. The
+// figure is the engine's SkeletonView on `model`; a rig that does not load leaves it empty, and
+// each action played on it is logged as missing and completes at once. Timers (the hit flash,
+// the fade) belong to `model` and end with it.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,7 +29,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
-class SkeletonFigure;
+class SkeletonView;
 }
 
 namespace scripts {
@@ -69,8 +72,8 @@ public:
 
     // The world figure (world mode) or the canvas figure (UI mode) of `model`; null in the other
     // mode or when there is none.
-    engine::SkeletonFigure* skeletonAnimation() const;
-    engine::SkeletonFigure* skeletonGraphic() const;
+    engine::SkeletonView* skeletonAnimation() const;
+    engine::SkeletonView* skeletonGraphic() const;
 
     UniSpine* Load(std::string_view path, std::string_view fileName, float modelScale, bool addClearList);
     UniSpine* LoadGui(std::string_view path, std::string_view fileName, float modelScale, bool addClearList);
@@ -99,7 +102,7 @@ public:
     const char* TypeName() const override { return "UniSpine"; }
 
 private:
-    engine::SkeletonFigure* Figure() const;
+    engine::SkeletonView* Figure() const;
     engine::Node MakeModel(std::string_view path, std::string_view fileName, bool ui);
     void BeginLoad(std::string_view path, std::string_view fileName, float modelScale, bool addClearList,
                    bool ui);

@@ -9,7 +9,8 @@ void UniSpriteMovie::AddGroup(std::string_view name, std::string_view img, int s
     auto it = groups.find(name);
     if (it == groups.end()) it = groups.emplace(std::string(name), std::vector<engine::SpritePtr>{}).first;
     for (int i = 0; i < count; ++i)
-        it->second.push_back(UniAsset::LoadRes<engine::Sprite>(std::string(img) + std::to_string(start + i)));
+        it->second.push_back(
+            UniAsset::LoadRes<engine::SpriteFrame>(std::string(img) + std::to_string(start + i)));
 }
 
 void UniSpriteMovie::Play(std::string_view name) {
