@@ -64,7 +64,22 @@ HttpAnswer Json(std::string body) {
 
 }  // namespace
 
-Central::Central(State& state, ServerTable servers) : state_(state), servers_(std::move(servers)) {}
+Central::Central(State& state, unsigned short gamePort, unsigned short worldPort)
+    : state_(state), gamePort_(gamePort), worldPort_(worldPort) {}
+
+Refs<scripts::DBServer> Central::Servers() const {
+    Refs<scripts::DBServer> servers;
+    servers.SetEmpty();
+    for (const auto& server : state_.tables().servers.servers) {
+        if (!server) continue;
+        auto filled = std::make_shared<scripts::DBServer>(*server);
+        filled->ip = "127.0.0.1";
+        filled->port = std::to_string(gamePort_);
+        filled->worldPort = std::to_string(worldPort_);
+        servers.push_back(filled);
+    }
+    return servers;
+}
 
 HttpAnswer Central::Serve(const HttpRequest& request, const std::vector<std::string>& s) {
     bool get = request.method() == http::verb::get;
@@ -148,9 +163,10 @@ std::string Central::Login(const std::string& road, const std::string& userName,
     reply.account = shown;
     reply.serverId = account->serverId;
     reply.setup = state_.tables().setup.setup;
-    reply.servers = servers_.servers;
-    reply.notifys = servers_.notifys;
-    reply.serverGroups = servers_.serverGroups;
+    const ServerTable& table = state_.tables().servers;
+    reply.servers = Servers();
+    reply.notifys = table.notifys;
+    reply.serverGroups = table.serverGroups;
     Log(LogLevel::Info, std::string(created ? "新帐号 " : "帐号 ") + std::to_string(account->id) + " 登录");
     return scripts::ToJson(reply);
 }
@@ -160,8 +176,9 @@ std::string Central::Enter(const std::string& token, const std::string& serverId
     if (!account) return Refusal("登录已失效，请重新登录。");
     int id = 0;
     auto [end, ec] = std::from_chars(serverId.data(), serverId.data() + serverId.size(), id);
+    const auto& servers = state_.tables().servers.servers;
     bool known = ec == std::errc() && end == serverId.data() + serverId.size() &&
-                 std::any_of(servers_.servers.begin(), servers_.servers.end(),
+                 std::any_of(servers.begin(), servers.end(),
                              [id](const auto& server) { return server && server->id == id; });
     if (!known) return Refusal("没有这个服务器。");
     account->serverId = id;

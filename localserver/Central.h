@@ -22,8 +22,8 @@ class State;
 
 class Central {
 public:
-    // `servers` is the login reply's list with addresses and ports filled in.
-    Central(State& state, ServerTable servers);
+    // Every listed game server is this one, on these ports.
+    Central(State& state, unsigned short gamePort, unsigned short worldPort);
 
     // `segments` are the decoded path segments after "app".
     HttpAnswer Serve(const HttpRequest& request, const std::vector<std::string>& segments);
@@ -34,8 +34,12 @@ private:
     std::string Enter(const std::string& token, const std::string& serverId);
     std::string FeedBack(const std::string& text);
 
+    // The servers of the table, with this one's address and ports filled in.
+    Refs<scripts::DBServer> Servers() const;
+
     State& state_;
-    ServerTable servers_;
+    unsigned short gamePort_;
+    unsigned short worldPort_;
 };
 
 }  // namespace localserver

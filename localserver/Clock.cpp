@@ -28,6 +28,32 @@ std::string Clock::Format(std::int64_t millis) {
     return text;
 }
 
+std::optional<std::int64_t> Clock::Parse(std::string_view text) {
+    // Exactly "yyyy-MM-dd HH:mm:ss", digits where digits belong.
+    static constexpr std::string_view kShape = "0000-00-00 00:00:00";
+    if (text.size() != kShape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) return std::nullopt;
+    }
+    auto number = [&](std::size_t at, std::size_t n) {
+        int v = 0;
+        for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    std::tm parts{};
+    parts.tm_year = number(0, 4) - 1900;
+    parts.tm_mon = number(5, 2) - 1;
+    parts.tm_mday = number(8, 2);
+    parts.tm_hour = number(11, 2);
+    parts.tm_min = number(14, 2);
+    parts.tm_sec = number(17, 2);
+    if (parts.tm_mon > 11 || parts.tm_mday < 1 || parts.tm_mday > 31 || parts.tm_hour > 23 ||
+        parts.tm_min > 59 || parts.tm_sec > 59)
+        return std::nullopt;
+    return static_cast<std::int64_t>(timegm(&parts)) * 1000;
+}
+
 Clock::TimerId Clock::At(std::int64_t due, std::function<void()> fn) {
     TimerId id = nextId_++;
     timers_.emplace(std::pair{due, id}, std::move(fn));

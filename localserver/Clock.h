@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace localserver {
@@ -30,6 +31,8 @@ public:
     // text as UTC, so durations counted from it come out right.
     std::string NowText() const;
     static std::string Format(std::int64_t millis);
+    // Milliseconds since 1970 of such a text read as UTC; null for anything else.
+    static std::optional<std::int64_t> Parse(std::string_view text);
 
     bool Manual() const { return manual_; }
 

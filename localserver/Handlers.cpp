@@ -48,6 +48,14 @@ void Call::Bind(int accountId, int userId, std::string token) {
     });
 }
 
+std::vector<int> Call::OnlinePlayers() {
+    return hub_.Players(Door::Game);
+}
+
+bool Call::Online(int userId) {
+    return hub_.Connection(userId, Door::Game) != nullptr;
+}
+
 std::int64_t Call::Now() {
     return hub_.clock().Now();
 }

@@ -96,6 +96,10 @@ public:
     void PushAll(const T& message, int exceptUserId = 0) {
         outbox_.push_back({true, exceptUserId, DoorOf(T::kController), PushFrame(message)});
     }
+    // The players with a live game-server connection, and whether one of them is.
+    std::vector<int> OnlinePlayers();
+    bool Online(int userId);
+
     // Makes this connection the player's, once the reply is out; for the entry messages. An older
     // connection of the same player through the same door gets MsgOtherLogin and is closed.
     void Bind(int accountId, int userId, std::string token);

@@ -2,6 +2,7 @@
 
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <vector>
 
 #include "localserver/Log.h"
@@ -151,6 +152,15 @@ Session* Hub::Connection(int userId, Door door) {
     auto& byUser = door == Door::Game ? gameByUser_ : worldByUser_;
     auto it = byUser.find(userId);
     return it == byUser.end() ? nullptr : it->second;
+}
+
+std::vector<int> Hub::Players(Door door) const {
+    const auto& byUser = door == Door::Game ? gameByUser_ : worldByUser_;
+    std::vector<int> ids;
+    ids.reserve(byUser.size());
+    for (const auto& [userId, session] : byUser) ids.push_back(userId);
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 void Hub::Push(int userId, Door door, std::string frame) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "localserver/Clock.h"
 #include "localserver/Handlers.h"
@@ -43,6 +44,8 @@ public:
 
     // The player's live connection through `door`, or null.
     Session* Connection(int userId, Door door);
+    // The players with a live connection through `door`, by id.
+    std::vector<int> Players(Door door) const;
 
     // Pushes outside a request, for timers and the central server.
     void Push(int userId, Door door, std::string frame);

@@ -38,11 +38,11 @@ struct LocalServer::Impl {
     bool stopped = false;
     unsigned short httpPort = 0, gamePort = 0, worldPort = 0;
 
-    Impl(const LocalServerOptions& o, Tables t, std::uint64_t seed)
+    Impl(const LocalServerOptions& o, Tables t, std::filesystem::path tablesDir, std::uint64_t seed)
         : tables(std::move(t)),
           clock(io, o.clockStart),
           store(o.dataDir),
-          state(store, tables, clock, seed, o.veteran),
+          state(store, tables, std::move(tablesDir), clock, seed, o.veteran),
           hub(io, state, handlers),
           update(o.updateDir),
           http(io, [this](const HttpRequest& r) { return Route(r); }),
@@ -73,7 +73,7 @@ void LocalServer::Start() {
     auto tablesDir = options_.tablesDir.empty() ? Tables::DefaultFolder() : options_.tablesDir;
     Tables tables = Tables::Load(tablesDir);
     std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
-    auto impl = std::make_unique<Impl>(options_, std::move(tables), seed);
+    auto impl = std::make_unique<Impl>(options_, std::move(tables), tablesDir, seed);
 
     unsigned short base = options_.port;
     unsigned short httpPort = impl->http.Listen(base);
@@ -84,17 +84,7 @@ void LocalServer::Start() {
     impl->gamePort = gamePort;
     impl->worldPort = worldPort;
 
-    // Every listed server is this one.
-    ServerTable servers = impl->tables.servers;
-    for (auto& server : servers.servers) {
-        if (!server) continue;
-        auto filled = std::make_shared<scripts::DBServer>(*server);
-        filled->ip = "127.0.0.1";
-        filled->port = std::to_string(gamePort);
-        filled->worldPort = std::to_string(worldPort);
-        server = filled;
-    }
-    impl->central = std::make_unique<Central>(impl->state, std::move(servers));
+    impl->central = std::make_unique<Central>(impl->state, gamePort, worldPort);
     impl->ticker.Start();
 
     Impl* raw = impl.get();

@@ -1,5 +1,8 @@
 #include "localserver/Players.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "records/Enums.h"
 
 namespace localserver {
@@ -15,6 +18,7 @@ Ref<scripts::DBUser> PublicUser(const scripts::DBUser& user) {
     copy->token = "";
     copy->phone = "";
     copy->ip = "";
+    copy->blacks = "";
     return copy;
 }
 
@@ -58,6 +62,64 @@ void Count(SavedPlayer& player, int type, int amount) {
     std::string name = scripts::EnumLabel<scripts::TaskType>(type);
     const int* counter = player.counters.Find(name);
     player.counters.Set(name, (counter ? *counter : 0) + amount);
+}
+
+List<int> BlackIds(const scripts::DBUser& user) {
+    List<int> ids;
+    ids.SetEmpty();
+    std::string_view text = user.blacks;
+    while (!text.empty()) {
+        std::size_t comma = text.find(',');
+        std::string_view entry = text.substr(0, comma);
+        int id = 0;
+        auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), id);
+        if (ec == std::errc() && end == entry.data() + entry.size() && id > 0) ids.push_back(id);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return ids;
+}
+
+void SetBlackIds(scripts::DBUser& user, const List<int>& ids) {
+    std::string text;
+    for (int id : ids) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(id);
+    }
+    user.blacks = text;
+}
+
+bool Blocks(const scripts::DBUser& user, int otherId) {
+    List<int> ids = BlackIds(user);
+    return std::find(ids.begin(), ids.end(), otherId) != ids.end();
+}
+
+std::string CampaignText(const SavedPlayer& player, const ServerRules& rules) {
+    int cleared = TaskProgress(player, static_cast<int>(scripts::TaskType::普通关卡进度));
+    if (cleared <= 0 || rules.roundsPerMap <= 0) return rules.noRoundText.str();
+    std::string text = rules.roundText.str();
+    auto put = [&text](std::string_view key, int value) {
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
+            text.replace(at, key.size(), std::to_string(value));
+    };
+    put("{map}", (cleared - 1) / rules.roundsPerMap + 1);
+    put("{round}", (cleared - 1) % rules.roundsPerMap + 1);
+    return text;
+}
+
+Refs<scripts::DBUserHero> LineUp(const SavedPlayer& player) {
+    Refs<scripts::DBUserHero> heroes;
+    heroes.SetEmpty();
+    for (const auto& hero : player.heroes)
+        if (hero && hero->pos > 0) heroes.push_back(hero);
+    std::stable_sort(heroes.begin(), heroes.end(),
+                     [](const auto& a, const auto& b) { return a->pos < b->pos; });
+    return heroes;
+}
+
+int AchievementCount(const SavedPlayer& player) {
+    return static_cast<int>(std::count_if(player.actions.begin(), player.actions.end(), [](const auto& a) {
+        return a && a->action == static_cast<int>(scripts::UserAction::成就奖励);
+    }));
 }
 
 }  // namespace localserver

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "localserver/ServerRecords.h"
 
@@ -10,7 +11,7 @@ namespace localserver {
 
 // The player's record as the player receives it: whole, with the login token.
 Ref<scripts::DBUser> OwnUser(const scripts::DBUser& user, std::string_view token);
-// Another player's record as others see it: no token, phone or address.
+// Another player's record as others see it: no token, phone, address or block list.
 Ref<scripts::DBUser> PublicUser(const scripts::DBUser& user);
 
 // The number of characters (not bytes) of a UTF-8 text.
@@ -23,5 +24,17 @@ bool NickNameCharacters(std::string_view text);
 int TaskProgress(const SavedPlayer& player, int type);
 // Adds to the player's counter of TaskType `type`.
 void Count(SavedPlayer& player, int type, int amount = 1);
+
+// The ids in the player's block list (DBUser.blacks, ids joined by ","), in the order blocked.
+List<int> BlackIds(const scripts::DBUser& user);
+void SetBlackIds(scripts::DBUser& user, const List<int>& ids);
+bool Blocks(const scripts::DBUser& user, int otherId);
+
+// The campaign progress as the profile shows it: the furthest normal round cleared.
+std::string CampaignText(const SavedPlayer& player, const ServerRules& rules);
+// The heroes in the player's line-up, by slot.
+Refs<scripts::DBUserHero> LineUp(const SavedPlayer& player);
+// How many achievements the player has claimed.
+int AchievementCount(const SavedPlayer& player);
 
 }  // namespace localserver

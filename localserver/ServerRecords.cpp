@@ -5,6 +5,6 @@
 namespace localserver {
 
 VELKOR_DEFINE_RECORDS(ServerRecords, SavedAccount, SavedPlayer, SaveFile, SetupTable, ServerTable,
-                      ServerRules, VeteranTable, MainTaskTable)
+                      ServerRules, VeteranTable, MainTaskTable, PropTable, GiftCodeTable, StoryTable)
 
 }  // namespace localserver

@@ -6,15 +6,33 @@
 #include <stdexcept>
 
 #include "localserver/Crypto.h"
+#include "localserver/Rewards.h"
 
 namespace localserver {
 
-State::State(Store& store, const Tables& tables, Clock& clock, std::uint64_t seed, bool veteran)
-    : store_(store), tables_(tables), clock_(clock), random_(seed), veteran_(veteran), save_(store.Load()) {
+State::State(Store& store, Tables& tables, std::filesystem::path tablesFolder, Clock& clock,
+             std::uint64_t seed, bool veteran)
+    : store_(store),
+      tables_(tables),
+      tablesFolder_(std::move(tablesFolder)),
+      clock_(clock),
+      random_(seed),
+      veteran_(veteran),
+      save_(store.Load()) {
     Index();
     // A first save makes sure the folder takes writes before anyone is told the server is ready.
     if (store_.LastText().empty() && !store_.Save(*save_))
         throw std::runtime_error("存档无法写入: " + store_.Path().string());
+}
+
+bool State::ReloadTables(std::string* why) {
+    try {
+        tables_ = Tables::Load(tablesFolder_);
+        return true;
+    } catch (const TableError& e) {
+        if (why) *why = e.what();
+        return false;
+    }
 }
 
 void State::Index() {
@@ -126,7 +144,11 @@ SavedPlayer& State::AddPlayer(const SavedAccount& account) {
         for (const auto& [key, value] : veteran.as_object()) fields[key] = value;
         std::string prefix =
             fields["nickName"].is_string() ? std::string(fields["nickName"].as_string()) : "";
-        fields["nickName"] = prefix + std::to_string(user->id);
+        std::string name = prefix + std::to_string(user->id);
+        // A player may have taken the made name already.
+        for (int n = 2; PlayerByNickName(name); ++n)
+            name = prefix + std::to_string(user->id) + "x" + std::to_string(n);
+        fields["nickName"] = name;
         if (auto veteranUser = scripts::FromJson<scripts::DBUser>(boost::json::serialize(base)))
             user = veteranUser;
         user->state = 0;
@@ -136,10 +158,15 @@ SavedPlayer& State::AddPlayer(const SavedAccount& account) {
     auto player = std::make_shared<SavedPlayer>();
     player->user = user;
     player->counters.SetEmpty();
+    player->props.SetEmpty();
+    player->heroes.SetEmpty();
+    player->actions.SetEmpty();
+    player->usedCodes.SetEmpty();
     save_->players.push_back(player);
     players_[user->id] = player.get();
     playersByAccount_[user->accountId] = player.get();
     if (!user->nickName.empty()) playersByName_[user->nickName.str()] = player.get();
+    if (veteran_) GiveItems(*this, *player, tables_.veteran.props);
     return *player;
 }
 

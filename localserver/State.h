@@ -6,6 +6,7 @@
 // save fails the change is undone, so nothing is acknowledged that a restart would lose.
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <string_view>
@@ -20,10 +21,14 @@ namespace localserver {
 
 class State {
 public:
-    // Reads the save; throws SaveFileError when it cannot.
-    State(Store& store, const Tables& tables, Clock& clock, std::uint64_t seed, bool veteran);
+    // Reads the save; throws SaveFileError when it cannot. `tables` were read from `tablesFolder`.
+    State(Store& store, Tables& tables, std::filesystem::path tablesFolder, Clock& clock, std::uint64_t seed,
+          bool veteran);
 
     const Tables& tables() const { return tables_; }
+    // Reads the tables again and puts them in place; on failure the old ones stay and `why` says
+    // what is wrong. Records taken from the old tables stay valid.
+    bool ReloadTables(std::string* why);
     Clock& clock() { return clock_; }
     // The seeded generator: every random choice of the game comes from it.
     std::mt19937_64& random() { return random_; }
@@ -47,6 +52,9 @@ public:
 
     Refs<scripts::DBFeedBack>& FeedBacks() { return save_->feedbacks; }
     int NextFeedBackId() { return ++save_->lastFeedBackId; }
+    int NextPropId() { return ++save_->lastPropId; }
+    // The single-use gift codes that someone has redeemed.
+    List<int>& SpentCodes() { return save_->spentCodes; }
 
     // Lord experience needed from `level` to the next.
     int NextLevelExp(int level) const;
@@ -63,7 +71,8 @@ private:
     void Restore();
 
     Store& store_;
-    const Tables& tables_;
+    Tables& tables_;
+    std::filesystem::path tablesFolder_;
     Clock& clock_;
     std::mt19937_64 random_;
     bool veteran_;

@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include "localserver/Rewards.h"
+#include "records/Enums.h"
 
 namespace localserver {
 namespace {
@@ -21,11 +26,87 @@ T Read(const std::filesystem::path& folder, const char* name) {
     return *table;
 }
 
-void Require(bool ok, const std::filesystem::path& folder, const char* name, const char* what) {
+void Require(bool ok, const std::filesystem::path& folder, const char* name, const std::string& what) {
     if (!ok) throw TableError("数据表不完整: " + (folder / name).string() + ": " + what);
 }
 
+// The task types for which the client's page jump opens a page (or the world map); a main task of
+// any other type would leave its "go" tap doing nothing.
+bool TaskTypeHasPage(int type) {
+    static const std::set<int> kTypes = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12, 14,
+                                         15, 19, 22, 24, 26, 27, 29, 30, 31, 32, 33, 42};
+    return kTypes.contains(type);
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return out;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// Links reward entries to their templates and checks that the server can pay them.
+class Linker {
+public:
+    Linker(Tables& t, const std::filesystem::path& folder) : t_(t), folder_(folder) {}
+
+    void Entries(Refs<scripts::DBItem>& items, const char* file, const std::string& where) {
+        for (auto& item : items) {
+            Require(item != nullptr, folder_, file, where + ": an empty reward entry");
+            const scripts::DBProp* prop = t_.Prop(item->propId);
+            Require(item->equipId == 0 && item->roleId == 0, folder_, file,
+                    where + ": equipment and heroes are not given as rewards yet");
+            Require(prop != nullptr, folder_, file, where + ": no prop " + std::to_string(item->propId));
+            item->propData = Template(item->propId);
+            if (item->name.empty()) item->name = prop->name;
+            Require(Payable(*item), folder_, file,
+                    where + ": prop " + std::to_string(item->propId) +
+                        " cannot be paid, or its count range is wrong");
+        }
+    }
+
+    scripts::Ref<scripts::DBProp> Template(int id) {
+        for (auto& prop : t_.props.props)
+            if (prop && prop->id == id) return prop;
+        return nullptr;
+    }
+
+private:
+    Tables& t_;
+    const std::filesystem::path& folder_;
+};
+
 }  // namespace
+
+const scripts::DBProp* Tables::Prop(int id) const {
+    for (const auto& prop : props.props)
+        if (prop && prop->id == id) return prop.get();
+    return nullptr;
+}
+
+const scripts::DBCode* Tables::GiftCode(std::string_view typed) const {
+    std::string wanted = Lower(Trimmed(typed));
+    if (wanted.empty()) return nullptr;
+    for (const auto& code : giftCodes.codes)
+        if (code && Lower(code->code.str()) == wanted) return code.get();
+    return nullptr;
+}
+
+Refs<scripts::DBStory> Tables::StoriesOf(int mapNumber, int roundNumber) const {
+    Refs<scripts::DBStory> lines;
+    lines.SetEmpty();
+    for (const auto& line : stories.stories)
+        if (line && line->mapNumber == mapNumber && line->roundNumber == roundNumber) lines.push_back(line);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a->orderId < b->orderId; });
+    return lines;
+}
 
 Tables Tables::Load(const std::filesystem::path& folder) {
     Tables t;
@@ -38,11 +119,71 @@ Tables Tables::Load(const std::filesystem::path& folder) {
             "at least one group and one server are needed");
     t.rules = Read<ServerRules>(folder, "Rules.json");
     Require(t.rules.nickNameMinLength > 0 && t.rules.nickNameMaxLength >= t.rules.nickNameMinLength &&
-                t.rules.firstLevelExp > 0,
-            folder, "Rules.json", "name lengths and the first level's experience");
+                t.rules.firstLevelExp > 0 && t.rules.lordMaxLevel > 1,
+            folder, "Rules.json", "name lengths, the first level's experience and the highest level");
+    Require(t.rules.chatMaxLength > 0 && t.rules.maxBlacks > 0 && t.rules.roundsPerMap > 0, folder,
+            "Rules.json", "the chat length, the block list's size and the rounds of a map");
     t.veteran = Read<VeteranTable>(folder, "Veteran.json");
     Require(t.veteran.user.str().starts_with("{"), folder, "Veteran.json", "the veteran's user");
     t.mainTasks = Read<MainTaskTable>(folder, "MainTasks.json");
+    t.props = Read<PropTable>(folder, "Props.json");
+    t.giftCodes = Read<GiftCodeTable>(folder, "GiftCodes.json");
+    t.stories = Read<StoryTable>(folder, "Stories.json");
+
+    std::set<int> propIds;
+    for (const auto& prop : t.props.props) {
+        Require(prop && prop->id > 0 && propIds.insert(prop->id).second, folder, "Props.json",
+                "every prop needs an id of its own");
+        Require(!scripts::EnumName(static_cast<scripts::ItemKind>(prop->kind)).empty(), folder, "Props.json",
+                "prop " + std::to_string(prop->id) + " has no such kind");
+    }
+    Linker link(t, folder);
+    // Packs first: their entries must be plain props, so nothing nests.
+    for (auto& prop : t.props.props) {
+        if (prop->kind != static_cast<int>(scripts::ItemKind::礼包)) continue;
+        link.Entries(prop->packItemsList, "Props.json", "pack " + std::to_string(prop->id));
+        for (const auto& item : prop->packItemsList)
+            Require(item->propData->kind != static_cast<int>(scripts::ItemKind::礼包), folder, "Props.json",
+                    "pack " + std::to_string(prop->id) + " holds a pack");
+    }
+
+    std::set<int> taskIds;
+    for (auto& task : t.mainTasks.tasks) {
+        Require(task && task->id > 0 && taskIds.insert(task->id).second, folder, "MainTasks.json",
+                "every task needs an id of its own");
+        std::string where = "task " + std::to_string(task->id);
+        Require(!task->name.empty() && task->count >= 1, folder, "MainTasks.json",
+                where + ": a name and a count");
+        Require(TaskTypeHasPage(task->type), folder, "MainTasks.json",
+                where + ": type " + std::to_string(task->type) + " opens no page");
+        link.Entries(task->itemList, "MainTasks.json", where);
+    }
+
+    std::set<std::string> codes;
+    for (const auto& code : t.giftCodes.codes) {
+        Require(code && !Trimmed(code->code.str()).empty() && codes.insert(Lower(code->code.str())).second,
+                folder, "GiftCodes.json", "every code needs a text of its own");
+        Require(code->code.str() == Trimmed(code->code.str()), folder, "GiftCodes.json",
+                "code " + code->code.str() + " starts or ends with a space");
+        auto prop = link.Template(code->itemId);
+        Require(prop && Payable(*prop), folder, "GiftCodes.json",
+                "code " + code->code.str() + " gives no prop that can be paid");
+        code->itemData = prop;
+    }
+
+    link.Entries(t.veteran.props, "Veteran.json", "props");
+
+    for (const auto& line : t.stories.stories) {
+        Require(line != nullptr, folder, "Stories.json", "an empty line");
+        std::string where = "line " + std::to_string(line->id);
+        Require(line->speaker >= 0 && line->speaker <= 15, folder, "Stories.json",
+                where + ": speaker 0 to 15");
+        Require(line->showType == 0 || line->showType == 1, folder, "Stories.json",
+                where + ": showType 0 or 1");
+        Require(line->showTime >= 0 && line->showTime <= 2, folder, "Stories.json",
+                where + ": showTime 0 to 2");
+        Require(!line->content.empty(), folder, "Stories.json", where + ": no text");
+    }
     return t;
 }
 

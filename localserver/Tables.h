@@ -1,9 +1,12 @@
 #pragma once
-// The data tables of localserver/data/, read once at start. Tuning values, servers, notices,
-// rules and task lists live there, not in code.
+// The data tables of localserver/data/, read at start and again on the developers' reload.
+// Tuning values, servers, notices, rules, props, tasks, gift codes and stories live there, not in
+// code. Loading links every reward entry to its prop template and checks the tables against
+// each other, so that a handler never meets an entry it cannot pay.
 
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "localserver/ServerRecords.h"
 
@@ -21,6 +24,16 @@ struct Tables {
     ServerRules rules;
     VeteranTable veteran;
     MainTaskTable mainTasks;
+    PropTable props;
+    GiftCodeTable giftCodes;
+    StoryTable stories;
+
+    // The prop template with this id, or null.
+    const scripts::DBProp* Prop(int id) const;
+    // The gift code that `typed` names (letter case and surrounding spaces aside), or null.
+    const scripts::DBCode* GiftCode(std::string_view typed) const;
+    // The story lines of one campaign round, in playing order.
+    Refs<scripts::DBStory> StoriesOf(int mapNumber, int roundNumber) const;
 
     // Reads every table of `folder`; throws TableError.
     static Tables Load(const std::filesystem::path& folder);

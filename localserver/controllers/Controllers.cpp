@@ -8,6 +8,9 @@ void AddAllHandlers(Handlers& handlers) {
     AddUserHandlers(handlers);
     AddHintHandlers(handlers);
     AddWorldHandlers(handlers);
+    AddTaskHandlers(handlers);
+    AddFriendHandlers(handlers);
+    AddGmHandlers(handlers);
 }
 
 }  // namespace localserver

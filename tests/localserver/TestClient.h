@@ -13,12 +13,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
 
 #include "localserver/LocalServer.h"
 #include "localserver/Log.h"
+#include "localserver/ServerRecords.h"
 #include "localserver/Wire.h"
 #include "records/Records.h"
 
@@ -180,16 +182,46 @@ protected:
         SetLogSink({});
     }
 
-    // Runs the server on a copy of the shipped tables whose Rules.json has these values.
-    void UseRules(std::initializer_list<std::pair<const char*, int>> values) {
+    // Runs the server on a copy of the shipped tables in which `edit` has changed one table.
+    void EditTable(const std::string& file, const std::function<void(boost::json::value&)>& edit) {
         std::filesystem::path tables = folder_ / "tables";
-        std::filesystem::copy(VELKOR_LOCALSERVER_DATA, tables);
-        std::ifstream in(tables / "Rules.json");
+        if (options_.tablesDir.empty()) {
+            std::filesystem::copy(VELKOR_LOCALSERVER_DATA, tables);
+            options_.tablesDir = tables;
+        }
+        std::ifstream in(tables / file);
         std::string text((std::istreambuf_iterator<char>(in)), {});
-        boost::json::object rules = boost::json::parse(text).as_object();
-        for (auto [key, value] : values) rules[key] = value;
-        std::ofstream(tables / "Rules.json") << boost::json::serialize(rules);
-        options_.tablesDir = tables;
+        boost::json::value table = boost::json::parse(text);
+        edit(table);
+        std::ofstream(tables / file) << boost::json::serialize(table);
+    }
+    // The same for values of Rules.json.
+    void UseRules(std::initializer_list<std::pair<const char*, int>> values) {
+        EditTable("Rules.json", [&](boost::json::value& rules) {
+            for (auto [key, value] : values) rules.as_object()[key] = value;
+        });
+    }
+
+    // The save file's text as it is on disk.
+    std::string SaveText() const {
+        std::ifstream in(options_.dataDir / "save.json");
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    // Stops the server, lets `edit` change the saved state, and starts the server again. Clients
+    // must enter again afterwards.
+    void EditSave(const std::function<void(SaveFile&)>& edit) {
+        server_->Stop();
+        auto save = scripts::FromJson<SaveFile>(SaveText());
+        ASSERT_TRUE(save);
+        edit(*save);
+        std::ofstream(options_.dataDir / "save.json") << scripts::ToJson(*save);
+        Start();
+    }
+    // The saved player of this nickname.
+    static SavedPlayer& PlayerIn(SaveFile& save, const std::string& nickName) {
+        for (auto& p : save.players)
+            if (p->user->nickName.str() == nickName) return *p;
+        throw std::runtime_error("no player " + nickName);
     }
 
     LocalServer& Start() {
@@ -225,6 +257,14 @@ protected:
         return client;
     }
 
+    // Sends `message` and reads the reply's data as that message; null for a refusal.
+    template <class T>
+    static scripts::Ref<T> AskOk(RawClient& client, const T& message) {
+        scripts::SocketMessage reply = client.Ask(message);
+        EXPECT_EQ(reply.code, 0) << T::kAction << ": " << reply.msg.str();
+        return reply.code == 0 ? scripts::FromJson<T>(reply.data) : nullptr;
+    }
+
     // The same, with a role of this nickname.
     std::unique_ptr<RawClient> WithRole(const std::string& account, const std::string& nickName) {
         auto client = Entered(account);
@@ -241,5 +281,16 @@ protected:
     LocalServerOptions options_;
     std::unique_ptr<LocalServer> server_;
 };
+
+// What every reply's player record must carry, since the client replaces its own with it.
+inline void ExpectComplete(const scripts::DBUser& user, const std::string& token) {
+    EXPECT_EQ(user.token.str(), token);
+    EXPECT_EQ(user.createTime.size(), 19u) << user.createTime.str();
+    EXPECT_GT(user.nextLevelExp, 0);
+    EXPECT_GE(user.face, 1);
+    EXPECT_LE(user.face, 6);
+    EXPECT_FALSE(user.blacks.IsNull());
+    EXPECT_GE(user.guideIndex, 0);
+}
 
 }  // namespace localserver::test

@@ -1,6 +1,7 @@
 // The "user" and "hint" controllers.
 
 #include "TestClient.h"
+#include "records/Enums.h"
 
 namespace localserver::test {
 namespace {
@@ -67,45 +68,125 @@ TEST_F(ServerTest, HintsAnswerEveryAreaAndTheMainTask) {
         EXPECT_FALSE(m->hintInfo.Find("全部"));
         ASSERT_TRUE(m->mainTask) << type;
         EXPECT_FALSE(m->mainTask->name.empty());
-        EXPECT_EQ(m->progress, 1);  // the first task asks for lord level 2
+        EXPECT_EQ(m->mainTask->type, static_cast<int>(TaskType::普通关卡进度));
+        EXPECT_EQ(m->progress, 0);  // the first task asks for the first round
     }
     MsgCheckHint bad;
     bad.type = 99;
     EXPECT_EQ(client->Ask(bad).code, 1);
 }
 
-TEST_F(ServerTest, PlayerInfoShowsOthersWithoutTheirToken) {
+TEST_F(ServerTest, MyInfoCountsWhatThePlayerHas) {
     Start();
-    auto a = WithRole("player01", "许仲康");
-    auto b = WithRole("player02", "夏侯元让");
-    SocketMessage mine = a->Ask(MsgGetMyInfo{});
-    ASSERT_EQ(mine.code, 0);
-    EXPECT_FALSE(FromJson<MsgGetMyInfo>(mine.data)->round.empty());
+    WithRole("player01", "许仲康");
+    auto fresh = AskOk(*Entered("player01"), MsgGetMyInfo{});
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->round, "尚未通关");
+    EXPECT_EQ(fresh->heroCount, 0);
+    EXPECT_EQ(fresh->achievementCount, 0);
+    EXPECT_FALSE(fresh->guild);
 
-    MsgEnter enterAgain;
+    EditSave([](SaveFile& save) {
+        SavedPlayer& p = PlayerIn(save, "许仲康");
+        p.counters.Set("普通关卡进度", 14);  // the second round of the second map
+        for (int pos : {0, 1}) {
+            auto hero = std::make_shared<DBUserHero>();
+            hero->pos = pos;
+            p.heroes.push_back(hero);
+        }
+        for (int action : {14, 14, 0}) {  // two achievements and a first-purchase reward
+            auto a = std::make_shared<DBUserAction>();
+            a->action = action;
+            p.actions.push_back(a);
+        }
+        p.user->guildId = 3;
+        p.user->guildData = std::make_shared<DBGuild>();
+        p.user->guildData->name = "虎豹骑";
+    });
+    auto info = AskOk(*Entered("player01"), MsgGetMyInfo{});
+    ASSERT_TRUE(info && info->guild);
+    EXPECT_EQ(info->round, "第2章 第2关");
+    EXPECT_EQ(info->heroCount, 2);
+    EXPECT_EQ(info->achievementCount, 2);
+    EXPECT_EQ(info->guild->name, "虎豹骑");
+}
+
+TEST_F(ServerTest, PlayerInfoShowsOthersWithoutTheirSecrets) {
+    Start();
+    WithRole("player01", "许仲康");
+    WithRole("player02", "夏侯元让");
+    EditSave([](SaveFile& save) {
+        SavedPlayer& p = PlayerIn(save, "夏侯元让");
+        p.user->phone = "13800000000";
+        p.user->blacks = "1";
+        for (int pos : {2, 0, 1}) {
+            auto hero = std::make_shared<DBUserHero>();
+            hero->id = 10 + pos;
+            hero->pos = pos;
+            p.heroes.push_back(hero);
+        }
+    });
+    MsgEnter entered;
+    auto a = Entered("player01", &entered);
     MsgGetUserInfo ask;
     ask.userId = 2;
-    SocketMessage reply = a->Ask(ask);
-    ASSERT_EQ(reply.code, 0) << reply.msg.str();
-    auto m = FromJson<MsgGetUserInfo>(reply.data);
-    ASSERT_TRUE(m && m->user);
-    EXPECT_EQ(m->user->nickName, "夏侯元让");
-    EXPECT_TRUE(m->user->token.empty());
+    auto other = AskOk(*a, ask);
+    ASSERT_TRUE(other && other->user);
+    EXPECT_EQ(other->user->nickName, "夏侯元让");
+    EXPECT_TRUE(other->user->token.empty());
+    EXPECT_TRUE(other->user->phone.empty());
+    EXPECT_TRUE(other->user->ip.empty());
+    EXPECT_TRUE(other->user->blacks.empty());
+    // The line-up, in slot order; a hero outside it is not shown.
+    ASSERT_EQ(other->heros.size(), 2u);
+    EXPECT_EQ(other->heros[0]->id, 11);
+    EXPECT_EQ(other->heros[1]->id, 12);
+
+    ask.userId = 1;
+    auto self = AskOk(*a, ask);
+    ASSERT_TRUE(self && self->user);
+    ExpectComplete(*self->user, entered.user->token.str());
     ask.userId = 99;
     EXPECT_EQ(a->Ask(ask).code, 1);
 }
 
-TEST_F(ServerTest, AVeteranStartsWithARole) {
+TEST_F(ServerTest, AVeteranStartsWithARoleTheTutorialDoneAndAFullPurse) {
     options_.veteran = true;
     Start();
     MsgEnter reply;
     auto client = Entered("player01", &reply);
     ASSERT_TRUE(reply.user);
-    EXPECT_EQ(reply.user->state, 0);
-    EXPECT_EQ(reply.user->level, 40);
-    EXPECT_EQ(reply.user->vip, 5);
-    EXPECT_FALSE(reply.user->nickName.empty());
+    const DBUser& user = *reply.user;
+    EXPECT_EQ(user.state, 0);
+    EXPECT_EQ(user.level, 40);
+    EXPECT_EQ(user.vip, 5);
+    EXPECT_EQ(user.guideIndex, 33);
+    EXPECT_GE(user.money, 1'000'000);
+    EXPECT_GE(user.diamond, 10'000);
+    EXPECT_FALSE(user.nickName.empty());
+    ExpectComplete(user, user.token.str());
     EXPECT_EQ(client->Ask(MsgGetMyInfo{}).code, 0);
+
+    auto save = FromJson<SaveFile>(SaveText());
+    ASSERT_TRUE(save);
+    const SavedPlayer& p = *save->players[0];
+    EXPECT_GE(p.props.size(), 5u);
+    for (const auto& entry : p.props) EXPECT_GT(entry->count, 0);
+}
+
+TEST_F(ServerTest, TheCreatedRoleComesWhole) {
+    Start();
+    MsgEnter entered;
+    auto client = Entered("player01", &entered);
+    MsgCreateUser create;
+    create.nickName = "太史子义";
+    create.sex = 0;
+    create.face = 2;
+    auto created = AskOk(*client, create);
+    ASSERT_TRUE(created && created->user);
+    ExpectComplete(*created->user, entered.user->token.str());
+    EXPECT_EQ(created->user->guideIndex, 0);
+    EXPECT_TRUE(created->user->blacks.empty());
 }
 
 }  // namespace
