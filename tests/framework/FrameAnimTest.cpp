@@ -11,6 +11,7 @@
 #include "framework/ui/UniImageMovie.h"
 #include "framework/ui/UniImgNumber.h"
 #include "framework/ui/UniSpriteMovie.h"
+#include "framework/ui/UniTransform.h"
 
 namespace {
 
@@ -282,3 +283,17 @@ TEST(PackedDigits, EveryDigitSheetHasItsTenDigits) {
 }
 
 }  // namespace
+
+TEST_F(NumberTest, SetImgTextAddsTheWidgetWhenMissingAndSkipsADeadNode) {
+    engine::Node plain = engine::Node::CreateUI("level", canvas);
+    scripts::UniTransform::SetImgText(plain, "imgs/common/VIPNumber", 12);
+    ASSERT_NE(plain.Get<UniImgNumber>(), nullptr);
+    EXPECT_EQ(plain.ChildCount(), 2);
+
+    scripts::UniTransform::SetImgText(number->GetNode(), "imgs/common/VIPNumber", 5);
+    EXPECT_EQ(Digits(), "55 ");
+
+    engine::Node gone = engine::Node::CreateUI("gone", canvas);
+    gone.Destroy();
+    scripts::UniTransform::SetImgText(gone, "imgs/common/VIPNumber", 3);  // nothing happens
+}

@@ -38,7 +38,9 @@ public:
         double timeoutSeconds = 5;  // GET and POST; downloads have none
     };
     using TextFn = std::function<void(const std::string* text)>;
-    using ProgressFn = std::function<void(long long downloadByte, float progress)>;
+    // Bytes received so far, and the fraction done from 0 to 1.
+    using OnDownloadProgress = std::function<void(long long download_byte, float progress)>;
+    using ProgressFn = OnDownloadProgress;
 
     explicit UniHttp(Schedule& schedule) : UniHttp(schedule, Options{}) {}
     UniHttp(Schedule& schedule, Options options);

@@ -174,6 +174,9 @@ public:
     // The text written as inline pictures of a rich label's sheet: each digit d as <sprite=d>,
     // ":" as <sprite=10>; other characters pass as picture names as they are.
     static void SetTextMesh(engine::Node node, std::string_view text);
+    // Shows `number` with the digit pictures of the sheet at `path` ("imgs/common/VIPNumber"),
+    // through the node's image-number widget (added when missing).
+    static void SetImgText(engine::Node node, std::string_view path, std::int64_t number);
 
     // ----- pictures and colours -------------------------------------------------------------
 

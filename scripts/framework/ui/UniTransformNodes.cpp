@@ -13,6 +13,7 @@
 #include "engine/ui/Widgets.h"
 #include "framework/UniHelper.h"
 #include "framework/ui/UniButton.h"
+#include "framework/ui/UniImgNumber.h"
 #include "framework/ui/UniTransform.h"
 
 namespace scripts {
@@ -124,6 +125,11 @@ void UniTransform::SetText(engine::Node node, std::string_view text) {
     } else if (auto* field = node.Get<engine::InputField>()) {
         field->SetText(text);
     }
+}
+
+void UniTransform::SetImgText(engine::Node node, std::string_view path, std::int64_t number) {
+    if (!node.Alive()) return;
+    if (auto* digits = node.GetOrAdd<UniImgNumber>()) digits->SetNumber(path, number);
 }
 
 void UniTransform::SetTextMesh(engine::Node node, std::string_view text) {
