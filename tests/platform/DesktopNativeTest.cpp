@@ -203,5 +203,19 @@ TEST(SecretStoreTest, WithoutAKeyringSecretsStayInMemoryForTheRun) {
     EXPECT_EQ(SecretStore::InMemory()->Get("passwd"), "") << "nothing outlives the store";
 }
 
+// Writes to the keyring of the session it runs in, so it runs only when asked to, in a session of
+// its own: VELKOR_KEYRING_TEST=1 dbus-run-session -- sh -c 'echo | gnome-keyring-daemon --unlock
+// --components=secrets >/dev/null; platform_tests'.
+TEST(SecretStoreTest, WithAKeyringSecretsOutliveTheStore) {
+    if (std::getenv("VELKOR_KEYRING_TEST") == nullptr) GTEST_SKIP() << "VELKOR_KEYRING_TEST is not set";
+    std::unique_ptr<SecretStore> store = SecretStore::Open();
+    if (!store->UsesKeyring()) GTEST_SKIP() << "no keyring answers";
+    store->Set("velkor-test", "k3y-of-the-test");
+    EXPECT_TRUE(store->UsesKeyring()) << "the keyring took the secret";
+    EXPECT_EQ(SecretStore::Open()->Get("velkor-test"), "k3y-of-the-test");
+    store->Set("velkor-test", "");
+    EXPECT_EQ(SecretStore::Open()->Get("velkor-test"), "");
+}
+
 }  // namespace
 }  // namespace platform
