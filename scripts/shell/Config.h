@@ -47,7 +47,7 @@ struct ConfigSettings {
     // Skips the update check; purchases are refused with "暂未开放"; no developer button.
     bool whiteMode = false;
     // The development mode: no logo and no update check, the game and world servers at the loopback
-    // address, level gates open with their toast, no native login.
+    // address, level gates open with their toast, no level conditions on fight speed and auto-explore.
     bool debugMode = false;
     // The account form and the central server's account login instead of the native login.
     bool phoneDebugMode = false;

@@ -18,6 +18,14 @@
 //
 // The state lives in the one NativeSDK that the composition root makes; the static members act on
 // it. Without one, or without a native side attached, outward calls do nothing. Main thread only.
+//
+//   NativeSDK bridge(preferences, ui, {
+//       .call = [&](const std::string& method, const NativeParams& params) { device.Call(method, params); },
+//       .loadSecret = [&](const std::string& key) { return keyring.Get(key); },
+//       .storeSecret = [&](const std::string& key, const std::string& value) { keyring.Set(key, value); },
+//       .quit = [&] { running = false; },
+//   });
+//   // and the device answers through NativeSDK::Receive(name, arg); NativeSDK::Update() once a frame.
 
 #include <functional>
 #include <map>
