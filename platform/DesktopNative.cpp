@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "platform/SecretStore.h"
 
 namespace platform {
 
@@ -16,19 +17,42 @@ std::uint64_t Entropy() {
 
 }  // namespace
 
-DesktopNative::DesktopNative(engine::Preferences& preferences, Outlets outlets,
+DesktopNative::DesktopNative(engine::Preferences& preferences, SecretStore& secrets, Outlets outlets,
                              std::optional<std::uint64_t> seed)
-    : preferences_(preferences), outlets_(std::move(outlets)), random_(seed ? *seed : Entropy()) {}
+    : preferences_(preferences),
+      secrets_(secrets),
+      outlets_(std::move(outlets)),
+      random_(seed ? *seed : Entropy()) {}
+
+std::string DesktopNative::Draw(std::string_view prefix, int length) {
+    static constexpr std::string_view kDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string value(prefix);
+    std::uniform_int_distribution<std::size_t> pick(0, kDigits.size() - 1);
+    for (int i = 0; i < length; ++i) value += kDigits[pick(random_)];
+    return value;
+}
 
 std::string DesktopNative::Identity(std::string_view key, std::string_view prefix, int length) {
     std::string value = preferences_.GetString(key);
     if (!value.empty()) return value;
-    static constexpr std::string_view kDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
-    value = prefix;
-    std::uniform_int_distribution<std::size_t> pick(0, kDigits.size() - 1);
-    for (int i = 0; i < length; ++i) value += kDigits[pick(random_)];
+    value = Draw(prefix, length);
     preferences_.SetString(key, value);
     preferences_.Save();
+    return value;
+}
+
+std::string DesktopNative::Secret(std::string_view key, std::string_view prefix, int length) {
+    const std::string name(key);
+    std::string value = secrets_.Get(name);
+    if (!value.empty()) return value;
+    // An older run kept it in the clear: move it into the store and out of the file.
+    value = preferences_.GetString(key);
+    if (value.empty()) value = Draw(prefix, length);
+    secrets_.Set(name, value);
+    if (!preferences_.GetString(key).empty()) {
+        preferences_.SetString(key, "");
+        preferences_.Save();
+    }
     return value;
 }
 
@@ -55,22 +79,22 @@ void DesktopNative::Call(const std::string& method, const std::vector<Value>& pa
     if (method == "Login") {
         Expect(method, params, 0);
         const std::string user = Identity(kChannelUser, "desk", 16);
-        const std::string token = Identity(kChannelToken, "", 32);
+        const std::string token = Secret(kChannelToken, "", 32);
         engine::Log::Info("桌面渠道登录");
         Answer("OnLogined", user + "/" + token);
     } else if (method == "LoginPhone") {
         Expect(method, params, 0);
         engine::Log::Info("桌面一键登录");
-        Answer("OnPhoneLogined", Identity(kPhoneToken, "", 32));
+        Answer("OnPhoneLogined", Secret(kPhoneToken, "", 32));
     } else if (method == "LoginWechat") {
         Expect(method, params, 0);
         engine::Log::Info("桌面微信登录");
-        Answer("OnWXLogined", Identity(kWechatToken, "", 32));
+        Answer("OnWXLogined", Secret(kWechatToken, "", 32));
     } else if (method == "LoginQQ") {
         Expect(method, params, 0);
         engine::Log::Info("桌面QQ登录");
         // The central server takes the open id as account and password: letters and digits, 18 long.
-        Answer("OnQQLogined", Identity(kQQOpenId, "qq", 16));
+        Answer("OnQQLogined", Secret(kQQOpenId, "qq", 16));
     } else if (method == "Logout") {
         Expect(method, params, 0);
         engine::Log::Info("桌面渠道登出");

@@ -17,8 +17,10 @@
 //                   order itself
 //   Install         runs nothing; the player is told where the package lies (Outlets::tell)
 //
-// Each road's id and token are made on first use from letters and digits and kept in the
-// preferences, so a later run logs in to the same accounts. They are never logged.
+// Each road's id and token are made on first use from letters and digits, so a later run logs in
+// to the same accounts. The channel's user id is kept in the preferences; the tokens and the QQ
+// open id, which the central server takes as passwords, are kept in the protected store (the
+// desktop keyring, or memory for the run). None of them is ever logged.
 //
 // Main thread only.
 
@@ -37,6 +39,8 @@ class Preferences;
 
 namespace platform {
 
+class SecretStore;
+
 class DesktopNative {
 public:
     // One argument of a method: a text, a 32-bit integer or a double.
@@ -53,16 +57,19 @@ public:
         std::function<void()> quit;
     };
 
-    // The preference keys of the locally made ids and tokens.
+    // The keys of the locally made ids and tokens: the first in the preferences, the others in the
+    // protected store.
     static constexpr std::string_view kChannelUser = "native.channelUser";
     static constexpr std::string_view kChannelToken = "native.channelToken";
     static constexpr std::string_view kPhoneToken = "native.phoneToken";
     static constexpr std::string_view kWechatToken = "native.wechatToken";
     static constexpr std::string_view kQQOpenId = "native.qqOpenId";
 
-    // `preferences` keeps the ids and must outlive this object. With a seed, new ids are drawn from
-    // it, so a run can be repeated; without one, from the system's entropy.
-    DesktopNative(engine::Preferences& preferences, Outlets outlets, std::optional<std::uint64_t> seed = {});
+    // `preferences` keeps the user id and `secrets` the tokens; both must outlive this object. With
+    // a seed, new ids are drawn from it, so a run can be repeated; without one, from the system's
+    // entropy.
+    DesktopNative(engine::Preferences& preferences, SecretStore& secrets, Outlets outlets,
+                  std::optional<std::uint64_t> seed = {});
 
     // Runs a method. Throws std::invalid_argument for an unknown method or arguments that do not
     // fit it.
@@ -71,12 +78,17 @@ public:
 private:
     // The value under `key`, made and stored on first use: `prefix` and `length` random characters.
     std::string Identity(std::string_view key, std::string_view prefix, int length);
+    // The same for a secret, kept in the protected store; one left in the preferences by an older
+    // run moves there.
+    std::string Secret(std::string_view key, std::string_view prefix, int length);
+    std::string Draw(std::string_view prefix, int length);
     void Answer(const std::string& callback, std::optional<std::string> arg = std::nullopt);
     static void Expect(const std::string& method, const std::vector<Value>& params, std::size_t count);
     static const std::string& TextAt(const std::string& method, const std::vector<Value>& params,
                                      std::size_t i);
 
     engine::Preferences& preferences_;
+    SecretStore& secrets_;
     Outlets outlets_;
     std::mt19937_64 random_;
 };

@@ -58,8 +58,9 @@ struct Heard {
 
 class DesktopNativeTest : public ::testing::Test {
 public:
-    DesktopNative Make(engine::Preferences& preferences, std::optional<std::uint64_t> seed = {}) {
-        return DesktopNative(preferences,
+    DesktopNative Make(engine::Preferences& preferences, std::optional<std::uint64_t> seed = {},
+                       SecretStore* store = nullptr) {
+        return DesktopNative(preferences, store != nullptr ? *store : *secrets,
                              {
                                  .callback =
                                      [this](const std::string& name, const std::optional<std::string>& arg) {
@@ -81,6 +82,8 @@ public:
 
     LogText log;
     TempFolder folder;
+    // Stands for the keyring, which outlives a run.
+    std::unique_ptr<SecretStore> secrets = SecretStore::InMemory();
     std::vector<Heard> heard;
     std::vector<std::string> told;
     int quits = 0;
@@ -135,8 +138,32 @@ TEST_F(DesktopNativeTest, EachLoginRoadAnswersThroughItsOwnCallbackWithTheSameId
 TEST_F(DesktopNativeTest, ASeedMakesTheSameIdsInAFreshFolder) {
     TempFolder other;
     engine::Preferences a(folder.File()), b(other.File());
-    DesktopNative one = Make(a, 5), two = Make(b, 5);
+    auto otherSecrets = SecretStore::InMemory();
+    DesktopNative one = Make(a, 5), two = Make(b, 5, otherSecrets.get());
     EXPECT_EQ(Ask(one, "Login").arg, Ask(two, "Login").arg);
+}
+
+TEST_F(DesktopNativeTest, TokensStayOutOfThePreferencesAndOldOnesMoveIntoTheStore) {
+    {
+        engine::Preferences prefs(folder.File());
+        prefs.SetString(DesktopNative::kPhoneToken, "oldphonetoken");  // as an older run kept it
+        prefs.Save();
+    }
+    std::vector<std::string> secretsHanded;
+    {
+        engine::Preferences prefs(folder.File());
+        DesktopNative native = Make(prefs);
+        for (const char* method : {"Login", "LoginPhone", "LoginWechat", "LoginQQ"}) {
+            Heard h = Ask(native, method);
+            ASSERT_TRUE(h.arg);
+            const std::string& arg = *h.arg;
+            secretsHanded.push_back(arg.substr(arg.find('/') + 1));
+        }
+        EXPECT_EQ(secretsHanded[1], "oldphonetoken") << "the same phone account as before";
+    }
+    const std::string file = engine::ReadFile(folder.File()).value_or("");
+    for (const std::string& secret : secretsHanded) EXPECT_EQ(file.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(secrets->Get(std::string(DesktopNative::kPhoneToken)), "oldphonetoken");
 }
 
 TEST_F(DesktopNativeTest, PaymentTakesNoMoneyInstallRunsNothingAndQuitEnds) {
