@@ -1,8 +1,8 @@
-#include "TestScene.h"
+#include "app/TestScene.h"
 
 #include <fmt/format.h>
 
-#include "Kit.h"
+#include "app/Kit.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Build.h"
@@ -11,6 +11,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/SkeletonView.h"
 #include "engine/ui/Widgets.h"
+#include "framework/assets/UniAudio.h"
 
 namespace velkor {
 
@@ -115,6 +116,7 @@ Node Background() {
 
 void BuildTestScene() {
     static Kit k = MakeKit();
+    scripts::UniAudio::PlayMusic("music/city", true);
     Node hero = Background();
     Node canvas = Canvas::Create();
 
