@@ -1,0 +1,50 @@
+#pragma once
+// The client as the driver runs it: headless, drawing into memory at 1280 x 720, with the
+// engine's own input and event path, so that what the driver injects goes where a mouse's
+// events would go.
+//
+// Building the game into the engine is the composition root's business. Until it offers a
+// function for that, OpenClient here opens the development scene "test", which is all the
+// program opens today.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Engine;
+class Renderer;
+}  // namespace engine
+
+namespace drive {
+
+struct ClientOptions {
+    std::string central;  // empty: the local server, hosted in this process
+    std::string update;
+    std::filesystem::path data;  // the writable data folder, made before the client starts
+    std::uint64_t seed{1};
+    bool veteran{};
+    std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
+};
+
+// The headless display: the offscreen renderer and the engine services the client draws and
+// takes input through. Lives as long as the client runs.
+class Headless {
+public:
+    // Null, with the reason in `error`, when the renderer cannot be made.
+    static std::unique_ptr<Headless> Open(engine::Engine& engine, std::string& error);
+    ~Headless();
+    engine::Renderer& GetRenderer() { return *renderer_; }
+
+private:
+    Headless() = default;
+    std::unique_ptr<engine::Renderer> renderer_;
+};
+
+// Builds the client into the current engine and opens its first scene. False, with a
+// one-line reason, on a bad setting or when the client cannot start.
+bool OpenClient(engine::Engine& engine, const ClientOptions& options, std::string& error);
+
+}  // namespace drive
