@@ -60,6 +60,7 @@ class Figure:
         self.scale = 1.0
         self.portrait = None
         self.bust = 1.35
+        self.frame = (92.0, 1.24)
         self.wear = {}
 
 
@@ -106,6 +107,8 @@ def read_cast():
                 f.stance = rest[0]
             elif key == "scale":
                 f.scale = float(rest[0])
+            elif key == "frame":
+                f.frame = (float(rest[0]), float(rest[1]))
             elif key == "bust":
                 f.bust = float(rest[0])
             elif key == "portrait":
@@ -114,6 +117,10 @@ def read_cast():
                 for slot, ref in zip(("upper_arm", "forearm", "hand"), rest):
                     f.wear[slot + "_f"] = ref
                     f.wear[slot + "_b"] = ref
+            elif key == "paws":
+                for slot, ref in zip(("leg", "paw"), rest):
+                    for side in ("ff", "fb", "bf", "bb"):
+                        f.wear[f"{slot}_{side}"] = ref
             elif key == "legs":
                 for slot, ref in zip(("thigh", "shin"), rest):
                     f.wear[slot + "_f"] = ref
@@ -323,7 +330,7 @@ def portrait(figure, canon, palettes):
            '  <rect width="100" height="100" fill="url(#bg)"/>\n',
            '  <path d="M0 70 Q14 58 26 64 Q38 52 52 62 Q66 50 80 60 Q90 56 100 62 L100 100 L0 100 Z"'
            f' fill="{ring}" opacity="0.25"/>\n',
-           '  <g transform="translate(51 92) scale(1.24)">\n']
+           f'  <g transform="translate(51 {num(figure.frame[0])}) scale({num(figure.frame[1])})">\n']
     order = ["hair", "cape", "back", "upper_arm_b", "armour", "upper_arm_f", "head", "beard", "helmet"]
     for slot in order:
         ref = figure.wear.get(slot)
