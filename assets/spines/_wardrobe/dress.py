@@ -60,7 +60,7 @@ class Figure:
         self.scale = 1.0
         self.portrait = None
         self.bust = 1.35
-        self.frame = (92.0, 1.24)
+        self.frame = (92.0, 1.24, 51.0)
         self.wear = {}
 
 
@@ -108,7 +108,7 @@ def read_cast():
             elif key == "scale":
                 f.scale = float(rest[0])
             elif key == "frame":
-                f.frame = (float(rest[0]), float(rest[1]))
+                f.frame = (float(rest[0]), float(rest[1]), float(rest[2]) if len(rest) > 2 else 51.0)
             elif key == "bust":
                 f.bust = float(rest[0])
             elif key == "portrait":
@@ -314,11 +314,21 @@ def portrait(figure, canon, palettes):
     """The portrait: the figure's head and shoulders, drawn from its own pictures."""
     world = setup_bones(canon)
     nx, ny, _ = world["neck"]
-    slot_bone = {}
-    for line in canon.splitlines():
+    slot_bone, slot_scale, parent = {}, {}, {}
+    for line in canon.split("\nanim ", 1)[0].splitlines():
         m = re.match(r"slot\s+(\S+)\s+bone=(\S+)", line)
         if m:
             slot_bone[m.group(1)] = m.group(2)
+            s = re.search(r"\sscale=([0-9.]+)", line)
+            slot_scale[m.group(1)] = float(s.group(1)) if s else 1.0
+        m = re.match(r"bone\s+(\S+)(?:.*\sparent=(\S+))?", line)
+        if m:
+            parent[m.group(1)] = m.group(2)
+
+    def on_head(bone):
+        while bone and bone != "neck":
+            bone = parent.get(bone)
+        return bone == "neck"
     inner, outer, mid = figure.portrait[0], figure.portrait[1], figure.portrait[2]
     ring = figure.portrait[3] if len(figure.portrait) > 3 else "#ffffff"
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">\n',
@@ -330,8 +340,9 @@ def portrait(figure, canon, palettes):
            '  <rect width="100" height="100" fill="url(#bg)"/>\n',
            '  <path d="M0 70 Q14 58 26 64 Q38 52 52 62 Q66 50 80 60 Q90 56 100 62 L100 100 L0 100 Z"'
            f' fill="{ring}" opacity="0.25"/>\n',
-           f'  <g transform="translate(51 {num(figure.frame[0])}) scale({num(figure.frame[1])})">\n']
-    order = ["hair", "cape", "back", "upper_arm_b", "armour", "upper_arm_f", "head", "beard", "helmet"]
+           f'  <g transform="translate({num(figure.frame[2])} {num(figure.frame[0])}) scale({num(figure.frame[1])})">\n']
+    order = ["body", "hair", "cape", "back", "upper_arm_b", "armour", "upper_arm_f", "jaw", "head", "beard",
+             "helmet"]
     for slot in order:
         ref = figure.wear.get(slot)
         if not ref or ref == "none":
@@ -339,12 +350,14 @@ def portrait(figure, canon, palettes):
         name, text = picture(ref, slot in BACK_SLOTS, palettes)
         bone = slot_bone[slot]
         bx, by, brot = world[bone]
-        k = 1.0 if bone == "neck" else figure.bust
+        # The head is drawn at its own size, the shoulders enlarged round the neck.
+        k = 1.0 if on_head(bone) else figure.bust
+        ks = k * slot_scale[slot]
         # Skeleton space (y up) to portrait space (y down, neck at the origin).
         c, s = math.cos(math.radians(brot)), math.sin(math.radians(brot))
         tx, ty = k * (bx - nx), -k * (by - ny)
-        # picture (u, v) -> bone (u, -v) -> rotate -> scale k, flip y
-        a, b, cc, d = k * c, -k * s, k * s, k * c
+        # picture (u, v) -> bone (u, -v) -> rotate -> scale, flip y
+        a, b, cc, d = ks * c, -ks * s, ks * s, ks * c
         out.append(f'    <g transform="matrix({num(a)} {num(b)} {num(cc)} {num(d)} {num(tx)} {num(ty)})">')
         out.append(inline(name, text).rstrip() + "\n    </g>\n")
     out.append("  </g>\n</svg>\n")
