@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/PageDemo.h"
 #include "app/TestScene.h"
 #include "engine/assets/ResourcePath.h"
 #include "engine/audio/Audio.h"
@@ -39,7 +40,9 @@ constexpr SceneEntry kScenes[] = {
 };
 
 // The pages of the development scene; the game's pages join them here.
-void RegisterPages() {}
+void RegisterPages() {
+    scripts::UniPage::Register<PageDemo>();
+}
 
 bool KnownScene(const std::string& name, const fs::path& bundles) {
     for (const SceneEntry& s : kScenes)

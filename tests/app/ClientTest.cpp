@@ -16,6 +16,7 @@
 #include "framework/bus/UniBus.h"
 #include "framework/net/UniHttp.h"
 #include "framework/ui/PageAudit.h"
+#include "framework/ui/PageRegistry.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
 
@@ -164,6 +165,7 @@ TEST_F(ClientTest, TheNativeSideCanBeReplacedAndDefaultsToTheRunsMemory) {
 TEST_F(ClientTest, EveryRegisteredPageFitsItsTemplate) {
     auto client = Open(Options());
     engine.Step(1.0 / 60);
+    ASSERT_TRUE(scripts::FindBehaviourClass("PageDemo")) << "the development scene's page is registered";
     const auto problems = scripts::AuditPages();
     for (const auto& [page, lines] : problems)
         for (const std::string& line : lines) ADD_FAILURE() << line;
