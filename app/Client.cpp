@@ -22,6 +22,7 @@
 #include "framework/ui/PageRegistry.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
+#include "libs/LibsComponents.h"
 
 namespace velkor {
 
@@ -165,6 +166,7 @@ Client::Client(engine::Engine& engine, ClientOptions options, fs::path dataFolde
     pages.playSound = [](std::string_view sound) { scripts::UniAudio::PlaySound(sound); };
 
     scripts::RegisterUiComponents();
+    scripts::libs::RegisterLibsComponents();
     RegisterPages();
     for (const SceneEntry& scene : kScenes) scripts::UniAsset::RegisterScene(scene.name, scene.build);
     std::error_code ec;

@@ -1,5 +1,7 @@
 #include "tools/pack/Templates.h"
 
+#include "libs/LibsComponents.h"
+
 #include <mutex>
 
 #include "engine/assets/ResourcePath.h"
@@ -16,6 +18,7 @@ void RegisterComponents() {
     std::call_once(once, [] {
         scripts::RegisterUiComponents();
         scripts::RegisterTemplateComponents();
+        scripts::libs::RegisterLibsComponents();
     });
 }
 }  // namespace
