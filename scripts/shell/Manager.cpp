@@ -1,0 +1,272 @@
+#include "shell/Manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/tween/Tween.h"
+#include "framework/UniHelper.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/bus/UniBus.h"
+#include "framework/ui/PageServices.h"
+#include "framework/ui/TouchWidgets.h"
+#include "framework/ui/UniTransform.h"
+#include "records/Records.h"
+#include "shell/Config.h"
+#include "shell/GameUi.h"
+#include "shell/NativeSDK.h"
+#include "shell/connections/GameSocket.h"
+#include "shell/connections/WorldSocket.h"
+
+namespace scripts {
+
+namespace {
+
+Manager* current = nullptr;
+
+constexpr float kFade = 0.3f;
+
+// A child by a path of names, active or not.
+engine::Node Child(engine::Node node, std::string_view path) {
+    while (node && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        node = node.FindChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return node;
+}
+
+// The confirm template, faded in, with its text and with its three show/hide widgets aimed at it.
+engine::Node LoadConfirm(const std::string& text) {
+    engine::Node node = Manager::LoadComponent("confirm");
+    if (!node) return {};
+    UniTransform::Show(node);
+    UniTransform::SetText(Child(node, "dialog/text"), text);
+    for (const char* path : {"dialogBG", "dialog/btnCancel", "dialog/btnClose"})
+        if (auto* widget = Child(node, path).Get<ShowHideDialog>()) widget->dialog = node;
+    return node;
+}
+
+}  // namespace
+
+Manager::Manager(engine::Preferences& preferences, Hooks hooks)
+    : preferences_(preferences), hooks_(std::move(hooks)), previous_(current) {
+    current = this;
+}
+
+Manager::~Manager() {
+    if (current == this) current = previous_;
+}
+
+Manager* Manager::Current() {
+    return current;
+}
+
+Manager::Hooks& Manager::GetHooks() {
+    static Hooks none;
+    if (current) return current->hooks_;
+    none = {};
+    return none;
+}
+
+engine::Node Manager::Canvas() {
+    engine::World* world = engine::World::Current();
+    if (!world) return {};
+    for (engine::NodeData* top : world->SceneRoot().children) {
+        engine::Node node = world->Handle(top);
+        if (node.Name() == "Canvas" && node.ActiveSelf()) return node;
+    }
+    return {};
+}
+
+engine::Node Manager::LoadComponent(std::string_view name) {
+    const std::string path = "components/" + std::string(name) + "/" + std::string(name);
+    return PageServices::LoadTemplate(path, Canvas());
+}
+
+// ----- Messages -------------------------------------------------------------------------------
+
+void Manager::Toast(const std::string& text) {
+    engine::Node node = LoadComponent("toast");
+    if (!node) {
+        engine::Log::Warn("提示无法显示：{}", text);
+        return;
+    }
+    UniTransform::Show(node);
+    engine::Node bg = Child(node, "bg");
+    UniTransform::SetText(Child(bg, "txt"), text);
+    UniTransform::ShowScale(bg, 0.3f);
+    UniHelper::SetTimeout(
+        [node, bg] {
+            if (!node.Alive() || !bg.Alive()) return;
+            UniTransform::CreateTween(bg)->MoveBy({0, 100, 0}, 0.5f).OnComplete([node] {
+                UniTransform::Free(node, kFade, 0);
+            });
+        },
+        1.0f);
+}
+
+void Manager::ShowDialog(const std::string& text) {
+    engine::Node node = LoadConfirm(text);
+    if (!node) return;
+    UniTransform::SetActive(Child(node, "dialog/btnOK"), false);
+    UniTransform::SetActive(Child(node, "dialog/btnCancel"), false);
+    auto close = [node](const TouchEvent&) { UniTransform::Free(node, kFade, 0); };
+    UniTransform::AddClick(Child(node, "dialog/btnClose"), close, true);
+    UniTransform::AddClick(node, close, true);
+    UniTransform::ShowScale(Child(node, "dialog"), 0.3f);
+}
+
+void Manager::ShowConfirm(const std::string& text, std::function<void()> cb) {
+    engine::Node node = LoadConfirm(text);
+    if (!node) return;
+    engine::Node ok = Child(node, "dialog/btnOK");
+    if (!cb) {
+        UniTransform::SetActive(ok, false);
+        UniTransform::SetActive(Child(node, "dialog/btnCancel"), false);
+    }
+    UniTransform::AddClick(
+        ok,
+        [node, cb](const TouchEvent&) {
+            UniTransform::Free(node, kFade, 0);
+            if (cb) cb();
+        },
+        true);
+    UniTransform::ShowScale(Child(node, "dialog"), 0.3f);
+}
+
+void Manager::ShowConfirm(const std::string& text, std::function<void()> cb, bool canClose) {
+    if (canClose) {
+        ShowConfirm(text, std::move(cb));
+        return;
+    }
+    engine::Node node = LoadConfirm(text);
+    if (!node) return;
+    UniTransform::SetActive(Child(node, "dialog/btnCancel"), false);
+    UniTransform::SetActive(Child(node, "dialog/btnClose"), false);
+    if (auto* widget = Child(node, "dialogBG").Get<ShowHideDialog>()) widget->SetEnabled(false);
+    engine::Node ok = Child(node, "dialog/btnOK");
+    UniTransform::SetX(ok, 0);
+    UniTransform::AddClick(
+        ok,
+        [cb](const TouchEvent&) {
+            if (cb) cb();
+        },
+        true);
+    UniTransform::ShowScale(Child(node, "dialog"), 0.3f);
+}
+
+// ----- The player record ----------------------------------------------------------------------
+
+void Manager::UpdateMyInfo(const Ref<DBUser>& user) {
+    if (!user) {
+        engine::Log::Error("UpdateMyInfo收到空的玩家信息，未更新");
+        return;
+    }
+    Config& config = Config::Get();
+    const Ref<DBUser> old = config.me;
+    if (old) {
+        if (user->level > old->level) {
+            if (Hooks& hooks = GetHooks(); hooks.levelUp)
+                hooks.levelUp(old->level, user->level);
+            else
+                engine::Log::Warn("升级页面尚未接上：{}级到{}级", old->level, user->level);
+        }
+        engine::Log::Info("{}/{}", user->fightPower, old->fightPower);
+        ShowFightPowerChanged(user->fightPower);
+    }
+    config.me = user;
+    UniBus::Post<BusEventType::EventUpdateMyInfo>();
+}
+
+void Manager::ShowFightPowerChanged(int fightPower) {
+    const Ref<DBUser>& me = Config::Get().me;
+    const int stored = me ? me->fightPower : 0;
+    if (fightPower == stored) return;
+    engine::Node node = LoadComponent("powerChanged");
+    if (!node) return;
+    engine::Node txt = Child(node, "bg/txt");
+    UniTransform::SetText(txt, std::string(18, ' ') + std::to_string(std::abs(fightPower - stored)));
+    const bool up = fightPower > stored;
+    UniTransform::SetColor(txt, up ? "#87C629" : "#c3283d");
+    UniTransform::SetImage(Child(txt, "arrow"), std::string("imgs/common/arrow_") + (up ? "up" : "down"));
+    UniTransform::SetY(node, 100);
+    UniHelper::SetTimeout([node] { UniTransform::Free(node, kFade, 0); }, 1.0f);
+}
+
+// ----- Leaving --------------------------------------------------------------------------------
+
+void Manager::Logout() {
+    Config::Get().token = "";
+    if (current) {
+        current->preferences_.SetString("account", "");
+        current->preferences_.Save();
+    }
+    NativeSDK::SetPasswd("");
+    GameSocket::Disconnect();
+    WorldSocket::Disconnect();
+    std::string scene = engine::Engine::Current() ? engine::Engine::Current()->SceneName() : std::string();
+    std::transform(scene.begin(), scene.end(), scene.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scene == "login") return;
+    UniBus::Clear();
+    UniAsset::LoadScene("login");
+}
+
+void Manager::ChangeScene(const std::string& scene) {
+    Hooks& hooks = GetHooks();
+    engine::KillAllTweens();
+    if (!hooks.loadingTarget) {
+        engine::Log::Warn("加载场景尚未接上，直接进入{}", scene);
+        UniAsset::LoadScene(scene);
+        return;
+    }
+    hooks.loadingTarget(scene);
+    UniAsset::LoadScene("loading");
+}
+
+// ----- Skill damage ---------------------------------------------------------------------------
+
+float Manager::GetSkillDamagePercent(float damage, int level) {
+    const Ref<DBSetupHero>& setup = Config::Get().setupHero;
+    const float rate = setup ? setup->heroSkillLevelAddRate : 0.0f;
+    return damage + static_cast<float>(level - 1) * damage * rate / 100.0f;
+}
+
+float Manager::GetSkillDamage(const DBUserHero& hero, const DBSkill& skill) {
+    int index = -1;
+    if (hero.roleData) {
+        const auto& list = hero.roleData->skillList;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].get() == &skill) {
+                index = static_cast<int>(i);
+                break;
+            }
+    }
+    int level = 1;
+    if (!hero.skillLevels.empty()) {
+        const std::vector<int> levels = UniHelper::GetIntList(hero.skillLevels);
+        if (index >= 0 && index < static_cast<int>(levels.size()))
+            level = levels[static_cast<std::size_t>(index)];
+    }
+    return hero.att * GetSkillDamagePercent(skill.att, level) / 100.0f;
+}
+
+// ----- Wiring ---------------------------------------------------------------------------------
+
+void Manager::Wire(GameUi& ui) {
+    ui.toast = [](const std::string& text) { Toast(text); };
+    ui.showDialog = [](const std::string& text) { ShowDialog(text); };
+    ui.showConfirm = [](const std::string& text, std::function<void()> ok) {
+        ShowConfirm(text, std::move(ok));
+    };
+    ui.changeScene = [](const std::string& scene) { ChangeScene(scene); };
+    ui.updateMyInfo = [](const Ref<DBUser>& user) { UpdateMyInfo(user); };
+    ui.logout = [] { Logout(); };
+}
+
+}  // namespace scripts

@@ -1,0 +1,105 @@
+#pragma once
+// Manager: how every page and connection reaches the player with short messages and keeps the
+// current player record up to date.
+//
+// - Toast: a line that pops in, rises after 1 s and fades; each call makes its own, so several
+//   can be on screen at once.
+// - ShowDialog: a message box that only closes (its close button, or a tap beside it).
+// - ShowConfirm: the confirm dialog; OK closes it and then runs the callback, while Cancel, the
+//   close button and the background close it without. With canClose false only OK is left, it
+//   runs the callback and the dialog stays until something else removes it (a scene change).
+// - UpdateMyInfo: the one road by which a reply's player record becomes current. The level-up and
+//   fight-power pop-ups are decided against the old record; then Config.me is the received record
+//   itself, and EventUpdateMyInfo is posted, so that its receivers already see the new one.
+// - Logout, ChangeScene (through the loading scene), and the two skill-damage formulas.
+//
+// Every pop-up is a fresh instance of a shared template ("components/" + name + "/" + name) under
+// the root node "Canvas", and frees itself. The pages that Manager opens but that live elsewhere
+// (the level-up pop-up, the loading scene's target) are reached through the hooks below; a hook
+// left empty is logged as missing and the rest goes on.
+//
+// The state (the preferences that hold the stored account, the hooks) lives in the one Manager
+// that the composition root makes; the static members act on it. Without one, the pop-ups still
+// work and Logout clears what it can reach. Main thread only.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Node.h"
+#include "records/Forward.h"
+#include "records/Types.h"
+
+namespace engine {
+class Preferences;
+}
+
+namespace scripts {
+
+struct GameUi;
+
+class Manager {
+public:
+    struct Hooks {
+        // Opens the level-up pop-up (a fresh one when the open one is being freed) with the old
+        // and the new level.
+        std::function<void(int oldLevel, int level)> levelUp;
+        // Tells the loading scene which scene to load. Without it ChangeScene loads the scene
+        // directly.
+        std::function<void(const std::string& scene)> loadingTarget;
+    };
+
+    // `preferences` keeps the stored account ("account"); it must outlive this object.
+    explicit Manager(engine::Preferences& preferences, Hooks hooks = {});
+    ~Manager();
+    Manager(const Manager&) = delete;
+    Manager& operator=(const Manager&) = delete;
+
+    static Manager* Current();
+    // The hooks of the current Manager; empty ones without one.
+    static Hooks& GetHooks();
+
+    // ----- Messages ---------------------------------------------------------------------------
+    static void Toast(const std::string& text);
+    static void ShowDialog(const std::string& text);
+    static void ShowConfirm(const std::string& text, std::function<void()> cb);
+    static void ShowConfirm(const std::string& text, std::function<void()> cb, bool canClose);
+
+    // ----- The player record ------------------------------------------------------------------
+    // A null record changes nothing (logged).
+    static void UpdateMyInfo(const Ref<DBUser>& user);
+    // Shows the change from Config.me.fightPower to `fightPower` for 1 s: green with an up arrow
+    // for a rise, red with a down arrow for a fall, nothing when equal. Stores nothing.
+    static void ShowFightPowerChanged(int fightPower);
+
+    // ----- Leaving ----------------------------------------------------------------------------
+    // Clears the token and the stored account and password, closes both connections and, unless
+    // the login scene is on, empties the bus and loads the login scene directly.
+    static void Logout();
+    // Kills every tween and loads `scene` through the loading scene.
+    static void ChangeScene(const std::string& scene);
+
+    // ----- Skill damage -----------------------------------------------------------------------
+    // The percent at `level` of a skill whose level-1 percent is `damage`: each level above 1 adds
+    // Config.setupHero.heroSkillLevelAddRate percent of the level-1 value.
+    static float GetSkillDamagePercent(float damage, int level);
+    // hero.att times the skill's percent at the hero's level of that skill (its entry in
+    // skillLevels at the skill's place in roleData.skillList; 1 when there is none), over 100.
+    static float GetSkillDamage(const DBUserHero& hero, const DBSkill& skill);
+
+    // ----- For the composition root -----------------------------------------------------------
+    // Points the connections' and the native bridge's hooks at the operations above.
+    static void Wire(GameUi& ui);
+
+    // The root node "Canvas" of the scene; empty when there is none.
+    static engine::Node Canvas();
+    // Loads "components/" + name + "/" + name under "Canvas".
+    static engine::Node LoadComponent(std::string_view name);
+
+private:
+    engine::Preferences& preferences_;
+    Hooks hooks_;
+    Manager* previous_ = nullptr;
+};
+
+}  // namespace scripts
