@@ -19,8 +19,11 @@
 #include "shell/Config.h"
 #include "shell/GameUi.h"
 #include "shell/NativeSDK.h"
+#include "shell/cells/Cells.h"
 #include "shell/connections/GameSocket.h"
 #include "shell/connections/WorldSocket.h"
+#include "shell/popups/PageGetItems.h"
+#include "shell/popups/PageHint.h"
 
 namespace scripts {
 
@@ -256,6 +259,113 @@ float Manager::GetSkillDamage(const DBUserHero& hero, const DBSkill& skill) {
     return hero.att * GetSkillDamagePercent(skill.att, level) / 100.0f;
 }
 
+// ----- Cell factories -------------------------------------------------------------------------
+
+namespace {
+engine::Node LoadCell(engine::Node list, std::string_view name) {
+    const std::string path = "components/" + std::string(name) + "/" + std::string(name);
+    return PageServices::LoadTemplate(path, list);
+}
+}  // namespace
+
+engine::Node Manager::CreateUserProp(engine::Node list, const Ref<DBUserProp>& prop) {
+    engine::Node cell = LoadCell(list, "item");
+    if (!cell) return {};
+    Item::Of(cell)->Show(prop);
+    UniTransform::SetData(cell, prop);
+    return cell;
+}
+
+void Manager::CreateSysItem(engine::Node list, const Ref<DBProp>& item, int count) {
+    engine::Node cell = LoadCell(list, "item");
+    if (!cell) return;
+    Item::Of(cell)->Show(item, count);
+    UniTransform::SetData(cell, item);
+}
+
+void Manager::CreateSysItems(engine::Node list, const Refs<DBItem>& items, bool fristItems) {
+    for (const Ref<DBItem>& entry : items) {
+        engine::Node cell = LoadCell(list, "item");
+        if (!cell) continue;
+        Item::Of(cell)->Show(entry, fristItems);
+        UniTransform::SetData(cell, entry);
+    }
+}
+
+engine::Node Manager::CreateUserEquip(engine::Node list, const Ref<DBUserEquip>& equip) {
+    engine::Node cell = LoadCell(list, "itemEquip");
+    if (!cell) return {};
+    ItemEquip::Of(cell)->Show(equip);
+    UniTransform::SetData(cell, equip);
+    UniTransform::AddClick(
+        cell,
+        [equip](const TouchEvent& e) {
+            if (PageHint* hint = PageHint::Open()) hint->ShowEquip(equip, e.position, false, nullptr, {});
+        },
+        true);
+    return cell;
+}
+
+void Manager::CreateUserEquips(engine::Node list, const Refs<DBUserEquip>& equips) {
+    for (const Ref<DBUserEquip>& equip : equips) CreateUserEquip(list, equip);
+}
+
+engine::Node Manager::CreateUserHero(engine::Node parent, const Ref<DBUserHero>& hero) {
+    engine::Node cell = LoadCell(parent, "itemHero");
+    if (!cell) return {};
+    ItemHero::Of(cell)->Show(hero);
+    UniTransform::SetData(cell, hero);
+    return cell;
+}
+
+void Manager::CreateUserHeros(engine::Node parent, const Refs<DBUserHero>& heros) {
+    for (const Ref<DBUserHero>& hero : heros) CreateUserHero(parent, hero);
+}
+
+void Manager::CreateDropItem(engine::Node list, const Ref<DropItem>& dropItem) {
+    if (!dropItem) return;
+    switch (dropItem->kind) {
+        case 0: {
+            engine::Node cell = LoadCell(list, "item");
+            if (cell) Item::Of(cell)->Show(dropItem->prop, dropItem->count);
+            break;
+        }
+        case 1: {
+            engine::Node cell = LoadCell(list, "itemEquip");
+            if (!cell) break;
+            Ref<DBUserEquip> equip = dropItem->equip;
+            ItemEquip::Of(cell)->Show(equip);
+            UniTransform::AddClick(
+                cell,
+                [equip](const TouchEvent& e) {
+                    if (PageHint* hint = PageHint::Open())
+                        hint->ShowEquip(equip, e.position, false, nullptr, {});
+                },
+                true);
+            break;
+        }
+        case 2: {
+            engine::Node cell = LoadCell(list, "itemHero");
+            if (!cell) break;
+            Ref<DBUserHero> hero = dropItem->hero;
+            ItemHero::Of(cell)->Show(hero);
+            UniTransform::AddClick(
+                cell,
+                [hero](const TouchEvent& e) {
+                    if (PageHint* hint = PageHint::Open()) hint->ShowHero(hero, e.position);
+                },
+                true);
+            break;
+        }
+        default:
+            engine::Log::Warn("未知的掉落类型{}", dropItem->kind);
+    }
+}
+
+void Manager::CreateDropItems(engine::Node list, const Refs<DropItem>& items) {
+    for (const Ref<DropItem>& drop : items) CreateDropItem(list, drop);
+}
+
 // ----- Wiring ---------------------------------------------------------------------------------
 
 void Manager::Wire(GameUi& ui) {
@@ -267,6 +377,9 @@ void Manager::Wire(GameUi& ui) {
     ui.changeScene = [](const std::string& scene) { ChangeScene(scene); };
     ui.updateMyInfo = [](const Ref<DBUser>& user) { UpdateMyInfo(user); };
     ui.logout = [] { Logout(); };
+    ui.openGetItems = [](const Refs<DropItem>& items) {
+        if (PageGetItems* page = PageGetItems::Open()) page->Init(items);
+    };
 }
 
 }  // namespace scripts

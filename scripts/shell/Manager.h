@@ -47,6 +47,17 @@ public:
         // Tells the loading scene which scene to load. Without it ChangeScene loads the scene
         // directly.
         std::function<void(const std::string& scene)> loadingTarget;
+        // Fills an equipment box of the tooltip page with the equipment-info panel: the piece,
+        // whether it carries the equipment page's buttons, and the worn pieces its suit counts.
+        std::function<void(engine::Node group, const Ref<DBUserEquip>& equip, bool showButton,
+                           const Refs<DBUserEquip>& bodyEquips)>
+            equipInfo;
+        // Opens the hero-obtained pop-up over the reward pop-up with a hero drop.
+        std::function<void(const Ref<DropItem>& drop)> getHero;
+        // Switches the open campaign page to its elite (1) or hell (2) tab.
+        std::function<void(int hard)> roundSetHard;
+        // The guide index at which the basic tutorial counts as finished (none: finished).
+        std::function<int()> maxGuide;
     };
 
     // `preferences` keeps the stored account ("account"); it must outlive this object.
@@ -86,6 +97,24 @@ public:
     // hero.att times the skill's percent at the hero's level of that skill (its entry in
     // skillLevels at the skill's place in roleData.skillList; 1 when there is none), over 100.
     static float GetSkillDamage(const DBUserHero& hero, const DBSkill& skill);
+
+    // ----- Cell factories: each loads a cell template as the last child of the list node --------
+    // An item cell of a bag prop; the prop becomes its data.
+    static engine::Node CreateUserProp(engine::Node list, const Ref<DBUserProp>& prop);
+    // An item cell of a prop and a count; the prop becomes its data.
+    static void CreateSysItem(engine::Node list, const Ref<DBProp>& item, int count);
+    // One item cell per reward entry, in order, with the first-clear mark when `fristItems`.
+    static void CreateSysItems(engine::Node list, const Refs<DBItem>& items, bool fristItems);
+    // An equipment cell whose tap shows the piece's tooltip (no buttons, no comparison).
+    static engine::Node CreateUserEquip(engine::Node list, const Ref<DBUserEquip>& equip);
+    static void CreateUserEquips(engine::Node list, const Refs<DBUserEquip>& equips);
+    // A hero cell without a tap of its own (the page binds one); the hero becomes its data.
+    static engine::Node CreateUserHero(engine::Node parent, const Ref<DBUserHero>& hero);
+    static void CreateUserHeros(engine::Node parent, const Refs<DBUserHero>& heros);
+    // A drop by its kind: a prop with its count, an equipment piece or a hero, each with its
+    // tooltip tap; any other kind adds nothing.
+    static void CreateDropItem(engine::Node list, const Ref<DropItem>& dropItem);
+    static void CreateDropItems(engine::Node list, const Refs<DropItem>& items);
 
     // ----- For the composition root -----------------------------------------------------------
     // Points the connections' and the native bridge's hooks at the operations above.
