@@ -12,8 +12,10 @@
 #include "framework/UniHelper.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/UniBus.h"
+#include "framework/ui/PageRegistry.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/TouchWidgets.h"
+#include "framework/ui/UniPage.h"
 #include "framework/ui/UniTransform.h"
 #include "records/Records.h"
 #include "shell/Config.h"
@@ -364,6 +366,133 @@ void Manager::CreateDropItem(engine::Node list, const Ref<DropItem>& dropItem) {
 
 void Manager::CreateDropItems(engine::Node list, const Refs<DropItem>& items) {
     for (const Ref<DropItem>& drop : items) CreateDropItem(list, drop);
+}
+
+// ----- Page jumps and tooltips ---------------------------------------------------------------
+
+namespace {
+
+// The open page of that class, or a new one opened transparent; nothing, logged, for a class the
+// program does not hold.
+void OpenPage(std::string_view page) {
+    if (!FindBehaviourClass(page)) {
+        engine::Log::Warn("页面{}尚不存在，无法打开", page);
+        return;
+    }
+    if (UniPage::GetPage(page)) return;
+    UniPage::Show(page, true);
+}
+
+// Whether the player's level reaches the function's row; below it, the toast with the row's level.
+// `bypass`: the debug mode goes on after the toast.
+bool Gate(std::string_view func, std::string_view text, bool bypass) {
+    const NewFunc* row = Config::FindFunc(func);
+    const Config& config = Config::Get();
+    const int level = config.me ? config.me->level : 0;
+    if (!row || level >= row->level) return true;
+    std::string toast(text);
+    if (auto at = toast.find("{0}"); at != std::string::npos)
+        toast.replace(at, 3, std::to_string(row->level));
+    Manager::Toast(toast);
+    return bypass && config.debugMode;
+}
+
+}  // namespace
+
+void Manager::GoPage(int type) {
+    using T = TaskType;
+    switch (static_cast<T>(type)) {
+        case T::通关次数:
+        case T::普通关卡进度:
+        case T::获得装备:
+            OpenPage("PageRound");
+            break;
+        case T::镇龙塔次数:
+        case T::镇龙塔进度:
+            if (Gate("镇龙塔", "镇龙塔将在主公等级达到{0}后开放。", false)) OpenPage("PageTower");
+            break;
+        case T::竞技场:
+            if (Gate("竞技场", "竞技场功能将在主公等级达到{0}后开放。", false)) OpenPage("PagePVP");
+            break;
+        case T::挂机奖励:
+        case T::快速挂机:
+            OpenPage("PageFightAuto");
+            break;
+        case T::强化装备:
+            OpenPage("PageEquip");
+            break;
+        case T::升级武将:
+        case T::升级技能:
+            OpenPage("PageHero");
+            break;
+        case T::普通召唤:
+        case T::至尊召唤:
+        case T::获得武将:
+            OpenPage("PageCall");
+            break;
+        case T::boss活动:
+        case T::银币活动:
+        case T::经验活动:
+            if (Gate("活动", "活动功能将在主公等级达到{0}后开放。", false)) OpenPage("PageTrial");
+            break;
+        case T::加入军团:
+            if (Gate("联盟", "联盟功能将在主公等级达到{0}后开放。", true)) OpenPage("PageGuildList");
+            break;
+        case T::添加好友:
+            OpenPage("PageFriend");
+            break;
+        case T::世界宝箱:
+        case T::世界怪物:
+        case T::世界boss:
+        case T::世界pvp:
+            if (Gate("世界", "世界功能将在主公等级达到{0}后开放。", true)) ChangeScene("world");
+            break;
+        case T::精英关卡进度:
+        case T::地狱关卡进度: {
+            OpenPage("PageRound");
+            const int hard = static_cast<T>(type) == T::精英关卡进度 ? 1 : 2;
+            if (auto& setHard = GetHooks().roundSetHard)
+                setHard(hard);
+            else
+                engine::Log::Warn("关卡页面的难度切换尚未接上");
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+std::string_view Manager::HintText(TouchHint touchHint) {
+    static constexpr std::string_view texts[] = {
+        "银币\n游戏内流通货币\n来源:探险、征战及各种活动。",
+        "元宝\n游戏内贵重的货币\n来源:充值、探险及各种活动。",
+        "将魂\n可在将魂商城中购买武将\n来源:武将遣返。",
+        "武将经验\n用于升级武将等级\n来源:探险、征战及各种活动。",
+        "扫荡令\n用于快速扫荡关卡\n来源:探险及各种活动。",
+        "挑战令\n用于竞技场挑战玩家\n来源:探险、日常任务及各种活动。",
+        "主公经验\n用于升级主公等级\n来源:探险、征战、日常任务及各种活动。",
+        "强化石\n用于提升装备等级\n来源:探险及各种活动。",
+        "技能石\n用于提升武将技能\n来源:武将遣返、探险及各种活动。",
+        "荣誉\n可在市集中购买竞技商品\n来源:竞技场、世界PVP。",
+        "功勋\n可在市集中购买联盟商品\n来源:联盟签到、联盟活动。",
+        "体力\n用于在世界中探索消耗\n来源:自动恢复、使用食物。",
+    };
+    const int i = static_cast<int>(touchHint);
+    return i >= 0 && i < static_cast<int>(std::size(texts)) ? texts[i] : std::string_view();
+}
+
+void Manager::AddHint(engine::Node node, TouchHint touchHint) {
+    const std::string_view text = HintText(touchHint);
+    if (text.empty()) {
+        engine::Log::Warn("未知的资源提示{}", static_cast<int>(touchHint));
+        return;
+    }
+    UniTransform::AddClick(
+        node, [text = std::string(text)](const TouchEvent& e) { ShowHintText(text, e); }, true);
+}
+
+void Manager::ShowHintText(const std::string& text, const TouchEvent& e) {
+    if (PageHint* hint = PageHint::Open()) hint->ShowHintText(text, e.position);
 }
 
 // ----- Wiring ---------------------------------------------------------------------------------

@@ -37,6 +37,24 @@ class Preferences;
 namespace scripts {
 
 struct GameUi;
+struct TouchEvent;
+
+// The resource tooltips that AddHint binds: each shows the resource's name, its use and where it
+// comes from.
+enum class TouchHint : int {
+    银币 = 0,
+    元宝 = 1,
+    将魂 = 2,
+    武将经验 = 3,
+    扫荡令 = 4,
+    挑战令 = 5,
+    主公经验 = 6,
+    强化石 = 7,
+    技能石 = 8,
+    荣誉 = 9,
+    功勋 = 10,
+    世界体力 = 11,
+};
 
 class Manager {
 public:
@@ -115,6 +133,19 @@ public:
     // tooltip tap; any other kind adds nothing.
     static void CreateDropItem(engine::Node list, const Ref<DropItem>& dropItem);
     static void CreateDropItems(engine::Node list, const Refs<DropItem>& items);
+
+    // ----- Page jumps and tooltips -------------------------------------------------------------
+    // Takes the player from a task of that TaskType to the page where it is done, behind the
+    // function-unlock gates of the tower, the arena, the trials ("活动"), the alliance and the world
+    // (the last two let the debug mode through after the toast). Pages open by class name: a page
+    // the program does not hold yet is logged and nothing opens. Other types do nothing.
+    static void GoPage(int type);
+    // A tap on `node` shows the resource's tooltip; a value outside TouchHint binds nothing.
+    static void AddHint(engine::Node node, TouchHint touchHint);
+    // The tooltip text of a resource; "" for a value outside TouchHint.
+    static std::string_view HintText(TouchHint touchHint);
+    // Opens the tooltip page with `text` above the tap.
+    static void ShowHintText(const std::string& text, const TouchEvent& e);
 
     // ----- For the composition root -----------------------------------------------------------
     // Points the connections' and the native bridge's hooks at the operations above.
