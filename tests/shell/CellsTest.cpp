@@ -311,5 +311,20 @@ TEST_F(CellsTest, ACellTapOpensItsTooltip) {
     EXPECT_EQ(log.Errors(), 0) << log.All();
 }
 
+TEST_F(CellsTest, AComparedPieceStands340UnitsLeftMarkedAsWorn) {
+    PageHint* hint = PageHint::Open();
+    hint->ShowEquip(Equip(3, 2), {200, -100, 0}, false, Equip(1, 1), {});
+    engine::Node box = ChildAt(hint->GetNode(), "_groupEquip");
+    engine::Node copy = ChildAt(hint->GetNode(), "groupEquipCompare");
+    ASSERT_TRUE(copy);
+    EXPECT_FLOAT_EQ(UniTransform::GetX(copy), UniTransform::GetX(box) - 340);
+    EXPECT_FLOAT_EQ(UniTransform::GetY(copy), UniTransform::GetY(box));
+    EXPECT_TRUE(ChildAt(copy, "info/txt_curr").ActiveSelf());
+    EXPECT_FALSE(ChildAt(box, "info/txt_curr").ActiveSelf());
+    EXPECT_EQ(UniTransform::GetText(ChildAt(copy, "info/item/strong")), "+1");
+    Run(0.4);
+    Shot("PageHint-compare");
+}
+
 }  // namespace
 }  // namespace scripts
