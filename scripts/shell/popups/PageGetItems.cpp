@@ -47,7 +47,8 @@ void PageGetItems::Start() {
 }
 
 void PageGetItems::ClickBg(const TouchEvent&) {
-    if (UniHelper::TimeStamp() - startTime >= 100) Close();
+    // A tap before the first frame counts as one at its start.
+    if (startTime != 0 && UniHelper::TimeStamp() - startTime >= 100) Close();
 }
 
 void PageGetItems::ClickTxtClose(const TouchEvent&) {
