@@ -1,0 +1,1 @@
+#include "shell/popups/PageEmpty.h"

@@ -1,0 +1,154 @@
+#include "shell/popups/PageHint.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Layout.h"
+#include "framework/UniHelper.h"
+#include "framework/ui/UniTransform.h"
+#include "records/Enums.h"
+#include "records/Records.h"
+#include "shell/Manager.h"
+#include "shell/cells/Cells.h"
+
+namespace scripts {
+
+namespace {
+
+engine::Node Child(engine::Node node, std::string_view path) {
+    while (node && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        node = node.FindChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return node;
+}
+
+// Lays out the box again, so that its size follows the text just set.
+void Rebuild(engine::Node group) {
+    if (engine::World* world = engine::World::Current()) world->RunLayout();
+    group.MarkChanged();
+}
+
+}  // namespace
+
+PageHint* PageHint::Open() {
+    Register<PageHint>();
+    for (engine::Node node : Manager::Canvas().Children())
+        if (node.Name() == "PageHint" && node.ActiveSelf())
+            if (auto* page = node.Get<PageHint>(); page && !page->Closing()) return page;
+    return UniPage::Show("PageHint", true).Get<PageHint>();
+}
+
+void PageHint::Created() {
+    // The whole page catches the tap that closes it.
+    auto* catcher = GetNode().GetOrAdd<engine::Image>();
+    catcher->SetColor({0, 0, 0, 0});
+}
+
+void PageHint::Start() {
+    BindClose();
+    Show();
+}
+
+void PageHint::BindClose() {
+    UniTransform::AddClick(
+        GetNode(), [this](const TouchEvent&) { Close(); }, false);
+}
+
+void PageHint::Close() {
+    if (closing_) return;
+    closing_ = true;
+    Free(0.3f, 0);
+}
+
+void PageHint::SetPos(glm::vec3 position, engine::Node group) {
+    const float H = UniHelper::GetScreenHeight();
+    const float W = UniHelper::GetScreenWidth();
+    const glm::vec2 size = group.RectSize();
+    float x = position.x;
+    float y = size.y + position.y + 20;
+    if (y > H / 2 - 20) y = H / 2 - 20;
+    if (x > W / 2 - 20 - size.x / 2) x = W / 2 - 20 - size.x / 2;
+    if (x < 20 - W / 2 + size.x / 2) x = 20 - W / 2 + size.x / 2;
+    UniTransform::SetX(group, x);
+    UniTransform::SetY(group, y);
+}
+
+void PageHint::FillEquip(engine::Node group, const Ref<DBUserEquip>& equip, bool showButton,
+                         const Refs<DBUserEquip>& bodyEquips) {
+    group.SetActive(true);
+    if (auto& fill = Manager::GetHooks().equipInfo) {
+        fill(group, equip, showButton, bodyEquips);
+        return;
+    }
+    if (!equip) return;
+    ItemEquip::Of(Child(group, "info/item"))->Show(equip);
+    const Ref<DBEquip>& data = equip->equipData;
+    UniTransform::SetText(Child(group, "info/txt_name"), data ? data->name.str() : "");
+    UniTransform::SetText(Child(group, "txt_desc"), data ? data->des.str() : "");
+    Rebuild(group);
+}
+
+void PageHint::ShowEquip(const Ref<DBUserEquip>& equip, glm::vec3 position, bool showButton,
+                         const Ref<DBUserEquip>& compareEquip, const Refs<DBUserEquip>& bodyEquips) {
+    FillEquip(_groupEquip, equip, showButton, bodyEquips);
+    SetPos(position, _groupEquip);
+    if (compareEquip) {
+        engine::Node copy = UniTransform::Instantiate(_groupEquip);
+        UniTransform::AddChild(GetNode(), copy);
+        copy.SetName("groupEquipCompare");
+        Child(copy, "info/txt_curr").SetActive(true);
+        copy.SetPosition(_groupEquip.Position());
+        UniTransform::AddX(copy, -340);
+        FillEquip(copy, compareEquip, false, bodyEquips);
+    }
+    BindClose();
+}
+
+void PageHint::ShowHero(const Ref<DBUserHero>& hero, glm::vec3 position) {
+    _groupHero.SetActive(true);
+    ItemHero::Of(Child(_groupHero, "info/item_hero"))->Show(hero);
+    const Ref<DBRole>& role = hero ? hero->roleData : nullptr;
+    UniTransform::SetText(Child(_groupHero, "info/txt_name"), role ? role->name.str() : "");
+    UniTransform::SetText(Child(_groupHero, "txt_desc"), role ? role->des.str() : "");
+    Rebuild(_groupHero);
+    SetPos(position, _groupHero);
+}
+
+void PageHint::FillItemTexts(std::string_view name, std::string_view kind, std::string_view des) {
+    UniTransform::SetText(Child(_group_item, "info/txt_name"), name);
+    UniTransform::SetText(Child(_group_item, "info/txt_kind"), kind);
+    UniTransform::SetText(Child(_group_item, "txt_desc"), des);
+}
+
+void PageHint::ShowItem(const Ref<DBItem>& item, glm::vec3 position) {
+    if (!item) return;
+    _group_item.SetActive(true);
+    Item::Of(Child(_group_item, "info/item"))->Show(item, false);
+    if (item->propId > 0 && item->propData)
+        FillItemTexts(item->propData->name, EnumLabel<ItemKind>(item->propData->kind), item->propData->des);
+    if (item->equipId > 0 && item->equipData)
+        FillItemTexts(item->equipData->name, "装备", item->equipData->des);
+    if (item->roleId > 0 && item->roleData) FillItemTexts(item->roleData->name, "武将", item->roleData->des);
+    Rebuild(_group_item);
+    SetPos(position, _group_item);
+}
+
+void PageHint::ShowItem(const Ref<DBUserProp>& item, glm::vec3 position) {
+    if (!item || !item->propData) return;
+    _group_item.SetActive(true);
+    Item::Of(Child(_group_item, "info/item"))->Show(item);
+    const DBProp& prop = *item->propData;
+    FillItemTexts(prop.name, EnumLabel<ItemKind>(prop.kind), prop.des);
+    Rebuild(_group_item);
+    SetPos({position.x, position.y, 0}, _group_item);
+}
+
+void PageHint::ShowHintText(const std::string& text, glm::vec3 position) {
+    _group_hint.SetActive(true);
+    UniTransform::SetText(Child(_group_hint, "txt"), text);
+    Rebuild(_group_hint);
+    SetPos(position, _group_hint);
+}
+
+}  // namespace scripts
