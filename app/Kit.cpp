@@ -1,4 +1,4 @@
-#include "Kit.h"
+#include "app/Kit.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,8 +1,9 @@
-#include "TestScene.h"
+#include "app/TestScene.h"
 
 #include <fmt/format.h>
 
-#include "Kit.h"
+#include "app/Kit.h"
+#include "app/PageDemo.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Build.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/SkeletonView.h"
 #include "engine/ui/Widgets.h"
+#include "framework/assets/UniAudio.h"
+#include "framework/ui/UniPage.h"
 
 namespace velkor {
 
@@ -115,6 +118,7 @@ Node Background() {
 
 void BuildTestScene() {
     static Kit k = MakeKit();
+    scripts::UniAudio::PlayMusic("music/city", true);
     Node hero = Background();
     Node canvas = Canvas::Create();
 
@@ -298,6 +302,16 @@ void BuildTestScene() {
             setStatus("武将动作：" + anim);
         };
     }
+
+    // The page framework's own page, in the sky under the tabs.
+    Node demo = build::Button(canvas, "btnPageDemo", k.primary, "页面演示", {170, 56}, 22, kButtonText);
+    build::Anchor(demo, Align::TopRight, {-24, -166});
+    demo.Find("txt").Get<Label>()->SetOutline(Hex("#00000050"), 1);
+    build::Stretch(demo.Find("txt"), 8, 8, 0, 6);
+    demo.Get<Button>()->onClick = [setStatus]() mutable {
+        scripts::UniPage::Show<PageDemo>(true);
+        setStatus("打开页面演示");
+    };
 
     Node report = build::Image(canvas, "notes", k.lacquer, {410, 190});
     build::Anchor(report, Align::BottomRight, {-16, 62});

@@ -96,8 +96,10 @@ TEST(Pack, GroupsTheSourcesIntoNamedBundles) {
     auto sound = engine::Bundle::Open(dir / "sounds.music.ab")->Read("city.ogg");
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->substr(0, 4), "OggS");
-    EXPECT_EQ(engine::Bundle::Open(dir / "pages.pagetest.ab")->Read("pagetest.xml"),
-              ReadBytes(kFixture / "pages/PageTest/PageTest.xml"));
+    // Templates are packed resolved: a label's content becomes its text.
+    auto page = engine::Bundle::Open(dir / "pages.pagetest.ab")->Read("pagetest.xml");
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->find(R"(<label name="_txtVip" text="VIP")"), std::string::npos) << *page;
 }
 
 TEST(Pack, WritesTheManifestAndTheFileList) {
@@ -170,8 +172,24 @@ TEST(Pack, BadSourcesStopItWithFileAndLine) {
     };
     const Case cases[] = {
         {"pages/PageA/PageA.xml", "<page>\n  <label/>\n  <image image=\"imgs/common/nothere\"/>\n</page>\n",
-         "pages/PageA/PageA.xml:3: unknown picture \"imgs/common/nothere\""},
+         "pages/PageA/PageA.xml:3: unknown picture imgs/common/nothere"},
         {"pages/PageA/PageA.xml", "<page>\n  <label>\n</page>\n", "pages/PageA/PageA.xml:3:"},
+        {"pages/PageA/PageA.xml",
+         "<page>\n  <label name=\"a\"/>\n  <label name=\"b\" fnot-size=\"20\"/>\n</page>\n",
+         "pages/PageA/PageA.xml:3: <label> takes no attribute fnot-size"},
+        {"pages/PageA/PageA.xml", "<page>\n  <lable/>\n</page>\n",
+         "pages/PageA/PageA.xml:2: unknown element <lable>"},
+        {"pages/PageA/PageA.xml", "<page>\n\n  <label style=\"heding\"/>\n</page>\n",
+         "pages/PageA/PageA.xml:3: unknown style heding"},
+        {"pages/PageA/PageA.xml", "<page>\n  <image alpha=\"half\"/>\n</page>\n",
+         "pages/PageA/PageA.xml:2: <image> alpha=\"half\" is not a number"},
+        {"pages/PageA/PageA.xml", "<page>\n  <include src=\"components/nothing/nothing\"/>\n</page>\n",
+         "pages/PageA/PageA.xml:2: unknown template components/nothing/nothing"},
+        {"pages/PageA/PageA.xml",
+         "<page>\n  <scroll>\n    <component type=\"PageView\" sensitivty=\"1\"/>\n  </scroll>\n</page>\n",
+         "pages/PageA/PageA.xml:3: component PageView has no setting sensitivty"},
+        {"pages/PageA/PageA.xml", "<page>\n  <component type=\"UniButon\"/>\n</page>\n",
+         "pages/PageA/PageA.xml:2: unknown component UniButon"},
         {"imgs/common/b.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">\n<rect\n",
          "imgs/common/b.svg:2:"},
         {"imgs/common/b.svg",
@@ -206,6 +224,44 @@ TEST(Pack, BadSourcesStopItWithFileAndLine) {
             << "expected " << c.error << "\ngot " << Errors(report);
         EXPECT_FALSE(fs::exists(out / "android" / "updateInfo.json")) << "nothing is written: " << c.file;
     }
+}
+
+TEST(Pack, TemplatesTakeTheSharedStylesAndIncludesAndNameTheFileAtFault) {
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10"/></svg>)";
+    TempFolder src;
+    TempFolder out;
+    WriteBytes(src / "imgs/common/a.svg", svg);
+    const std::string styles =
+        "<styles>\n  <style name=\"heading\" font-size=\"28\" color=\"#63494C\"/>\n"
+        "  <style name=\"kit\" image=\"imgs/common/a\"/>\n</styles>\n";
+    WriteBytes(src / "styles.xml", styles);
+    WriteBytes(src / "components/cell/cell.xml", "<image name=\"cell\" style=\"kit\"/>\n");
+    WriteBytes(src / "pages/PageB/PageB.xml",
+               "<page>\n  <label style=\"heading\">标题</label>\n"
+               "  <include src=\"Components/Cell/cell\" name=\"c1\"/>\n</page>\n");
+    pack::PackReport report = Pack(src.Path(), out.Path());
+    ASSERT_TRUE(report.Ok()) << Errors(report);
+    auto page = engine::Bundle::Open(out / "android" / "pages.pageb.ab")->Read("pageb.xml");
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->find(R"(font-size="28")"), std::string::npos) << *page;
+    EXPECT_NE(page->find(R"(<image image="imgs/common/a" name="c1")"), std::string::npos) << *page;
+    auto manifest = engine::Manifest::Load(*engine::Bundle::Open(out / "android" / "android"));
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->Direct("pages.pageb.ab"), Names{"imgs.common.ab"}) << "a picture of an include";
+
+    // A fault in an included template names that file; one in the style sheet names the sheet.
+    WriteBytes(src / "components/cell/cell.xml", "<image name=\"cell\" style=\"kit\" colour=\"#fff\"/>\n");
+    report = Pack(src.Path(), out.Path());
+    EXPECT_NE(Errors(report).find("components/cell/cell.xml:1: <image> takes no attribute colour"),
+              std::string::npos)
+        << Errors(report);
+    WriteBytes(src / "components/cell/cell.xml", "<image name=\"cell\" style=\"kit\"/>\n");
+    WriteBytes(src / "styles.xml", "<styles>\n  <style name=\"heading\" font-sise=\"28\"/>\n</styles>\n");
+    report = Pack(src.Path(), out.Path());
+    EXPECT_NE(Errors(report).find("styles.xml:2: style heading: unknown attribute font-sise"),
+              std::string::npos)
+        << Errors(report);
 }
 
 }  // namespace

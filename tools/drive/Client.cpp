@@ -2,14 +2,12 @@
 
 #include <SDL.h>
 
-#include "Assets.h"
-#include "TestScene.h"
-#include "engine/assets/ResourcePath.h"
-#include "engine/audio/Audio.h"
+#include <map>
+
+#include "app/Client.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
@@ -47,31 +45,47 @@ Headless::~Headless() {
 
 namespace {
 
-class TestSceneClient final : public Client {
+class GameClient final : public Client {
 public:
-    explicit TestSceneClient(const std::filesystem::path& packaged)
-        : assets(packaged / engine::kPlatformName) {}
-    velkor::PackedAssets assets;
+    const std::vector<std::string>& NativeCalls() const override { return calls; }
+
+    std::vector<std::string> calls;
+    std::map<std::string, std::string> secrets;
+    std::unique_ptr<velkor::Client> game;
 };
 
 }  // namespace
 
 std::unique_ptr<Client> OpenClient(engine::Engine& engine, const ClientOptions& options, std::string& error) {
-    // The development scene reads no settings, so every key is unknown to it.
-    if (!options.settings.empty()) {
-        error = "unknown setting \"" + options.settings.front().first + "\"";
-        return nullptr;
-    }
     // Here the local server is to start when there is no --central: in this process, on
     // loopback, with the data folder, the seed and --veteran, its traffic handed to the
     // driver (Driver::SetTraffic) so that the stepped clock holds while bytes are in flight.
     if (options.central.empty())
         engine::Log::Info("drive: no local server is hosted yet; the client runs without servers");
-    auto client = std::make_unique<TestSceneClient>(engine::LocateDataFolders(options.data).packaged);
-    if (!client->assets.Present()) engine::Log::Warn("drive: no packed assets; the scene draws stand-ins");
-    auto& audio = engine.Service<engine::Audio>();
-    if (auto music = client->assets.LoadSound("sounds/music/city")) audio.PlayMusic(music, true, 0.6f);
-    engine.ChangeScene("test", velkor::BuildTestScene);
+    auto client = std::make_unique<GameClient>();
+    velkor::ClientOptions game;
+    game.data = options.data;
+    game.seed = options.seed;
+    game.settings = options.settings;
+    game.audio = false;
+    GameClient* self = client.get();
+    game.native.call = [self](const std::string& method, const std::vector<velkor::NativeSide::Value>&) {
+        // The arguments carry ids and tokens; only the method's name is kept and logged.
+        self->calls.push_back(method);
+        engine::Log::Info("drive: native {}", method);
+    };
+    game.native.loadSecret = [self](const std::string& key) {
+        auto it = self->secrets.find(key);
+        return it == self->secrets.end() ? std::string() : it->second;
+    };
+    game.native.storeSecret = [self](const std::string& key, const std::string& value) {
+        if (value.empty())
+            self->secrets.erase(key);
+        else
+            self->secrets[key] = value;
+    };
+    client->game = velkor::Client::Open(engine, std::move(game), error);
+    if (!client->game) return nullptr;
     return client;
 }
 

@@ -3,9 +3,9 @@
 // engine's own input and event path, so that what the driver injects goes where a mouse's
 // events would go.
 //
-// Building the game into the engine is the composition root's business. Until it offers a
-// function for that, OpenClient here does what the program does today: it mounts the packed
-// bundles and opens the development scene "test".
+// Building the game into the engine is the composition root's business (app/Client.h): OpenClient
+// runs its Client silent, with the driver's seed, and with a native side of the driver's own that
+// keeps secrets in memory, so that a run never reaches the user's keyring.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -45,10 +45,12 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
 };
 
-// What the client needs kept while it runs (its asset loaders, later the local server).
+// What the client needs kept while it runs (the composition root's Client, later the local server).
 class Client {
 public:
     virtual ~Client() = default;
+    // The native methods that the game called, by name, in order.
+    virtual const std::vector<std::string>& NativeCalls() const = 0;
 };
 
 // Builds the client into the current engine and opens its first scene. Null, with a one-line

@@ -41,12 +41,13 @@ struct PackReport {
 // Every file below `source` is one resource, named by its path without the extension
 // ("imgs/common/item_box3.svg" is the resource "imgs/common/item_box3", packed into the bundle
 // imgs.common.ab as the asset item_box3). Files and folders whose name starts with "." or "_" are
-// not packed (style sheets and includes that templates read), nor are notes ending in ".md".
+// not packed, nor are notes ending in ".md", nor the shared style sheet "styles.xml" at the top.
 //   .svg   a picture, rendered at its own width and height to ASSET.png; data-slice="l t r b" and
 //          data-pivot="x y" on the root element go to ASSET.json.
 //   folder NAME holding only NAME_0.svg, NAME_1.svg, ...: one sheet ASSET.png with its sprites
 //          "NAME_0", "NAME_1", ... side by side in that order, listed in ASSET.json.
-//   .xml   a template, ASSET.xml. A template directly inside the top folder "scenes" is a scene:
+//   .xml   a template, resolved and checked (Templates.h), ASSET.xml. One directly inside the top
+//          folder "scenes" is a scene:
 //          scenes/NAME.xml goes into the bundle NAME.scene, which needs scenes.NAME.res.ab.
 //   .abc   a score, rendered to ASSET.ogg (abc2midi, FluidSynth with `soundFont`, SoX).
 //   .rig   a skeleton, ASSET.rig, read by the skeleton reader; its parts must be pictures of its

@@ -10,6 +10,8 @@ namespace pack {
 namespace fs = std::filesystem;
 namespace {
 
+constexpr const char* kStyleSheet = "styles.xml";
+
 bool Skipped(const fs::path& path) {
     std::string name = path.filename().string();
     if (name.empty() || name[0] == '.' || name[0] == '_') return true;
@@ -66,6 +68,8 @@ private:
     void Walk(const fs::path& folder) {
         for (const fs::path& child : SortedChildren(folder)) {
             if (Skipped(child)) continue;
+            // The shared style sheet is read by every template, not packed.
+            if (folder == root_ && child.filename() == kStyleSheet) continue;
             if (fs::is_directory(child)) {
                 if (!TrySheet(child)) Walk(child);
             } else if (fs::is_regular_file(child)) {

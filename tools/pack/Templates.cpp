@@ -1,40 +1,39 @@
 #include "tools/pack/Templates.h"
 
-#include "engine/assets/ResourcePath.h"
-#include "engine/assets/TemplateDocument.h"
+#include <mutex>
 
-#include <pugixml.hpp>
+#include "engine/assets/ResourcePath.h"
+#include "engine/template/Template.h"
+#include "framework/ui/PageRegistry.h"
+#include "framework/ui/TemplateComponents.h"
 
 namespace pack {
 
+namespace {
+// The components that code registers with the vocabulary; templates may carry them by name.
+void RegisterComponents() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        scripts::RegisterUiComponents();
+        scripts::RegisterTemplateComponents();
+    });
+}
+}  // namespace
+
 TemplateBuild BuildTemplate(const TemplateSource& source) {
+    RegisterComponents();
     TemplateBuild build;
-    pugi::xml_document document;
-    pugi::xml_parse_result result = document.load_buffer(source.text.data(), source.text.size(),
-                                                         pugi::parse_default, pugi::encoding_utf8);
-    if (!result) {
-        build.errors.push_back(
-            {source.file, engine::LineOfOffset(source.text, result.offset), result.description()});
-        return build;
-    }
-    if (!document.document_element()) {
-        build.errors.push_back({source.file, 1, "no root element"});
-        return build;
-    }
+    const std::set<std::string>& pictures = *source.pictures;
+    engine::tmpl::Compiled compiled = engine::tmpl::CompileInFolder(
+        source.root, source.file, source.text,
+        [&pictures](std::string_view path) { return pictures.contains(engine::LowerAscii(path)); });
+    for (const engine::tmpl::Issue& issue : compiled.issues)
+        build.errors.push_back({issue.file, issue.line, issue.message});
+    if (!build.errors.empty()) return build;
     std::set<std::string> named;
-    for (const pugi::xpath_node& found : document.select_nodes("//*[@image]")) {
-        pugi::xml_node node = found.node();
-        std::string picture = engine::LowerAscii(node.attribute("image").value());
-        if (!source.pictures->contains(picture)) {
-            build.errors.push_back(
-                {source.file, engine::LineOfOffset(source.text, node.offset_debug()),
-                 "unknown picture \"" + std::string(node.attribute("image").value()) + "\""});
-            continue;
-        }
-        named.insert(picture);
-    }
+    for (const std::string& picture : compiled.pictures) named.insert(engine::LowerAscii(picture));
     build.pictures.assign(named.begin(), named.end());
-    build.text = source.text;
+    build.text = std::move(compiled.xml);
     return build;
 }
 

@@ -19,18 +19,17 @@ struct TemplateSource {
 
 // What goes into the bundle, and what it needs.
 struct TemplateBuild {
-    std::string text;                   // the entry ASSET.xml
-    std::vector<std::string> pictures;  // resource paths of the pictures it names, lower-cased
+    std::string text;  // the entry ASSET.xml: the resolved template
+    std::vector<std::string>
+        pictures;  // resource paths of the pictures it and its includes name, lower-cased
     std::vector<PackError> errors;
 };
 
-// Turns a template source into its packed form.
-//
-// Interim form, until the template module's own check and resolution (its vocabulary, styles
-// and includes) is in the engine: the text must be well-formed XML with a root element, every
-// attribute named "image" must name a known picture resource (a picture or a sheet), and the
-// text is packed as written. Errors carry the line of the element at fault. The packer calls
-// nothing else for templates, so the module's resolver replaces the body of this one function.
+// Turns a template source into its packed form: checked against the template vocabulary and the
+// components that code registers, with the shared style sheet (ROOT/styles.xml) applied and its
+// includes (ROOT/PATH.xml) expanded. An unknown element, attribute, value, style, picture, include
+// or component is an error with the file (the template's, the style sheet's or the included
+// one's) and the line; faults of the style sheet are reported with every template.
 TemplateBuild BuildTemplate(const TemplateSource& source);
 
 }  // namespace pack

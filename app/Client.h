@@ -1,0 +1,123 @@
+#pragma once
+// The composition root: the one place that makes the game's services, hands them to each other
+// and destroys them again. A Client builds the game into an engine that its host runs (the
+// program's window loop below, or the driver's stepped frames) and opens the first scene.
+//
+// It makes, in this order, and destroys in the reverse order:
+//   the engine's input, event system and sound device; the preferences; UniHelperState (the
+//   seeded generator and the fields store); UniBus; the schedule of the network code and its
+//   spinner; UniHttp; UniAssetState, mounting the packed bundles; UniAudioState; PageServices,
+//   which loads page templates and lets their bundles go through UniAsset and sounds clicks
+//   through UniAudio.
+// It registers the framework's template components, the pages and the scenes, and asks for the
+// first scene, which replaces whatever was there at the start of the next frame. Destroying the
+// Client first destroys the scene, while the services its pages use still live.
+//
+// The bundles are mounted from the data folder when it holds a packed set of its own (its
+// "android" folder with the manifest), else from the build's packaged assets folder.
+//
+// Main thread only. One Client at a time per engine.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+class Engine;
+class Preferences;
+}  // namespace engine
+
+namespace velkor {
+
+// The native side of the device as the game calls it: a method by name with texts, integers and
+// doubles, the protected credential store and quitting. Every member may stay empty: a call then
+// does nothing, secrets live in memory for the run, and quitting only raises the Client's flag.
+// The driver hands in its own, so that a run never reaches the user's keyring.
+struct NativeSide {
+    using Value = std::variant<std::string, int, double>;
+    std::function<void(const std::string& method, const std::vector<Value>& params)> call;
+    std::function<std::string(const std::string& key)> loadSecret;                      // "" when none
+    std::function<void(const std::string& key, const std::string& value)> storeSecret;  // "" clears
+    std::function<void()> quit;
+};
+
+struct ClientOptions {
+    // The writable data folder (--data): preferences, and resources copied or downloaded at run
+    // time. Empty: $XDG_DATA_HOME/velkor. Made when missing.
+    std::filesystem::path data;
+    // The build's packaged assets folder. Empty: the one beside the program.
+    std::filesystem::path packaged;
+    // The first scene: one registered here, or one packed as a scene bundle.
+    std::string scene = "test";
+    // The game's chance (UniHelper::Random and friends); empty: seeded from the time.
+    std::optional<std::uint64_t> seed;
+    // --set KEY=VALUE, in order. No setting is known yet, so any key is refused.
+    std::vector<std::pair<std::string, std::string>> settings;
+    // Opens the sound device; without it the game runs silent, keeping what would play.
+    bool audio = true;
+    NativeSide native;
+};
+
+class Client {
+public:
+    // Builds the game into `engine`, which must outlive the Client and must not be running a
+    // Client already. Null, with a one-line reason in `error`, for an unknown setting or scene
+    // or a data folder that cannot be made; nothing is made then.
+    static std::unique_ptr<Client> Open(engine::Engine& engine, ClientOptions options, std::string& error);
+    // The same checks of the options alone, so that a host can refuse them before it opens a window.
+    static bool Check(const ClientOptions& options, std::string& error);
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    engine::Engine& GetEngine() const { return engine_; }
+    const ClientOptions& Options() const { return options_; }
+    // The folder that the bundles are read from (the one holding the manifest bundle "android").
+    const std::filesystem::path& BundleFolder() const { return bundleFolder_; }
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+    engine::Preferences& GetPreferences() const;
+
+    // The native side, with the empty members filled as described at NativeSide.
+    const NativeSide& Native() const { return native_; }
+    // Set by the native side's quit; the host ends its loop.
+    bool QuitRequested() const { return quit_; }
+
+    // The scenes this client builds in code, by name.
+    static std::vector<std::string> SceneNames();
+
+private:
+    struct Services;
+    Client(engine::Engine& engine, ClientOptions options, std::filesystem::path dataFolder,
+           std::filesystem::path bundleFolder);
+
+    engine::Engine& engine_;
+    ClientOptions options_;
+    std::filesystem::path dataFolder_;
+    std::filesystem::path bundleFolder_;
+    NativeSide native_;
+    bool quit_ = false;
+    std::unique_ptr<Services> services_;
+};
+
+// The program's window and its loop, around one Client.
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool hidden = false;  // keep the window off screen
+    // Writes the frame drawn after `frames` frames (10 when not given) to this PNG and quits.
+    std::string shot;
+    // Quits after this many frames; negative: runs until the window closes.
+    long long frames = -1;
+};
+
+// Opens the window, runs a Client in it until the window closes or the game quits, and gives the
+// exit status: 0, 1 when there is no display (said in one line), 2 when the Client cannot start.
+// F12 writes the screen to velkor-FRAME.png in the current folder.
+int RunWindowed(const WindowOptions& window, ClientOptions client);
+
+}  // namespace velkor

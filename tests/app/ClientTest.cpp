@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Client.h"
+#include "engine/assets/ResourcePath.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "framework/UniHelper.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/bus/UniBus.h"
+#include "framework/net/UniHttp.h"
+#include "framework/ui/PageAudit.h"
+#include "framework/ui/PageRegistry.h"
+#include "framework/ui/PageServices.h"
+#include "framework/ui/UniPage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "velkor-app-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// The scene's top-level canvas, where pages hang.
+engine::Node Canvas() {
+    engine::World* world = engine::World::Current();
+    if (!world) return {};
+    for (engine::NodeData* top : world->SceneRoot().children)
+        if (engine::Node node = world->Handle(top); node.Name() == "Canvas") return node;
+    return {};
+}
+
+struct ClientTest : ::testing::Test {
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    TempFolder data;
+
+    velkor::ClientOptions Options() {
+        velkor::ClientOptions o;
+        o.data = data.Path();
+        o.packaged = VELKOR_PACKED_ASSETS;
+        o.seed = 7;
+        o.audio = false;
+        return o;
+    }
+    std::unique_ptr<velkor::Client> Open(velkor::ClientOptions o) {
+        std::string error;
+        auto client = velkor::Client::Open(engine, std::move(o), error);
+        EXPECT_TRUE(client) << error;
+        return client;
+    }
+};
+
+TEST_F(ClientTest, MakesTheServicesOpensTheSceneAndEndsThemAgain) {
+    auto client = Open(Options());
+    ASSERT_TRUE(client);
+    EXPECT_NE(scripts::UniBus::Current(), nullptr);
+    EXPECT_NE(scripts::UniHttp::Current(), nullptr);
+    ASSERT_NE(scripts::PageServices::Current(), nullptr);
+    EXPECT_EQ(scripts::UniAsset::rootPath(), fs::path(VELKOR_PACKED_ASSETS) / "android");
+
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(engine.SceneName(), "test");
+    EXPECT_TRUE(Canvas()) << "the scene's canvas is where pages hang";
+    EXPECT_TRUE(scripts::UniAsset::IsOpen("imgs.common.ab")) << "the kit came through the bundles";
+
+    client.reset();
+    EXPECT_EQ(scripts::UniBus::Current(), nullptr);
+    EXPECT_EQ(scripts::UniHttp::Current(), nullptr);
+    EXPECT_EQ(scripts::PageServices::Current(), nullptr);
+    EXPECT_FALSE(Canvas()) << "the scene went before its services";
+}
+
+TEST_F(ClientTest, TheSeedMakesTheGamesChance) {
+    auto draws = [] {
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i) out.push_back(scripts::UniHelper::Random(1000, 0));
+        return out;
+    };
+    auto first = Open(Options());
+    std::vector<int> a = draws();
+    first.reset();
+    auto second = Open(Options());
+    EXPECT_EQ(draws(), a);
+    second.reset();
+    velkor::ClientOptions other = Options();
+    other.seed = 8;
+    auto third = Open(other);
+    EXPECT_NE(draws(), a);
+}
+
+TEST_F(ClientTest, RefusesUnknownSettingsAndScenesBeforeMakingAnything) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> settings;
+        std::string scene;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{{"centralUrl", "http://x"}}, "test", "unknown setting \"centralUrl\""},
+        {{}, "nowhere", "unknown scene \"nowhere\""},
+        {{}, "", "unknown scene \"\""},
+    };
+    for (const Case& c : cases) {
+        velkor::ClientOptions o = Options();
+        o.settings = c.settings;
+        o.scene = c.scene;
+        std::string error;
+        EXPECT_FALSE(velkor::Client::Check(o, error));
+        EXPECT_EQ(error, c.error);
+        error.clear();
+        EXPECT_FALSE(velkor::Client::Open(engine, o, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(scripts::UniBus::Current(), nullptr);
+    }
+}
+
+TEST_F(ClientTest, ADataFolderWithBundlesOfItsOwnIsMountedInstead) {
+    const fs::path own = data.Path() / "android";
+    fs::create_directories(own);
+    fs::copy_file(fs::path(VELKOR_PACKED_ASSETS) / "android" / "android", own / "android");
+    auto client = Open(Options());
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->BundleFolder(), own);
+    EXPECT_EQ(scripts::UniAsset::rootPath(), own);
+}
+
+TEST_F(ClientTest, TheNativeSideCanBeReplacedAndDefaultsToTheRunsMemory) {
+    std::vector<std::string> calls;
+    velkor::ClientOptions o = Options();
+    o.native.call = [&calls](const std::string& method, const std::vector<velkor::NativeSide::Value>&) {
+        calls.push_back(method);
+    };
+    auto client = Open(o);
+    ASSERT_TRUE(client);
+    client->Native().call("Login", {});
+    EXPECT_EQ(calls, std::vector<std::string>{"Login"});
+    client->Native().storeSecret("passwd", "s3cret");
+    EXPECT_EQ(client->Native().loadSecret("passwd"), "s3cret");
+    client->Native().storeSecret("passwd", "");
+    EXPECT_EQ(client->Native().loadSecret("passwd"), "");
+    EXPECT_FALSE(client->GetPreferences().HasKey("passwd"));
+    EXPECT_FALSE(client->QuitRequested());
+    client->Native().quit();
+    EXPECT_TRUE(client->QuitRequested());
+}
+
+TEST_F(ClientTest, EveryRegisteredPageFitsItsTemplate) {
+    auto client = Open(Options());
+    engine.Step(1.0 / 60);
+    ASSERT_TRUE(scripts::FindBehaviourClass("PageDemo")) << "the development scene's page is registered";
+    const auto problems = scripts::AuditPages();
+    for (const auto& [page, lines] : problems)
+        for (const std::string& line : lines) ADD_FAILURE() << line;
+}
+
+}  // namespace
