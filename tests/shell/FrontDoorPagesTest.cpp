@@ -94,7 +94,8 @@ protected:
     PageServices services;
     Config config;
     GameUi ui;
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / fmt::format("frontdoor-{}", ::getpid());
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / fmt::format("frontdoor-{}", ::getpid());
     engine::Preferences preferences{folder / "prefs.json"};
     NativeSDK bridge{preferences, ui};
     LoginServices login{preferences, ui};
@@ -132,7 +133,8 @@ TEST_F(FrontDoorTest, RoleCreationKeepsFaceAndSexTogetherAndChecksTheName) {
     page->ClickBtnCreate();
     UniTransform::SetText(Find(root, "**/_inputNickName"), "关 羽");
     page->ClickBtnCreate();
-    EXPECT_EQ(toasts, (std::vector<std::string>{"角色昵称不能少于2个字符。", "角色昵称只能由数字、英文或中文组成。"}));
+    EXPECT_EQ(toasts, (std::vector<std::string>{"角色昵称不能少于2个字符。",
+                                                "角色昵称只能由数字、英文或中文组成。"}));
 }
 
 TEST_F(FrontDoorTest, TheSlideshowWalksNineSlidesThenEntersTheCity) {
@@ -196,9 +198,9 @@ TEST_F(FrontDoorTest, ALoginReplyFillsTheServerListAndARefusalLeavesTheForm) {
     for (int twice = 0; twice < 2; ++twice) page->EventOnLogined(reply);
     Frame();
     EXPECT_EQ(UniTransform::GetText(Find(root, "**/_txtServer@")), "2服");
-    EXPECT_EQ(Find(root, "**/_listServerGroup/content").Children().size(), 3u) << "no tab doubled";
-    EXPECT_EQ(Find(root, "**/_listTitle/content").Children().size(), 2u);
-    EXPECT_EQ(Find(root, "**/_listServer/content").Children().size(), 1u) << "the recent tab: the last server";
+    EXPECT_EQ(Find(root, "**/_listServerGroup").Children().size(), 3u) << "no tab doubled";
+    EXPECT_EQ(Find(root, "**/_listTitle").Children().size(), 2u);
+    EXPECT_EQ(Find(root, "**/_listServer").Children().size(), 1u) << "the recent tab: the last server";
     EXPECT_EQ(UniTransform::GetText(Find(root, "**/_txtTitle")), "公告4");
     EXPECT_TRUE(Find(root, "_groupServer").ActiveSelf());
     EXPECT_EQ(preferences.GetString("account"), "player01");
@@ -206,7 +208,7 @@ TEST_F(FrontDoorTest, ALoginReplyFillsTheServerListAndARefusalLeavesTheForm) {
     EXPECT_EQ(NativeSDK::Passwd(), "Secret99");
 
     page->OnServerGroupClick(reply.serverGroups[0]);
-    engine::Node rows = Find(root, "**/_listServer/content");
+    engine::Node rows = Find(root, "**/_listServer");
     ASSERT_EQ(rows.Children().size(), 2u);
 
     page->ClickCheckAgreement();

@@ -33,7 +33,8 @@ TEST(LoginRulesTest, TheAccountFormStopsAtTheFirstFailedCheck) {
         {"player01", "pass/../word", "密码只能由数字或字母组成。"},
         {"player01", "Secret99", ""},
     };
-    for (const Row& r : rows) EXPECT_EQ(CheckAccountForm(r.account, r.passwd), r.toast) << r.account << " " << r.passwd;
+    for (const Row& r : rows)
+        EXPECT_EQ(CheckAccountForm(r.account, r.passwd), r.toast) << r.account << " " << r.passwd;
 }
 
 TEST(LoginRulesTest, NicknamesCountCharactersAndAdmitDigitsLettersAndIdeographs) {
@@ -43,10 +44,19 @@ TEST(LoginRulesTest, NicknamesCountCharactersAndAdmitDigitsLettersAndIdeographs)
         const char* name;
         const std::string& toast;
     } rows[] = {
-        {"", tooShort},         {"关", tooShort},       {"a", tooShort},
-        {"关羽", {}},           {"ab", {}},             {"Zhao9云", {}},
-        {"关 羽", badChar},     {"关_羽", badChar},     {"１２", badChar},  // full-width digits
-        {"关羽。", badChar},    {"\xff\xfe", badChar},  {"司徒敏才", {}},
+        {"", tooShort},
+        {"关", tooShort},
+        {"a", tooShort},
+        {"关羽", {}},
+        {"ab", {}},
+        {"Zhao9云", {}},
+        {"关 羽", badChar},
+        {"关_羽", badChar},
+        {"１２", badChar},  // full-width
+                            // digits
+        {"关羽。", badChar},
+        {"\xff\xfe", badChar},
+        {"司徒敏才", {}},
     };
     for (const Row& r : rows) EXPECT_EQ(CheckNickName(r.name), r.toast) << r.name;
     EXPECT_EQ(CharCount("司徒敏才"), 4u);
@@ -123,9 +133,9 @@ TEST(UpdateTest, ManifestNamesMustStayBelowThePlatformFolder) {
         const char* name;
         bool ok;
     } rows[] = {
-        {"ui.ab", true},        {"pages/login.ab", true}, {"", false},         {"/etc/passwd", false},
-        {"../x.ab", false},     {"a/../../x", false},     {"a/..", false},     {"a\\..\\x", false},
-        {"a//b", false},        {"./a", false},           {"..a.ab", true},
+        {"ui.ab", true},    {"pages/login.ab", true}, {"", false},      {"/etc/passwd", false},
+        {"../x.ab", false}, {"a/../../x", false},     {"a/..", false},  {"a\\..\\x", false},
+        {"a//b", false},    {"./a", false},           {"..a.ab", true},
     };
     for (const Row& r : rows) EXPECT_EQ(UniUpdate::SafeName(r.name), r.ok) << r.name;
 }

@@ -52,7 +52,8 @@ class UpdateFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::remove_all(root);
-        UniBus::On<BusEventType::EventUpdateInfo>(life, [this](UpdateMsg s) { states.push_back(static_cast<int>(s)); });
+        UniBus::On<BusEventType::EventUpdateInfo>(
+            life, [this](UpdateMsg s) { states.push_back(static_cast<int>(s)); });
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -70,9 +71,9 @@ protected:
     bool Check() {
         states.clear();
         UniUpdate::CheckUpdate(server.string() + "/");
-        return net_test::PollUntil([this] { engine.Step(0.05); }, [this] {
-            return !states.empty() && states.back() != static_cast<int>(UpdateMsg::准备更新);
-        });
+        return net_test::PollUntil(
+            [this] { engine.Step(0.05); },
+            [this] { return !states.empty() && states.back() != static_cast<int>(UpdateMsg::准备更新); });
     }
 
     net_test::LogLines log;

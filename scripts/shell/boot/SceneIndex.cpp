@@ -32,9 +32,13 @@ engine::Node At(engine::Node root, std::string_view path) {
 
 std::string SceneLoading::scene;
 
-void SceneIndex::SetPatchLoader(PatchLoader loader) { Loader() = std::move(loader); }
+void SceneIndex::SetPatchLoader(PatchLoader loader) {
+    Loader() = std::move(loader);
+}
 
-std::string SceneIndex::PatchPath() { return UniUpdate::PersistentDataPath().string() + "/GameLogic.patch.bytes"; }
+std::string SceneIndex::PatchPath() {
+    return UniUpdate::PersistentDataPath().string() + "/GameLogic.patch.bytes";
+}
 
 void SceneIndex::Start() {
     engine::Node root = GetNode();
@@ -86,12 +90,15 @@ void SceneIndex::ShowError(const std::string& text) {
     UniHelper::SetTimeout([] { UniAsset::LoadScene("login"); }, kErrorTime);
 }
 
-void SceneIndex::GoLogin() { UniAsset::LoadScene("login"); }
+void SceneIndex::GoLogin() {
+    UniAsset::LoadScene("login");
+}
 
 void SceneLoading::Start() {
     engine::KillAllTweens();
     engine::Node progress = _progress;
-    UniAsset::LoadSceneAsync(scene, [progress](float fraction) { UniTransform::SetProgress(progress, fraction); });
+    UniAsset::LoadSceneAsync(scene,
+                             [progress](float fraction) { UniTransform::SetProgress(progress, fraction); });
 }
 
 }  // namespace scripts

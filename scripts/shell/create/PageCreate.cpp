@@ -21,7 +21,9 @@ void PageCreate::Start() {
     RollName();
 }
 
-engine::Node PageCreate::Slot(int i) const { return i == 1 ? _face1 : i == 2 ? _face2 : _face3; }
+engine::Node PageCreate::Slot(int i) const {
+    return i == 1 ? _face1 : i == 2 ? _face2 : _face3;
+}
 
 void PageCreate::SelectSex(int newSex, bool anima) {
     sex = newSex;
@@ -52,7 +54,9 @@ void PageCreate::SelectFace() {
     for (int i = 1; i <= 3; ++i) UniTransform::SetActive(Slot(i).FindChild("selected"), face == sex * 3 + i);
 }
 
-void PageCreate::RollName() { UniTransform::SetText(_inputNickName, NameLists::Get().Roll(sex)); }
+void PageCreate::RollName() {
+    UniTransform::SetText(_inputNickName, NameLists::Get().Roll(sex));
+}
 
 void PageCreate::ClickMale() {
     if (sex != 1) SelectSex(1, true);
@@ -67,9 +71,13 @@ void PageCreate::ClickFace(const TouchEvent& e) {
     SelectFace();
 }
 
-void PageCreate::ClickBtnDice() { RollName(); }
+void PageCreate::ClickBtnDice() {
+    RollName();
+}
 
-std::string PageCreate::NickName() const { return UniTransform::GetText(_inputNickName); }
+std::string PageCreate::NickName() const {
+    return UniTransform::GetText(_inputNickName);
+}
 
 void PageCreate::ClickBtnCreate() {
     std::string name = NickName();

@@ -37,8 +37,8 @@ private:
     void RollName();
     engine::Node Slot(int i) const;
 
-    VELKOR_PAGE(PageCreate, _role, _male, _female, _face1, _face2, _face3, _btn_dice, _inputNickName, ClickMale,
-                ClickFemale, ClickFace, ClickBtnDice, ClickBtnCreate);
+    VELKOR_PAGE(PageCreate, _role, _male, _female, _face1, _face2, _face3, _btn_dice, _inputNickName,
+                ClickMale, ClickFemale, ClickFace, ClickBtnDice, ClickBtnCreate);
 };
 
 }  // namespace scripts

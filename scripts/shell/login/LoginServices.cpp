@@ -18,7 +18,9 @@ LoginServices::~LoginServices() {
     if (current == this) current = previous_;
 }
 
-LoginServices* LoginServices::Current() { return current; }
+LoginServices* LoginServices::Current() {
+    return current;
+}
 
 void LoginServices::Toast(const std::string& text) {
     if (current) {

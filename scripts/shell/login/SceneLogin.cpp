@@ -23,7 +23,9 @@ namespace {
 constexpr std::string_view kTitleSelected = "#63494C";
 constexpr std::string_view kTitleOther = "#e2c8a5";
 
-std::string ShortFloat(float v) { return fmt::format("{}", v); }
+std::string ShortFloat(float v) {
+    return fmt::format("{}", v);
+}
 
 }  // namespace
 
@@ -48,10 +50,10 @@ void SceneLogin::Start() {
     UniTransform::SetActive(_itemServerGroup, false);
     UniTransform::SetActive(_itemTitle, false);
     UniTransform::SetText(_txtVersion, "");
-    UniTransform::AddClick(_groupNotify.FindChild("bg"), [this](const TouchEvent&) { ClickBtnCloseNotify(); },
-                           false);
-    UniTransform::AddClick(_groupAgreement.FindChild("bg"),
-                           [this](const TouchEvent&) { ClickBtnCloseAgreement(); }, false);
+    UniTransform::AddClick(
+        _groupNotify.FindChild("bg"), [this](const TouchEvent&) { ClickBtnCloseNotify(); }, false);
+    UniTransform::AddClick(
+        _groupAgreement.FindChild("bg"), [this](const TouchEvent&) { ClickBtnCloseAgreement(); }, false);
 
     Config& config = Config::Get();
     if (config.debugMode || config.server || config.phoneDebugMode) {
@@ -75,41 +77,41 @@ void SceneLogin::Start() {
 
 void SceneLogin::EventUpdateInfo(UpdateMsg state) {
     switch (state) {
-    case UpdateMsg::未找本地版本信息:
-        UniHelper::error("未找本地版本信息");
-        UniTransform::SetText(_txtInfo, "未找本地版本信息");
-        UniTransform::Show(_groupUpdate);
-        break;
-    case UpdateMsg::准备更新:
-        UniHelper::log("准备更新");
-        UniTransform::SetText(_txtInfo, "准备更新");
-        UniTransform::Show(_groupUpdate);
-        break;
-    case UpdateMsg::更新完毕:
-        UniHelper::log("更新完毕。");
-        UniTransform::SetText(_txtInfo, "更新完毕");
-        UniTransform::FreeTimerTween(GetNode());
-        engine::KillAllTweens();
-        UniAsset::LoadScene("index");
-        break;
-    case UpdateMsg::无需更新:
-        UniHelper::log("无需更新");
-        ShowLogin();
-        break;
-    case UpdateMsg::重新下载安装包:
-        UniHelper::log("检测到新版本，请重新下载文件。");
-        UniTransform::SetText(_txtInfo, "检测到新版本，正在下载文件...");
-        UniTransform::Show(_groupUpdate);
-        UniUpdate::DownloadAPK(Config::Get().appUrl);
-        break;
-    case UpdateMsg::更新失败:
-        UniHelper::error("更新失败");
-        LoginServices::Toast(std::string(NativeSDK::kConnectFailed));
-        ShowLogin();
-        break;
-    default:
-        UniHelper::log(static_cast<int>(state));
-        break;
+        case UpdateMsg::未找本地版本信息:
+            UniHelper::error("未找本地版本信息");
+            UniTransform::SetText(_txtInfo, "未找本地版本信息");
+            UniTransform::Show(_groupUpdate);
+            break;
+        case UpdateMsg::准备更新:
+            UniHelper::log("准备更新");
+            UniTransform::SetText(_txtInfo, "准备更新");
+            UniTransform::Show(_groupUpdate);
+            break;
+        case UpdateMsg::更新完毕:
+            UniHelper::log("更新完毕。");
+            UniTransform::SetText(_txtInfo, "更新完毕");
+            UniTransform::FreeTimerTween(GetNode());
+            engine::KillAllTweens();
+            UniAsset::LoadScene("index");
+            break;
+        case UpdateMsg::无需更新:
+            UniHelper::log("无需更新");
+            ShowLogin();
+            break;
+        case UpdateMsg::重新下载安装包:
+            UniHelper::log("检测到新版本，请重新下载文件。");
+            UniTransform::SetText(_txtInfo, "检测到新版本，正在下载文件...");
+            UniTransform::Show(_groupUpdate);
+            UniUpdate::DownloadAPK(Config::Get().appUrl);
+            break;
+        case UpdateMsg::更新失败:
+            UniHelper::error("更新失败");
+            LoginServices::Toast(std::string(NativeSDK::kConnectFailed));
+            ShowLogin();
+            break;
+        default:
+            UniHelper::log(static_cast<int>(state));
+            break;
     }
 }
 
@@ -126,8 +128,8 @@ void SceneLogin::EventUpdateProgress(float download, float total) {
 }
 
 void SceneLogin::EventUpdateApkProgress(float download, float fraction) {
-    UniTransform::SetText(_txtInfo,
-                          fmt::format("检测到新版本，正在更新文件...{:.1f}M/{:.1f}%", download / 1024 / 1024, fraction * 100));
+    UniTransform::SetText(_txtInfo, fmt::format("检测到新版本，正在更新文件...{:.1f}M/{:.1f}%",
+                                                download / 1024 / 1024, fraction * 100));
     UniTransform::SetProgress(_progress, fraction);
 }
 
@@ -183,7 +185,8 @@ void SceneLogin::LeaveSomethingToTap() {
 
 void SceneLogin::EventOnLogined(const MsgLogin& result) {
     if (result.code == 1) {
-        LoginServices::Toast(result.msg.empty() ? std::string(NativeSDK::kConnectFailed) : std::string(result.msg));
+        LoginServices::Toast(result.msg.empty() ? std::string(NativeSDK::kConnectFailed)
+                                                : std::string(result.msg));
         LeaveSomethingToTap();
         return;
     }
@@ -237,7 +240,9 @@ void SceneLogin::EventOnLogined(const MsgLogin& result) {
     LoginServices::SetString("notifyId", sum);
 }
 
-void SceneLogin::EventOnLoginFail() { UniTransform::SetActive(_btnLoginSDK, true); }
+void SceneLogin::EventOnLoginFail() {
+    UniTransform::SetActive(_btnLoginSDK, true);
+}
 
 // ----- Servers and notices --------------------------------------------------------------------
 
@@ -251,7 +256,9 @@ void SceneLogin::ClickTxtServer() {
     UniTransform::ShowScale(_dialogServer, 0.3f);
 }
 
-void SceneLogin::ClickBtnCloseServer() { UniTransform::SetActive(_dialogServer, false); }
+void SceneLogin::ClickBtnCloseServer() {
+    UniTransform::SetActive(_dialogServer, false);
+}
 
 void SceneLogin::OnServerGroupClick(const Ref<DBServerGroup>& group) {
     for (engine::Node tab : ListContent(_listServerGroup).Children()) {
@@ -291,16 +298,24 @@ void SceneLogin::ShowNotify(const Ref<DBNotify>& notify) {
     }
 }
 
-void SceneLogin::ClickBtnNotify() { UniTransform::Show(_groupNotify); }
-void SceneLogin::ClickBtnCloseNotify() { UniTransform::Hide(_groupNotify); }
+void SceneLogin::ClickBtnNotify() {
+    UniTransform::Show(_groupNotify);
+}
+void SceneLogin::ClickBtnCloseNotify() {
+    UniTransform::Hide(_groupNotify);
+}
 
 void SceneLogin::ClickCheckAgreement() {
     agreementChecked = !agreementChecked;
     UniTransform::SetActive(_checkAgreement.FindChild("checked"), agreementChecked);
 }
 
-void SceneLogin::ClickImgAgreement() { UniTransform::Show(_groupAgreement); }
-void SceneLogin::ClickBtnCloseAgreement() { UniTransform::Hide(_groupAgreement); }
+void SceneLogin::ClickImgAgreement() {
+    UniTransform::Show(_groupAgreement);
+}
+void SceneLogin::ClickBtnCloseAgreement() {
+    UniTransform::Hide(_groupAgreement);
+}
 
 // ----- Enter, back and the native buttons ------------------------------------------------------
 
@@ -344,9 +359,15 @@ void SceneLogin::ClickBtnLoginSDK() {
     UniTransform::SetActive(_btnLoginSDK, false);
 }
 
-void SceneLogin::ClickBtnLoginPhone() { NativeSDK::CallNative("LoginPhone"); }
-void SceneLogin::ClickBtnWechat() { NativeSDK::CallNative("LoginWechat"); }
-void SceneLogin::ClickBtnLoginQQ() { NativeSDK::CallNative("LoginQQ"); }
+void SceneLogin::ClickBtnLoginPhone() {
+    NativeSDK::CallNative("LoginPhone");
+}
+void SceneLogin::ClickBtnWechat() {
+    NativeSDK::CallNative("LoginWechat");
+}
+void SceneLogin::ClickBtnLoginQQ() {
+    NativeSDK::CallNative("LoginQQ");
+}
 
 // ----- Entering the city ----------------------------------------------------------------------
 

@@ -74,13 +74,14 @@ private:
     engine::Node AddCopy(engine::Node list, engine::Node item);
 
     VELKOR_PAGE(SceneLogin, _txtVersion, _progress, _txtInfo, _groupUpdate, _groupLogo, _inputAccount,
-                _inputPasswd, _groupLogin, _txtServer, _itemServer, _checkAgreement, _listServer, _listServerGroup,
-                _dialogServer, _itemServerGroup, _groupServer, _txtTitle, _txtContent, _listTitle, _itemTitle,
-                _groupNotify, _groupAgreement, _btnLoginSDK, EventUpdateInfo, EventCurrentVersion,
-                EventUpdateProgress, EventUpdateApkProgress, EventOnLogined, EventOnLoginFail, EventEnterCity,
-                ClickBtnLogin, ClickBtnEnter, ClickTxtServer, ClickBtnCloseServer, ClickBtnNotify,
-                ClickBtnCloseNotify, ClickCheckAgreement, ClickImgAgreement, ClickBtnCloseAgreement, ClickBtnBack,
-                ClickBtnLoginSDK, ClickBtnLoginPhone, ClickBtnWechat, ClickBtnLoginQQ);
+                _inputPasswd, _groupLogin, _txtServer, _itemServer, _checkAgreement, _listServer,
+                _listServerGroup, _dialogServer, _itemServerGroup, _groupServer, _txtTitle, _txtContent,
+                _listTitle, _itemTitle, _groupNotify, _groupAgreement, _btnLoginSDK, EventUpdateInfo,
+                EventCurrentVersion, EventUpdateProgress, EventUpdateApkProgress, EventOnLogined,
+                EventOnLoginFail, EventEnterCity, ClickBtnLogin, ClickBtnEnter, ClickTxtServer,
+                ClickBtnCloseServer, ClickBtnNotify, ClickBtnCloseNotify, ClickCheckAgreement,
+                ClickImgAgreement, ClickBtnCloseAgreement, ClickBtnBack, ClickBtnLoginSDK, ClickBtnLoginPhone,
+                ClickBtnWechat, ClickBtnLoginQQ);
 };
 
 }  // namespace scripts

@@ -35,7 +35,9 @@ Ref<UpdateInfo> ReadManifest(const std::filesystem::path& path) {
     return UniHelper::ToObject<UpdateInfo>(text);
 }
 
-void PostState(UpdateMsg state) { UniBus::Post<BusEventType::EventUpdateInfo>(state); }
+void PostState(UpdateMsg state) {
+    UniBus::Post<BusEventType::EventUpdateInfo>(state);
+}
 
 bool SameDigest(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -58,15 +60,21 @@ bool AllSafe(const UpdateInfo& info, std::string& bad) {
 
 }  // namespace
 
-UniUpdate::UniUpdate(Folders folders) : folders_(std::move(folders)), previous_(current) { current = this; }
+UniUpdate::UniUpdate(Folders folders) : folders_(std::move(folders)), previous_(current) {
+    current = this;
+}
 
 UniUpdate::~UniUpdate() {
     if (current == this) current = previous_;
 }
 
-UniUpdate* UniUpdate::Current() { return current; }
+UniUpdate* UniUpdate::Current() {
+    return current;
+}
 
-std::string UniUpdate::Platform() { return current && current->folders_.ios ? "ios" : "android"; }
+std::string UniUpdate::Platform() {
+    return current && current->folders_.ios ? "ios" : "android";
+}
 
 std::filesystem::path UniUpdate::StreamingAssetsPath() {
     return current ? current->folders_.packaged / Platform() : std::filesystem::path();
@@ -105,7 +113,9 @@ const std::vector<Ref<UpdateFileInfo>>& UniUpdate::DownloadFiles() {
     return current ? current->downloadFiles_ : none;
 }
 
-std::int64_t UniUpdate::TotalSize() { return current ? current->totalSize_ : 0; }
+std::int64_t UniUpdate::TotalSize() {
+    return current ? current->totalSize_ : 0;
+}
 
 // ----- The first-start copy ---------------------------------------------------------------------
 

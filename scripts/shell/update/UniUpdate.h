@@ -69,7 +69,8 @@ public:
 
     // `progress` gets the fraction of files copied; `done` runs once at the end, with "" when the
     // writable folder is seeded or needs nothing, else the reason the copy could not finish.
-    static void CopyFiles(std::function<void(float)> progress, std::function<void(const std::string& error)> done);
+    static void CopyFiles(std::function<void(float)> progress,
+                          std::function<void(const std::string& error)> done);
     // Starts the check against `url` (ends in "/"); every outcome goes out on the bus.
     static void CheckUpdate(const std::string& url);
     // Fetches the app package, stores it and hands its path to the native side; a failed download
