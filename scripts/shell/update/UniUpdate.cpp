@@ -121,7 +121,7 @@ std::int64_t UniUpdate::TotalSize() {
 
 void UniUpdate::CopyFiles(std::function<void(float)> progress, std::function<void(const std::string&)> done) {
     if (!current) {
-        if (done) done("no updater");
+        if (done) done("资源更新服务未启动");
         return;
     }
     UniUpdate& u = *current;
