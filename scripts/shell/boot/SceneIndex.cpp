@@ -1,0 +1,104 @@
+#include "shell/boot/SceneIndex.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/tween/Tween.h"
+#include "framework/UniHelper.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/ui/UniTransform.h"
+#include "shell/Config.h"
+#include "shell/update/UniUpdate.h"
+
+namespace scripts {
+
+namespace {
+SceneIndex::PatchLoader& Loader() {
+    static SceneIndex::PatchLoader loader;
+    return loader;
+}
+// A path of child names, active or not.
+engine::Node At(engine::Node root, std::string_view path) {
+    engine::Node node = root;
+    while (node && !path.empty()) {
+        std::size_t slash = path.find('/');
+        node = node.FindChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return node;
+}
+
+}  // namespace
+
+std::string SceneLoading::scene;
+
+void SceneIndex::SetPatchLoader(PatchLoader loader) {
+    Loader() = std::move(loader);
+}
+
+std::string SceneIndex::PatchPath() {
+    return UniUpdate::PersistentDataPath().string() + "/GameLogic.patch.bytes";
+}
+
+void SceneIndex::Start() {
+    engine::Node root = GetNode();
+    for (const char* path : {"Panel/text", "Panel/Image", "Panel/progress"})
+        UniTransform::SetActive(At(root, path), false);
+    UniTransform::SetText(At(root, "text"), "");
+    if (Config::Get().streamingAssetsPath) {
+        AfterCopy("");
+        return;
+    }
+    UniHelper::log("开始检测是否复制资源文件");
+    UniUpdate::CopyFiles(
+        [this](float fraction) {
+            engine::Node r = GetNode();
+            for (const char* path : {"Panel/text", "Panel/Image", "Panel/progress"})
+                UniTransform::SetActive(At(r, path), true);
+            UniTransform::SetProgress(At(r, "Panel/progress"), fraction);
+        },
+        [this](const std::string& error) { AfterCopy(error); });
+}
+
+void SceneIndex::AfterCopy(const std::string& error) {
+    if (!error.empty()) {
+        UniHelper::error("资源复制出错", error);
+        ShowError("资源复制出错\n" + error);
+        return;
+    }
+    try {
+        std::string path = PatchPath();
+        if (std::filesystem::exists(path) && Loader()) {
+            std::ifstream in(path, std::ios::binary);
+            if (!in) throw std::runtime_error("无法打开" + path);
+            Loader()(in);
+            UniHelper::log(path + "补丁文件已加载。");
+        } else {
+            UniHelper::log(path + "补丁文件不存在。");
+        }
+    } catch (const std::exception& e) {
+        UniHelper::error("加载补丁出错");
+        UniHelper::error(e.what());
+        ShowError(std::string("加载补丁出错\n") + e.what());
+        return;
+    }
+    GoLogin();
+}
+
+void SceneIndex::ShowError(const std::string& text) {
+    UniTransform::SetText(At(GetNode(), "text"), text);
+    UniHelper::SetTimeout([] { UniAsset::LoadScene("login"); }, kErrorTime);
+}
+
+void SceneIndex::GoLogin() {
+    UniAsset::LoadScene("login");
+}
+
+void SceneLoading::Start() {
+    engine::KillAllTweens();
+    engine::Node progress = _progress;
+    UniAsset::LoadSceneAsync(scene,
+                             [progress](float fraction) { UniTransform::SetProgress(progress, fraction); });
+}
+
+}  // namespace scripts

@@ -1,0 +1,149 @@
+// The rules of the front door: the account form, the nickname, the server marks and choice, the
+// notice sum, the name pool and the manifest names the updater accepts.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "records/Records.h"
+#include "shell/create/NameLists.h"
+#include "shell/login/LoginRules.h"
+#include "shell/update/UniUpdate.h"
+
+namespace scripts {
+namespace {
+
+TEST(LoginRulesTest, TheAccountFormStopsAtTheFirstFailedCheck) {
+    const std::string longPasswd(33, 'a');
+    struct Row {
+        const char* account;
+        const char* passwd;
+        const char* toast;
+    } rows[] = {
+        {"abcde", "secret1", "帐号长度应在6-20位之间。"},  // short, before the bad character below
+        {"ab de", "secret1", "帐号长度应在6-20位之间。"},
+        {"abcdefghijklmnopqrstu", "secret1", "帐号长度应在6-20位之间。"},
+        {"abcdef", "12345", "密码长度应在6-32位之间。"},
+        {"abcdef", longPasswd.c_str(), "密码长度应在6-32位之间。"},
+        {"ab/def", "secret1", "帐号只能由数字或字母组成。"},
+        {"abc def", "secret1", "帐号只能由数字或字母组成。"},
+        {"a.b@c_d9", "secret1", ""},
+        {"player01", "pass_word", "密码只能由数字或字母组成。"},
+        {"player01", "pass/../word", "密码只能由数字或字母组成。"},
+        {"player01", "Secret99", ""},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(CheckAccountForm(r.account, r.passwd), r.toast) << r.account << " " << r.passwd;
+}
+
+TEST(LoginRulesTest, NicknamesCountCharactersAndAdmitDigitsLettersAndIdeographs) {
+    const std::string tooShort = "角色昵称不能少于2个字符。";
+    const std::string badChar = "角色昵称只能由数字、英文或中文组成。";
+    struct Row {
+        const char* name;
+        const std::string& toast;
+    } rows[] = {
+        {"", tooShort},
+        {"关", tooShort},
+        {"a", tooShort},
+        {"关羽", {}},
+        {"ab", {}},
+        {"Zhao9云", {}},
+        {"关 羽", badChar},
+        {"关_羽", badChar},
+        {"１２", badChar},  // full-width
+                            // digits
+        {"关羽。", badChar},
+        {"\xff\xfe", badChar},
+        {"司徒敏才", {}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(CheckNickName(r.name), r.toast) << r.name;
+    EXPECT_EQ(CharCount("司徒敏才"), 4u);
+}
+
+TEST(LoginRulesTest, ServerMarksFollowClosedThenRedThenYellow) {
+    DBSetup setup;
+    setup.serverYellowCount = 100;
+    setup.serverRedCount = 200;
+    struct Row {
+        int closed, users, allClosed;
+        const char* image;
+    } rows[] = {
+        {0, 99, 0, "server_state1"}, {0, 100, 0, "server_state2"}, {0, 200, 0, "server_state3"},
+        {1, 10, 0, "server_state0"}, {0, 10, 1, "server_state0"},
+    };
+    for (const Row& r : rows) {
+        DBServer s;
+        s.closed = r.closed;
+        s.userCount = r.users;
+        setup.serverClosed = r.allClosed;
+        EXPECT_EQ(ServerStateImage(s, &setup), r.image) << r.users;
+    }
+}
+
+TEST(LoginRulesTest, TheLastServerPlayedIsPreselectedElseTheLastOfTheList) {
+    MsgLogin reply;
+    for (int id : {3, 7, 9}) {
+        auto s = std::make_shared<DBServer>();
+        s->id = id;
+        reply.servers.push_back(s);
+    }
+    reply.serverId = 7;
+    EXPECT_EQ(PreselectServer(reply)->id, 7);
+    EXPECT_EQ(LastServer(reply)->id, 7);
+    reply.serverId = 42;
+    EXPECT_EQ(LastServer(reply), nullptr);
+    EXPECT_EQ(PreselectServer(reply)->id, 9);
+    reply.servers.clear();
+    EXPECT_EQ(PreselectServer(reply), nullptr);
+}
+
+TEST(LoginRulesTest, TheNoticeSumAddsTheIds) {
+    MsgLogin reply;
+    EXPECT_EQ(NotifySum(reply), "0");
+    for (int id : {3, 5}) {
+        auto n = std::make_shared<DBNotify>();
+        n->id = id;
+        reply.notifys.push_back(n);
+    }
+    EXPECT_EQ(NotifySum(reply), "8");
+}
+
+TEST(NameListsTest, EveryListIsLongAndEveryRollIsAValidNickname) {
+    const NameLists& lists = NameLists::Get();
+    ASSERT_GE(lists.sexs.size(), 300u);
+    ASSERT_GE(lists.names1.size(), 300u);
+    ASSERT_GE(lists.names0.size(), 300u);
+    EXPECT_EQ(lists.sexs.front(), "牛");
+    EXPECT_EQ(lists.names1.front(), "敏才");
+    EXPECT_EQ(lists.names0.front(), "韵诗");
+    std::set<std::string> surnames(lists.sexs.begin(), lists.sexs.end());
+    EXPECT_TRUE(surnames.contains("司徒") && surnames.contains("夏侯"));
+    for (const auto* list : {&lists.sexs, &lists.names1, &lists.names0})
+        for (const std::string& entry : *list) {
+            EXPECT_FALSE(entry.empty());
+            EXPECT_EQ(CheckNickName("名" + entry), "") << entry;
+        }
+    EXPECT_EQ(SplitNames(";a;;b;"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(UpdateTest, ManifestNamesMustStayBelowThePlatformFolder) {
+    struct Row {
+        const char* name;
+        bool ok;
+    } rows[] = {
+        {"ui.ab", true},    {"pages/login.ab", true}, {"", false},      {"/etc/passwd", false},
+        {"../x.ab", false}, {"a/../../x", false},     {"a/..", false},  {"a\\..\\x", false},
+        {"a//b", false},    {"./a", false},           {"..a.ab", true},
+    };
+    for (const Row& r : rows) EXPECT_EQ(UniUpdate::SafeName(r.name), r.ok) << r.name;
+}
+
+TEST(UpdateTest, DigestsAreLowerCaseHex) {
+    EXPECT_EQ(UniUpdate::Md5(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(UniUpdate::Md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+}  // namespace
+}  // namespace scripts
