@@ -1,0 +1,43 @@
+#pragma once
+// The desktop's protected credential store: named secrets kept in the desktop keyring through
+// libsecret, which encrypts them at rest under the user's login. Where no keyring answers (no
+// session bus, no secret service, a refused store), secrets are kept in this object's memory for
+// the run only. A secret is never written to a file or the log by this class.
+//
+// Calls may block while the keyring asks the user to unlock it. Main thread only.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class SecretStore {
+public:
+    // Tries the desktop keyring; falls back to memory when it does not answer.
+    static std::unique_ptr<SecretStore> Open();
+    // Memory only: the keyring is never touched (the driver, tests).
+    static std::unique_ptr<SecretStore> InMemory();
+
+    ~SecretStore();
+    SecretStore(const SecretStore&) = delete;
+    SecretStore& operator=(const SecretStore&) = delete;
+
+    // The secret under `key`, or "" when there is none.
+    std::string Get(const std::string& key);
+    // Stores a secret; "" removes it. A keyring that refuses turns the store to memory for the run,
+    // keeping what it was given.
+    void Set(const std::string& key, const std::string& value);
+
+    bool UsesKeyring() const { return keyring_; }
+
+private:
+    explicit SecretStore(bool keyring) : keyring_(keyring) {}
+    void FallBack(std::string_view why);
+
+    bool keyring_;
+    std::map<std::string, std::string, std::less<>> memory_;
+};
+
+}  // namespace platform
