@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../framework/NetTestSupport.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/Scene.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageAudit.h"
@@ -85,6 +89,26 @@ TEST_F(NoticeTest, ANoticeDuringTheClosingFadeOpensAFreshTicker) {
     ASSERT_NE(PageFlyNotify::instance, nullptr);
     engine.Run(1.0);
     EXPECT_EQ(Reading(), "二");
+}
+
+TEST_F(NoticeTest, DrawsTheTickerWhenAskedFor) {
+    const char* folder = std::getenv("VELKOR_SHOTS");
+    if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
+    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
+                                                static_cast<int>(engine::Screen::kCanvasHeight));
+    ASSERT_TRUE(renderer);
+    renderer->SyncSize(engine.Service<engine::Screen>());
+    auto& painter = engine.Service<engine::Painter>();
+    painter.SetRenderer(renderer.get());
+    PageFlyNotify::Notify("系统公告：今晚二十时开启限时活动，诸位主公切勿错过！");
+    PageFlyNotify::Notify("第二条");
+    engine.Run(1.0);
+    const std::string file = (std::filesystem::path(folder) / "ticker.png").string();
+    painter.RequestShot(file);
+    painter.Invalidate();
+    painter.DrawIfNeeded();
+    painter.SetRenderer(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 }  // namespace
