@@ -1,0 +1,262 @@
+// The city hub on its real template and packed pictures: binding, the header, the red dots with
+// their level gates, the first-purchase button, the main-task bar, the gated buttons and the menu.
+// With VELKOR_SHOTS set to a folder, the city is also drawn there as city.png.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "../framework/NetTestSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Scene.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/bus/UniBus.h"
+#include "framework/ui/PageAudit.h"
+#include "framework/ui/PageServices.h"
+#include "framework/ui/UniPage.h"
+#include "records/Records.h"
+#include "shell/Config.h"
+#include "shell/city/SceneCity.h"
+
+namespace scripts {
+namespace {
+
+std::filesystem::path PackedAssets() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return exe.parent_path().parent_path() / "assets";
+}
+
+class CityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        services.loadTemplate = [](std::string_view path, engine::Node parent) {
+            return UniAsset::LoadPrefab(path, parent);
+        };
+        config.releaseMode = false;
+        config.me = std::make_shared<DBUser>();
+        config.me->nickName = "曹孟德";
+        config.me->level = 7;
+        config.me->face = 2;
+        config.me->vip = 3;
+        config.me->exp = 50;
+        config.me->nextLevelExp = 200;
+        config.me->money = 12345;
+        config.me->diamond = 678;
+        routes.toast = [this](const std::string& t) { seen.push_back("toast:" + t); };
+        routes.changeScene = [this](const std::string& s) { seen.push_back("scene:" + s); };
+        routes.goPage = [this](int type) { seen.push_back(fmt::format("goPage:{}", type)); };
+        CityRoutes::Get() = routes;
+    }
+    void TearDown() override { CityRoutes::Get() = {}; }
+
+    SceneCity* Open() {
+        SceneCity* city = UniPage::Show<SceneCity>(false);
+        EXPECT_NE(city, nullptr);
+        engine.Step(1.0 / 60);
+        return city;
+    }
+    // By names of direct children, inactive ones too.
+    engine::Node Find(std::string_view path) {
+        engine::Node n = UniPage::GetPage<SceneCity>();
+        while (n && !path.empty()) {
+            const auto slash = path.find('/');
+            n = n.FindChild(path.substr(0, slash));
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        }
+        return n;
+    }
+    bool Active(std::string_view path) {
+        engine::Node n = Find(path);
+        EXPECT_TRUE(n) << path;
+        return n && n.ActiveSelf();
+    }
+    void Run(double seconds) { engine.Run(seconds); }
+
+    net_test::LogLines log;
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    engine::Node canvas = engine::Canvas::Create();
+    UniBus bus;
+    PageServices services;
+    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
+    Config config;
+    CityRoutes routes;
+    std::vector<std::string> seen;
+};
+
+TEST_F(CityTest, TheTemplateBindsEveryMemberAndHandlerAndTheTutorialPathsHold) {
+    SceneCity* city = Open();
+    ASSERT_NE(city, nullptr);
+    const auto faults = AuditPage(*city);
+    EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
+    for (std::string_view path : {"_groupUI/_groupButtomButtons/_btnHero@", "_groupUI/_groupTask@"})
+        EXPECT_TRUE(Find(path)) << path;
+    for (std::string_view b : {"Round", "Call", "Auto"})
+        EXPECT_TRUE(Find(fmt::format("_scrollCity/content/_groupCity/_build{0}/_btn{0}@", b))) << b;
+}
+
+TEST_F(CityTest, TheHeaderShowsThePlayer) {
+    Open();
+    EXPECT_EQ(UniTransform::GetText(Find("_groupUI/_groupUser/_txtName")), "曹孟德");
+    EXPECT_EQ(UniTransform::GetText(Find("_groupUI/_groupUser/level/_txtLevel")), "7");
+    EXPECT_EQ(UniTransform::GetText(Find("_groupUI/money/_txtMoney")), "12345");
+    EXPECT_EQ(UniTransform::GetText(Find("_groupUI/diamond/_txtDiamond")), "678");
+    EXPECT_EQ(UniTransform::GetImageName(Find("_groupUI/_groupUser/_imgFace@")), "imgs/face/face2");
+    config.me->nickName = "刘玄德";
+    UniBus::Post<BusEventType::EventUpdateMyInfo>();
+    EXPECT_EQ(UniTransform::GetText(Find("_groupUI/_groupUser/_txtName")), "刘玄德");
+}
+
+TEST_F(CityTest, RedDotsFollowTheReplyBehindTheirLevelGates) {
+    SceneCity* city = Open();
+    // Level 7: 日常 (3) and 联盟 (7) are open, 世界 (10) and 竞技场 (20) are not.
+    MsgCheckHint hint;
+    for (std::string_view key : {"酒馆", "任务", "联盟", "竞技场", "世界", "探险"})
+        hint.hintInfo.Set(key, true);
+    hint.hintInfo.Set("首充隐藏", false);
+    city->EventFuncHint(hint);
+    struct Row {
+        const char* path;
+        bool on;
+    };
+    const Row rows[] = {
+        {"_scrollCity/content/_groupCity/_buildCall/rectBtnCall@/_hintCall", true},
+        {"_groupUI/_groupButtomButtons/_btnTask@/_hintTask", true},
+        {"_scrollCity/content/_groupCity/_buildGuild/rectBtnGuild@/_hintGuild", true},
+        {"_scrollCity/content/_groupCity/_buildPVP/rectBtnPVP@/_hintPVP", false},
+        {"_scrollCity/content/_groupCity/_buildWorld/rectBtnWorld@/_hintWorld", false},
+        {"_scrollCity/content/_groupCity/_buildAuto/rectBtnAuto@/_hintAuto", true},
+        {"_groupUI/side/_btnFristPay@", true},
+        {"_scrollCity/content/_groupCity/_buildRound/rectBtnRound@/_hintRound", false},  // key absent
+    };
+    for (const Row& r : rows) EXPECT_EQ(Active(r.path), r.on) << r.path;
+
+    MsgCheckHint later;
+    later.hintInfo.Set("首充隐藏", true);
+    city->EventFuncHint(later);
+    EXPECT_FALSE(Active("_groupUI/side/_btnFristPay@"));
+    EXPECT_TRUE(Active("_scrollCity/content/_groupCity/_buildCall/rectBtnCall@/_hintCall")) << "absent key";
+}
+
+TEST_F(CityTest, TheMainTaskBarSaysGoOrClaim) {
+    SceneCity* city = Open();
+    EXPECT_FALSE(Active("_groupUI/_groupTask@"));
+    MsgCheckHint hint;
+    hint.mainTask = std::make_shared<DBTask>();
+    hint.mainTask->name = "招募武将";
+    hint.mainTask->count = 3;
+    hint.mainTask->type = 9;
+    hint.progress = 2;
+    city->EventFuncHint(hint);
+    EXPECT_TRUE(Active("_groupUI/_groupTask@"));
+    EXPECT_EQ(UniTransform::GetText(Find("_groupUI/_groupTask@/_txtTask@")),
+              "<color=#FD6700>[主线任务]</color>招募武将<color=#379487> (2/3)  点击前往 </color>");
+    city->GetClass().FindClick("ClickGroupTask")->call(*city, TouchEvent{});
+    EXPECT_EQ(seen, std::vector<std::string>{"goPage:9"});
+    hint.progress = 3;
+    city->EventFuncHint(hint);
+    EXPECT_NE(UniTransform::GetText(Find("_groupUI/_groupTask@/_txtTask@")).find("(3/3)  点击领取"),
+              std::string::npos);
+    hint.mainTask = nullptr;
+    city->EventFuncHint(hint);
+    EXPECT_FALSE(Active("_groupUI/_groupTask@"));
+}
+
+TEST_F(CityTest, GatedButtonsToastBelowTheirLevelAndOpenAtIt) {
+    SceneCity* city = Open();
+    auto click = [&](const char* handler) { city->GetClass().FindClick(handler)->call(*city, TouchEvent{}); };
+    click("ClickBtnWorld");  // 世界 at 10
+    click("ClickBtnPVP");    // 竞技场 at 20
+    EXPECT_EQ(seen, (std::vector<std::string>{"toast:世界功能将在主公等级达到10后开放。",
+                                              "toast:竞技场功能将在主公等级达到20后开放。"}));
+    seen.clear();
+    config.me->level = 10;
+    click("ClickBtnWorld");
+    click("ClickBtnFarm");
+    EXPECT_EQ(seen, (std::vector<std::string>{"scene:world", "toast:敬请期待"}));
+
+    // A page the program does not hold yet is logged and nothing opens.
+    config.me->level = 12;
+    click("ClickBtnTower");
+    EXPECT_TRUE(log.Contains("页面未注册")) << log.All();
+    EXPECT_FALSE(UniPage::GetPage("PageTower"));
+}
+
+TEST_F(CityTest, LockedBuildingsAreGreyUntilTheirLevel) {
+    Open();
+    auto grey = [&](const char* b) {
+        return UniTransform::GetGray(
+            Find(fmt::format("_scrollCity/content/_groupCity/_build{0}/_btn{0}@", b)));
+    };
+    EXPECT_TRUE(grey("Farm"));
+    EXPECT_TRUE(grey("World"));
+    EXPECT_FALSE(grey("Guild"));
+    config.me->level = 12;
+    UniBus::Post<BusEventType::EventUpdateLockInfo>();
+    EXPECT_FALSE(grey("World"));
+    EXPECT_FALSE(grey("Tower"));
+    EXPECT_TRUE(grey("PVP"));
+}
+
+TEST_F(CityTest, TheMenuFoldsAndUnfoldsItsBackground) {
+    SceneCity* city = Open();
+    engine::Node bg = Find("_groupUI/_groupButtomButtonsBG");
+    EXPECT_FLOAT_EQ(UniTransform::GetUIWidth(bg), 940);
+    city->GetClass().FindClick("ClickBtnMenu")->call(*city, TouchEvent{});
+    Run(1.0);
+    EXPECT_LT(UniTransform::GetUIWidth(bg), 450);
+    EXPECT_FALSE(Active("_groupUI/_groupButtomButtons/_btnHero@"));
+    city->GetClass().FindClick("ClickBtnMenu")->call(*city, TouchEvent{});
+    Run(1.0);
+    EXPECT_GE(UniTransform::GetUIWidth(bg), 940);
+    EXPECT_TRUE(Active("_groupUI/_groupButtomButtons/_btnHero@"));
+}
+
+TEST_F(CityTest, UiModeHidesTheControlsOutsideTheCity) {
+    SceneCity* city = Open();
+    city->EventChangeUIMode(UIMode::战斗模式);
+    EXPECT_FALSE(Active("_groupUI"));
+    EXPECT_FALSE(Active("_scrollCity"));
+    city->EventChangeUIMode(UIMode::主城模式);
+    EXPECT_TRUE(Active("_groupUI"));
+}
+
+TEST_F(CityTest, DrawsTheCityWhenAskedFor) {
+    const char* folder = std::getenv("VELKOR_SHOTS");
+    if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
+    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
+                                                static_cast<int>(engine::Screen::kCanvasHeight));
+    ASSERT_TRUE(renderer);
+    renderer->SyncSize(engine.Service<engine::Screen>());
+    auto& painter = engine.Service<engine::Painter>();
+    painter.SetRenderer(renderer.get());
+    SceneCity* city = Open();
+    MsgCheckHint hint;
+    for (std::string_view key : {"酒馆", "任务", "联盟", "武将"}) hint.hintInfo.Set(key, true);
+    hint.hintInfo.Set("首充隐藏", false);
+    hint.mainTask = std::make_shared<DBTask>();
+    hint.mainTask->name = "通关征战第一章";
+    hint.mainTask->count = 3;
+    hint.progress = 1;
+    city->EventFuncHint(hint);
+    Run(0.5);
+    const std::string file = (std::filesystem::path(folder) / "city.png").string();
+    painter.RequestShot(file);
+    painter.Invalidate();
+    painter.DrawIfNeeded();
+    painter.SetRenderer(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+}  // namespace
+}  // namespace scripts

@@ -1,0 +1,156 @@
+// The level-up and new-function pop-ups on their real templates: the lines, the announced
+// function of a rise, the one EventQuitFight at the end of the chain, and no chain when the
+// pop-up goes without a tap. With VELKOR_SHOTS set to a folder, both are drawn there.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "../framework/NetTestSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Scene.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/bus/Owner.h"
+#include "framework/bus/UniBus.h"
+#include "framework/ui/PageAudit.h"
+#include "framework/ui/PageServices.h"
+#include "framework/ui/UniPage.h"
+#include "records/Records.h"
+#include "shell/levelup/PageLevelUp.h"
+
+namespace scripts {
+namespace {
+
+std::filesystem::path PackedAssets() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
+}
+
+class LevelUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        services.loadTemplate = [](std::string_view path, engine::Node parent) {
+            return UniAsset::LoadPrefab(path, parent);
+        };
+        UniBus::On<BusEventType::EventQuitFight>(life, [this] { ++quits; });
+        UniBus::On<BusEventType::EventUpdateLockInfo>(life, [this] { ++lockUpdates; });
+    }
+    PageLevelUp* Open(int from, int to) {
+        PageLevelUp* page = UniPage::Show<PageLevelUp>(true);
+        EXPECT_NE(page, nullptr);
+        if (page) page->Init(from, to);
+        engine.Step(1.0 / 60);
+        return page;
+    }
+    template <class T>
+    void Tap(T* page, const char* handler) {
+        page->GetClass().FindClick(handler)->call(*page, TouchEvent{});
+    }
+    std::string Announced() {
+        engine::Node page = UniPage::GetPage<PageNewFunc>();
+        return page ? UniTransform::GetText(page.FindChild("_dialog").FindChild("plate").FindChild("_txtFun"))
+                    : "";
+    }
+
+    net_test::LogLines log;
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    engine::Node canvas = engine::Canvas::Create();
+    UniBus bus;
+    Lifetime life;
+    PageServices services;
+    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
+    Config config;
+    int quits = 0;
+    int lockUpdates = 0;
+};
+
+TEST_F(LevelUpTest, BothTemplatesBindEverything) {
+    for (UniPage* page : {static_cast<UniPage*>(UniPage::Show<PageLevelUp>(true)),
+                          static_cast<UniPage*>(UniPage::Show<PageNewFunc>(true))}) {
+        ASSERT_NE(page, nullptr);
+        const auto faults = AuditPage(*page);
+        EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
+    }
+}
+
+TEST_F(LevelUpTest, TheLinesFadeInOneAfterAnother) {
+    PageLevelUp* page = Open(4, 5);
+    engine::Node node = page->GetNode().FindChild("_dialog");
+    EXPECT_EQ(UniTransform::GetText(node.FindChild("_line2").FindChild("txt_curr")), "4");
+    EXPECT_EQ(UniTransform::GetText(node.FindChild("_line2").FindChild("txt_to")), "5");
+    engine.Run(0.7);
+    EXPECT_TRUE(node.FindChild("_line1").ActiveSelf());
+    EXPECT_FALSE(node.FindChild("_line2").ActiveSelf());
+    engine.Run(1.0);
+    EXPECT_TRUE(node.FindChild("_line3").ActiveSelf());
+}
+
+TEST_F(LevelUpTest, ARiseAnnouncesTheFirstUnlockedFunctionInTableOrder) {
+    struct Row {
+        int from, to;
+        const char* announced;  // "" for none
+    };
+    const Row rows[] = {{4, 5, "活动"},   {6, 7, "联盟"}, {3, 7, "活动"},
+                        {11, 16, "试炼"}, {5, 6, ""},     {5, 5, ""}};
+    for (const Row& r : rows) {
+        quits = lockUpdates = 0;
+        PageLevelUp* page = Open(r.from, r.to);
+        Tap(page, "ClickBg");
+        Tap(page, "ClickTxtClose");
+        engine.Run(1.0);
+        EXPECT_EQ(Announced(), r.announced) << r.from << "→" << r.to;
+        if (std::string(r.announced).empty()) {
+            EXPECT_EQ(quits, 1) << r.from << "→" << r.to;
+            continue;
+        }
+        EXPECT_EQ(quits, 0);
+        EXPECT_EQ(lockUpdates, 1);
+        PageNewFunc* next = UniPage::GetPage<PageNewFunc>().Get<PageNewFunc>();
+        Tap(next, "ClickBg");
+        Tap(next, "ClickBg");
+        engine.Run(1.0);
+        EXPECT_EQ(quits, 1) << r.from << "→" << r.to;
+        EXPECT_FALSE(UniPage::GetPage<PageNewFunc>());
+    }
+}
+
+TEST_F(LevelUpTest, APopUpDestroyedWithoutATapRunsNoChain) {
+    PageLevelUp* page = Open(4, 5);
+    UniTransform::Free(page->GetNode());
+    engine.Run(1.0);
+    EXPECT_FALSE(UniPage::GetPage<PageNewFunc>());
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(LevelUpTest, DrawsBothPopUpsWhenAskedFor) {
+    const char* folder = std::getenv("VELKOR_SHOTS");
+    if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
+    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
+                                                static_cast<int>(engine::Screen::kCanvasHeight));
+    ASSERT_TRUE(renderer);
+    renderer->SyncSize(engine.Service<engine::Screen>());
+    auto& painter = engine.Service<engine::Painter>();
+    painter.SetRenderer(renderer.get());
+    auto shot = [&](const char* name) {
+        const std::string file = (std::filesystem::path(folder) / name).string();
+        painter.RequestShot(file);
+        painter.Invalidate();
+        painter.DrawIfNeeded();
+        EXPECT_TRUE(std::filesystem::exists(file));
+    };
+    PageLevelUp* page = Open(6, 7);
+    engine.Run(2.5);
+    shot("levelup.png");
+    Tap(page, "ClickBg");
+    engine.Run(1.5);
+    shot("newfunc.png");
+    painter.SetRenderer(nullptr);
+}
+
+}  // namespace
+}  // namespace scripts

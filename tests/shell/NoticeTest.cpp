@@ -1,0 +1,115 @@
+// The notice ticker on its real template: a lone notice is read for one step and leaves with the
+// ticker; queued notices reach the reading place one step each; a notice during the closing fade
+// goes into a fresh ticker.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../framework/NetTestSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Scene.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/bus/UniBus.h"
+#include "framework/ui/PageAudit.h"
+#include "framework/ui/PageServices.h"
+#include "framework/ui/UniPage.h"
+#include "shell/notice/PageFlyNotify.h"
+
+namespace scripts {
+namespace {
+
+std::filesystem::path PackedAssets() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
+}
+
+class NoticeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        services.loadTemplate = [](std::string_view path, engine::Node parent) {
+            return UniAsset::LoadPrefab(path, parent);
+        };
+    }
+    void TearDown() override { PageFlyNotify::instance = nullptr; }
+    // The text of the notice that stands at the reading place, or "".
+    std::string Reading() {
+        engine::Node page = UniPage::GetPage<PageFlyNotify>();
+        if (!page) return "";
+        engine::Node dialog = page.FindChild("strip").FindChild("_dialog");
+        const float w = UniTransform::GetUIWidth(dialog);
+        for (int i = 0; i < dialog.ChildCount(); ++i)
+            if (std::abs(UniTransform::GetX(dialog.Child(i)) + w / 2) < 1)
+                return UniTransform::GetText(dialog.Child(i));
+        return "";
+    }
+
+    net_test::LogLines log;
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    engine::Node canvas = engine::Canvas::Create();
+    UniBus bus;
+    PageServices services;
+    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
+};
+
+TEST_F(NoticeTest, TheTemplateBindsEverything) {
+    PageFlyNotify::Notify("开服活动");
+    ASSERT_NE(PageFlyNotify::instance, nullptr);
+    const auto faults = AuditPage(*PageFlyNotify::instance);
+    EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
+}
+
+TEST_F(NoticeTest, QueuedNoticesAreReadOneStepEachAndTheTickerClosesWithTheLast) {
+    PageFlyNotify::Notify("一");
+    PageFlyNotify::Notify("二");
+    PageFlyNotify::Notify("三");
+    engine.Run(1.0);
+    EXPECT_EQ(Reading(), "一");
+    engine.Run(3.0);
+    EXPECT_EQ(Reading(), "二");
+    engine.Run(3.0);
+    EXPECT_EQ(Reading(), "三");
+    engine.Run(3.0);
+    EXPECT_EQ(PageFlyNotify::instance, nullptr);
+    engine.Run(1.0);
+    EXPECT_FALSE(UniPage::GetPage<PageFlyNotify>());
+}
+
+TEST_F(NoticeTest, ANoticeDuringTheClosingFadeOpensAFreshTicker) {
+    PageFlyNotify::Notify("一");
+    engine.Run(3.35);  // the step has run; the ticker is fading out
+    ASSERT_EQ(PageFlyNotify::instance, nullptr);
+    PageFlyNotify::Notify("二");
+    ASSERT_NE(PageFlyNotify::instance, nullptr);
+    engine.Run(1.0);
+    EXPECT_EQ(Reading(), "二");
+}
+
+TEST_F(NoticeTest, DrawsTheTickerWhenAskedFor) {
+    const char* folder = std::getenv("VELKOR_SHOTS");
+    if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
+    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
+                                                static_cast<int>(engine::Screen::kCanvasHeight));
+    ASSERT_TRUE(renderer);
+    renderer->SyncSize(engine.Service<engine::Screen>());
+    auto& painter = engine.Service<engine::Painter>();
+    painter.SetRenderer(renderer.get());
+    PageFlyNotify::Notify("系统公告：今晚二十时开启限时活动，诸位主公切勿错过！");
+    PageFlyNotify::Notify("第二条");
+    engine.Run(1.0);
+    const std::string file = (std::filesystem::path(folder) / "ticker.png").string();
+    painter.RequestShot(file);
+    painter.Invalidate();
+    painter.DrawIfNeeded();
+    painter.SetRenderer(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+}  // namespace
+}  // namespace scripts

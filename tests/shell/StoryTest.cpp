@@ -1,0 +1,178 @@
+// The story player on its real template: talk and system lines, the portraits of both sides, the
+// typewriter counting characters, taps during typing, the callback run once, and lines of an
+// unknown kind passed over. With VELKOR_SHOTS set to a folder, a talk line is drawn as story.png.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../framework/NetTestSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Scene.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/bus/UniBus.h"
+#include "framework/ui/PageAudit.h"
+#include "framework/ui/PageServices.h"
+#include "framework/ui/UniPage.h"
+#include "records/Records.h"
+#include "shell/Config.h"
+#include "shell/story/PageStory.h"
+
+namespace scripts {
+namespace {
+
+std::filesystem::path PackedAssets() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
+}
+
+DBStory Line(int showType, int pos, int speaker, const char* content) {
+    DBStory s;
+    s.showType = showType;
+    s.pos = pos;
+    s.speaker = speaker;
+    s.content = content;
+    return s;
+}
+
+class StoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        services.loadTemplate = [](std::string_view path, engine::Node parent) {
+            return UniAsset::LoadPrefab(path, parent);
+        };
+        config.me = std::make_shared<DBUser>();
+        config.me->sex = 0;
+    }
+    PageStory* Open(std::vector<DBStory> lines) {
+        PageStory* page = UniPage::Show<PageStory>(false);
+        EXPECT_NE(page, nullptr);
+        if (page) page->Init(std::move(lines), [this] { ++calls; });
+        return page;
+    }
+    engine::Node Node(std::string_view path) {
+        engine::Node n = UniPage::GetPage<PageStory>();
+        while (n && !path.empty()) {
+            const auto slash = path.find('/');
+            n = n.FindChild(path.substr(0, slash));
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        }
+        return n;
+    }
+    std::string Text(std::string_view path) { return UniTransform::GetText(Node(path)); }
+    void Tap(PageStory* page, const char* handler) {
+        page->GetClass().FindClick(handler)->call(*page, TouchEvent{});
+    }
+
+    net_test::LogLines log;
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    engine::Node canvas = engine::Canvas::Create();
+    UniBus bus;
+    PageServices services;
+    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
+    Config config;
+    int calls = 0;
+};
+
+TEST(StoryTypewriter, CountsCharactersAndColoursTheOneAfterADollar) {
+    struct Row {
+        const char* content;
+        std::size_t ticks;
+        const char* typed;
+    };
+    const Row rows[] = {
+        {"主公", 1, "主"},
+        {"主公", 2, "主公"},
+        {"$你\n好", 1, "<color=#0070C8>你</color>"},
+        {"$你\n好", 9, "<color=#0070C8>你</color>\n好"},
+        {"$$a", 1, "<color=#0070C8>$</color>"},
+        {"", 3, ""},
+    };
+    for (const Row& r : rows) EXPECT_EQ(PageStory::Typed(r.content, r.ticks), r.typed) << r.content;
+    EXPECT_EQ(PageStory::TickCount("$关$羽\n来也"), 5u);
+}
+
+TEST_F(StoryTest, TheTemplateBindsEverything) {
+    PageStory* page = UniPage::Show<PageStory>(false);
+    ASSERT_NE(page, nullptr);
+    const auto faults = AuditPage(*page);
+    EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
+}
+
+TEST_F(StoryTest, TalkLinesLightTheSpeakerAndDimTheOtherSide) {
+    PageStory* page = Open({Line(0, 0, 1, "来者何人"), Line(0, 1, 2, "关某在此")});
+    EXPECT_TRUE(Node("_groupTalk@").ActiveSelf());
+    EXPECT_FALSE(Node("_groupSystem@").ActiveSelf());
+    EXPECT_EQ(UniTransform::GetImageName(Node("_roleLeft")), "pages/PageStory/res/0") << "a female player";
+    engine.Run(2.0);
+    EXPECT_EQ(Text("_groupTalk@/_txtContent"), "<color=#0070C8>你</color>\n来者何人");
+    EXPECT_TRUE(Node("_groupTalk@/_imgContinue").ActiveSelf());
+
+    Tap(page, "ClickGroupTalk");
+    engine.Run(2.0);
+    EXPECT_EQ(UniTransform::GetImageName(Node("_roleRight")), "pages/PageStory/res/2");
+    EXPECT_EQ(UniTransform::GetImageName(Node("_roleLeft")), "pages/PageStory/res/0") << "keeps its picture";
+    EXPECT_EQ(UniTransform::GetColor(Node("_roleLeft")),
+              glm::vec4(0x61 / 255.f, 0x61 / 255.f, 0x61 / 255.f, 1));
+    EXPECT_TRUE(Node("_roleLeft").ActiveSelf());
+}
+
+TEST_F(StoryTest, ATapDuringTypingGoesOnAndTheLastTapEndsOnce) {
+    PageStory* page =
+        Open({Line(1, 0, 0, "天下大势，分久必合"), Line(7, 0, 0, "不明之行"), Line(0, 0, 3, "嗯")});
+    EXPECT_TRUE(Node("_groupSystem@").ActiveSelf());
+    engine.Run(0.12);
+    EXPECT_EQ(Text("_groupSystem@/_txtSystemContent"), "天下") << "two ticks typed";
+    Tap(page, "ClickGroupSystem");
+    EXPECT_TRUE(Node("_groupTalk@").ActiveSelf()) << "the unknown line is passed over";
+    engine.Run(1.0);
+    EXPECT_NE(Text("_groupTalk@/_txtContent").find("嗯"), std::string::npos);
+    Tap(page, "ClickGroupTalk");
+    EXPECT_EQ(calls, 1);
+    Tap(page, "ClickBtnSkip");
+    Tap(page, "ClickGroupTalk");
+    EXPECT_EQ(calls, 1);
+    engine.Run(1.0);
+    EXPECT_FALSE(UniPage::GetPage<PageStory>());
+}
+
+TEST_F(StoryTest, AnEmptyStoryEndsAtOnceAndSkipEndsEarly) {
+    Open({});
+    EXPECT_EQ(calls, 1);
+    engine.Run(1.0);
+    PageStory* page = Open({Line(0, 0, 2, "一"), Line(0, 0, 2, "二")});
+    Tap(page, "ClickBtnSkip");
+    Tap(page, "ClickBtnSkip");
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(StoryTest, DrawsATalkLineWhenAskedFor) {
+    const char* folder = std::getenv("VELKOR_SHOTS");
+    if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
+    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
+                                                static_cast<int>(engine::Screen::kCanvasHeight));
+    ASSERT_TRUE(renderer);
+    renderer->SyncSize(engine.Service<engine::Screen>());
+    auto& painter = engine.Service<engine::Painter>();
+    painter.SetRenderer(renderer.get());
+    PageStory* page = Open({Line(0, 1, 2, "汝是何人，竟敢擅闯我军大营？"),
+                            Line(0, 0, 1, "在下初来乍到，特来投军，愿随将军征讨黄巾。")});
+    engine.Run(2.0);
+    Tap(page, "ClickGroupTalk");
+    engine.Run(3.0);
+    const std::string file = (std::filesystem::path(folder) / "story.png").string();
+    painter.RequestShot(file);
+    painter.Invalidate();
+    painter.DrawIfNeeded();
+    painter.SetRenderer(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+}  // namespace
+}  // namespace scripts
