@@ -271,8 +271,10 @@ TEST_F(CellsTest, TooltipsStayInsideTheTopLeftAndRightEdges) {
     hint->SetPos({100, -300, 0}, box);
     Run(0.4);
     Shot("PageHint-text");
+    // The tap may free the page within the frames it runs: look through the node's handle.
+    const engine::Node page = hint->GetNode();
     Tap(glm::vec2{-500, -300});
-    EXPECT_TRUE(hint->Closing());
+    EXPECT_TRUE(!page.Alive() || page.Get<PageHint>()->Closing());
 }
 
 TEST_F(CellsTest, ACellTapOpensItsTooltip) {
