@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphics.h"
 #include "framework/UniHelper.h"
 #include "framework/assets/AudioOutput.h"
 #include "framework/assets/UniAsset.h"
@@ -23,6 +24,28 @@
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
 #include "libs/LibsComponents.h"
+#include "platform/DesktopNative.h"
+#include "platform/SecretStore.h"
+#include "shell/Config.h"
+#include "shell/GameUi.h"
+#include "shell/Manager.h"
+#include "shell/NativeSDK.h"
+#include "shell/boot/SceneIndex.h"
+#include "shell/city/SceneCity.h"
+#include "shell/connections/GameSocket.h"
+#include "shell/connections/WorldSocket.h"
+#include "shell/create/PageBeginStory.h"
+#include "shell/create/PageCreate.h"
+#include "shell/levelup/PageLevelUp.h"
+#include "shell/login/LoginServices.h"
+#include "shell/login/SceneLogin.h"
+#include "shell/notice/PageFlyNotify.h"
+#include "shell/popups/Cloud.h"
+#include "shell/popups/PageEmpty.h"
+#include "shell/popups/PageGetItems.h"
+#include "shell/popups/PageHint.h"
+#include "shell/story/PageStory.h"
+#include "shell/update/UniUpdate.h"
 
 namespace velkor {
 
@@ -35,14 +58,39 @@ struct SceneEntry {
     void (*build)();
 };
 
+// A game scene: the canvas with the scene's page on it.
+template <class T>
+void BuildPageScene() {
+    engine::Canvas::Create();
+    scripts::UniPage::Show<T>(false);
+}
+
 // The scenes built in code. Scenes packed as templates need no entry here.
 constexpr SceneEntry kScenes[] = {
     {"test", &BuildTestScene},
+    {"index", &BuildPageScene<scripts::SceneIndex>},
+    {"loading", &BuildPageScene<scripts::SceneLoading>},
+    {"login", &BuildPageScene<scripts::SceneLogin>},
+    {"city", &BuildPageScene<scripts::SceneCity>},
 };
 
-// The pages of the development scene; the game's pages join them here.
+// The pages of the development scene and of the game shell.
 void RegisterPages() {
-    scripts::UniPage::Register<PageDemo>();
+    using scripts::UniPage;
+    UniPage::Register<PageDemo>();
+    UniPage::Register<scripts::SceneIndex>();
+    UniPage::Register<scripts::SceneLoading>();
+    UniPage::Register<scripts::SceneLogin>();
+    UniPage::Register<scripts::SceneCity>();
+    UniPage::Register<scripts::PageCreate>();
+    UniPage::Register<scripts::PageBeginStory>();
+    UniPage::Register<scripts::PageStory>();
+    UniPage::Register<scripts::PageLevelUp>();
+    UniPage::Register<scripts::PageNewFunc>();
+    UniPage::Register<scripts::PageFlyNotify>();
+    UniPage::Register<scripts::PageGetItems>();
+    UniPage::Register<scripts::PageHint>();
+    UniPage::Register<scripts::PageEmpty>();
 }
 
 bool KnownScene(const std::string& name, const fs::path& bundles) {
@@ -65,18 +113,37 @@ struct Client::Services {
     std::optional<scripts::UniAssetState> assets;
     std::optional<scripts::UniAudioState> audio;
     std::optional<scripts::PageServices> pages;
+    std::optional<scripts::Config> config;
+    scripts::GameUi ui;
+    std::optional<scripts::Manager> manager;
+    std::unique_ptr<platform::SecretStore> secrets;
+    std::optional<platform::DesktopNative> desktop;
+    std::optional<scripts::NativeSDK> bridge;
+    std::optional<scripts::LoginServices> login;
+    std::optional<scripts::UniUpdate> update;
+    std::optional<scripts::GameSocket> game;
+    std::optional<scripts::WorldSocket> world;
 };
 
 namespace {
 
 struct Placement {
-    fs::path data;     // the writable data folder
-    fs::path bundles;  // the folder holding the manifest bundle and the bundles
+    fs::path data;      // the writable data folder
+    fs::path packaged;  // the build's packaged assets folder
+    fs::path bundles;   // the folder holding the manifest bundle and the bundles
+    scripts::ConfigSettings settings;
 };
 
 std::optional<Placement> Place(const ClientOptions& options, std::string& error) {
-    if (!options.settings.empty()) {
-        error = "unknown setting \"" + options.settings.front().first + "\"";
+    scripts::ConfigSettings settings;
+    try {
+        std::vector<std::string> sets;
+        for (const auto& [key, value] : options.settings) sets.push_back(key + "=" + value);
+        settings = scripts::ConfigSettings::Load(
+            options.settingsFile.empty() ? scripts::ConfigSettings::DefaultFile() : options.settingsFile,
+            sets);
+    } catch (const scripts::SettingsError& e) {
+        error = e.what();
         return std::nullopt;
     }
     engine::DataFolders folders = engine::LocateDataFolders(options.data, options.packaged);
@@ -89,7 +156,7 @@ std::optional<Placement> Place(const ClientOptions& options, std::string& error)
         error = "unknown scene \"" + options.scene + "\"";
         return std::nullopt;
     }
-    return Placement{folders.writable, root / platform};
+    return Placement{folders.writable, folders.packaged, root / platform, std::move(settings)};
 }
 
 }  // namespace
@@ -105,8 +172,10 @@ std::unique_ptr<Client> Client::Open(engine::Engine& engine, ClientOptions optio
         error = "cannot make the data folder " + place->data.string();
         return nullptr;
     }
-    return std::unique_ptr<Client>(
+    std::unique_ptr<Client> client(
         new Client(engine, std::move(options), std::move(place->data), std::move(place->bundles)));
+    client->Start(std::move(place->settings), place->packaged);
+    return client;
 }
 
 Client::Client(engine::Engine& engine, ClientOptions options, fs::path dataFolder, fs::path bundleFolder)
@@ -164,11 +233,66 @@ Client::Client(engine::Engine& engine, ClientOptions options, fs::path dataFolde
     pages.unloadBundle = [](std::string_view bundle, bool free) { scripts::UniAsset::Unload(bundle, free); };
     pages.collectMemory = [] { scripts::UniAsset::GCMemory(); };
     pages.playSound = [](std::string_view sound) { scripts::UniAudio::PlaySound(sound); };
+}
 
-    scripts::RegisterUiComponents();
-    scripts::libs::RegisterLibsComponents();
+void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
+    Services& s = *services_;
+    using namespace scripts;
+    s.config.emplace(std::move(settings));
+    if (!s.config->HasCentralServer()) engine::Log::Warn("{}", Config::kNoCentralServer);
+
+    // The hooks of the connections and the native bridge: Manager's operations, then the pages.
+    Manager::Hooks hooks;
+    hooks.levelUp = [](int oldLevel, int level) {
+        if (PageLevelUp* page = UniPage::Show<PageLevelUp>(false)) page->Init(oldLevel, level);
+    };
+    hooks.loadingTarget = [](const std::string& scene) { SceneLoading::scene = scene; };
+    s.manager.emplace(*s.preferences, std::move(hooks));
+    Manager::Wire(s.ui);
+    s.ui.openCreate = [] { UniPage::Show<PageCreate>(false); };
+    s.ui.showNotice = [](const std::string& content) { PageFlyNotify::Notify(content); };
+    s.ui.isPageOpen = [](std::string_view page) { return static_cast<bool>(UniPage::GetPage(page)); };
+
+    CityRoutes& city = CityRoutes::Get();
+    city.toast = [](const std::string& text) { Manager::Toast(text); };
+    city.changeScene = [](const std::string& scene) { Manager::ChangeScene(scene); };
+    city.goPage = [](int type) { Manager::GoPage(type); };
+    city.updateMyInfo = [](const Ref<DBUser>& user) { Manager::UpdateMyInfo(user); };
+    city.openGetItems = [this](const Refs<DropItem>& items) {
+        GameUi::Call(services_->ui.openGetItems, "openGetItems", items);
+    };
+    city.closeCloud = [](std::function<void()> then) { Cloud::Show(std::move(then)); };
+    city.playMusic = [](std::string_view music) { UniAudio::PlayMusic(music, true); };
+
+    // The native side: the host's, or the desktop's own with the keyring.
+    NativeSDK::Native native{native_.call, native_.loadSecret, native_.storeSecret, native_.quit};
+    if (options_.desktop && !options_.native.call) {
+        s.secrets = platform::SecretStore::Open();
+        platform::DesktopNative::Outlets outlets;
+        outlets.callback = [](const std::string& name, const std::optional<std::string>& arg) {
+            return NativeSDK::Receive(name, arg);
+        };
+        outlets.tell = [](const std::string& text) { Manager::Toast(text); };
+        outlets.quit = native_.quit;
+        s.desktop.emplace(*s.preferences, *s.secrets, std::move(outlets), options_.seed);
+        native.call = [this](const std::string& method, const NativeParams& params) {
+            services_->desktop->Call(method, params);
+        };
+        native.loadSecret = [this](const std::string& key) { return services_->secrets->Get(key); };
+        native.storeSecret = [this](const std::string& key, const std::string& value) {
+            services_->secrets->Set(key, value);
+        };
+    }
+    s.bridge.emplace(*s.preferences, s.ui, std::move(native));
+    s.login.emplace(*s.preferences, s.ui);
+    s.update.emplace(UniUpdate::Folders{packaged, dataFolder_});
+    s.game.emplace(*s.schedule, *s.spinner, *s.preferences, s.ui);
+    s.world.emplace(*s.schedule, *s.spinner, s.ui);
+
+    RegisterUiComponents();
+    libs::RegisterLibsComponents();
     RegisterPages();
-    for (const SceneEntry& scene : kScenes) scripts::UniAsset::RegisterScene(scene.name, scene.build);
+    for (const SceneEntry& scene : kScenes) UniAsset::RegisterScene(scene.name, scene.build);
     std::error_code ec;
     if (fs::exists(bundleFolder_ / std::string(engine::kPlatformName), ec))
         engine::Log::Info("bundles from {}", bundleFolder_.string());
@@ -181,6 +305,7 @@ Client::~Client() {
     // Pages let their bundles go and leave the bus as they are destroyed, so the scene goes while
     // the services it uses still live.
     engine_.ChangeScene("", [] {});
+    scripts::CityRoutes::Get() = {};
     services_.reset();
 }
 

@@ -8,7 +8,9 @@
 //   seeded generator and the fields store); UniBus; the schedule of the network code and its
 //   spinner; UniHttp; UniAssetState, mounting the packed bundles; UniAudioState; PageServices,
 //   which loads page templates and lets their bundles go through UniAsset and sounds clicks
-//   through UniAudio.
+//   through UniAudio; then the game shell: Config (from the settings), Manager wired to the
+//   GameUi hooks, the native bridge (the desktop's native side or the host's), LoginServices,
+//   UniUpdate, and the game and world connections.
 // It registers the framework's template components, the pages and the scenes, and asks for the
 // first scene, which replaces whatever was there at the start of the next frame. Destroying the
 // Client first destroys the scene, while the services its pages use still live.
@@ -31,6 +33,10 @@ namespace engine {
 class Engine;
 class Preferences;
 }  // namespace engine
+
+namespace scripts {
+struct ConfigSettings;
+}  // namespace scripts
 
 namespace velkor {
 
@@ -56,10 +62,16 @@ struct ClientOptions {
     std::string scene = "test";
     // The game's chance (UniHelper::Random and friends); empty: seeded from the time.
     std::optional<std::uint64_t> seed;
-    // --set KEY=VALUE, in order. No setting is known yet, so any key is refused.
+    // The game's settings file; empty: the user's settings.ini (Config's default file). A
+    // missing file gives every setting its first value.
+    std::filesystem::path settingsFile;
+    // --set KEY=VALUE, in order, over the file; an unknown key or a bad value is refused.
     std::vector<std::pair<std::string, std::string>> settings;
     // Opens the sound device; without it the game runs silent, keeping what would play.
     bool audio = true;
+    // The native side: the desktop's own (local logins, the keyring) when `desktop` is set and
+    // `native.call` is empty; else the members of `native`.
+    bool desktop = false;
     NativeSide native;
 };
 
@@ -94,6 +106,8 @@ private:
     struct Services;
     Client(engine::Engine& engine, ClientOptions options, std::filesystem::path dataFolder,
            std::filesystem::path bundleFolder);
+    // Makes the game shell's services, registers the pages and scenes and opens the first scene.
+    void Start(scripts::ConfigSettings settings, const std::filesystem::path& packaged);
 
     engine::Engine& engine_;
     ClientOptions options_;

@@ -1,6 +1,7 @@
 // velkor: the game program. It reads its options and runs a Client in a window.
 //
-//   velkor [--scene NAME] [--size WxH] [--hidden] [--shot FILE] [--frames N]
+//   velkor [--scene NAME (index; "test" is the development scene)] [--size WxH] [--hidden] [--shot FILE]
+//   [--frames N]
 //          [--data DIR] [--seed N] [--set KEY=VALUE]...
 //
 // --shot writes the first frame drawn after N frames (default 10) to FILE and quits; --frames
@@ -16,6 +17,8 @@
 int main(int argc, char** argv) {
     velkor::WindowOptions window;
     velkor::ClientOptions client;
+    client.scene = "index";
+    client.desktop = true;
     std::string size, data;
     std::uint64_t seed = 0;
     std::vector<std::string> sets;

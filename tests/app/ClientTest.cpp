@@ -59,6 +59,7 @@ struct ClientTest : ::testing::Test {
         o.packaged = VELKOR_PACKED_ASSETS;
         o.seed = 7;
         o.audio = false;
+        o.settingsFile = data.Path() / "settings.ini";
         return o;
     }
     std::unique_ptr<velkor::Client> Open(velkor::ClientOptions o) {
@@ -114,7 +115,7 @@ TEST_F(ClientTest, RefusesUnknownSettingsAndScenesBeforeMakingAnything) {
         std::string error;
     };
     const Case cases[] = {
-        {{{"centralUrl", "http://x"}}, "test", "unknown setting \"centralUrl\""},
+        {{{"centralUrl", "http://x"}}, "test", "--set centralUrl=http://x: unknown setting \"centralUrl\""},
         {{}, "nowhere", "unknown scene \"nowhere\""},
         {{}, "", "unknown scene \"\""},
     };
