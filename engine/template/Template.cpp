@@ -123,18 +123,18 @@ StyleSheet StyleSheet::Parse(std::string_view file, std::string_view text, std::
                 base = a.value();
                 continue;
             }
-            const AttrSpec* spec = FindAttribute(k);
+            const AttrSpec* entry = FindAttribute(k);
             std::string why;
-            if (!spec || k == "style" || k == "name") {
+            if (!entry || k == "style" || k == "name") {
                 issues.push_back(
                     {std::string(file), line, "style " + name + ": unknown attribute " + std::string(k)});
                 ok = false;
-            } else if (!CheckValue(*spec, a.value(), why)) {
+            } else if (!CheckValue(*entry, a.value(), why)) {
                 issues.push_back(
                     {std::string(file), line,
                      "style " + name + ": " + std::string(k) + "=\"" + a.value() + "\" is not " + why});
                 ok = false;
-            } else if (spec->type == AttrType::Picture && pictureExists && !pictureExists(a.value())) {
+            } else if (entry->type == AttrType::Picture && pictureExists && !pictureExists(a.value())) {
                 issues.push_back(
                     {std::string(file), line, "style " + name + ": unknown picture " + a.value()});
                 ok = false;
@@ -197,7 +197,7 @@ struct Compiler {
     }
 
     // Applies the named styles to `attrs`, keeping only what the element takes.
-    void ApplyStyles(const ElementSpec* spec, std::string_view names, Attrs& attrs, const std::string& file,
+    void ApplyStyles(const ElementSpec* entry, std::string_view names, Attrs& attrs, const std::string& file,
                      std::string_view text, const pugi::xml_node& at) {
         for (const std::string& s : Words(names)) {
             const Attrs* style = src.styles ? src.styles->Find(s) : nullptr;
@@ -206,7 +206,7 @@ struct Compiler {
                 continue;
             }
             for (auto& [k, v] : *style)
-                if (!spec || Takes(*spec, k)) Set(attrs, k, v);
+                if (!entry || Takes(*entry, k)) Set(attrs, k, v);
         }
     }
 
@@ -230,8 +230,8 @@ struct Compiler {
     void Element(const pugi::xml_node& in, pugi::xml_node parent, const std::string& file,
                  std::string_view text, const Attrs* overrides) {
         std::string tag = in.name();
-        const ElementSpec* spec = FindElement(tag);
-        if (!spec) {
+        const ElementSpec* entry = FindElement(tag);
+        if (!entry) {
             Report(file, text, in, "unknown element <" + tag + ">");
             return;
         }
@@ -256,11 +256,11 @@ struct Compiler {
         }
         // Attributes: the element's styles, its own attributes, then what an include sets.
         Attrs attrs;
-        ApplyStyles(spec, in.attribute("style").value(), attrs, file, text, in);
+        ApplyStyles(entry, in.attribute("style").value(), attrs, file, text, in);
         for (pugi::xml_attribute a : in.attributes()) {
             std::string_view k = a.name();
             if (k == "style") continue;
-            if (!Takes(*spec, k)) {
+            if (!Takes(*entry, k)) {
                 Report(file, text, in, "<" + tag + "> takes no attribute " + std::string(k));
                 continue;
             }
@@ -268,7 +268,7 @@ struct Compiler {
         }
         if (overrides) {
             if (const std::string* st = Get(*overrides, "style"))
-                ApplyStyles(spec, *st, attrs, file, text, in);
+                ApplyStyles(entry, *st, attrs, file, text, in);
             for (auto& [k, v] : *overrides)
                 if (k != "style") Set(attrs, k, v);
         }
@@ -289,7 +289,7 @@ struct Compiler {
             if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) content += c.value();
         bool blank = std::all_of(content.begin(), content.end(),
                                  [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); });
-        if (!blank && !(spec->flags & kText)) Report(file, text, in, "<" + tag + "> takes no text");
+        if (!blank && !(entry->flags & kText)) Report(file, text, in, "<" + tag + "> takes no text");
 
         pugi::xml_node el = parent.append_child(tag.c_str());
         // A button's text and a dialog's title become explicit child labels.
@@ -332,7 +332,7 @@ struct Compiler {
         for (pugi::xml_node c : in.children()) {
             if (c.type() != pugi::node_element) continue;
             const ElementSpec* cs = FindElement(c.name());
-            if (cs && (cs->flags & kNode) && !(spec->flags & kChildren)) {
+            if (cs && (cs->flags & kNode) && !(entry->flags & kChildren)) {
                 Report(file, text, c, "<" + tag + "> holds no children");
                 continue;
             }
@@ -343,12 +343,12 @@ struct Compiler {
     void Include(const pugi::xml_node& in, pugi::xml_node parent, const std::string& file,
                  std::string_view text) {
         std::string path = in.attribute("src").value();
-        const ElementSpec* spec = FindElement("include");
+        const ElementSpec* entry = FindElement("include");
         Attrs overrides;
         for (pugi::xml_attribute a : in.attributes()) {
             std::string_view k = a.name();
             if (k == "src") continue;
-            if (!Takes(*spec, k)) {
+            if (!Takes(*entry, k)) {
                 Report(file, text, in, "<include> takes no attribute " + std::string(k));
                 continue;
             }
@@ -653,8 +653,8 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
         if (el.attribute("autoplay")) anim->autoplay = Bool(el, "autoplay", true);
         return parent;
     }
-    const ElementSpec* spec = FindElement(tag);
-    if (!spec || !(spec->flags & kNode)) {
+    const ElementSpec* entry = FindElement(tag);
+    if (!entry || !(entry->flags & kNode)) {
         spdlog::error("template: unknown element <{}>", tag);
         return {};
     }

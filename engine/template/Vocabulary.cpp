@@ -246,13 +246,13 @@ bool CheckValue(const AttrSpec& a, std::string_view v, std::string& why) {
     return true;
 }
 
-void RegisterComponentSpec(ComponentSpec spec) {
+void RegisterComponentSpec(ComponentSpec entry) {
     for (auto& s : Specs())
-        if (s.type == spec.type) {
-            s = std::move(spec);
+        if (s.type == entry.type) {
+            s = std::move(entry);
             return;
         }
-    Specs().push_back(std::move(spec));
+    Specs().push_back(std::move(entry));
 }
 
 const ComponentSpec* FindComponentSpec(std::string_view type) {

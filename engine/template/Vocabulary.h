@@ -54,7 +54,7 @@ struct ComponentSpec {
     std::string type;
     std::vector<std::string> settings;
 };
-void RegisterComponentSpec(ComponentSpec spec);
+void RegisterComponentSpec(ComponentSpec entry);
 const ComponentSpec* FindComponentSpec(std::string_view type);
 
 }  // namespace engine::tmpl

@@ -122,22 +122,22 @@ ParseResult ParseLine(std::string_view line) {
     std::string_view rest = clean;
     std::string_view verb = NextWord(rest);
     if (verb.empty()) return r;
-    const Spec* spec = nullptr;
+    const Spec* entry = nullptr;
     for (const Spec& s : Specs())
-        if (verb == s.name) spec = &s;
-    if (!spec) {
+        if (verb == s.name) entry = &s;
+    if (!entry) {
         r.error = "unknown command \"" + std::string(verb) + "\"";
         return r;
     }
     Command c;
-    c.verb = spec->verb;
-    c.verbName = spec->name;
+    c.verb = entry->verb;
+    c.verbName = entry->name;
     int paths = 0;
     auto usage = [&](std::string why) {
-        r.error = why + " (usage: " + Usage(*spec) + ")";
+        r.error = why + " (usage: " + Usage(*entry) + ")";
         return r;
     };
-    for (Arg a : spec->args) {
+    for (Arg a : entry->args) {
         if (a == Arg::Text || a == Arg::OptText) {
             c.text = std::string(Trim(rest));
             rest = {};
