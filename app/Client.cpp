@@ -4,6 +4,8 @@
 
 #include "app/PageDemo.h"
 #include "app/TestScene.h"
+#include "battle/Battle.h"
+#include "commerce/Commerce.h"
 #include "engine/assets/ResourcePath.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
 #include "framework/UniHelper.h"
+#include "heroes/Heroes.h"
 #include "framework/assets/AudioOutput.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/assets/UniAudio.h"
@@ -46,6 +49,8 @@
 #include "shell/popups/PageHint.h"
 #include "shell/story/PageStory.h"
 #include "shell/update/UniUpdate.h"
+#include "social/Social.h"
+#include "world/World.h"
 
 namespace velkor {
 
@@ -292,6 +297,12 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     RegisterUiComponents();
     libs::RegisterLibsComponents();
     RegisterPages();
+    // The features register their own pages and scenes and fill the hooks that lead to them.
+    RegisterBattle(s.ui);
+    RegisterHeroes(s.ui);
+    RegisterWorld(s.ui);
+    RegisterSocial(s.ui);
+    RegisterCommerce(s.ui);
     for (const SceneEntry& scene : kScenes) UniAsset::RegisterScene(scene.name, scene.build);
     std::error_code ec;
     if (fs::exists(bundleFolder_ / std::string(engine::kPlatformName), ec))

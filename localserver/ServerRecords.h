@@ -6,6 +6,11 @@
 // to SavedPlayer. A save file written before such a member existed still reads, the member
 // starting empty.
 
+#include "localserver/BattleRecords.h"
+#include "localserver/CommerceRecords.h"
+#include "localserver/HeroRecords.h"
+#include "localserver/SocialRecords.h"
+#include "localserver/WorldRecords.h"
 #include "records/Records.h"
 
 namespace localserver {
@@ -44,8 +49,15 @@ struct SavedPlayer {
     Refs<scripts::DBUserAction> actions;  // what the player has claimed, by UserAction
     List<int> usedCodes;                  // DBCode ids this player has redeemed
     std::int64_t lastWorldChat{};         // milliseconds since 1970 of the last world-channel line
+    // What each feature's controllers keep of the player; see their headers.
+    Ref<SavedBattle> battle;
+    Ref<SavedHeroes> hero;
+    Ref<SavedCommerce> commerce;
+    Ref<SavedWorld> world;
+    Ref<SavedSocial> social;
 };
-VELKOR_RECORD(SavedPlayer, user, counters, props, heroes, actions, usedCodes, lastWorldChat)
+VELKOR_RECORD(SavedPlayer, user, counters, props, heroes, actions, usedCodes, lastWorldChat, battle, hero,
+              commerce, world, social)
 
 // The whole saved state, "save.json" in the data folder.
 struct SaveFile {
@@ -58,9 +70,15 @@ struct SaveFile {
     Refs<SavedPlayer> players;
     Refs<scripts::DBFeedBack> feedbacks;
     List<int> spentCodes;  // DBCode ids of single-use codes that someone has redeemed
+    // What each feature's controllers keep for the whole server; see their headers.
+    Ref<SharedBattle> battle;
+    Ref<SharedHero> hero;
+    Ref<SharedCommerce> commerce;
+    Ref<SharedWorld> world;
+    Ref<SharedSocial> social;
 };
 VELKOR_RECORD(SaveFile, version, lastAccountId, lastUserId, lastFeedBackId, lastPropId, accounts, players,
-              feedbacks, spentCodes)
+              feedbacks, spentCodes, battle, hero, commerce, world, social)
 
 // data/Setup.json: the tuning records sent at login and entry.
 struct SetupTable {

@@ -11,6 +11,20 @@ void AddAllHandlers(Handlers& handlers) {
     AddTaskHandlers(handlers);
     AddFriendHandlers(handlers);
     AddGmHandlers(handlers);
+    AddFightHandlers(handlers);
+    AddTowerHandlers(handlers);
+    AddTrialHandlers(handlers);
+    AddHeroHandlers(handlers);
+    AddEquipHandlers(handlers);
+    AddPropHandlers(handlers);
+    AddCallHandlers(handlers);
+    AddActivityHandlers(handlers);
+    AddShopHandlers(handlers);
+    AddPayHandlers(handlers);
+    AddPvpHandlers(handlers);
+    AddTopHandlers(handlers);
+    AddMailHandlers(handlers);
+    AddGuildHandlers(handlers);
 }
 
 }  // namespace localserver

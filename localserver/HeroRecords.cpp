@@ -1,0 +1,9 @@
+#include "localserver/HeroRecords.h"
+
+#include "records/Reflect.h"
+
+namespace localserver {
+
+VELKOR_DEFINE_RECORDS(HeroRecords, SavedHeroes, SharedHero)
+
+}  // namespace localserver

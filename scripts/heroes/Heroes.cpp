@@ -1,0 +1,11 @@
+#include "heroes/Heroes.h"
+
+#include "shell/GameUi.h"
+
+namespace scripts {
+
+void RegisterHeroes(GameUi& ui) {
+    (void)ui;
+}
+
+}  // namespace scripts
