@@ -16,7 +16,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
 #include "framework/UniHelper.h"
-#include "heroes/Heroes.h"
 #include "framework/assets/AudioOutput.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/assets/UniAudio.h"
@@ -26,6 +25,7 @@
 #include "framework/ui/PageRegistry.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
+#include "heroes/Heroes.h"
 #include "libs/LibsComponents.h"
 #include "platform/DesktopNative.h"
 #include "platform/SecretStore.h"
@@ -43,6 +43,7 @@
 #include "shell/login/LoginServices.h"
 #include "shell/login/SceneLogin.h"
 #include "shell/notice/PageFlyNotify.h"
+#include "shell/patch/HotPatch.h"
 #include "shell/popups/Cloud.h"
 #include "shell/popups/PageEmpty.h"
 #include "shell/popups/PageGetItems.h"
@@ -128,6 +129,7 @@ struct Client::Services {
     std::optional<scripts::UniUpdate> update;
     std::optional<scripts::GameSocket> game;
     std::optional<scripts::WorldSocket> world;
+    std::optional<scripts::HotPatch> patch;
 };
 
 namespace {
@@ -293,6 +295,8 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     s.update.emplace(UniUpdate::Folders{packaged, dataFolder_});
     s.game.emplace(*s.schedule, *s.spinner, *s.preferences, s.ui);
     s.world.emplace(*s.schedule, *s.spinner, s.ui);
+    s.patch.emplace(s.config->patchKey);
+    SceneIndex::SetPatchLoader([this](std::istream& in) { services_->patch->Load(in); });
 
     RegisterUiComponents();
     libs::RegisterLibsComponents();
@@ -317,6 +321,7 @@ Client::~Client() {
     // the services it uses still live.
     engine_.ChangeScene("", [] {});
     scripts::CityRoutes::Get() = {};
+    scripts::SceneIndex::SetPatchLoader({});
     services_.reset();
 }
 
