@@ -39,6 +39,7 @@
 #include "shell/connections/WorldSocket.h"
 #include "shell/create/PageBeginStory.h"
 #include "shell/create/PageCreate.h"
+#include "shell/guide/PageGuide.h"
 #include "shell/levelup/PageLevelUp.h"
 #include "shell/login/LoginServices.h"
 #include "shell/login/SceneLogin.h"
@@ -97,6 +98,7 @@ void RegisterPages() {
     UniPage::Register<scripts::PageGetItems>();
     UniPage::Register<scripts::PageHint>();
     UniPage::Register<scripts::PageEmpty>();
+    UniPage::Register<scripts::PageGuide>();
 }
 
 bool KnownScene(const std::string& name, const fs::path& bundles) {
@@ -254,6 +256,8 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
         if (PageLevelUp* page = UniPage::Show<PageLevelUp>(false)) page->Init(oldLevel, level);
     };
     hooks.loadingTarget = [](const std::string& scene) { SceneLoading::scene = scene; };
+    hooks.maxGuide = [] { return PageGuide::maxGuide; };
+    PageLevelUp::guideUnfinished = [] { return PageGuide::Unfinished(); };
     s.manager.emplace(*s.preferences, std::move(hooks));
     Manager::Wire(s.ui);
     s.ui.openCreate = [] { UniPage::Show<PageCreate>(false); };
@@ -269,6 +273,9 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
         GameUi::Call(services_->ui.openGetItems, "openGetItems", items);
     };
     city.closeCloud = [](std::function<void()> then) { Cloud::Show(std::move(then)); };
+    city.startGuide = [] {
+        if (PageGuide::Unfinished()) PageGuide::Show(GuideKind::基础引导);
+    };
     city.playMusic = [](std::string_view music) { UniAudio::PlayMusic(music, true); };
 
     // The native side: the host's, or the desktop's own with the keyring.
