@@ -143,6 +143,41 @@ void LinkRoles(Tables& t, const std::filesystem::path& folder) {
     }
 }
 
+// Equipment templates with their suits linked, and the starting pieces checked against them.
+void LoadEquips(Tables& t, const std::filesystem::path& folder) {
+    t.equips = Read<EquipTable>(folder, "Equips.json");
+    std::set<int> suitIds;
+    for (const auto& suit : t.equips.suits)
+        Require(suit && suit->id > 0 && suitIds.insert(suit->id).second, folder, "Equips.json",
+                "every suit needs an id of its own");
+    std::set<int> equipIds;
+    for (auto& equip : t.equips.equips) {
+        Require(equip && equip->id > 0 && equipIds.insert(equip->id).second, folder, "Equips.json",
+                "every piece needs an id of its own");
+        std::string where = "piece " + std::to_string(equip->id);
+        Require(equip->pos >= 0 && equip->pos <= 5 && !equip->name.empty() && !equip->img.empty(), folder,
+                "Equips.json", where + ": a slot 0 to 5, a name and a picture");
+        Require(equip->suitId == 0 || suitIds.contains(equip->suitId), folder, "Equips.json",
+                where + ": no suit " + std::to_string(equip->suitId));
+        for (const auto& suit : t.equips.suits)
+            if (suit->id == equip->suitId) equip->suitData = suit;
+    }
+    auto seeds = [&](const Refs<EquipSeed>& list, const char* file) {
+        for (const auto& seed : list)
+            Require(seed && equipIds.contains(seed->equipId) && seed->quality >= 0 && seed->quality <= 4 &&
+                        seed->star >= 1 && seed->star <= 6 && seed->strong >= 0 && seed->wornBy >= 0 &&
+                        seed->wornBy <= 5,
+                    folder, file, "a starting piece needs a known template, quality 0 to 4 and star 1 to 6");
+    };
+    seeds(t.equips.starter, "Equips.json");
+    std::string veteran = t.veteran.equips.str();
+    if (!veteran.empty() && veteran != "null") {
+        t.veteranEquips = scripts::ListFromJson<EquipSeed>(veteran);
+        Require(!t.veteranEquips.IsNull(), folder, "Veteran.json", "equips: a list of starting pieces");
+    }
+    seeds(t.veteranEquips, "Veteran.json");
+}
+
 }  // namespace
 
 const scripts::DBProp* Tables::Prop(int id) const {
@@ -154,6 +189,12 @@ const scripts::DBProp* Tables::Prop(int id) const {
 scripts::Ref<scripts::DBRole> Tables::Role(int id) const {
     for (const auto& role : roles.roles)
         if (role && role->id == id) return role;
+    return nullptr;
+}
+
+Ref<scripts::DBEquip> Tables::Equip(int id) const {
+    for (const auto& equip : equips.equips)
+        if (equip && equip->id == id) return equip;
     return nullptr;
 }
 
@@ -239,6 +280,7 @@ Tables Tables::Load(const std::filesystem::path& folder) {
     }
 
     link.Entries(t.veteran.props, "Veteran.json", "props");
+    LoadEquips(t, folder);
 
     for (const auto& line : t.stories.stories) {
         Require(line != nullptr, folder, "Stories.json", "an empty line");

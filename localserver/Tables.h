@@ -30,11 +30,15 @@ struct Tables {
     RoleTable roles;
     SkillTable skills;
     YokeTable yokes;
+    EquipTable equips;
+    Refs<EquipSeed> veteranEquips;  // the `equips` section of Veteran.json
 
     // The prop template with this id, or null.
     const scripts::DBProp* Prop(int id) const;
     // The hero, monster or boss template with this id, skills linked, or null.
     scripts::Ref<scripts::DBRole> Role(int id) const;
+    // The equipment template with this id (its suit linked), or null.
+    Ref<scripts::DBEquip> Equip(int id) const;
     // The gift code that `typed` names (letter case and surrounding spaces aside), or null.
     const scripts::DBCode* GiftCode(std::string_view typed) const;
     // The story lines of one campaign round, in playing order.
