@@ -18,6 +18,7 @@
 #include "localserver/Tables.h"
 #include "localserver/Ticker.h"
 #include "localserver/UpdateFiles.h"
+#include "localserver/controllers/CommerceRules.h"
 
 namespace localserver {
 
@@ -86,6 +87,7 @@ void LocalServer::Start() {
 
     impl->central = std::make_unique<Central>(impl->state, gamePort, worldPort);
     impl->ticker.Start();
+    StartDayTurn(impl->hub);
 
     Impl* raw = impl.get();
     impl->thread = std::thread([raw] { raw->io.run(); });

@@ -178,7 +178,71 @@ void LoadEquips(Tables& t, const std::filesystem::path& folder) {
     seeds(t.veteranEquips, "Veteran.json");
 }
 
+// The commerce table: its reward entries, and the pay goods that its panels name.
+void LinkCommerce(Tables& t, Linker& link, const std::filesystem::path& folder) {
+    const char* file = "Commerce.json";
+    CommerceTable& c = t.commerce;
+    auto each = [&](auto& rows, const char* what) {
+        for (auto& row : rows) {
+            Require(row != nullptr, folder, file, std::string(what) + ": an empty row");
+            link.Entries(row->itemList, file, std::string(what) + " " + std::to_string(row->id));
+        }
+    };
+    each(c.signs, "sign");
+    each(c.sevenDays, "seven-day reward");
+    each(c.payRewards, "top-up reward");
+    each(c.useRewards, "spending reward");
+    each(c.onlineRewards, "online reward");
+    each(c.noviceTasks, "novice task");
+    each(c.payGoods, "pay goods");
+    each(c.dailyTasks, "daily task");
+    each(c.achievements, "achievement");
+    each(c.chests, "chest");
+    each(c.vips, "VIP level");
+    link.Entries(c.dayPayFinalItems, file, "day-pay final reward");
+    link.Entries(c.noviceFinalItems, file, "novice final reward");
+    Require(c.firstPay != nullptr, folder, file, "the first-purchase reward");
+    link.Entries(c.firstPay->itemList, file, "first-purchase reward");
+    for (auto& goods : c.payGoods) {
+        if (goods->mailData)
+            link.Entries(goods->mailData->itemList, file, "mail of goods " + std::to_string(goods->id));
+        Require(goods->price >= 0, folder, file, "goods " + std::to_string(goods->id) + ": a price below 0");
+    }
+    for (auto& shop : c.shops) {
+        Require(shop != nullptr, folder, file, "an empty shop");
+        for (auto& goods : shop->goodsList) {
+            std::string where = "shop goods " + std::to_string(goods ? goods->id : 0);
+            Require(goods && goods->itemData && goods->price > 0 && goods->buyLimit > 0, folder, file,
+                    where + ": an entry, a price and a limit");
+            Refs<scripts::DBItem> one;
+            one.push_back(goods->itemData);
+            link.Entries(one, file, where);
+        }
+    }
+    std::vector<int> named = c.cardGoodsIds.vector();
+    named.insert(named.end(), c.dayPayGoodsIds.vector().begin(), c.dayPayGoodsIds.vector().end());
+    named.insert(named.end(), c.giftGoodsIds.vector().begin(), c.giftGoodsIds.vector().end());
+    for (int id : {c.fundGoodsId, c.sellGiftGoodsId, c.heroGift1GoodsId, c.heroGift2GoodsId})
+        named.push_back(id);
+    for (int id : named)
+        Require(t.PayGoods(id) != nullptr, folder, file, "no pay goods " + std::to_string(id));
+    Require(c.cardGoodsIds.size() == 3, folder, file, "three cards");
+    for (auto& gift : c.directGifts) {
+        Require(gift && (gift->goodsData = t.PayGoods(gift->goodsId)), folder, file,
+                "a directed gift's goods");
+    }
+    for (std::size_t i = 0; i < c.vips.size(); ++i)
+        Require(c.vips[i] && c.vips[i]->vip == static_cast<int>(i), folder, file,
+                "VIP levels from 0 without gaps");
+}
+
 }  // namespace
+
+scripts::Ref<scripts::DBPayGoods> Tables::PayGoods(int id) const {
+    for (const auto& goods : commerce.payGoods)
+        if (goods && goods->id == id) return goods;
+    return nullptr;
+}
 
 const scripts::DBProp* Tables::Prop(int id) const {
     for (const auto& prop : props.props)
@@ -237,6 +301,7 @@ Tables Tables::Load(const std::filesystem::path& folder) {
     t.props = Read<PropTable>(folder, "Props.json");
     t.giftCodes = Read<GiftCodeTable>(folder, "GiftCodes.json");
     t.stories = Read<StoryTable>(folder, "Stories.json");
+    t.commerce = Read<CommerceTable>(folder, "Commerce.json");
 
     std::set<int> propIds;
     for (const auto& prop : t.props.props) {
@@ -281,6 +346,7 @@ Tables Tables::Load(const std::filesystem::path& folder) {
 
     link.Entries(t.veteran.props, "Veteran.json", "props");
     LoadEquips(t, folder);
+    LinkCommerce(t, link, folder);
 
     for (const auto& line : t.stories.stories) {
         Require(line != nullptr, folder, "Stories.json", "an empty line");

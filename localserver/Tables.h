@@ -32,6 +32,7 @@ struct Tables {
     YokeTable yokes;
     EquipTable equips;
     Refs<EquipSeed> veteranEquips;  // the `equips` section of Veteran.json
+    CommerceTable commerce;
 
     // The prop template with this id, or null.
     const scripts::DBProp* Prop(int id) const;
@@ -43,6 +44,8 @@ struct Tables {
     const scripts::DBCode* GiftCode(std::string_view typed) const;
     // The story lines of one campaign round, in playing order.
     Refs<scripts::DBStory> StoriesOf(int mapNumber, int roundNumber) const;
+    // The pay goods with this id, or null.
+    scripts::Ref<scripts::DBPayGoods> PayGoods(int id) const;
 
     // Reads every table of `folder`; throws TableError.
     static Tables Load(const std::filesystem::path& folder);
