@@ -184,6 +184,7 @@ Tables Tables::Load(const std::filesystem::path& folder) {
                 where + ": showTime 0 to 2");
         Require(!line->content.empty(), folder, "Stories.json", where + ": no text");
     }
+    LoadBattleTables(folder, t);
     return t;
 }
 

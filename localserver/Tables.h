@@ -27,6 +27,7 @@ struct Tables {
     PropTable props;
     GiftCodeTable giftCodes;
     StoryTable stories;
+    BattleTables battle;  // the campaign, tower, trials and idle battle (BattleRecords.h)
 
     // The prop template with this id, or null.
     const scripts::DBProp* Prop(int id) const;
