@@ -360,6 +360,7 @@ Tables Tables::Load(const std::filesystem::path& folder) {
         Require(!line->content.empty(), folder, "Stories.json", where + ": no text");
     }
     LinkRoles(t, folder);
+    LoadBattleTables(folder, t);
     return t;
 }
 

@@ -33,6 +33,7 @@ struct Tables {
     EquipTable equips;
     Refs<EquipSeed> veteranEquips;  // the `equips` section of Veteran.json
     CommerceTable commerce;
+    BattleTables battle;  // the campaign, tower, trials and idle battle (BattleRecords.h)
 
     // The prop template with this id, or null.
     const scripts::DBProp* Prop(int id) const;
