@@ -100,11 +100,16 @@ protected:
     template <class M>
     void Answer(const M& reply) {
         server.Reply(reply);
-        engine.Run(0.5);
+        Settle();
     }
     template <class M>
     void Refuse() {
         server.Refuse<M>("不行");
+        Settle();
+    }
+    // The reply crosses a real socket: run until the client has taken it, then half a second.
+    void Settle() {
+        RunUntil([this] { return socket->PendingCount() == 0; });
         engine.Run(0.5);
     }
     template <class T>
