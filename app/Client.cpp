@@ -16,7 +16,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
 #include "framework/UniHelper.h"
-#include "heroes/Heroes.h"
 #include "framework/assets/AudioOutput.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/assets/UniAudio.h"
@@ -26,6 +25,7 @@
 #include "framework/ui/PageRegistry.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
+#include "heroes/Heroes.h"
 #include "libs/LibsComponents.h"
 #include "platform/DesktopNative.h"
 #include "platform/SecretStore.h"
@@ -272,7 +272,8 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     // The native side: the host's, or the desktop's own with the keyring.
     NativeSDK::Native native{native_.call, native_.loadSecret, native_.storeSecret, native_.quit};
     if (options_.desktop && !options_.native.call) {
-        s.secrets = platform::SecretStore::Open();
+        s.secrets =
+            options_.memorySecrets ? platform::SecretStore::InMemory() : platform::SecretStore::Open();
         platform::DesktopNative::Outlets outlets;
         outlets.callback = [](const std::string& name, const std::optional<std::string>& arg) {
             return NativeSDK::Receive(name, arg);
@@ -281,6 +282,7 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
         outlets.quit = native_.quit;
         s.desktop.emplace(*s.preferences, *s.secrets, std::move(outlets), options_.seed);
         native.call = [this](const std::string& method, const NativeParams& params) {
+            if (options_.native.observe) options_.native.observe(method);
             services_->desktop->Call(method, params);
         };
         native.loadSecret = [this](const std::string& key) { return services_->secrets->Get(key); };
@@ -288,11 +290,29 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
             services_->secrets->Set(key, value);
         };
     }
+    if (options_.native.call && options_.native.observe)
+        native.call = [call = native.call, observe = options_.native.observe](const std::string& method,
+                                                                              const NativeParams& params) {
+            observe(method);
+            call(method, params);
+        };
     s.bridge.emplace(*s.preferences, s.ui, std::move(native));
+    // The back key is read once a frame, while this Client lives.
+    engine_.AddHook(engine::Phase::Begin, [alive = std::weak_ptr<bool>(alive_)](float) {
+        if (!alive.expired()) NativeSDK::Update();
+    });
     s.login.emplace(*s.preferences, s.ui);
     s.update.emplace(UniUpdate::Folders{packaged, dataFolder_});
     s.game.emplace(*s.schedule, *s.spinner, *s.preferences, s.ui);
     s.world.emplace(*s.schedule, *s.spinner, s.ui);
+    // Pages request through the game server's connection; a reply that outlived its page still
+    // makes the player's record current and shows its rewards.
+    s.pages->socket = [] { return GameSocket::socket(); };
+    s.pages->keepLateReply = [this](const Ref<DBUser>& user, const Refs<DropItem>& items) {
+        const Ref<DBUser>& me = Config::Get().me;
+        if (user && me && user->id == me->id) Manager::UpdateMyInfo(user);
+        if (!items.empty()) GameUi::Call(services_->ui.openGetItems, "openGetItems", items);
+    };
 
     RegisterUiComponents();
     libs::RegisterLibsComponents();
@@ -318,6 +338,10 @@ Client::~Client() {
     engine_.ChangeScene("", [] {});
     scripts::CityRoutes::Get() = {};
     services_.reset();
+}
+
+void Client::AskQuit() {
+    scripts::NativeSDK::CallNative("ShowQuitDialog");
 }
 
 engine::Preferences& Client::GetPreferences() const {

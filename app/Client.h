@@ -50,6 +50,8 @@ struct NativeSide {
     std::function<std::string(const std::string& key)> loadSecret;                      // "" when none
     std::function<void(const std::string& key, const std::string& value)> storeSecret;  // "" clears
     std::function<void()> quit;
+    // Hears the name of every method the game calls, whichever side answers it.
+    std::function<void(const std::string& method)> observe;
 };
 
 struct ClientOptions {
@@ -72,6 +74,9 @@ struct ClientOptions {
     // The native side: the desktop's own (local logins, the keyring) when `desktop` is set and
     // `native.call` is empty; else the members of `native`.
     bool desktop = false;
+    // With `desktop`: the desktop's native side keeps its secrets in memory for the run and never
+    // reaches the keyring.
+    bool memorySecrets = false;
     NativeSide native;
 };
 
@@ -98,6 +103,9 @@ public:
     const NativeSide& Native() const { return native_; }
     // Set by the native side's quit; the host ends its loop.
     bool QuitRequested() const { return quit_; }
+    // The player asks to leave (the window is being closed): the game's quit road, which confirms
+    // first.
+    void AskQuit();
 
     // The scenes this client builds in code, by name.
     static std::vector<std::string> SceneNames();
@@ -115,6 +123,7 @@ private:
     std::filesystem::path bundleFolder_;
     NativeSide native_;
     bool quit_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // what the frame hooks check
     std::unique_ptr<Services> services_;
 };
 

@@ -16,6 +16,7 @@
 #include "localserver/Clock.h"
 #include "localserver/Handlers.h"
 #include "localserver/State.h"
+#include "localserver/WireCounts.h"
 
 namespace localserver {
 
@@ -55,6 +56,7 @@ public:
     void Shutdown();
 
     std::uint64_t NextSessionNumber() { return ++sessionNumbers_; }
+    WireCounts& wire() { return wire_; }
 
 private:
     void Accept(Door door);
@@ -70,6 +72,7 @@ private:
     std::unordered_map<int, Session*> worldByUser_;
     std::uint64_t sessionNumbers_ = 0;
     bool shutDown_ = false;
+    WireCounts wire_;
 };
 
 }  // namespace localserver

@@ -129,6 +129,10 @@ unsigned short LocalServer::WorldPort() const {
     return impl_ ? impl_->worldPort : 0;
 }
 
+std::map<int, ConnectionCounts> LocalServer::Connections() const {
+    return impl_ ? impl_->hub.wire().Now() : std::map<int, ConnectionCounts>{};
+}
+
 std::future<void> LocalServer::Run(std::function<void()> fn) {
     auto promise = std::make_shared<std::promise<void>>();
     auto future = promise->get_future();

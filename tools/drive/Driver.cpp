@@ -88,6 +88,7 @@ void Driver::Frame() {
             }
         }
         engine_.Step(1.0 / 60);
+        if (traffic_) traffic_->Advance(1.0 / 60);
     } else {
         Pace();
         engine_.Tick();

@@ -47,6 +47,8 @@ public:
     virtual bool InFlight() = 0;
     // Blocks until something may have moved, for at most a short while.
     virtual void Wait() = 0;
+    // The stepped clock has moved on by `seconds`; what keeps time of its own follows it.
+    virtual void Advance(double seconds) { (void)seconds; }
 };
 
 class Driver {
