@@ -39,6 +39,9 @@
 #include "shell/connections/WorldSocket.h"
 #include "shell/create/PageBeginStory.h"
 #include "shell/create/PageCreate.h"
+#include "shell/gm/PageGM.h"
+#include "shell/info/PageMyInfo.h"
+#include "shell/info/PageUserInfo.h"
 #include "shell/levelup/PageLevelUp.h"
 #include "shell/login/LoginServices.h"
 #include "shell/login/SceneLogin.h"
@@ -96,6 +99,9 @@ void RegisterPages() {
     UniPage::Register<scripts::PageGetItems>();
     UniPage::Register<scripts::PageHint>();
     UniPage::Register<scripts::PageEmpty>();
+    UniPage::Register<scripts::PageMyInfo>();
+    UniPage::Register<scripts::PageUserInfo>();
+    UniPage::Register<scripts::PageGM>();
 }
 
 bool KnownScene(const std::string& name, const fs::path& bundles) {
@@ -255,6 +261,9 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     s.manager.emplace(*s.preferences, std::move(hooks));
     Manager::Wire(s.ui);
     s.ui.openCreate = [] { UniPage::Show<PageCreate>(false); };
+    s.ui.openUserInfo = [](const Ref<DBUser>& user, const Refs<DBUserHero>& heros) {
+        if (PageUserInfo* page = UniPage::Show<PageUserInfo>(true)) page->Init(user, heros);
+    };
     s.ui.showNotice = [](const std::string& content) { PageFlyNotify::Notify(content); };
     s.ui.isPageOpen = [](std::string_view page) { return static_cast<bool>(UniPage::GetPage(page)); };
 
