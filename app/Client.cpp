@@ -127,7 +127,7 @@ struct Client::Services {
     std::optional<scripts::Config> config;
     scripts::GameUi ui;
     std::optional<scripts::Manager> manager;
-    std::unique_ptr<platform::SecretStore> secrets;
+    std::shared_ptr<platform::SecretStore> secrets;
     std::optional<platform::DesktopNative> desktop;
     std::optional<scripts::NativeSDK> bridge;
     std::optional<scripts::LoginServices> login;
@@ -282,7 +282,7 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     NativeSDK::Native native{native_.call, native_.loadSecret, native_.storeSecret, native_.quit};
     if (options_.desktop && !options_.native.call) {
         s.secrets =
-            options_.memorySecrets ? platform::SecretStore::InMemory() : platform::SecretStore::Open();
+            options_.secretStore ? options_.secretStore : std::shared_ptr(platform::SecretStore::Open());
         platform::DesktopNative::Outlets outlets;
         outlets.callback = [](const std::string& name, const std::optional<std::string>& arg) {
             return NativeSDK::Receive(name, arg);

@@ -38,6 +38,10 @@ namespace scripts {
 struct ConfigSettings;
 }  // namespace scripts
 
+namespace platform {
+class SecretStore;
+}  // namespace platform
+
 namespace velkor {
 
 // The native side of the device as the game calls it: a method by name with texts, integers and
@@ -74,9 +78,10 @@ struct ClientOptions {
     // The native side: the desktop's own (local logins, the keyring) when `desktop` is set and
     // `native.call` is empty; else the members of `native`.
     bool desktop = false;
-    // With `desktop`: the desktop's native side keeps its secrets in memory for the run and never
-    // reaches the keyring.
-    bool memorySecrets = false;
+    // With `desktop`: where the desktop's native side keeps its secrets; null: the keyring (or
+    // memory for the run without one). A host that restarts the Client hands in one store that
+    // outlives it (SecretStore::InMemory), so that nothing reaches the keyring.
+    std::shared_ptr<platform::SecretStore> secretStore;
     NativeSide native;
 };
 

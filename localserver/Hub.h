@@ -54,6 +54,8 @@ public:
 
     // Closes the listeners and every connection.
     void Shutdown();
+    // Closes every connection and keeps listening, as a network that dropped them would.
+    void DropConnections();
 
     std::uint64_t NextSessionNumber() { return ++sessionNumbers_; }
     WireCounts& wire() { return wire_; }

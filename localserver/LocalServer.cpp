@@ -151,6 +151,13 @@ std::future<void> LocalServer::Run(std::function<void()> fn) {
     return future;
 }
 
+std::future<void> LocalServer::DropConnections() {
+    Impl* raw = impl_.get();
+    return Run([raw] {
+        if (raw) raw->hub.DropConnections();
+    });
+}
+
 std::future<void> LocalServer::Advance(std::int64_t millis) {
     Impl* raw = impl_.get();
     return Run([raw, millis] {

@@ -65,6 +65,9 @@ public:
     // empty before Start. Callable from any thread.
     std::map<int, ConnectionCounts> Connections() const;
 
+    // Closes every game and world connection and goes on listening; ready once they are closed.
+    std::future<void> DropConnections();
+
     // Runs `fn` on the server's thread; ready once it has run.
     std::future<void> Run(std::function<void()> fn);
 

@@ -103,6 +103,18 @@ public:
     }
     const std::vector<std::string>& NativeCalls() const override { return calls; }
     Traffic* GetTraffic() override { return traffic.get(); }
+    std::string ControlServer(const std::string& word) override {
+        if (!server) return "the server is not the driver's own";
+        if (word == "drop") {
+            server->DropConnections().wait();
+            return {};
+        }
+        if (word == "stop") {
+            server->Stop();
+            return {};
+        }
+        return "server takes drop or stop, not " + word;
+    }
 
     std::vector<std::string> calls;
     std::unique_ptr<localserver::LocalServer> server;
@@ -156,7 +168,7 @@ std::unique_ptr<Client> OpenClient(engine::Engine& engine, const ClientOptions& 
     // The desktop's own native side answers, as it would for a player, with its secrets in
     // memory; only the names of the methods are kept, since the arguments carry ids and tokens.
     game.desktop = true;
-    game.memorySecrets = true;
+    game.secretStore = options.secrets;
     GameClient* self = client.get();
     game.native.observe = [self](const std::string& method) {
         self->calls.push_back(method);

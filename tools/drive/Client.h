@@ -18,6 +18,10 @@ class Engine;
 class Renderer;
 }  // namespace engine
 
+namespace platform {
+class SecretStore;
+}  // namespace platform
+
 namespace drive {
 
 struct ClientOptions {
@@ -30,6 +34,9 @@ struct ClientOptions {
     // The first scene: the game's own ("index": logo, update check, login) or the development
     // scene "test".
     std::string scene = "index";
+    // Where the client's secrets are kept: in memory, for as long as the driver runs, so that a
+    // restarted client finds them again and the user's keyring is never touched.
+    std::shared_ptr<platform::SecretStore> secrets;
 };
 
 // The headless display: the offscreen renderer and the engine services the client draws and
@@ -59,6 +66,9 @@ public:
     virtual const std::vector<std::string>& NativeCalls() const = 0;
     // The hosted server's traffic, for Driver::SetTraffic; null against a server elsewhere.
     virtual Traffic* GetTraffic() = 0;
+    // Does `word` to the hosted server: "drop" closes every game and world connection, "stop"
+    // ends the server (its state is saved). The reason when it cannot; "" when done.
+    virtual std::string ControlServer(const std::string& word) = 0;
 };
 
 // Builds the client into the current engine and opens its first scene. Null, with a one-line

@@ -70,6 +70,8 @@ public:
     Answer Execute(const Command& c);
 
     void SetTraffic(Traffic* traffic) { traffic_ = traffic; }
+    // What runs the client answers "restart" and "server WORD"; without a host both are errors.
+    void SetHost(std::function<Answer(const Command&)> host) { host_ = std::move(host); }
 
     // One frame: 1/60 s on a stepped clock, the next paced frame on a real one.
     void Frame();
@@ -120,6 +122,7 @@ private:
     int sinceDrawn_{0};
     std::uint64_t drawnVersion_{0};
     Traffic* traffic_{};
+    std::function<Answer(const Command&)> host_;
     double nextFrame_{-1};
     std::mt19937_64 rng_;
 

@@ -16,6 +16,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
+#include "platform/SecretStore.h"
 #include "tools/drive/Client.h"
 #include "tools/drive/Driver.h"
 
@@ -112,12 +113,32 @@ int main(int argc, char** argv) {
         return 1;
     }
     drive::Driver driver(engine, client.seed);
+    client.secrets = platform::SecretStore::InMemory();
     auto running = drive::OpenClient(engine, client, error);
     if (!running) {
         std::cerr << "velkor-drive: " << error << "\n";
         return 2;
     }
     driver.SetTraffic(running->GetTraffic());
+    driver.SetHost([&](const drive::Command& c) {
+        if (c.verb == drive::Verb::Server) {
+            std::string why = running->ControlServer(c.word);
+            return why.empty() ? drive::Answer::Ok() : drive::Answer::Error(why);
+        }
+        // A restart: the client and its server end as a closed program would, and start again on
+        // the same folders; the first scene opens at the next frame.
+        driver.SetTraffic(nullptr);
+        running.reset();
+        std::string why;
+        running = drive::OpenClient(engine, client, why);
+        if (!running) {
+            std::cerr << "velkor-drive: " << why << "\n";
+            std::exit(2);
+        }
+        driver.SetTraffic(running->GetTraffic());
+        driver.Frame();
+        return drive::Answer::Ok();
+    });
     driver.Frame();
 
     std::string shotName = script.empty() ? "velkor-drive" : std::filesystem::path(script).stem().string();
