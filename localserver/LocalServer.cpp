@@ -131,6 +131,10 @@ unsigned short LocalServer::WorldPort() const {
     return impl_ ? impl_->worldPort : 0;
 }
 
+std::map<int, ConnectionCounts> LocalServer::Connections() const {
+    return impl_ ? impl_->hub.wire().Now() : std::map<int, ConnectionCounts>{};
+}
+
 std::future<void> LocalServer::Run(std::function<void()> fn) {
     auto promise = std::make_shared<std::promise<void>>();
     auto future = promise->get_future();
@@ -147,6 +151,13 @@ std::future<void> LocalServer::Run(std::function<void()> fn) {
         }
     });
     return future;
+}
+
+std::future<void> LocalServer::DropConnections() {
+    Impl* raw = impl_.get();
+    return Run([raw] {
+        if (raw) raw->hub.DropConnections();
+    });
 }
 
 std::future<void> LocalServer::Advance(std::int64_t millis) {
