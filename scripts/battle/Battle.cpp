@@ -2,6 +2,7 @@
 
 #include "battle/FightRoutes.h"
 #include "battle/PageTrial.h"
+#include "battle/PageFight.h"
 #include "framework/ui/UniPage.h"
 #include "shell/GameUi.h"
 #include "shell/Manager.h"
@@ -13,6 +14,7 @@ void RegisterBattle(GameUi& ui) {
 
     // The campaign, the tower and the trials.
     UniPage::Register<PageTrial>();
+    UniPage::Register<PageFight>();
 }
 
 }  // namespace scripts
