@@ -1,6 +1,7 @@
 #include "battle/Battle.h"
 
 #include "battle/FightRoutes.h"
+#include "battle/PageTower.h"
 #include "battle/PageTrial.h"
 #include "framework/ui/UniPage.h"
 #include "shell/GameUi.h"
@@ -12,6 +13,7 @@ void RegisterBattle(GameUi& ui) {
     (void)ui;
 
     // The campaign, the tower and the trials.
+    UniPage::Register<PageTower>();
     UniPage::Register<PageTrial>();
 }
 
