@@ -1,6 +1,7 @@
 #include "battle/Battle.h"
 
 #include "battle/FightRoutes.h"
+#include "battle/PageTower.h"
 #include "battle/PageTrial.h"
 #include "battle/PageFight.h"
 #include "framework/ui/UniPage.h"
@@ -13,6 +14,7 @@ void RegisterBattle(GameUi& ui) {
     (void)ui;
 
     // The campaign, the tower and the trials.
+    UniPage::Register<PageTower>();
     UniPage::Register<PageTrial>();
     UniPage::Register<PageFight>();
 }

@@ -18,6 +18,10 @@ struct FightRoutes {
     std::function<void(const MsgStartTrialExp& reply)> initTrialExp;
     std::function<void(const MsgStartTrialBoss& reply)> initTrialBoss;
 
+    // Runs on every drawn tower reply: plays the tower's guide the first time per player on this
+    // device (the preference "towerGuidePlayed" + player id).
+    std::function<void()> towerGuide;
+
     static FightRoutes& Get();
 };
 

@@ -97,19 +97,17 @@ protected:
         reader.join();
         return m;
     }
+    // Answers the request that is out and runs until the page has taken the answer.
     template <class M>
     void Answer(const M& reply) {
         server.Reply(reply);
-        Settle();
+        EXPECT_TRUE(RunUntil([this] { return socket->PendingCount() == 0; })) << M::kAction;
+        engine.Run(0.5);
     }
     template <class M>
     void Refuse() {
         server.Refuse<M>("不行");
-        Settle();
-    }
-    // The reply crosses a real socket: run until the client has taken it, then half a second.
-    void Settle() {
-        RunUntil([this] { return socket->PendingCount() == 0; });
+        EXPECT_TRUE(RunUntil([this] { return socket->PendingCount() == 0; })) << M::kAction;
         engine.Run(0.5);
     }
     template <class T>
