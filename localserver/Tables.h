@@ -30,11 +30,14 @@ struct Tables {
     RoleTable roles;
     SkillTable skills;
     YokeTable yokes;
+    CallTable calls;
 
     // The prop template with this id, or null.
     const scripts::DBProp* Prop(int id) const;
     // The hero, monster or boss template with this id, skills linked, or null.
     scripts::Ref<scripts::DBRole> Role(int id) const;
+    // The summon pool of this kind (0 normal, 1 premium), or null.
+    const scripts::DBCall* Call(int kind) const;
     // The gift code that `typed` names (letter case and surrounding spaces aside), or null.
     const scripts::DBCode* GiftCode(std::string_view typed) const;
     // The story lines of one campaign round, in playing order.
