@@ -5,6 +5,6 @@
 namespace localserver {
 
 VELKOR_DEFINE_RECORDS(HeroRecords, SavedHeroes, SharedHero, RoleTable, SkillTable, YokeTable, EquipSeed,
-                      EquipTable)
+                      EquipTable, CallTable)
 
 }  // namespace localserver

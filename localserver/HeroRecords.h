@@ -76,4 +76,12 @@ struct YokeTable {
 };
 VELKOR_RECORD(YokeTable, yokes)
 
+// data/Calls.json: the two summon pools. Each draw takes one entry of `itemList` with chances in
+// proportion to `rate`: a hero (`roleId`) or a prop (`propId`, count from minCount to maxCount).
+// `freeTime` is the seconds between free summons, `freeCount` the normal pool's free ones a day.
+struct CallTable {
+    scripts::Refs<scripts::DBCall> calls;
+};
+VELKOR_RECORD(CallTable, calls)
+
 }  // namespace localserver

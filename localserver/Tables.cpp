@@ -236,6 +236,36 @@ void LinkCommerce(Tables& t, Linker& link, const std::filesystem::path& folder) 
                 "VIP levels from 0 without gaps");
 }
 
+// Both pools, each entry a hero or a payable prop with a chance above 0.
+void LinkCalls(Tables& t, const std::filesystem::path& folder, Linker& link) {
+    t.calls = Read<CallTable>(folder, "Calls.json");
+    for (int kind : {0, 1}) Require(t.Call(kind) != nullptr, folder, "Calls.json", "both pools are needed");
+    for (auto& pool : t.calls.calls) {
+        std::string where = "pool " + std::to_string(pool->kind);
+        Require(pool->freeTime > 0 && (pool->kind == 0 ? pool->freeCount > 0 : pool->price > 0), folder,
+                "Calls.json", where + ": a free interval, and free summons or a price");
+        Require(!pool->itemList.empty(), folder, "Calls.json", where + ": nothing to draw");
+        pool->roleList.SetEmpty();
+        for (auto& item : pool->itemList) {
+            Require(item && item->rate > 0, folder, "Calls.json", where + ": every entry needs a chance");
+            if (item->roleId > 0) {
+                auto role = t.Role(item->roleId);
+                Require(role && item->roleId < 1000, folder, "Calls.json",
+                        where + ": no hero " + std::to_string(item->roleId));
+                item->roleData = role;
+                item->name = role->name;
+                item->quality = role->quality;
+                pool->roleList.push_back(role);
+            } else {
+                item->propData = link.Template(item->propId);
+                Require(item->propData && Payable(*item), folder, "Calls.json",
+                        where + ": prop " + std::to_string(item->propId) + " cannot be paid");
+                if (item->name.empty()) item->name = item->propData->name;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 scripts::Ref<scripts::DBPayGoods> Tables::PayGoods(int id) const {
@@ -259,6 +289,12 @@ scripts::Ref<scripts::DBRole> Tables::Role(int id) const {
 Ref<scripts::DBEquip> Tables::Equip(int id) const {
     for (const auto& equip : equips.equips)
         if (equip && equip->id == id) return equip;
+    return nullptr;
+}
+
+const scripts::DBCall* Tables::Call(int kind) const {
+    for (const auto& pool : calls.calls)
+        if (pool && pool->kind == kind) return pool.get();
     return nullptr;
 }
 
@@ -361,6 +397,7 @@ Tables Tables::Load(const std::filesystem::path& folder) {
     }
     LinkRoles(t, folder);
     LoadBattleTables(folder, t);
+    LinkCalls(t, folder, link);
     return t;
 }
 

@@ -34,6 +34,7 @@ struct Tables {
     Refs<EquipSeed> veteranEquips;  // the `equips` section of Veteran.json
     CommerceTable commerce;
     BattleTables battle;  // the campaign, tower, trials and idle battle (BattleRecords.h)
+    CallTable calls;
 
     // The prop template with this id, or null.
     const scripts::DBProp* Prop(int id) const;
@@ -41,6 +42,8 @@ struct Tables {
     scripts::Ref<scripts::DBRole> Role(int id) const;
     // The equipment template with this id (its suit linked), or null.
     Ref<scripts::DBEquip> Equip(int id) const;
+    // The summon pool of this kind (0 normal, 1 premium), or null.
+    const scripts::DBCall* Call(int kind) const;
     // The gift code that `typed` names (letter case and surrounding spaces aside), or null.
     const scripts::DBCode* GiftCode(std::string_view typed) const;
     // The story lines of one campaign round, in playing order.
