@@ -18,6 +18,7 @@
 #include "localserver/Tables.h"
 #include "localserver/Ticker.h"
 #include "localserver/UpdateFiles.h"
+#include "localserver/WorldSim.h"
 
 namespace localserver {
 
@@ -34,6 +35,7 @@ struct LocalServer::Impl {
     UpdateFiles update;
     HttpServer http;
     Ticker ticker;
+    WorldSim world;
     std::thread thread;
     bool stopped = false;
     unsigned short httpPort = 0, gamePort = 0, worldPort = 0;
@@ -46,7 +48,8 @@ struct LocalServer::Impl {
           hub(io, state, handlers),
           update(o.updateDir),
           http(io, [this](const HttpRequest& r) { return Route(r); }),
-          ticker(hub) {
+          ticker(hub),
+          world(hub) {
         AddAllHandlers(handlers);
     }
 
@@ -86,6 +89,7 @@ void LocalServer::Start() {
 
     impl->central = std::make_unique<Central>(impl->state, gamePort, worldPort);
     impl->ticker.Start();
+    impl->world.Start();
 
     Impl* raw = impl.get();
     impl->thread = std::thread([raw] { raw->io.run(); });
@@ -98,6 +102,7 @@ void LocalServer::Stop() {
     Impl* raw = impl_.get();
     boost::asio::post(raw->io, [raw] {
         raw->ticker.Stop();
+        raw->world.Stop();
         raw->clock.Clear();
         raw->http.Shutdown();
         raw->hub.Shutdown();

@@ -27,6 +27,7 @@ struct Tables {
     PropTable props;
     GiftCodeTable giftCodes;
     StoryTable stories;
+    WorldTable world;  // the world map, the arena and the leaderboards
 
     // The prop template with this id, or null.
     const scripts::DBProp* Prop(int id) const;
