@@ -19,6 +19,7 @@
 #include "localserver/Ticker.h"
 #include "localserver/UpdateFiles.h"
 #include "localserver/controllers/CommerceRules.h"
+#include "localserver/WorldSim.h"
 
 namespace localserver {
 
@@ -35,6 +36,7 @@ struct LocalServer::Impl {
     UpdateFiles update;
     HttpServer http;
     Ticker ticker;
+    WorldSim world;
     std::thread thread;
     bool stopped = false;
     unsigned short httpPort = 0, gamePort = 0, worldPort = 0;
@@ -47,7 +49,8 @@ struct LocalServer::Impl {
           hub(io, state, handlers),
           update(o.updateDir),
           http(io, [this](const HttpRequest& r) { return Route(r); }),
-          ticker(hub) {
+          ticker(hub),
+          world(hub) {
         AddAllHandlers(handlers);
     }
 
@@ -88,6 +91,7 @@ void LocalServer::Start() {
     impl->central = std::make_unique<Central>(impl->state, gamePort, worldPort);
     impl->ticker.Start();
     StartDayTurn(impl->hub);
+    impl->world.Start();
 
     Impl* raw = impl.get();
     impl->thread = std::thread([raw] { raw->io.run(); });
@@ -100,6 +104,7 @@ void LocalServer::Stop() {
     Impl* raw = impl_.get();
     boost::asio::post(raw->io, [raw] {
         raw->ticker.Stop();
+        raw->world.Stop();
         raw->clock.Clear();
         raw->http.Shutdown();
         raw->hub.Shutdown();

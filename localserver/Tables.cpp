@@ -346,6 +346,13 @@ Tables Tables::Load(const std::filesystem::path& folder) {
         Require(!scripts::EnumName(static_cast<scripts::ItemKind>(prop->kind)).empty(), folder, "Props.json",
                 "prop " + std::to_string(prop->id) + " has no such kind");
     }
+    t.world = Read<WorldTable>(folder, "World.json");
+    Require(t.world.settings && !t.world.monsters.empty() && !t.world.events.empty() &&
+                !t.world.bosses.empty() && t.world.robotNames.size() >= 2,
+            folder, "World.json", "settings, monsters, events, bosses and robot names");
+    Require(t.world.settings->monsterNeedPower <= 10 && t.world.settings->pvpNeedPower <= 10 &&
+                t.world.settings->maxPower > 0 && t.world.settings->arenaRobots >= 30,
+            folder, "World.json", "fights cost at most 10 stamina; at least 30 arena players");
     Linker link(t, folder);
     // Packs first: their entries must be plain props, so nothing nests.
     for (auto& prop : t.props.props) {
@@ -355,6 +362,27 @@ Tables Tables::Load(const std::filesystem::path& folder) {
             Require(item->propData->kind != static_cast<int>(scripts::ItemKind::礼包), folder, "Props.json",
                     "pack " + std::to_string(prop->id) + " holds a pack");
     }
+
+    link.Entries(t.world.monsterItems, "World.json", "monster rewards");
+    link.Entries(t.world.pvpItems, "World.json", "player fight rewards");
+    link.Entries(t.world.arenaWinItems, "World.json", "arena rewards");
+    for (auto& boss : t.world.bosses) {
+        Require(boss && boss->fighter && boss->fighter->role && boss->needPower <= 10, folder, "World.json",
+                "every boss needs a fighter and costs at most 10 stamina");
+        link.Entries(boss->items, "World.json", "boss " + boss->name.str());
+    }
+    for (auto& event : t.world.events) {
+        Require(event && event->needPower <= 10, folder, "World.json", "events cost at most 10 stamina");
+        link.Entries(event->itemList, "World.json", "event " + event->name.str());
+    }
+    for (auto& band : t.world.arenaRewards) {
+        Require(band && band->start > 0 && band->end >= band->start, folder, "World.json", "rank bands");
+        link.Entries(band->rewardItemList, "World.json", "rank band " + std::to_string(band->start));
+    }
+    for (const auto& list : {&t.world.monsters, &t.world.robotHeroes})
+        for (const auto& f : *list)
+            Require(f && f->role && f->count > 0, folder, "World.json",
+                    "every fighter needs a role and a count");
 
     std::set<int> taskIds;
     for (auto& task : t.mainTasks.tasks) {

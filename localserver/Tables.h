@@ -35,6 +35,7 @@ struct Tables {
     CommerceTable commerce;
     BattleTables battle;  // the campaign, tower, trials and idle battle (BattleRecords.h)
     CallTable calls;
+    WorldTable world;  // the world map, the arena and the leaderboards
 
     // The prop template with this id, or null.
     const scripts::DBProp* Prop(int id) const;
