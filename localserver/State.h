@@ -65,6 +65,7 @@ public:
     std::string StorePath() const { return store_.Path().string(); }
 
     const SaveFile& save() const { return *save_; }
+    SaveFile& save() { return *save_; }
 
 private:
     void Index();

@@ -27,6 +27,7 @@ struct Tables {
     PropTable props;
     GiftCodeTable giftCodes;
     StoryTable stories;
+    SocialTable social;  // friends, mail, alliances and the residents
 
     // The prop template with this id, or null.
     const scripts::DBProp* Prop(int id) const;

@@ -5,6 +5,7 @@
 
 #include "localserver/Handlers.h"
 #include "localserver/Players.h"
+#include "localserver/Social.h"
 #include "localserver/State.h"
 #include "localserver/controllers/Controllers.h"
 #include "records/CommerceMessages.h"
@@ -27,6 +28,8 @@ struct Area {
 };
 constexpr Area kAreas[] = {
     {HintType::首充隐藏, FirstPayHidden},
+    {HintType::社交, SocialHint},
+    {HintType::联盟, GuildHint},
 };
 
 bool Lit(Call& call, HintType type) {

@@ -6,6 +6,7 @@
 #include "localserver/Handlers.h"
 #include "localserver/Players.h"
 #include "localserver/Rewards.h"
+#include "localserver/Social.h"
 #include "localserver/State.h"
 #include "localserver/controllers/Controllers.h"
 #include "records/Enums.h"
@@ -40,6 +41,11 @@ Answer Enter(Call& call, MsgEnter& m) {
     m.setupTrial = setup.setupTrial;
     m.setupActivity = setup.setupActivity;
     m.directGifts.SetEmpty();
+    // A player with a role finds the residents, the first mails and a veteran's alliance waiting.
+    if (user.state == 0) {
+        SeedServer(state);
+        SeedPlayer(state, *player);
+    }
     m.user = OwnUser(user, m.token);
     call.Bind(account->id, user.id, m.token.str());
     return Ok(m);
