@@ -148,7 +148,8 @@ Answer Chat(Call& call, MsgChat& m) {
     State& state = call.state();
     SavedPlayer& me = call.me();
     const DBUser& user = *me.user;
-    std::size_t length = CharacterCount(m.content);
+    // Counted in UTF-16 units, as the client counts before sending.
+    std::size_t length = Utf16Length(m.content);
     int maxLength = state.tables().rules.chatMaxLength;
     if (length == 0) return Refuse("请输入聊天内容。");
     if (length > static_cast<std::size_t>(maxLength))
