@@ -16,7 +16,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
 #include "framework/UniHelper.h"
-#include "heroes/Heroes.h"
 #include "framework/assets/AudioOutput.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/assets/UniAudio.h"
@@ -26,6 +25,7 @@
 #include "framework/ui/PageRegistry.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
+#include "heroes/Heroes.h"
 #include "libs/LibsComponents.h"
 #include "platform/DesktopNative.h"
 #include "platform/SecretStore.h"
@@ -39,10 +39,12 @@
 #include "shell/connections/WorldSocket.h"
 #include "shell/create/PageBeginStory.h"
 #include "shell/create/PageCreate.h"
+#include "shell/guide/PageGuide.h"
 #include "shell/levelup/PageLevelUp.h"
 #include "shell/login/LoginServices.h"
 #include "shell/login/SceneLogin.h"
 #include "shell/notice/PageFlyNotify.h"
+#include "shell/patch/HotPatch.h"
 #include "shell/popups/Cloud.h"
 #include "shell/popups/PageEmpty.h"
 #include "shell/popups/PageGetItems.h"
@@ -96,6 +98,7 @@ void RegisterPages() {
     UniPage::Register<scripts::PageGetItems>();
     UniPage::Register<scripts::PageHint>();
     UniPage::Register<scripts::PageEmpty>();
+    UniPage::Register<scripts::PageGuide>();
 }
 
 bool KnownScene(const std::string& name, const fs::path& bundles) {
@@ -128,6 +131,7 @@ struct Client::Services {
     std::optional<scripts::UniUpdate> update;
     std::optional<scripts::GameSocket> game;
     std::optional<scripts::WorldSocket> world;
+    std::optional<scripts::HotPatch> patch;
 };
 
 namespace {
@@ -252,6 +256,8 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
         if (PageLevelUp* page = UniPage::Show<PageLevelUp>(false)) page->Init(oldLevel, level);
     };
     hooks.loadingTarget = [](const std::string& scene) { SceneLoading::scene = scene; };
+    hooks.maxGuide = [] { return PageGuide::maxGuide; };
+    PageLevelUp::guideUnfinished = [] { return PageGuide::Unfinished(); };
     s.manager.emplace(*s.preferences, std::move(hooks));
     Manager::Wire(s.ui);
     s.ui.openCreate = [] { UniPage::Show<PageCreate>(false); };
@@ -267,6 +273,9 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
         GameUi::Call(services_->ui.openGetItems, "openGetItems", items);
     };
     city.closeCloud = [](std::function<void()> then) { Cloud::Show(std::move(then)); };
+    city.startGuide = [] {
+        if (PageGuide::Unfinished()) PageGuide::Show(GuideKind::基础引导);
+    };
     city.playMusic = [](std::string_view music) { UniAudio::PlayMusic(music, true); };
 
     // The native side: the host's, or the desktop's own with the keyring.
@@ -293,6 +302,8 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     s.update.emplace(UniUpdate::Folders{packaged, dataFolder_});
     s.game.emplace(*s.schedule, *s.spinner, *s.preferences, s.ui);
     s.world.emplace(*s.schedule, *s.spinner, s.ui);
+    s.patch.emplace(s.config->patchKey);
+    SceneIndex::SetPatchLoader([this](std::istream& in) { services_->patch->Load(in); });
 
     RegisterUiComponents();
     libs::RegisterLibsComponents();
@@ -317,6 +328,7 @@ Client::~Client() {
     // the services it uses still live.
     engine_.ChangeScene("", [] {});
     scripts::CityRoutes::Get() = {};
+    scripts::SceneIndex::SetPatchLoader({});
     services_.reset();
 }
 

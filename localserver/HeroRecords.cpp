@@ -4,6 +4,6 @@
 
 namespace localserver {
 
-VELKOR_DEFINE_RECORDS(HeroRecords, SavedHeroes, SharedHero)
+VELKOR_DEFINE_RECORDS(HeroRecords, SavedHeroes, SharedHero, RoleTable, SkillTable, YokeTable)
 
 }  // namespace localserver

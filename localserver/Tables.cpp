@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
+#include "localserver/Heroes.h"
 #include "localserver/Rewards.h"
 #include "records/Enums.h"
 
@@ -82,11 +84,76 @@ private:
     const std::filesystem::path& folder_;
 };
 
+// Skills get their buffs and roles their skills; every role needs a skill cast on its attack clock
+// and a rage skill, and a hero three skills: basic, rage and passive, in that order.
+void LinkRoles(Tables& t, const std::filesystem::path& folder) {
+    t.roles = Read<RoleTable>(folder, "Roles.json");
+    t.skills = Read<SkillTable>(folder, "Skills.json");
+    std::map<int, scripts::Ref<scripts::DBSkillBuff>> buffs;
+    for (const auto& buff : t.skills.buffs)
+        Require(buff && buff->id > 0 && buffs.emplace(buff->id, buff).second, folder, "Skills.json",
+                "every buff needs an id of its own");
+    std::map<int, scripts::Ref<scripts::DBSkill>> skills;
+    for (auto& skill : t.skills.skills) {
+        Require(skill && skill->id > 0 && skills.emplace(skill->id, skill).second, folder, "Skills.json",
+                "every skill needs an id of its own");
+        std::string where = "skill " + std::to_string(skill->id);
+        Require(skill->des.str().find("{0}") != std::string::npos, folder, "Skills.json",
+                where + ": its text needs {0}");
+        skill->bufferList.SetEmpty();
+        for (int id : ParseIds(skill->bufferIds.str()).value_or(std::vector<int>{-1})) {
+            auto buff = buffs.find(id);
+            Require(buff != buffs.end(), folder, "Skills.json", where + ": no buff " + std::to_string(id));
+            skill->bufferList.push_back(buff->second);
+        }
+    }
+    std::set<int> roleIds;
+    for (auto& role : t.roles.roles) {
+        Require(role && role->id > 0 && roleIds.insert(role->id).second, folder, "Roles.json",
+                "every role needs an id of its own");
+        std::string where = "role " + std::to_string(role->id);
+        Require(!role->fileName.empty() && role->hp > 0 && role->attLength > 0, folder, "Roles.json",
+                where + ": a figure, hit points and a reach");
+        role->skillList.SetEmpty();
+        for (int id : ParseIds(role->skillIds.str()).value_or(std::vector<int>{-1})) {
+            auto skill = skills.find(id);
+            Require(skill != skills.end(), folder, "Roles.json", where + ": no skill " + std::to_string(id));
+            role->skillList.push_back(skill->second);
+        }
+        const auto& list = role->skillList;
+        bool clock = std::any_of(list.begin(), list.end(), [](const auto& s) { return s->tigger == 0; });
+        bool rage = std::any_of(list.begin(), list.end(), [](const auto& s) { return s->type == 1; });
+        Require(clock && rage, folder, "Roles.json", where + ": a basic attack and a rage skill");
+        if (role->id < 1000)
+            Require(list.size() == 3 && list[0]->type == 0 && list[1]->type == 1 && list[2]->type == 2,
+                    folder, "Roles.json", where + ": a hero has a basic, a rage and a passive skill");
+    }
+    t.yokes = Read<YokeTable>(folder, "Yokes.json");
+    for (auto& bond : t.yokes.yokes) {
+        Require(bond != nullptr, folder, "Yokes.json", "an empty bond");
+        std::string where = "bond " + std::to_string(bond->id);
+        auto ids = ParseIds(bond->roleIds.str());
+        Require(ids && ids->size() >= 2, folder, "Yokes.json", where + ": two members at least");
+        bond->roleList.SetEmpty();
+        for (int id : *ids) {
+            auto role = t.Role(id);
+            Require(role && id < 1000, folder, "Yokes.json", where + ": no hero " + std::to_string(id));
+            bond->roleList.push_back(role);
+        }
+    }
+}
+
 }  // namespace
 
 const scripts::DBProp* Tables::Prop(int id) const {
     for (const auto& prop : props.props)
         if (prop && prop->id == id) return prop.get();
+    return nullptr;
+}
+
+scripts::Ref<scripts::DBRole> Tables::Role(int id) const {
+    for (const auto& role : roles.roles)
+        if (role && role->id == id) return role;
     return nullptr;
 }
 
@@ -194,6 +261,7 @@ Tables Tables::Load(const std::filesystem::path& folder) {
                 where + ": showTime 0 to 2");
         Require(!line->content.empty(), folder, "Stories.json", where + ": no text");
     }
+    LinkRoles(t, folder);
     return t;
 }
 

@@ -27,10 +27,15 @@ struct Tables {
     PropTable props;
     GiftCodeTable giftCodes;
     StoryTable stories;
+    RoleTable roles;
+    SkillTable skills;
+    YokeTable yokes;
     SocialTable social;  // friends, mail, alliances and the residents
 
     // The prop template with this id, or null.
     const scripts::DBProp* Prop(int id) const;
+    // The hero, monster or boss template with this id, skills linked, or null.
+    scripts::Ref<scripts::DBRole> Role(int id) const;
     // The gift code that `typed` names (letter case and surrounding spaces aside), or null.
     const scripts::DBCode* GiftCode(std::string_view typed) const;
     // The story lines of one campaign round, in playing order.
