@@ -1,9 +1,7 @@
 #include "shell/Config.h"
 
-#include <algorithm>
 #include <boost/describe/members.hpp>
 #include <boost/mp11/algorithm.hpp>
-#include <cctype>
 
 #include <algorithm>
 #include <cctype>
