@@ -292,8 +292,10 @@ void HoleMask::Set(glm::vec2 c, float r) {
 
 bool HoleMask::HitTest(glm::vec2 p) const {
     if (!GetNode().LocalRect().Contains(p)) return false;
+    if (catchInHole) return true;
+    // A closed hole (radius 0) lets nothing through, not even at its centre.
     glm::vec2 d = p - centre;
-    return d.x * d.x + d.y * d.y > radius * radius;
+    return radius <= 0 || d.x * d.x + d.y * d.y > radius * radius;
 }
 
 void HoleMask::Draw(DrawContext& ctx) const {

@@ -114,6 +114,9 @@ TEST_F(DrawTest, HoleMaskCatchesThePointerEverywhereButTheHole) {
     hole->Set({100, 0}, 50);
     EXPECT_TRUE(hole->HitTest({0, 0}));
     EXPECT_FALSE(hole->HitTest({110, 10}));
+    hole->Set({0, 0}, 0);
+    EXPECT_TRUE(hole->HitTest({0, 0})) << "a closed hole lets nothing through at its centre";
+    hole->Set({100, 0}, 50);
     painter.background = {1, 1, 1, 1};
     Frame();
     EXPECT_EQ(At(100, 0).r, 255) << "the hole shows what is under it";
