@@ -137,10 +137,20 @@ TEST_F(ClientTest, ADataFolderWithBundlesOfItsOwnIsMountedInstead) {
     const fs::path own = data.Path() / "android";
     fs::create_directories(own);
     fs::copy_file(fs::path(VELKOR_PACKED_ASSETS) / "android" / "android", own / "android");
+    fs::copy_file(fs::path(VELKOR_PACKED_ASSETS) / "android" / "updateInfo.json", own / "updateInfo.json");
     auto client = Open(Options());
     ASSERT_TRUE(client);
     EXPECT_EQ(client->BundleFolder(), own);
     EXPECT_EQ(scripts::UniAsset::rootPath(), own);
+}
+
+TEST_F(ClientTest, ACopyCutShortBeforeItsManifestIsNotMounted) {
+    const fs::path own = data.Path() / "android";
+    fs::create_directories(own);
+    fs::copy_file(fs::path(VELKOR_PACKED_ASSETS) / "android" / "android", own / "android");
+    auto client = Open(Options());
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->BundleFolder(), fs::path(VELKOR_PACKED_ASSETS) / "android");
 }
 
 TEST_F(ClientTest, TheNativeSideCanBeReplacedAndDefaultsToTheRunsMemory) {
