@@ -1,5 +1,6 @@
-// Killing the programs at the worst moments: the client during its first copy of the resources
-// and during a download of new ones, and the local server while it saves. Each time the next
+// The programs as a player runs them, as child processes. Killing them at the worst moments: the
+// client during its first copy of the resources and during a download of new ones, and the local
+// server while it saves. Each time the next
 // start must work, and nothing that was acknowledged may be lost. The programs run as child
 // processes and are ended with SIGKILL, as a crash or a power cut would end them.
 #include <gtest/gtest.h>
@@ -296,6 +297,17 @@ TEST(KillTest, TheServerKilledWhileItSavesKeepsEveryAcknowledgedAccount) {
         const std::string answer = Get(port, "/app/login/" + account + "/wrongpassword");
         EXPECT_NE(answer.find("\"code\":1"), std::string::npos) << account << " was lost: " << answer;
     }
+}
+
+TEST(ServerProgramTest, ServesTheBuildsOwnResourcesByDefault) {
+    TempFolder data;
+    Child server({VELKOR_SERVER, "--data", data.Path().string(), "--port", "0"});
+    const int port = StartServer(server);
+    ASSERT_NE(port, 0) << server.err;
+    const std::string answer = Get(port, "/update//android/updateInfo.json");
+    EXPECT_NE(answer.find("200"), std::string::npos) << answer.substr(0, 200);
+    EXPECT_NE(answer.find(Read(fs::path(VELKOR_PACKED) / "updateInfo.json")), std::string::npos)
+        << "the manifest is the packaged one";
 }
 
 }  // namespace
