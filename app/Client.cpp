@@ -39,6 +39,7 @@
 #include "shell/connections/WorldSocket.h"
 #include "shell/create/PageBeginStory.h"
 #include "shell/create/PageCreate.h"
+#include "shell/guide/PageGuide.h"
 #include "shell/gm/PageGM.h"
 #include "shell/info/PageMyInfo.h"
 #include "shell/info/PageUserInfo.h"
@@ -46,6 +47,7 @@
 #include "shell/login/LoginServices.h"
 #include "shell/login/SceneLogin.h"
 #include "shell/notice/PageFlyNotify.h"
+#include "shell/patch/HotPatch.h"
 #include "shell/popups/Cloud.h"
 #include "shell/popups/PageEmpty.h"
 #include "shell/popups/PageGetItems.h"
@@ -99,6 +101,7 @@ void RegisterPages() {
     UniPage::Register<scripts::PageGetItems>();
     UniPage::Register<scripts::PageHint>();
     UniPage::Register<scripts::PageEmpty>();
+    UniPage::Register<scripts::PageGuide>();
     UniPage::Register<scripts::PageMyInfo>();
     UniPage::Register<scripts::PageUserInfo>();
     UniPage::Register<scripts::PageGM>();
@@ -134,6 +137,7 @@ struct Client::Services {
     std::optional<scripts::UniUpdate> update;
     std::optional<scripts::GameSocket> game;
     std::optional<scripts::WorldSocket> world;
+    std::optional<scripts::HotPatch> patch;
 };
 
 namespace {
@@ -262,6 +266,8 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
         if (PageLevelUp* page = UniPage::Show<PageLevelUp>(false)) page->Init(oldLevel, level);
     };
     hooks.loadingTarget = [](const std::string& scene) { SceneLoading::scene = scene; };
+    hooks.maxGuide = [] { return PageGuide::maxGuide; };
+    PageLevelUp::guideUnfinished = [] { return PageGuide::Unfinished(); };
     s.manager.emplace(*s.preferences, std::move(hooks));
     Manager::Wire(s.ui);
     s.ui.openCreate = [] { UniPage::Show<PageCreate>(false); };
@@ -280,6 +286,9 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
         GameUi::Call(services_->ui.openGetItems, "openGetItems", items);
     };
     city.closeCloud = [](std::function<void()> then) { Cloud::Show(std::move(then)); };
+    city.startGuide = [] {
+        if (PageGuide::Unfinished()) PageGuide::Show(GuideKind::基础引导);
+    };
     city.playMusic = [](std::string_view music) { UniAudio::PlayMusic(music, true); };
 
     // The native side: the host's, or the desktop's own with the keyring.
@@ -318,6 +327,8 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     s.update.emplace(UniUpdate::Folders{packaged, dataFolder_});
     s.game.emplace(*s.schedule, *s.spinner, *s.preferences, s.ui);
     s.world.emplace(*s.schedule, *s.spinner, s.ui);
+    s.patch.emplace(s.config->patchKey);
+    SceneIndex::SetPatchLoader([this](std::istream& in) { services_->patch->Load(in); });
     // Pages request through the game server's connection; a reply that outlived its page still
     // makes the player's record current and shows its rewards.
     s.pages->socket = [] { return GameSocket::socket(); };
@@ -350,6 +361,7 @@ Client::~Client() {
     // the services it uses still live.
     engine_.ChangeScene("", [] {});
     scripts::CityRoutes::Get() = {};
+    scripts::SceneIndex::SetPatchLoader({});
     services_.reset();
 }
 

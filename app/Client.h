@@ -10,7 +10,8 @@
 //   which loads page templates and lets their bundles go through UniAsset and sounds clicks
 //   through UniAudio; then the game shell: Config (from the settings), Manager wired to the
 //   GameUi hooks, the native bridge (the desktop's native side or the host's), LoginServices,
-//   UniUpdate, and the game and world connections.
+//   UniUpdate, the game and world connections, and the hot-patch interpreter (with the key of the
+//   setting patchKey), which the boot scene hands the patch file to.
 // It registers the framework's template components, the pages and the scenes, and asks for the
 // first scene, which replaces whatever was there at the start of the next frame. Destroying the
 // Client first destroys the scene, while the services its pages use still live.

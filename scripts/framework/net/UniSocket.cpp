@@ -430,6 +430,15 @@ void UniSocket::LogUnreadable(std::string_view action, const JsonError& error) {
     Log::Error("消息数据无法读取 {} {}", action, error.Message());
 }
 
+void UniSocket::SendRecord(const RecordType& type, const void* object) {
+    auto request = std::make_shared<Request>();
+    request->controller = std::string(type.controller);
+    request->action = std::string(type.action);
+    std::string data;
+    WriteJson(type, object, data);
+    Submit(request, std::move(data));
+}
+
 void UniSocket::Submit(const std::shared_ptr<Request>& request, std::string data) {
     if (closed_ || !connected_) return Fail(request);
     if (key_.empty()) {
