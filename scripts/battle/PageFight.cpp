@@ -99,9 +99,10 @@ void PageFight::Created() {
 }
 
 void PageFight::Start() {
-    if (!decided && time == 0) {
-        _btnPaush.SetActive(inited && timer.Active());
-        _btnSpeed.SetActive(inited && timer.Active());
+    // The buttons appear with the start sequence, at least a second after set-up.
+    if (!timer.Active()) {
+        _btnPaush.SetActive(false);
+        _btnSpeed.SetActive(false);
     }
     _groupPaush.SetActive(false);
     // The curtain, made just before the page, stays in front of it.

@@ -305,6 +305,25 @@ TEST_F(FightPageTest, TheExperienceTrialSendsTenAssassinsAWave) {
     EXPECT_TRUE(RunToEnd(30));
 }
 
+TEST_F(FightPageTest, NothingIsLoadedOnceTheFightRuns) {
+    PageFight* page = Open();
+    MsgStartRoundFight r;
+    r.heros = Side(31, 5, 100, 1);
+    r.monsters = Side(32, 5, 200, 1);
+    r.map = std::make_shared<DBMap>();
+    r.map->imgName = "lakes";
+    page->InitRound(r);
+    while (page->time < 1) engine.Step(1.0 / 60);
+    const std::size_t loaded = UniAsset::Cache().Size();
+    std::size_t most = loaded;
+    for (int i = 0; i < 60 * 120 && !page->decided; ++i) {
+        engine.Step(1.0 / 60);
+        most = std::max(most, UniAsset::Cache().Size());
+    }
+    EXPECT_TRUE(page->decided);
+    EXPECT_EQ(most, loaded);
+}
+
 TEST_F(FightPageTest, SpeedNeedsTheLevelOrVipAndIsKeptPerPlayer) {
     config.setup = std::make_shared<DBSetup>();
     config.setup->fastFightNeedLevel = 10;
