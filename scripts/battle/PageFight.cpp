@@ -179,7 +179,11 @@ void PageFight::InitCommon(FightKind kind, Refs<DBUserHero> own, Refs<DBUserHero
         UniTransform::SetText(_groupPaush.Find("dialog/title/text"), row.title);
         UniTransform::SetText(_groupPaush.Find("dialog/txt"), description);
         if (kind == FightKind::银币活动) _ImgMoney.SetActive(true);
-        if (kind == FightKind::boss活动) _txtTime.SetActive(false);
+        if (kind == FightKind::boss活动) {
+            // The clock goes with its plate.
+            _txtTime.SetActive(false);
+            _txtTime.Parent().SetActive(false);
+        }
         heros = std::move(own);
         monsters = std::move(enemies);
         fightId = id;
