@@ -78,6 +78,7 @@ protected:
             UniBus::Post<BusEventType::EventQuitFight>();
         };
         baseline = engine.GetWorld().LiveNodes();
+        baseTimers = engine.GetTimers().Count();
     }
     void TearDown() override { FightResultCalls::Get() = {}; }
 
@@ -110,6 +111,7 @@ protected:
     int losses = 0;
     bool lastOutcome = true;
     std::size_t baseline = 0;
+    std::size_t baseTimers = 0;
 };
 
 TEST_F(FightPageTest, TheTemplateBindsEverything) {
@@ -222,6 +224,7 @@ TEST_F(FightPageTest, EveryKindFightsToAnEndReportsOnceAndLeavesNothing) {
     }
     engine.Run(1.0);
     EXPECT_LE(engine.GetWorld().LiveNodes(), baseline + 2) << "nodes left behind";
+    EXPECT_LE(engine.GetTimers().Count(), baseTimers) << "timers left behind";
 }
 
 TEST_F(FightPageTest, ASecondInitAndASecondQuitDoNothing) {
