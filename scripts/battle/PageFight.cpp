@@ -217,7 +217,9 @@ void PageFight::Abort(const std::string& what) {
     }
     SetTimeScale(1);
     Cloud::Free();
-    UniBus::Post<BusEventType::EventEndFight>(false);
+    // The mode page hides itself right after it handed over the reply; it is told on the next
+    // frame, so that it shows itself again after that.
+    UniHelper::SetTimeout([] { UniBus::Post<BusEventType::EventEndFight>(false); }, 0);
     Free(0);
 }
 

@@ -251,6 +251,7 @@ TEST_F(FightPageTest, AnEmptyEnemyLineupReturnsToTheModePage) {
     MsgStartTrialExp r;
     r.heros = Side(3, 2, 100, 1);
     page->InitTrialExp(r);
+    EXPECT_EQ(ends, 0) << "the mode page hides itself after Init; it is told later";
     engine.Run(0.5);
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(UniPage::GetPage<PageFight>());
