@@ -1,6 +1,7 @@
 #include "battle/Battle.h"
 
 #include "battle/FightRoutes.h"
+#include "battle/PageRound.h"
 #include "battle/PageTower.h"
 #include "battle/PageTrial.h"
 #include "framework/ui/UniPage.h"
@@ -13,8 +14,12 @@ void RegisterBattle(GameUi& ui) {
     (void)ui;
 
     // The campaign, the tower and the trials.
+    UniPage::Register<PageRound>();
     UniPage::Register<PageTower>();
     UniPage::Register<PageTrial>();
+    Manager::GetHooks().roundSetHard = [](int hard) {
+        if (PageRound* page = UniPage::GetPage<PageRound>().Get<PageRound>()) page->SetHard(hard);
+    };
 }
 
 }  // namespace scripts
