@@ -277,18 +277,6 @@ Ref<DBProp> PropOfKind(const Tables& t, ItemKind kind) {
     return nullptr;
 }
 
-bool TakeProp(SavedPlayer& player, int propId, int count) {
-    for (auto& entry : player.props) {
-        if (!entry || entry->propId != propId) continue;
-        if (entry->count < count) return false;
-        entry->count -= count;
-        // The bag keeps only entries with a count.
-        if (entry->count == 0) player.props.erase(std::find(player.props.begin(), player.props.end(), entry));
-        return true;
-    }
-    return count <= 0;
-}
-
 bool InTutorial(const SavedPlayer& player) {
     return player.user->guideIndex < kGuideFinished;
 }

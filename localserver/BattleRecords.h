@@ -204,8 +204,6 @@ bool EndFight(SavedBattle& battle, scripts::FightKind kind, std::optional<int> i
 
 // The first prop template of that kind (the currencies), or null.
 scripts::Ref<scripts::DBProp> PropOfKind(const Tables& t, scripts::ItemKind kind);
-// Takes `count` of a bag prop; false, taking nothing, when the bag holds fewer.
-bool TakeProp(SavedPlayer& player, int propId, int count);
 // Whether the basic tutorial is still under way for this player.
 bool InTutorial(const SavedPlayer& player);
 
