@@ -4,6 +4,7 @@
 
 #include "battle/FightRoutes.h"
 #include "battle/PageFight.h"
+#include "battle/PageFightAuto.h"
 #include "battle/PageFightResult.h"
 #include "battle/PageRound.h"
 #include "battle/PageTower.h"
@@ -33,6 +34,7 @@ void RegisterBattle(GameUi& ui) {
     UniPage::Register<PageRound>();
     UniPage::Register<PageTower>();
     UniPage::Register<PageTrial>();
+    UniPage::Register<PageFightAuto>();
     FightRoutes& routes = FightRoutes::Get();
     routes.initRound = Fight<MsgStartRoundFight, &PageFight::InitRound>;
     routes.initTower = Fight<MsgTowerStartFight, &PageFight::InitTower>;
