@@ -16,7 +16,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
 #include "framework/UniHelper.h"
-#include "heroes/Heroes.h"
 #include "framework/assets/AudioOutput.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/assets/UniAudio.h"
@@ -26,6 +25,8 @@
 #include "framework/ui/PageRegistry.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
+#include "heroes/HeroPrefs.h"
+#include "heroes/Heroes.h"
 #include "libs/LibsComponents.h"
 #include "platform/DesktopNative.h"
 #include "platform/SecretStore.h"
@@ -299,6 +300,7 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     RegisterPages();
     // The features register their own pages and scenes and fill the hooks that lead to them.
     RegisterBattle(s.ui);
+    heroprefs::SetPreferences(s.preferences.get());
     RegisterHeroes(s.ui);
     RegisterWorld(s.ui);
     RegisterSocial(s.ui);
