@@ -25,6 +25,7 @@
 #include "framework/ui/PageRegistry.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
+#include "heroes/HeroPrefs.h"
 #include "heroes/Heroes.h"
 #include "libs/LibsComponents.h"
 #include "platform/DesktopNative.h"
@@ -343,6 +344,7 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     RegisterPages();
     // The features register their own pages and scenes and fill the hooks that lead to them.
     RegisterBattle(s.ui);
+    heroprefs::SetPreferences(s.preferences.get());
     RegisterHeroes(s.ui);
     RegisterWorld(s.ui);
     RegisterSocial(s.ui);
