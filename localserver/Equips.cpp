@@ -186,15 +186,6 @@ int StoneCount(const SavedPlayer& player) {
     return 0;
 }
 
-void TakeProp(SavedPlayer& player, int propId, int count) {
-    for (auto it = player.props.begin(); it != player.props.end(); ++it) {
-        if (!*it || (*it)->propId != propId) continue;
-        (*it)->count -= count;
-        if ((*it)->count <= 0) player.props.erase(it);
-        return;
-    }
-}
-
 bool ParseIds(std::string_view text, List<int>& ids) {
     ids.SetEmpty();
     if (text.empty()) return true;

@@ -48,10 +48,8 @@ void RefreshHero(State& state, SavedPlayer& player, scripts::DBUserHero& hero);
 // The hero as a reply carries it: refreshed, with its worn pieces linked.
 Ref<scripts::DBUserHero> HeroReply(State& state, SavedPlayer& player, scripts::DBUserHero& hero);
 
-// The bag's count of strengthening stones, and taking props out of the bag (an entry that
-// reaches 0 leaves it). Take assumes the count is there.
+// The bag's count of strengthening stones.
 int StoneCount(const SavedPlayer& player);
-void TakeProp(SavedPlayer& player, int propId, int count);
 
 // Ids joined by ","; false for anything but positive whole numbers. An empty text is no ids.
 bool ParseIds(std::string_view text, List<int>& ids);

@@ -18,6 +18,8 @@
 #include "localserver/Tables.h"
 #include "localserver/Ticker.h"
 #include "localserver/UpdateFiles.h"
+#include "localserver/controllers/CommerceRules.h"
+#include "localserver/WorldSim.h"
 
 namespace localserver {
 
@@ -34,6 +36,7 @@ struct LocalServer::Impl {
     UpdateFiles update;
     HttpServer http;
     Ticker ticker;
+    WorldSim world;
     std::thread thread;
     bool stopped = false;
     unsigned short httpPort = 0, gamePort = 0, worldPort = 0;
@@ -46,7 +49,8 @@ struct LocalServer::Impl {
           hub(io, state, handlers),
           update(o.updateDir),
           http(io, [this](const HttpRequest& r) { return Route(r); }),
-          ticker(hub) {
+          ticker(hub),
+          world(hub) {
         AddAllHandlers(handlers);
     }
 
@@ -86,6 +90,8 @@ void LocalServer::Start() {
 
     impl->central = std::make_unique<Central>(impl->state, gamePort, worldPort);
     impl->ticker.Start();
+    StartDayTurn(impl->hub);
+    impl->world.Start();
 
     Impl* raw = impl.get();
     impl->thread = std::thread([raw] { raw->io.run(); });
@@ -98,6 +104,7 @@ void LocalServer::Stop() {
     Impl* raw = impl_.get();
     boost::asio::post(raw->io, [raw] {
         raw->ticker.Stop();
+        raw->world.Stop();
         raw->clock.Clear();
         raw->http.Shutdown();
         raw->hub.Shutdown();
@@ -129,6 +136,10 @@ unsigned short LocalServer::WorldPort() const {
     return impl_ ? impl_->worldPort : 0;
 }
 
+std::map<int, ConnectionCounts> LocalServer::Connections() const {
+    return impl_ ? impl_->hub.wire().Now() : std::map<int, ConnectionCounts>{};
+}
+
 std::future<void> LocalServer::Run(std::function<void()> fn) {
     auto promise = std::make_shared<std::promise<void>>();
     auto future = promise->get_future();
@@ -145,6 +156,13 @@ std::future<void> LocalServer::Run(std::function<void()> fn) {
         }
     });
     return future;
+}
+
+std::future<void> LocalServer::DropConnections() {
+    Impl* raw = impl_.get();
+    return Run([raw] {
+        if (raw) raw->hub.DropConnections();
+    });
 }
 
 std::future<void> LocalServer::Advance(std::int64_t millis) {

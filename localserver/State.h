@@ -70,6 +70,8 @@ public:
     std::string StorePath() const { return store_.Path().string(); }
 
     const SaveFile& save() const { return *save_; }
+    // The same for the controllers that keep server-wide sections (SaveFile::world ...).
+    SaveFile& save() { return *save_; }
 
 private:
     void Index();

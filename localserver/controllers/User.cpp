@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "localserver/Handlers.h"
+#include "localserver/Heroes.h"
 #include "localserver/Players.h"
 #include "localserver/Rewards.h"
 #include "localserver/State.h"
@@ -67,6 +68,7 @@ Answer CreateUser(Call& call, MsgCreateUser& m) {
     user.state = 0;
     user.createTime = call.NowText();
     state.Renamed(call.me(), oldName);
+    GiveStartingHero(state, call.me());
     m.user = call.MyUser();
     return Ok(m);
 }

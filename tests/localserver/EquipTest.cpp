@@ -81,7 +81,7 @@ TEST_F(EquipTest, TheStartingPiecesAreGivenOnceWithTheirTemplates) {
     auto again = AskOk(*client, MsgGetUserEquip{});
     ASSERT_TRUE(again);
     EXPECT_EQ(again->stoneCount, 37);
-    ASSERT_EQ(again->heros.size(), 2u);
+    ASSERT_EQ(again->heros.size(), 3u) << "the starting hero and the two given here";
     Restart();
     auto after = AskOk(*Entered("player01"), MsgGetUserEquip{});
     ASSERT_TRUE(after);
