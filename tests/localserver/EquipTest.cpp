@@ -128,6 +128,53 @@ TEST_F(EquipTest, WearingTogglesEachPieceAndFreesTheDisplacedOne) {
     ExpectRefused(*client, wear);
 }
 
+TEST_F(EquipTest, WornPiecesAndTheirStrengtheningRaiseTheHerosFightValues) {
+    Start();
+    auto client = Ready();
+    auto list = AskOk(*client, MsgGetUserEquip{});
+    ASSERT_TRUE(list);
+    Ref<DBUserHero> starter;
+    for (const auto& h : list->heros)
+        if (h->roleData) starter = h;
+    ASSERT_TRUE(starter) << "the role's starting hero";
+    int sword = Piece(101, 1);
+    MsgSetEquip wear;
+    wear.userHeroId = starter->id;
+    wear.equipIds = std::to_string(sword);
+    auto worn = AskOk(*client, wear);
+    ASSERT_TRUE(worn && worn->hero && worn->user);
+    EXPECT_NEAR(worn->hero->att, starter->att + ById(pieces, sword)->att, 0.51);
+    EXPECT_GT(worn->hero->fightPower, starter->fightPower);
+    EXPECT_GT(worn->user->fightPower, 0);
+    MsgStrongEquip strong;
+    strong.userEquipId = sword;
+    auto stronger = AskOk(*client, strong);
+    ASSERT_TRUE(stronger && stronger->hero);
+    EXPECT_GT(stronger->hero->att, worn->hero->att);
+    EXPECT_EQ(stronger->hero->id, starter->id);
+    // Taken off again, the hero is back to its own values.
+    auto off = AskOk(*client, wear);
+    ASSERT_TRUE(off && off->hero);
+    EXPECT_NEAR(off->hero->att, starter->att, 0.01);
+}
+
+TEST_F(EquipTest, APieceWhoseWearerIsGoneIsFreeAgain) {
+    Start();
+    auto client = Ready();
+    int helm = Piece(102);
+    MsgSetEquip wear;
+    wear.userHeroId = 2;
+    wear.equipIds = std::to_string(helm);
+    ASSERT_TRUE(AskOk(*client, wear));
+    EditSave([](SaveFile& save) {
+        auto& heroes = PlayerIn(save, "甘兴霸").heroes;
+        std::erase_if(heroes.vector(), [](const auto& h) { return h->id == 2; });
+    });
+    auto after = AskOk(*Entered("player01"), MsgGetUserEquip{});
+    ASSERT_TRUE(after);
+    EXPECT_EQ(ById(after->equips, helm)->heroId, 0);
+}
+
 TEST_F(EquipTest, StrengtheningChargesTheClientsCostsAndStopsAtTheLordsLevel) {
     Start();
     auto client = Ready(100, 100000, 2);
@@ -278,7 +325,15 @@ TEST(EquipCost, GrowsLikeTheClientsCost) {
         int level;
         int cost;
     } cases[] = {{500, 8, 0, 500}, {3, 50, 1, 4}, {100, 5, 45, 898}, {2, 6, 10, 4}};
-    for (const auto& c : cases) EXPECT_EQ(PercentAddValue(c.base, c.rate, c.level), c.cost) << c.base;
+    for (const auto& c : cases) {
+        DBSetupEquip setup;
+        setup.equipStrongMoney = c.base;
+        setup.equipStrongMoneyAddRate = c.rate;
+        setup.equipStrongStone = c.base;
+        setup.equipStrongStoneAddRate = c.rate;
+        EXPECT_EQ(StrongMoney(setup, c.level), c.cost) << c.base;
+        EXPECT_EQ(StrongStone(setup, c.level), c.cost) << c.base;
+    }
 }
 
 }  // namespace
