@@ -169,6 +169,14 @@ TEST_F(PageEquipTest, OpensOnTheLineUpHeroAndQuickEquipSendsTheBestPieceOfEachSl
     // Sorted by power, free pieces only.
     EXPECT_EQ(ListedIds(page), (std::vector<int>{11, 12, 13, 14}));
     EXPECT_EQ(UniTransform::GetText(page->GetNode().Find("title/group_stone/_txtStone")), "5");
+    // Red dots: the empty helmet slot has a free helmet; the sword that wins on fightPower alone
+    // lights nothing; the hero's cell and the wearing tab show that something is to be had.
+    engine::Node stage = ChildAt(page->GetNode(), "_groupHero/stage");
+    EXPECT_TRUE(ChildAt(stage, "bodyEquip@1/hint").ActiveSelf());
+    EXPECT_FALSE(ChildAt(stage, "bodyEquip@0/hint").ActiveSelf());
+    EXPECT_FALSE(ChildAt(stage, "bodyEquip@4/hint").ActiveSelf());
+    EXPECT_TRUE(ChildAt(page->GetNode(), "_groupTabs/tabs/_tab@0/hint").ActiveSelf());
+    EXPECT_TRUE(ChildAt(page->GetNode(), "_tabRight@0/hint").ActiveSelf());
     Shot("page-equip-open");
 
     Tap(page->GetNode().Find("_groupTabs/_groupEquip/btnQuickEquip@"));

@@ -318,6 +318,48 @@ TEST_F(EquipTest, UsingAPackOpensTheWholeStackOrOne) {
     ExpectRefused(*client, use);
 }
 
+TEST_F(EquipTest, PiecesMakeHeroesAtTheCountOfTheirQuality) {
+    Start();
+    auto client = Ready();
+    // 周泰 pieces are quality 0, ten a hero; 马超's quality 3, fifty.
+    EditSave([](SaveFile& save) {
+        for (auto [id, propId, count] : {std::tuple{901, 40, 25}, std::tuple{902, 43, 12}}) {
+            auto entry = std::make_shared<DBUserProp>();
+            entry->id = id;
+            entry->propId = propId;
+            entry->kind = 7;
+            entry->count = count;
+            PlayerIn(save, "甘兴霸").props.push_back(entry);
+        }
+    });
+    client = Entered("player01");
+    MsgUseProp use;
+    use.propId = 43;
+    ExpectRefused(*client, use);
+    use.propId = 40;
+    auto one = AskOk(*client, use);
+    ASSERT_TRUE(one);
+    ASSERT_EQ(one->items.size(), 1u);
+    EXPECT_EQ(one->items[0]->kind, 2);
+    ASSERT_TRUE(one->items[0]->hero && one->items[0]->hero->roleData);
+    EXPECT_EQ(one->items[0]->hero->roleData->name, "周泰");
+    // Fifteen left: the whole stack makes one more and leaves five, too few for another.
+    use.useAll = true;
+    auto all = AskOk(*client, use);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->items.size(), 1u);
+    ExpectRefused(*client, use);
+    auto bag = AskOk(*client, MsgGetBagProp{});
+    ASSERT_TRUE(bag);
+    int left = 0;
+    for (const auto& entry : bag->props)
+        if (entry->propId == 40) left = entry->count;
+    EXPECT_EQ(left, 5);
+    auto list = AskOk(*client, MsgGetUserEquip{});
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->heros.size(), 5u) << "the starting hero, the two given here and the two made";
+}
+
 TEST(EquipCost, GrowsLikeTheClientsCost) {
     struct Case {
         int base;

@@ -1,4 +1,5 @@
 #include "heroes/equip/EquipInfo.h"
+#include "heroes/equip/EquipNodes.h"
 
 #include <fmt/format.h>
 
@@ -18,25 +19,25 @@ void EquipInfo::Show(engine::Node panel, const Ref<DBUserEquip>& data, bool show
     panel.SetActive(data != nullptr);
     if (!data) return;
     const DBEquip* equip = data->equipData.get();
-    ItemEquip::Of(panel.Find("info/item"))->Show(data);
-    UniTransform::SetText(panel.Find("info/txt_name"), equip ? equip->name.str() : "");
+    ItemEquip::Of(At(panel, "info/item"))->Show(data);
+    UniTransform::SetText(At(panel, "info/txt_name"), equip ? equip->name.str() : "");
     const int pos = equip ? equip->pos : data->pos;
-    UniTransform::SetText(panel.Find("info/txt_pos"),
+    UniTransform::SetText(At(panel, "info/txt_pos"),
                           pos >= 0 && pos < 6 ? std::string(Config::equips_pos[pos]) : std::string());
-    UniTransform::SetText(panel.Find("info/txt_power"), fmt::format("战力:{}", data->fightPower));
-    UniTransform::SetText(panel.Find("info/txt_level"), fmt::format("等级:{}", equip ? equip->level : 0));
-    UniTransform::SetText(panel.Find("txt_attribute"), AttributeText(*data));
+    UniTransform::SetText(At(panel, "info/txt_power"), fmt::format("战力:{}", data->fightPower));
+    UniTransform::SetText(At(panel, "info/txt_level"), fmt::format("等级:{}", equip ? equip->level : 0));
+    UniTransform::SetText(At(panel, "txt_attribute"), AttributeText(*data));
 
     const bool suit = equip && equip->suitId > 0;
-    for (const char* name : {"line2", "txt_suit", "txt2"}) panel.Find(name).SetActive(suit);
-    if (suit) UniTransform::SetText(panel.Find("txt_suit"), GetSuitInfo(*data, bodyEquips));
+    for (const char* name : {"line2", "txt_suit", "txt2"}) At(panel, name).SetActive(suit);
+    if (suit) UniTransform::SetText(At(panel, "txt_suit"), GetSuitInfo(*data, bodyEquips));
 
-    engine::Node buttons = panel.Find("buttons");
-    engine::Node btn1 = buttons.Find("btn1");
-    engine::Node btn2 = buttons.Find("btn2");
+    engine::Node buttons = At(panel, "buttons");
+    engine::Node btn1 = At(buttons, "btn1");
+    engine::Node btn2 = At(buttons, "btn2");
     for (engine::Node n : {buttons, btn1, btn2}) n.SetActive(show_button);
-    UniTransform::SetText(btn1.Find("txt"), data->heroId != 0 ? "卸下" : "装备");
-    UniTransform::SetText(btn2.Find("txt"), data->heroId > 0 ? "强化" : "熔炼");
+    UniTransform::SetText(At(btn1, "txt"), data->heroId != 0 ? "卸下" : "装备");
+    UniTransform::SetText(At(btn2, "txt"), data->heroId > 0 ? "强化" : "熔炼");
 
     if (engine::World* world = engine::World::Current()) world->RunLayout();
     panel.MarkChanged();
@@ -66,7 +67,7 @@ void EquipInfo::Show(engine::Node panel, const Ref<DBUserEquip>& data, bool show
 
 void EquipInfo::FillHintBox(engine::Node group, const Ref<DBUserEquip>& data, bool show_button,
                             const Refs<DBUserEquip>& bodyEquips) {
-    if (!group.Find("txt_attribute")) {
+    if (!At(group, "txt_attribute")) {
         for (const char* own : {"info", "txt_desc"})
             if (engine::Node old = group.FindChild(own)) old.Destroy();
         engine::Node made = PageServices::LoadTemplate(kTemplate, group);
@@ -75,7 +76,7 @@ void EquipInfo::FillHintBox(engine::Node group, const Ref<DBUserEquip>& data, bo
             child.SetParent(group);
         }
         made.Destroy();
-        group.Find("info/txt_curr").SetActive(false);
+        At(group, "info/txt_curr").SetActive(false);
     }
     Show(group, data, show_button, bodyEquips);
 }

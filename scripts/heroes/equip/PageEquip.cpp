@@ -1,4 +1,5 @@
 #include "heroes/equip/PageEquip.h"
+#include "heroes/equip/EquipNodes.h"
 
 #include <fmt/format.h>
 
@@ -63,12 +64,12 @@ void PageEquip::Start() {
     for (engine::Node n : {_groupStrong, _groupSplit, _groupMenu, _groupStar, _groupItems, _starEquipInfo})
         n.SetActive(false);
     _groupStarResult.SetActive(false);
-    GetNode().Find("_groupTabs/splitQueue").SetActive(false);
-    Manager::AddHint(GetNode().Find("title/group_money"), TouchHint::银币);
-    Manager::AddHint(GetNode().Find("title/group_stone"), TouchHint::强化石);
+    At(GetNode(), "_groupTabs/splitQueue").SetActive(false);
+    Manager::AddHint(At(GetNode(), "title/group_money"), TouchHint::银币);
+    Manager::AddHint(At(GetNode(), "title/group_stone"), TouchHint::强化石);
     engine::Preferences* prefs = Manager::GetPreferences();
     equipSortKind = prefs ? prefs->GetInt("equip_sort_kind", 0) : 0;
-    UniTransform::SetText(_btnOrder.Find("txt"), kEquipSortKinds[std::clamp(equipSortKind, 0, 3)]);
+    UniTransform::SetText(At(_btnOrder, "txt"), kEquipSortKinds[std::clamp(equipSortKind, 0, 3)]);
     RestoreQualityBoxes();
     SelectTab(0);
     SelectRightTab(0);
@@ -102,18 +103,18 @@ void PageEquip::ShowHeros() {
     for (const Ref<DBUserHero>& hero : heros) {
         engine::Node cell = Manager::CreateUserHero(_listHeros, hero);
         if (!cell) continue;
-        cell.Find("fight").SetActive(hero->pos > 0);
+        At(cell, "fight").SetActive(hero->pos > 0);
         UniTransform::AddClick(cell, [this, cell](const TouchEvent&) {
             selectedHero = CellData<DBUserHero>(cell);
             ShowSelectHero(true);
-            for (engine::Node other : Cells(_listHeros)) other.Find("selected").SetActive(other == cell);
+            for (engine::Node other : Cells(_listHeros)) At(other, "selected").SetActive(other == cell);
             ShowHint();
         });
     }
     if (!selectedHero && !heros.empty()) {
         selectedHero = heros[0];
         ShowSelectHero(true);
-        if (_listHeros.ChildCount() > 0) _listHeros.Child(0).Find("selected").SetActive(true);
+        if (_listHeros.ChildCount() > 0) At(_listHeros.Child(0), "selected").SetActive(true);
     }
 }
 
@@ -129,7 +130,7 @@ void PageEquip::ShowSelectHero(bool reloadModel) {
         spine->SetLeft(false);
     }
     for (int i = 1; i <= 6; ++i)
-        UniTransform::SetImage(_group_hero_star.Find(fmt::format("star{}", i)),
+        UniTransform::SetImage(At(_group_hero_star, fmt::format("star{}", i)),
                                i <= hero.star ? "imgs/common/star" : "imgs/common/star_empty");
     UniTransform::SetText(_txt_name, role ? role->name.str() : "");
     UniTransform::SetText(_txt_power, fmt::format("战力:{}", hero.fightPower));
@@ -148,21 +149,21 @@ void PageEquip::ShowSelectHero(bool reloadModel) {
         {"txt_dodge", fmt::format("闪避 <color=#00872B>{:.1f}%</color>", hero.dodge)},
         {"txt_speed", fmt::format("攻速 <color=#00872B>{:.1f}%</color>", hero.speed)},
     };
-    for (const auto& [name, text] : values) UniTransform::SetText(_group_attribute.Find(name), text);
+    for (const auto& [name, text] : values) UniTransform::SetText(At(_group_attribute, name), text);
     ShowEquipStrongInfo();
     ShowEquipStarInfo();
     for (int s = 0; s < 6; ++s) {
-        engine::Node slot = _groupHero.Find(fmt::format("stage/bodyEquip@{}", s));
+        engine::Node slot = At(_groupHero, fmt::format("stage/bodyEquip@{}", s));
         Ref<DBUserEquip> worn = WornAt(s);
         if (worn) {
             ItemEquip::Of(slot)->Show(worn);
         } else {
-            UniTransform::SetImage(slot.Find("img"), resPath() + fmt::format("equip_empty{}", s));
+            UniTransform::SetImage(At(slot, "img"), resPath() + fmt::format("equip_empty{}", s));
             UniTransform::SetImage(slot, "imgs/common/item_box0");
-            for (const char* name : {"bgStrong", "strong", "stars"}) slot.Find(name).SetActive(false);
+            for (const char* name : {"bgStrong", "strong", "stars"}) At(slot, name).SetActive(false);
         }
-        slot.Find("icon_add").SetActive(!worn);
-        slot.Find("selected").SetActive(s == selectEquipPos);
+        At(slot, "icon_add").SetActive(!worn);
+        At(slot, "selected").SetActive(s == selectEquipPos);
     }
 }
 
@@ -176,7 +177,7 @@ void PageEquip::UpdateHero(const Ref<DBUserHero>& hero) {
         if (!shown || shown->id != hero->id) continue;
         ItemHero::Of(cell)->Show(hero);
         UniTransform::SetData(cell, hero);
-        cell.Find("hint").SetActive(Rules().CheckHeroHint(*hero));
+        At(cell, "hint").SetActive(Rules().CheckHeroHint(*hero));
     }
 }
 
@@ -202,7 +203,7 @@ void PageEquip::ShowEquips() {
             if (PageHint* hint = PageHint::Open())
                 hint->ShowEquip(piece, e.position, true, compare,
                                 selectedHero ? selectedHero->equipList : Refs<DBUserEquip>{});
-            for (engine::Node other : Cells(_listEquips)) other.Find("selected").SetActive(other == cell);
+            for (engine::Node other : Cells(_listEquips)) At(other, "selected").SetActive(other == cell);
         });
     }
 }
@@ -222,7 +223,7 @@ void PageEquip::ClickMenu(const TouchEvent& e) {
         prefs->SetInt("equip_sort_kind", k);
         prefs->Save();
     }
-    UniTransform::SetText(_btnOrder.Find("txt"), kEquipSortKinds[std::min(k, 3)]);
+    UniTransform::SetText(At(_btnOrder, "txt"), kEquipSortKinds[std::min(k, 3)]);
     ShowEquips();
     ShowHint();
     UniTransform::Hide(_groupMenu);
@@ -242,7 +243,7 @@ void PageEquip::ClickBodyEquip(const TouchEvent& e) {
             hint->ShowEquip(worn, e.position, true, nullptr, selectedHero->equipList);
     }
     for (int s = 0; s < 6; ++s)
-        _groupHero.Find(fmt::format("stage/bodyEquip@{}", s)).Find("selected").SetActive(s == selectEquipPos);
+        At(_groupHero, fmt::format("stage/bodyEquip@{}/selected", s)).SetActive(s == selectEquipPos);
     ShowHint();
 }
 
@@ -255,13 +256,13 @@ void PageEquip::SelectTab(int t) {
     const std::pair<engine::Node, int> tabs[] = {{_tab0, 0}, {_tab1, 1}, {_tab2, 2}, {_tab4, 4}};
     for (auto [tab, index] : tabs) {
         UniTransform::SetImage(tab, resPath() + (index == t ? "tab1" : "tab2"));
-        UniTransform::SetColor(tab.Find("text"), index == t ? "#EFDAA2" : "#604851");
+        UniTransform::SetColor(At(tab, "text"), index == t ? "#EFDAA2" : "#604851");
     }
     _groupEquip.SetActive(t == 0);
     _groupStrong.SetActive(t == 1);
     _groupStar.SetActive(t == 2);
     _groupSplit.SetActive(t == 4);
-    GetNode().Find("_groupTabs/splitQueue").SetActive(t == 4);
+    At(GetNode(), "_groupTabs/splitQueue").SetActive(t == 4);
     UniTransform::SetUIHeight(_groupEquips, t == 4 ? 406 : 527);
     if (t != 4) {
         ClearSplit();
@@ -280,8 +281,8 @@ void PageEquip::SelectRightTab(int r) {
     rightTabIndex = std::clamp(r, 0, 2);
     const engine::Node tabs[] = {_tabRight0, _tabRight1, _tabRight2};
     for (int i = 0; i < 3; ++i) {
-        UniTransform::SetOpacity(tabs[i].Find("Image"), i == rightTabIndex ? 1.0f : 0.0f);
-        UniTransform::SetColor(tabs[i].Find("Text"), i == rightTabIndex ? "#604851" : "#EFDAA2");
+        UniTransform::SetOpacity(At(tabs[i], "Image"), i == rightTabIndex ? 1.0f : 0.0f);
+        UniTransform::SetColor(At(tabs[i], "Text"), i == rightTabIndex ? "#604851" : "#EFDAA2");
     }
     _groupTabs.SetActive(rightTabIndex == 0);
     _groupHeros.SetActive(rightTabIndex == 0);
@@ -346,46 +347,46 @@ void PageEquip::ShowHint() {
     EquipRules rules = Rules();
     for (engine::Node cell : Cells(_listHeros)) {
         Ref<DBUserHero> hero = CellData<DBUserHero>(cell);
-        cell.Find("hint").SetActive(hero && rules.CheckHeroHint(*hero));
+        At(cell, "hint").SetActive(hero && rules.CheckHeroHint(*hero));
     }
-    for (engine::Node tab : {_tab0, _tab1, _tab2}) tab.Find("hint").SetActive(false);
+    for (engine::Node tab : {_tab0, _tab1, _tab2}) At(tab, "hint").SetActive(false);
     for (int s = 0; s < 6 && selectedHero; ++s) {
-        engine::Node hint = _groupHero.Find(fmt::format("stage/bodyEquip@{}", s)).Find("hint");
+        engine::Node hint = At(_groupHero, fmt::format("stage/bodyEquip@{}/hint", s));
         hint.SetActive(false);
         Ref<DBUserEquip> p = WornAt(s);
         if (rules.CheckHighPowerEquip(s, p)) {
-            _tab0.Find("hint").SetActive(true);
+            At(_tab0, "hint").SetActive(true);
             if (tabIndex == 0) hint.SetActive(true);
         }
         if (rules.CheckCanStrong(p)) {
-            _tab1.Find("hint").SetActive(true);
+            At(_tab1, "hint").SetActive(true);
             if (tabIndex == 1) hint.SetActive(true);
         }
         if (rules.CheckCanStar(p)) {
-            _tab2.Find("hint").SetActive(true);
+            At(_tab2, "hint").SetActive(true);
             if (tabIndex == 2) hint.SetActive(true);
         }
     }
     for (engine::Node cell : Cells(_listEquips)) {
         Ref<DBUserEquip> q = CellData<DBUserEquip>(cell);
-        cell.Find("hint").SetActive(tabIndex == 0 && selectedHero && rules.ListCellHint(q, selectedHero->id));
+        At(cell, "hint").SetActive(tabIndex == 0 && selectedHero && rules.ListCellHint(q, selectedHero->id));
     }
     ShowRightTabHint();
 }
 
 void PageEquip::ShowRightTabHint() {
-    for (engine::Node tab : {_tabRight0, _tabRight1, _tabRight2}) tab.Find("hint").SetActive(false);
+    for (engine::Node tab : {_tabRight0, _tabRight1, _tabRight2}) At(tab, "hint").SetActive(false);
     for (engine::Node cell : Cells(_listHeros))
-        if (cell.Find("hint").ActiveSelf()) _tabRight0.Find("hint").SetActive(true);
+        if (At(cell, "hint").ActiveSelf()) At(_tabRight0, "hint").SetActive(true);
     if (!propsLoaded) return;
     const Ref<DBSetupHero>& setup = Config::Get().setupHero;
     const std::string counts = setup ? setup->heroPieceCounts.str() : "";
     for (const auto& entry : props) {
         if (!entry || !entry->propData) continue;
         if (entry->propData->piece == 1) {
-            if (PieceReady(*entry, counts)) _tabRight2.Find("hint").SetActive(true);
+            if (PieceReady(*entry, counts)) At(_tabRight2, "hint").SetActive(true);
         } else if (entry->propData->canUse == 1) {
-            _tabRight1.Find("hint").SetActive(true);
+            At(_tabRight1, "hint").SetActive(true);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "framework/UniHelper.h"
+#include "heroes/equip/EquipNodes.h"
 #include "heroes/equip/PageEquip.h"
 #include "records/Enums.h"
 #include "records/UserMessages.h"
@@ -34,17 +35,17 @@ void PageEquip::ShowProps(int showPiece) {
         if (!entry || !entry->propData || entry->propData->piece != showPiece) continue;
         engine::Node cell = Manager::CreateUserProp(_listItems, entry);
         if (!cell) continue;
-        cell.Find("hint").SetActive(PropHint(*entry, counts));
+        At(cell, "hint").SetActive(PropHint(*entry, counts));
         UniTransform::AddClick(cell, [this, cell, entry](const TouchEvent&) {
             ShowItem(entry);
-            for (engine::Node other : _listItems.Children()) other.Find("selected").SetActive(other == cell);
+            for (engine::Node other : _listItems.Children()) At(other, "selected").SetActive(other == cell);
         });
         const bool mark = selectedItem ? selectedItem->id == entry->id : first;
-        cell.Find("selected").SetActive(mark);
+        At(cell, "selected").SetActive(mark);
         if (!selectedItem && first) ShowItem(entry);
         first = false;
     }
-    _groupItems.Find("info").SetActive(!props.empty());
+    At(_groupItems, "info").SetActive(!props.empty());
     Ref<DBUserProp> settled;
     if (selectedItem) {
         for (const auto& entry : props)
@@ -57,13 +58,13 @@ void PageEquip::ShowProps(int showPiece) {
 
 void PageEquip::ShowItem(const Ref<DBUserProp>& item) {
     selectedItem = item;
-    engine::Node info = _groupItems.Find("info");
+    engine::Node info = At(_groupItems, "info");
     info.SetActive(item != nullptr);
     if (!item || !item->propData) return;
-    Item::Of(info.Find("item"))->Show(item);
-    UniTransform::SetText(info.Find("txtName"), item->propData->name.str());
-    UniTransform::SetText(info.Find("txtCount"), fmt::format("拥有数量:{}", item->count));
-    UniTransform::SetText(info.Find("txtDesc"), item->propData->des.str());
+    Item::Of(At(info, "item"))->Show(item);
+    UniTransform::SetText(At(info, "txtName"), item->propData->name.str());
+    UniTransform::SetText(At(info, "txtCount"), fmt::format("拥有数量:{}", item->count));
+    UniTransform::SetText(At(info, "txtDesc"), item->propData->des.str());
     _btnUse0.SetActive(item->propData->canUse == 1);
 }
 

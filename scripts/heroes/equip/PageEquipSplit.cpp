@@ -8,6 +8,7 @@
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniImageMovie.h"
+#include "heroes/equip/EquipNodes.h"
 #include "heroes/equip/PageEquip.h"
 #include "records/UserMessages.h"
 #include "shell/Config.h"
@@ -31,12 +32,12 @@ void PageEquip::RestoreQualityBoxes() {
     engine::Preferences* prefs = Manager::GetPreferences();
     for (int q = 0; q < 4; ++q) {
         const std::string stored = prefs ? prefs->GetString(QualityKey(q)) : "";
-        QualityBox(q).Find("selected").SetActive(QualityTicked(q, stored));
+        At(QualityBox(q), "selected").SetActive(QualityTicked(q, stored));
     }
 }
 
 void PageEquip::ClickCheckQuality(const TouchEvent& e) {
-    engine::Node selected = QualityBox(e.Index()).Find("selected");
+    engine::Node selected = At(QualityBox(e.Index()), "selected");
     if (!selected) return;
     const bool now = !selected.ActiveSelf();
     selected.SetActive(now);
@@ -76,7 +77,7 @@ void PageEquip::ClearSplit() {
 
 void PageEquip::ClickBtnQuickPut() {
     bool ticked[4];
-    for (int q = 0; q < 4; ++q) ticked[q] = QualityBox(q).Find("selected").ActiveSelf();
+    for (int q = 0; q < 4; ++q) ticked[q] = At(QualityBox(q), "selected").ActiveSelf();
     for (const Ref<DBUserEquip>& piece : Refs<DBUserEquip>(equips)) {
         if (!piece || Queued(piece->id) || piece->heroId != 0) continue;
         if (piece->quality < 0 || piece->quality > 3 || !ticked[piece->quality]) continue;
@@ -112,7 +113,7 @@ void PageEquip::ClickBtnSplitEquip() {
             });
             ClearSplit();
             pendingSplitItems = reply.items;
-            engine::Node effect = _groupSplit.Find("eff_split");
+            engine::Node effect = At(_groupSplit, "eff_split");
             UniTransform::Show(effect);
             if (auto* movie = effect.Get<UniImageMovie>()) movie->Play();
             PageServices::PlaySound("break2");

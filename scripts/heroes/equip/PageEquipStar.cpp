@@ -4,6 +4,7 @@
 
 #include "framework/ui/PageServices.h"
 #include "heroes/equip/EquipInfo.h"
+#include "heroes/equip/EquipNodes.h"
 #include "heroes/equip/PageEquip.h"
 #include "records/UserMessages.h"
 #include "shell/Manager.h"
@@ -41,12 +42,12 @@ void PageEquip::ShowEquipStarInfo() {
         engine::Node cell = PageServices::LoadTemplate("components/itemEquip/itemEquip", _listStarEquips);
         if (!cell) continue;
         ItemEquip::Of(cell)->Show(p);
-        for (const char* name : {"hint", "stars", "strong", "bgStrong"}) cell.Find(name).SetActive(false);
-        engine::Node info = cell.Find("info");
+        for (const char* name : {"hint", "stars", "strong", "bgStrong"}) At(cell, name).SetActive(false);
+        engine::Node info = At(cell, "info");
         if (!info) info = PageServices::LoadTemplate("pages/PageEquip/lackLabel", cell);
         info.SetActive(true);
-        UniTransform::SetText(info.Find("txt"), "不足");
-        UniTransform::SetGray(cell.Find("img"), true);
+        UniTransform::SetText(At(info, "txt"), "不足");
+        UniTransform::SetGray(At(cell, "img"), true);
     }
 }
 
@@ -106,12 +107,12 @@ void PageEquip::StarUp(const Ref<DBUserEquip>& equip, const std::vector<int>& id
 
 void PageEquip::ShowStartResult(const Ref<DBUserEquip>& oldEquip, const Ref<DBUserEquip>& newEquip) {
     if (!oldEquip || !newEquip) return;
-    engine::Node dialog = _groupStarResult.Find("dialog");
+    engine::Node dialog = At(_groupStarResult, "dialog");
     UniTransform::SetOpacity(dialog, 0);
     UniTransform::Show(_groupStarResult);
     PageServices::PlaySound("star_up");
     UniTransform::Show(dialog);
-    for (int i = 1; i <= 5; ++i) dialog.Find(fmt::format("stars/star{}", i)).SetActive(i < newEquip->star);
+    for (int i = 1; i <= 5; ++i) At(dialog, fmt::format("stars/star{}", i)).SetActive(i < newEquip->star);
     const std::pair<float, float> values[] = {{oldEquip->att, newEquip->att},
                                               {oldEquip->def, newEquip->def},
                                               {oldEquip->hp, newEquip->hp},
@@ -121,12 +122,12 @@ void PageEquip::ShowStartResult(const Ref<DBUserEquip>& oldEquip, const Ref<DBUs
                                               {oldEquip->hit, newEquip->hit},
                                               {oldEquip->dodge, newEquip->dodge}};
     for (int i = 0; i < 8; ++i) {
-        engine::Node line = dialog.Find(fmt::format("attributes/line{}", i + 1));
+        engine::Node line = At(dialog, fmt::format("attributes/line{}", i + 1));
         line.SetActive(values[i].second > 0);
-        UniTransform::SetText(line.Find("txt_curr"), fmt::format("{:.1f}", values[i].first));
-        UniTransform::SetText(line.Find("txt_to"), fmt::format("{:.1f}", values[i].second));
+        UniTransform::SetText(At(line, "txt_curr"), fmt::format("{:.1f}", values[i].first));
+        UniTransform::SetText(At(line, "txt_to"), fmt::format("{:.1f}", values[i].second));
     }
-    ItemEquip::Of(dialog.Find("itemEquip"))->Show(newEquip);
+    ItemEquip::Of(At(dialog, "itemEquip"))->Show(newEquip);
 }
 
 }  // namespace scripts

@@ -5,6 +5,7 @@
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniImageMovie.h"
 #include "heroes/equip/EquipInfo.h"
+#include "heroes/equip/EquipNodes.h"
 #include "heroes/equip/PageEquip.h"
 #include "records/UserMessages.h"
 #include "shell/Config.h"
@@ -20,7 +21,7 @@ Ref<DBUserEquip> PageEquip::StrongTarget() const {
 void PageEquip::ShowEquipStrongInfo() {
     Ref<DBUserEquip> p = StrongTarget();
     _equipStrongInfo.SetActive(p != nullptr);
-    GetNode().Find("_groupTabs/_groupStrong/costs").SetActive(p != nullptr);
+    At(GetNode(), "_groupTabs/_groupStrong/costs").SetActive(p != nullptr);
     if (!p) return;
     EquipInfo::Show(_equipStrongInfo, p, false, selectedHero ? selectedHero->equipList : Refs<DBUserEquip>{});
     EquipRules rules = Rules();
@@ -60,7 +61,7 @@ void PageEquip::ShowEquipStrongResult(const Ref<DBUser>& user, const Refs<DBUser
     UpdateInfo();
     for (const Ref<DBUserEquip>& q : changed) {
         UpdateEquip(q);
-        engine::Node slot = _groupHero.Find(fmt::format("stage/bodyEquip@{}", q->pos));
+        engine::Node slot = At(_groupHero, fmt::format("stage/bodyEquip@{}", q->pos));
         engine::Node flash = UniTransform::Instantiate(_effStrong);
         UniTransform::AddChild(slot.Parent(), flash);
         flash.SetActive(true);
@@ -79,7 +80,7 @@ void PageEquip::EventStrongEquip(const Ref<DBUserEquip>& equip) {
     SelectTab(1);
     selectEquipPos = equip->pos;
     for (int s = 0; s < 6; ++s)
-        _groupHero.Find(fmt::format("stage/bodyEquip@{}", s)).Find("selected").SetActive(s == selectEquipPos);
+        At(_groupHero, fmt::format("stage/bodyEquip@{}/selected", s)).SetActive(s == selectEquipPos);
     ShowEquipStrongInfo();
 }
 
