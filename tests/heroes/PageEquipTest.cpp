@@ -260,6 +260,26 @@ TEST_F(PageEquipTest, ASmeltReplyIsKeptAndItsRewardsShownWhenThePageGoesAtOnce) 
     EXPECT_TRUE(canvas.Find("PageGetItems")) << "the waiting reward pop-up is not lost";
 }
 
+TEST_F(PageEquipTest, ASmeltReplyThatFindsThePageGoneStillStoresTheSilverAndShowsTheRewards) {
+    PageEquip* page = Open();
+    page->SelectTab(4);
+    page->PushEquip(page->Equips()[2]);
+    Tap(page->GetNode().Find("_groupTabs/_groupSplit/btnSplitEquip@"));
+    Tap(ChildAt(canvas.Find("confirm"), "dialog/btnOK"));
+    ASSERT_TRUE(Next<MsgSplitEquip>());
+    page->Free(0);
+    Frame(2);
+    MsgSplitEquip reply;
+    reply.money = 777;
+    auto drop = std::make_shared<DropItem>();
+    drop->prop = std::make_shared<DBProp>();
+    reply.items = {drop};
+    server.Reply(reply);
+    ASSERT_TRUE(RunUntil([&] { return config.me->money == 777; }));
+    Frame(2);
+    EXPECT_TRUE(canvas.Find("PageGetItems"));
+}
+
 TEST_F(PageEquipTest, TheTooltipPanelKeepsTheComparisonMarkAndNamesItsButtons) {
     Manager::GetHooks().equipInfo = EquipInfo::FillHintBox;
     Ref<DBUserEquip> free = Piece(20, 101, 0, 0, 50, 50, 2, 1);

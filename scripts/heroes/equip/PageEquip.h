@@ -91,6 +91,7 @@ private:
     Ref<DBUserEquip> StarTarget() const;
     bool Queued(int id) const;
     void ClearSplit();
+    void SplitDone(const std::vector<int>& ids, const MsgSplitEquip& reply);
     void ShowEquipStrongResult(const Ref<DBUser>& user, const Refs<DBUserEquip>& changed, int stones);
     void StarUp(const Ref<DBUserEquip>& equip, const std::vector<int>& ids);
     void ShowStartResult(const Ref<DBUserEquip>& oldEquip, const Ref<DBUserEquip>& newEquip);

@@ -6,6 +6,8 @@
 
 #include "engine/platform/Preferences.h"
 #include "framework/bus/UniBus.h"
+#include "framework/net/UniSocket.h"
+#include "framework/ui/Guarded.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniImageMovie.h"
 #include "heroes/equip/EquipNodes.h"
@@ -102,30 +104,45 @@ void PageEquip::ClickBtnSplitEquip() {
         std::string text;
         for (int id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
         message.ids = text;
-        Request(message, [this, ids](const MsgSplitEquip& reply) {
-            // The result is stored now; the effect, the redraw and the pop-up follow it.
-            if (const Ref<DBUser>& me = Config::Get().me) me->money = reply.money;
-            stoneCount = reply.stoneCount;
-            UpdateInfo();
-            UniBus::Post<BusEventType::EventUpdateMyInfo>();
-            std::erase_if(equips.vector(), [&](const Ref<DBUserEquip>& e) {
-                return e && std::find(ids.begin(), ids.end(), e->id) != ids.end();
+        // The new silver total is the player's as soon as the reply is in, whether or not the
+        // page is still open; a reply that finds the page gone also shows its rewards.
+        engine::Node self = GetNode();
+        auto keep = [self](const MsgSplitEquip& reply) {
+            Guarded("MsgSplitEquip", [&] {
+                if (const Ref<DBUser>& me = Config::Get().me) me->money = reply.money;
+                UniBus::Post<BusEventType::EventUpdateMyInfo>();
+                if (!self.Alive() && !reply.items.empty())
+                    if (PageGetItems* page = PageGetItems::Open()) page->Init(reply.items);
             });
-            ClearSplit();
-            pendingSplitItems = reply.items;
-            engine::Node effect = At(_groupSplit, "eff_split");
-            UniTransform::Show(effect);
-            if (auto* movie = effect.Get<UniImageMovie>()) movie->Play();
-            PageServices::PlaySound("break2");
-            After(0.5f, [this, effect] {
-                ShowEquips();
-                ShowHint();
-                Refs<DropItem> items = pendingSplitItems;
-                pendingSplitItems.clear();
-                if (PageGetItems* page = PageGetItems::Open()) page->Init(items);
-                UniTransform::Hide(effect);
-            });
-        });
+        };
+        auto onReply = [this, ids](const MsgSplitEquip& reply) {
+            Guarded("MsgSplitEquip", [&] { SplitDone(ids, reply); });
+        };
+        if (std::shared_ptr<UniSocket> socket = PageServices::Socket())
+            socket->Send<MsgSplitEquip>(message, Owner(self), onReply, keep);
+    });
+}
+
+void PageEquip::SplitDone(const std::vector<int>& ids, const MsgSplitEquip& reply) {
+    // The result is stored now; the effect, the redraw and the pop-up follow it.
+    stoneCount = reply.stoneCount;
+    UpdateInfo();
+    std::erase_if(equips.vector(), [&](const Ref<DBUserEquip>& e) {
+        return e && std::find(ids.begin(), ids.end(), e->id) != ids.end();
+    });
+    ClearSplit();
+    pendingSplitItems = reply.items;
+    engine::Node effect = At(_groupSplit, "eff_split");
+    UniTransform::Show(effect);
+    if (auto* movie = effect.Get<UniImageMovie>()) movie->Play();
+    PageServices::PlaySound("break2");
+    After(0.5f, [this, effect] {
+        ShowEquips();
+        ShowHint();
+        Refs<DropItem> items = pendingSplitItems;
+        pendingSplitItems.clear();
+        if (PageGetItems* page = PageGetItems::Open()) page->Init(items);
+        UniTransform::Hide(effect);
     });
 }
 
