@@ -21,7 +21,8 @@ Ref<DBUserEquip> PageEquip::StrongTarget() const {
 void PageEquip::ShowEquipStrongInfo() {
     Ref<DBUserEquip> p = StrongTarget();
     _equipStrongInfo.SetActive(p != nullptr);
-    At(GetNode(), "_groupTabs/_groupStrong/costs").SetActive(p != nullptr);
+    At(_groupStrong, "costs").SetActive(p != nullptr);
+    At(_groupStrong, "empty").SetActive(p == nullptr);
     if (!p) return;
     EquipInfo::Show(_equipStrongInfo, p, false, selectedHero ? selectedHero->equipList : Refs<DBUserEquip>{});
     EquipRules rules = Rules();
