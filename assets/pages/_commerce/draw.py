@@ -281,6 +281,27 @@ def main():
     button(first + "btn_pay", 240, 76, "#e0a83a", "#a8701c", label="前往充值", label_color="#3a1a08")
     gift("pages/PageDirectGift/res/gift", ("#d4503e", "#8e2a20"), ("#f7e27a", "#c8891c"))
     banner("pages/PageDirectGift/res/banner", 620, 140, "限时礼包", "专属于你的特惠", "#a83a2a", "#3a1a12")
+    marks()
+
+
+def marks():
+    """The claimed stamp, the lock veil and the claimable glow shared by the activity cells."""
+    act = "pages/PageActivity/res/"
+    write(act + "geted", 100, 100,
+          '  <rect x="0" y="0" width="100" height="100" rx="10" fill="#1a0e08" opacity="0.45"/>\n'
+          '  <circle cx="50" cy="50" r="34" fill="none" stroke="#c8302a" stroke-width="5" opacity="0.9"/>\n'
+          + text(50, 52, "已领", 26, "#e0483a"))
+    write(act + "locked", 100, 100,
+          '  <rect x="0" y="0" width="100" height="100" rx="10" fill="#1a0e08" opacity="0.5"/>\n'
+          '  <rect x="34" y="46" width="32" height="26" rx="4" fill="#c8b48a" stroke="#3a2410" stroke-width="2"/>\n'
+          '  <path d="M40 46 L40 38 Q50 26 60 38 L60 46" fill="none" stroke="#c8b48a" stroke-width="5"/>\n')
+    write(act + "selected", 100, 100,
+          '  <rect x="3" y="3" width="94" height="94" rx="12" fill="none" stroke="#f7d36a" stroke-width="6"/>\n')
+    plaque(act + "cell_bg", 110, 110, "#f6ead2", "#e0cca4", rim="#a8741c")
+    plaque(act + "row_bg", 800, 130, "#f6ead2", "#e0cca4", rim="#a8741c")
+    plaque(act + "page_bg", 700, 300, "#f6ead2", "#e0cca4", rim="#a8741c")
+
+
 
 if __name__ == "__main__":
     main()
