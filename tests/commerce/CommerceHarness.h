@@ -194,6 +194,10 @@ protected:
             renderer->SyncSize(engine.Service<engine::Screen>());
             engine.Service<engine::Painter>().SetRenderer(renderer.get());
         }
+        // The reward pop-up of the last claim would cover the page.
+        for (const char* popup : {"PageGetItems", "PageHint"})
+            if (engine::Node open = UniPage::GetPage(popup)) UniTransform::Free(open, 0);
+        Frames(1);
         auto& painter = engine.Service<engine::Painter>();
         painter.RequestShot((std::filesystem::path(shots) / (name + ".png")).string());
         painter.Invalidate();

@@ -151,6 +151,9 @@ TEST_F(PagesTest, EveryActivityPanelShowsAndItsClaimsAndPurchasesPay) {
     diamond = Diamond();
     Tap(At(At(Panel("Fund"), "scrollview/content/list").Child(0), "itemPay"));
     ASSERT_TRUE(Run([&] { return Diamond() == diamond + 300; }));
+    ASSERT_TRUE(Run([&] {
+        return At(At(Panel("Fund"), "scrollview/content/list").Child(0), "itemPay/geted").ActiveSelf();
+    }));
     Shot("activity-Fund-after");
 
     // The month card from the card panel.
