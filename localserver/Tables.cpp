@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
+#include "localserver/Heroes.h"
 #include "localserver/Rewards.h"
 #include "records/Enums.h"
 
@@ -82,6 +84,100 @@ private:
     const std::filesystem::path& folder_;
 };
 
+// Skills get their buffs and roles their skills; every role needs a skill cast on its attack clock
+// and a rage skill, and a hero three skills: basic, rage and passive, in that order.
+void LinkRoles(Tables& t, const std::filesystem::path& folder) {
+    t.roles = Read<RoleTable>(folder, "Roles.json");
+    t.skills = Read<SkillTable>(folder, "Skills.json");
+    std::map<int, scripts::Ref<scripts::DBSkillBuff>> buffs;
+    for (const auto& buff : t.skills.buffs)
+        Require(buff && buff->id > 0 && buffs.emplace(buff->id, buff).second, folder, "Skills.json",
+                "every buff needs an id of its own");
+    std::map<int, scripts::Ref<scripts::DBSkill>> skills;
+    for (auto& skill : t.skills.skills) {
+        Require(skill && skill->id > 0 && skills.emplace(skill->id, skill).second, folder, "Skills.json",
+                "every skill needs an id of its own");
+        std::string where = "skill " + std::to_string(skill->id);
+        Require(skill->des.str().find("{0}") != std::string::npos, folder, "Skills.json",
+                where + ": its text needs {0}");
+        skill->bufferList.SetEmpty();
+        for (int id : ParseIds(skill->bufferIds.str()).value_or(std::vector<int>{-1})) {
+            auto buff = buffs.find(id);
+            Require(buff != buffs.end(), folder, "Skills.json", where + ": no buff " + std::to_string(id));
+            skill->bufferList.push_back(buff->second);
+        }
+    }
+    std::set<int> roleIds;
+    for (auto& role : t.roles.roles) {
+        Require(role && role->id > 0 && roleIds.insert(role->id).second, folder, "Roles.json",
+                "every role needs an id of its own");
+        std::string where = "role " + std::to_string(role->id);
+        Require(!role->fileName.empty() && role->hp > 0 && role->attLength > 0, folder, "Roles.json",
+                where + ": a figure, hit points and a reach");
+        role->skillList.SetEmpty();
+        for (int id : ParseIds(role->skillIds.str()).value_or(std::vector<int>{-1})) {
+            auto skill = skills.find(id);
+            Require(skill != skills.end(), folder, "Roles.json", where + ": no skill " + std::to_string(id));
+            role->skillList.push_back(skill->second);
+        }
+        const auto& list = role->skillList;
+        bool clock = std::any_of(list.begin(), list.end(), [](const auto& s) { return s->tigger == 0; });
+        bool rage = std::any_of(list.begin(), list.end(), [](const auto& s) { return s->type == 1; });
+        Require(clock && rage, folder, "Roles.json", where + ": a basic attack and a rage skill");
+        if (role->id < 1000)
+            Require(list.size() == 3 && list[0]->type == 0 && list[1]->type == 1 && list[2]->type == 2,
+                    folder, "Roles.json", where + ": a hero has a basic, a rage and a passive skill");
+    }
+    t.yokes = Read<YokeTable>(folder, "Yokes.json");
+    for (auto& bond : t.yokes.yokes) {
+        Require(bond != nullptr, folder, "Yokes.json", "an empty bond");
+        std::string where = "bond " + std::to_string(bond->id);
+        auto ids = ParseIds(bond->roleIds.str());
+        Require(ids && ids->size() >= 2, folder, "Yokes.json", where + ": two members at least");
+        bond->roleList.SetEmpty();
+        for (int id : *ids) {
+            auto role = t.Role(id);
+            Require(role && id < 1000, folder, "Yokes.json", where + ": no hero " + std::to_string(id));
+            bond->roleList.push_back(role);
+        }
+    }
+}
+
+// Equipment templates with their suits linked, and the starting pieces checked against them.
+void LoadEquips(Tables& t, const std::filesystem::path& folder) {
+    t.equips = Read<EquipTable>(folder, "Equips.json");
+    std::set<int> suitIds;
+    for (const auto& suit : t.equips.suits)
+        Require(suit && suit->id > 0 && suitIds.insert(suit->id).second, folder, "Equips.json",
+                "every suit needs an id of its own");
+    std::set<int> equipIds;
+    for (auto& equip : t.equips.equips) {
+        Require(equip && equip->id > 0 && equipIds.insert(equip->id).second, folder, "Equips.json",
+                "every piece needs an id of its own");
+        std::string where = "piece " + std::to_string(equip->id);
+        Require(equip->pos >= 0 && equip->pos <= 5 && !equip->name.empty() && !equip->img.empty(), folder,
+                "Equips.json", where + ": a slot 0 to 5, a name and a picture");
+        Require(equip->suitId == 0 || suitIds.contains(equip->suitId), folder, "Equips.json",
+                where + ": no suit " + std::to_string(equip->suitId));
+        for (const auto& suit : t.equips.suits)
+            if (suit->id == equip->suitId) equip->suitData = suit;
+    }
+    auto seeds = [&](const Refs<EquipSeed>& list, const char* file) {
+        for (const auto& seed : list)
+            Require(seed && equipIds.contains(seed->equipId) && seed->quality >= 0 && seed->quality <= 4 &&
+                        seed->star >= 1 && seed->star <= 6 && seed->strong >= 0 && seed->wornBy >= 0 &&
+                        seed->wornBy <= 5,
+                    folder, file, "a starting piece needs a known template, quality 0 to 4 and star 1 to 6");
+    };
+    seeds(t.equips.starter, "Equips.json");
+    std::string veteran = t.veteran.equips.str();
+    if (!veteran.empty() && veteran != "null") {
+        t.veteranEquips = scripts::ListFromJson<EquipSeed>(veteran);
+        Require(!t.veteranEquips.IsNull(), folder, "Veteran.json", "equips: a list of starting pieces");
+    }
+    seeds(t.veteranEquips, "Veteran.json");
+}
+
 // The commerce table: its reward entries, and the pay goods that its panels name.
 void LinkCommerce(Tables& t, Linker& link, const std::filesystem::path& folder) {
     const char* file = "Commerce.json";
@@ -140,6 +236,36 @@ void LinkCommerce(Tables& t, Linker& link, const std::filesystem::path& folder) 
                 "VIP levels from 0 without gaps");
 }
 
+// Both pools, each entry a hero or a payable prop with a chance above 0.
+void LinkCalls(Tables& t, const std::filesystem::path& folder, Linker& link) {
+    t.calls = Read<CallTable>(folder, "Calls.json");
+    for (int kind : {0, 1}) Require(t.Call(kind) != nullptr, folder, "Calls.json", "both pools are needed");
+    for (auto& pool : t.calls.calls) {
+        std::string where = "pool " + std::to_string(pool->kind);
+        Require(pool->freeTime > 0 && (pool->kind == 0 ? pool->freeCount > 0 : pool->price > 0), folder,
+                "Calls.json", where + ": a free interval, and free summons or a price");
+        Require(!pool->itemList.empty(), folder, "Calls.json", where + ": nothing to draw");
+        pool->roleList.SetEmpty();
+        for (auto& item : pool->itemList) {
+            Require(item && item->rate > 0, folder, "Calls.json", where + ": every entry needs a chance");
+            if (item->roleId > 0) {
+                auto role = t.Role(item->roleId);
+                Require(role && item->roleId < 1000, folder, "Calls.json",
+                        where + ": no hero " + std::to_string(item->roleId));
+                item->roleData = role;
+                item->name = role->name;
+                item->quality = role->quality;
+                pool->roleList.push_back(role);
+            } else {
+                item->propData = link.Template(item->propId);
+                Require(item->propData && Payable(*item), folder, "Calls.json",
+                        where + ": prop " + std::to_string(item->propId) + " cannot be paid");
+                if (item->name.empty()) item->name = item->propData->name;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 scripts::Ref<scripts::DBPayGoods> Tables::PayGoods(int id) const {
@@ -151,6 +277,24 @@ scripts::Ref<scripts::DBPayGoods> Tables::PayGoods(int id) const {
 const scripts::DBProp* Tables::Prop(int id) const {
     for (const auto& prop : props.props)
         if (prop && prop->id == id) return prop.get();
+    return nullptr;
+}
+
+scripts::Ref<scripts::DBRole> Tables::Role(int id) const {
+    for (const auto& role : roles.roles)
+        if (role && role->id == id) return role;
+    return nullptr;
+}
+
+Ref<scripts::DBEquip> Tables::Equip(int id) const {
+    for (const auto& equip : equips.equips)
+        if (equip && equip->id == id) return equip;
+    return nullptr;
+}
+
+const scripts::DBCall* Tables::Call(int kind) const {
+    for (const auto& pool : calls.calls)
+        if (pool && pool->kind == kind) return pool.get();
     return nullptr;
 }
 
@@ -202,6 +346,13 @@ Tables Tables::Load(const std::filesystem::path& folder) {
         Require(!scripts::EnumName(static_cast<scripts::ItemKind>(prop->kind)).empty(), folder, "Props.json",
                 "prop " + std::to_string(prop->id) + " has no such kind");
     }
+    t.world = Read<WorldTable>(folder, "World.json");
+    Require(t.world.settings && !t.world.monsters.empty() && !t.world.events.empty() &&
+                !t.world.bosses.empty() && t.world.robotNames.size() >= 2,
+            folder, "World.json", "settings, monsters, events, bosses and robot names");
+    Require(t.world.settings->monsterNeedPower <= 10 && t.world.settings->pvpNeedPower <= 10 &&
+                t.world.settings->maxPower > 0 && t.world.settings->arenaRobots >= 30,
+            folder, "World.json", "fights cost at most 10 stamina; at least 30 arena players");
     Linker link(t, folder);
     // Packs first: their entries must be plain props, so nothing nests.
     for (auto& prop : t.props.props) {
@@ -211,6 +362,27 @@ Tables Tables::Load(const std::filesystem::path& folder) {
             Require(item->propData->kind != static_cast<int>(scripts::ItemKind::礼包), folder, "Props.json",
                     "pack " + std::to_string(prop->id) + " holds a pack");
     }
+
+    link.Entries(t.world.monsterItems, "World.json", "monster rewards");
+    link.Entries(t.world.pvpItems, "World.json", "player fight rewards");
+    link.Entries(t.world.arenaWinItems, "World.json", "arena rewards");
+    for (auto& boss : t.world.bosses) {
+        Require(boss && boss->fighter && boss->fighter->role && boss->needPower <= 10, folder, "World.json",
+                "every boss needs a fighter and costs at most 10 stamina");
+        link.Entries(boss->items, "World.json", "boss " + boss->name.str());
+    }
+    for (auto& event : t.world.events) {
+        Require(event && event->needPower <= 10, folder, "World.json", "events cost at most 10 stamina");
+        link.Entries(event->itemList, "World.json", "event " + event->name.str());
+    }
+    for (auto& band : t.world.arenaRewards) {
+        Require(band && band->start > 0 && band->end >= band->start, folder, "World.json", "rank bands");
+        link.Entries(band->rewardItemList, "World.json", "rank band " + std::to_string(band->start));
+    }
+    for (const auto& list : {&t.world.monsters, &t.world.robotHeroes})
+        for (const auto& f : *list)
+            Require(f && f->role && f->count > 0, folder, "World.json",
+                    "every fighter needs a role and a count");
 
     std::set<int> taskIds;
     for (auto& task : t.mainTasks.tasks) {
@@ -237,7 +409,18 @@ Tables Tables::Load(const std::filesystem::path& folder) {
     }
 
     link.Entries(t.veteran.props, "Veteran.json", "props");
+    LoadEquips(t, folder);
     LinkCommerce(t, link, folder);
+
+    t.social = Read<SocialTable>(folder, "Social.json");
+    Require(t.social.setupGuild && t.social.boss && t.social.boss->roleData, folder, "Social.json",
+            "the alliance tuning record and the boss");
+    link.Entries(t.social.setupGuild->guildSignItemList, "Social.json", "setupGuild sign-in");
+    link.Entries(t.social.setupGuild->guildBossItemList, "Social.json", "setupGuild boss");
+    for (auto& mail : t.social.newcomerMails) {
+        Require(mail != nullptr, folder, "Social.json", "an empty mail");
+        link.Entries(mail->items, "Social.json", "mail " + mail->name.str());
+    }
 
     for (const auto& line : t.stories.stories) {
         Require(line != nullptr, folder, "Stories.json", "an empty line");
@@ -250,6 +433,9 @@ Tables Tables::Load(const std::filesystem::path& folder) {
                 where + ": showTime 0 to 2");
         Require(!line->content.empty(), folder, "Stories.json", where + ": no text");
     }
+    LinkRoles(t, folder);
+    LoadBattleTables(folder, t);
+    LinkCalls(t, folder, link);
     return t;
 }
 

@@ -72,6 +72,9 @@ struct ConfigSettings {
     std::string updateUrl;
     // The app package: updateUrl + "velkor.apk".
     std::string appUrl;
+    // The hot patches' public key: the 32 bytes of an Ed25519 key, in Base64. A patch runs only
+    // when its signature verifies against it; empty: no patch runs.
+    std::string patchKey;
 
     // The first values of everything.
     static ConfigSettings Defaults();
@@ -89,7 +92,7 @@ struct ConfigSettings {
 BOOST_DESCRIBE_STRUCT(ConfigSettings, (),
                       (releaseMode, whiteMode, debugMode, phoneDebugMode, streamingAssetsPath, abMode,
                        autoLogin, centerServerHost, centerServerTestHost, updateServerHost,
-                       updateServerTestHost, centerServerUrl, updateUrl, appUrl))
+                       updateServerTestHost, centerServerUrl, updateUrl, appUrl, patchKey))
 
 // One row of the function-unlock table: the function opens at `level`.
 struct NewFunc {

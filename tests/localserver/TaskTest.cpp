@@ -106,9 +106,11 @@ TEST_F(MainTaskTest, ThePlainPropsOfARewardGoToTheBag) {
     auto save = FromJson<SaveFile>(SaveText());
     ASSERT_TRUE(save);
     const SavedPlayer& p = PlayerIn(*save, "甘兴霸");
-    ASSERT_EQ(p.props.size(), 1u);
-    EXPECT_EQ(p.props[0]->propId, 13);
-    EXPECT_EQ(p.props[0]->count, 1);
+    // A new role starts with skill stones (prop 7); the ticket joins them.
+    ASSERT_EQ(p.props.size(), 2u);
+    EXPECT_EQ(p.props[0]->propId, 7);
+    EXPECT_EQ(p.props[1]->propId, 13);
+    EXPECT_EQ(p.props[1]->count, 1);
     EXPECT_EQ(*p.counters.Find("银币获取"), 10000);
 }
 

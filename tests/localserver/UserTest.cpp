@@ -82,13 +82,14 @@ TEST_F(ServerTest, MyInfoCountsWhatThePlayerHas) {
     auto fresh = AskOk(*Entered("player01"), MsgGetMyInfo{});
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->round, "尚未通关");
-    EXPECT_EQ(fresh->heroCount, 0);
+    EXPECT_EQ(fresh->heroCount, 1) << "the starting hero";
     EXPECT_EQ(fresh->achievementCount, 0);
     EXPECT_FALSE(fresh->guild);
 
     EditSave([](SaveFile& save) {
         SavedPlayer& p = PlayerIn(save, "许仲康");
         p.counters.Set("普通关卡进度", 14);  // the second round of the second map
+        p.heroes.clear();
         for (int pos : {0, 1}) {
             auto hero = std::make_shared<DBUserHero>();
             hero->pos = pos;
@@ -119,6 +120,7 @@ TEST_F(ServerTest, PlayerInfoShowsOthersWithoutTheirSecrets) {
         SavedPlayer& p = PlayerIn(save, "夏侯元让");
         p.user->phone = "13800000000";
         p.user->blacks = "1";
+        p.heroes.clear();
         for (int pos : {2, 0, 1}) {
             auto hero = std::make_shared<DBUserHero>();
             hero->id = 10 + pos;

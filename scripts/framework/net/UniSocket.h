@@ -103,6 +103,9 @@ public:
     template <class T>
     void SendCallBackError(const T& obj, Owner owner, std::type_identity_t<ResultFn<T>> cb,
                            std::type_identity_t<ReplyFn<T>> keep = {});
+    // Sends a message whose type is known only at run time: `object` is a `type`, a message type
+    // (RecordType::action set). It waits for its reply like any other, with no callback.
+    void SendRecord(const RecordType& type, const void* object);
 
     // One step of the main-thread side: handles at most one queued entry. The schedule runs it
     // every 0.1 s; calling it directly does the same.

@@ -115,6 +115,9 @@ concept Message = requires(const M* m) {
 template <class...>
 inline constexpr bool kNever = false;
 
+// Runs a receiver through the hot patch's replacements (Overrides.h).
+void RunOverridable(UniBehaviour& self, std::string_view name, const std::function<void()>& original);
+
 template <FixedName Name, class C>
 void Declare(BehaviourClass& cls, engine::Node C::*member) {
     static_assert(Name.View().starts_with('_'), "a member that binding fills is named with a leading _");
@@ -147,20 +150,24 @@ void Declare(BehaviourClass& cls, void (C::*fn)(A...)) {
         static_assert(std::is_same_v<std::tuple<std::remove_cvref_t<A>...>,
                                      typename Decayed<typename BusEventParams<kind>::Tuple>::type>,
                       "a receiver of a bus event takes exactly that event's parameters");
-        cls.receivers.push_back({std::string(name), [fn](UniBehaviour& b) {
-                                     C* self = &static_cast<C&>(b);
-                                     return BusHandler::Of<kind>([self, fn](const auto&... params) {
-                                         Guarded(Name.View(), [&] { (self->*fn)(params...); });
-                                     });
-                                 }});
+        cls.receivers.push_back(
+            {std::string(name), [fn](UniBehaviour& b) {
+                 C* self = &static_cast<C&>(b);
+                 return BusHandler::Of<kind>([self, fn](const auto&... params) {
+                     Guarded(Name.View(),
+                             [&] { RunOverridable(*self, Name.View(), [&] { (self->*fn)(params...); }); });
+                 });
+             }});
     } else if constexpr (sizeof...(A) == 1 && (Message<std::remove_cvref_t<A>> && ...)) {
         using M = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
-        cls.receivers.push_back({std::string(name), [fn](UniBehaviour& b) {
-                                     C* self = &static_cast<C&>(b);
-                                     return BusHandler::Of<M>([self, fn](const M& message) {
-                                         Guarded(Name.View(), [&] { (self->*fn)(message); });
-                                     });
-                                 }});
+        cls.receivers.push_back(
+            {std::string(name), [fn](UniBehaviour& b) {
+                 C* self = &static_cast<C&>(b);
+                 return BusHandler::Of<M>([self, fn](const M& message) {
+                     Guarded(Name.View(),
+                             [&] { RunOverridable(*self, Name.View(), [&] { (self->*fn)(message); }); });
+                 });
+             }});
     } else {
         static_assert(kNever<C>,
                       "a listed function is a click handler (Click...), a receiver of a bus event (named as "

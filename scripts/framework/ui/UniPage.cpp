@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "framework/ui/Overrides.h"
 #include "framework/ui/PageRegistry.h"
 #include "framework/ui/UniButton.h"
 
@@ -151,7 +152,7 @@ void UniPage::Dispatch(const TouchEvent& e) {
         engine::Log::Error("按钮{}事件未定义", handler.empty() ? std::string("Click") : handler);
         return;
     }
-    click->call(*this, e);
+    Overrides::Run(*this, handler, e.sender, [&] { click->call(*this, e); });
 }
 
 }  // namespace scripts

@@ -8,6 +8,7 @@
 #include "framework/assets/UniAsset.h"
 #include "framework/ui/UniTransform.h"
 #include "shell/Config.h"
+#include "shell/patch/HotPatch.h"
 #include "shell/update/UniUpdate.h"
 
 namespace scripts {
@@ -77,9 +78,12 @@ void SceneIndex::AfterCopy(const std::string& error) {
             UniHelper::log(path + "补丁文件不存在。");
         }
     } catch (const std::exception& e) {
+        auto* patch = dynamic_cast<const PatchError*>(&e);
+        const std::string trace = patch ? patch->trace() : std::string();
         UniHelper::error("加载补丁出错");
         UniHelper::error(e.what());
-        ShowError(std::string("加载补丁出错\n") + e.what());
+        UniHelper::error(trace);
+        ShowError(std::string("加载补丁出错\n") + e.what() + "\n" + trace);
         return;
     }
     GoLogin();

@@ -1,0 +1,82 @@
+#pragma once
+// PageGuide: the tutorial. A guide character speaks in a bubble with typed text, a dark mask covers
+// the screen with a round hole over the control to tap, and a hand points at it. The page runs one
+// sequence of the step table (Guide.h) and saves every step reached with MsgUpdateGuideIndex.
+//
+// A step is pending until it can be shown: 0.2 s after it becomes current, or, for a step that
+// waits for its page, once that page posts EventShowGuide; and then only once its target exists, is
+// active and lies on a page that is fully faded in. Until then the page looks again every 0.2 s,
+// the mask is transparent (it still takes the taps, which do nothing) and the skip button stays
+// visible, so a lost fight or a refused request never strands the player.
+//
+// A shown step with a target advances once, when the mask's pass-through reports a tap on that
+// target (EventGuideClicked); a step without one advances on a tap anywhere. The page keeps itself
+// in front of every page but the confirm and message dialogs, which stay above it and take their
+// own taps. Main thread only.
+
+#include <string>
+
+#include "engine/core/Timer.h"
+#include "framework/ui/PageClass.h"
+#include "framework/ui/UniPage.h"
+#include "framework/ui/UniTween.h"
+#include "shell/guide/Guide.h"
+
+namespace scripts {
+
+class PageGuide final : public UniPage {
+public:
+    // How often a pending step looks for its target.
+    static constexpr float kLookAgain = 0.2f;
+
+    // The step number at which the basic tutorial counts as finished: 31 until the table is first
+    // built in the process, 32 from then on.
+    static int maxGuide;
+    // Whether the player's basic tutorial is unfinished.
+    static bool Unfinished();
+
+    PageGuide() { Want(engine::hook::Update); }
+
+    // Opens the tutorial (a new page, or the open one) on a sequence.
+    static PageGuide* Show(GuideKind kind);
+
+    // The current step number, and whether it is shown.
+    int Index() const { return index; }
+    bool Shown() const { return lastShowIndex == index && !waiting; }
+
+private:
+    engine::Node _mask, _text, _skip, _npc, _hand;
+
+    int lastShowIndex = -1;
+    const Guide* guide = nullptr;
+    engine::Node target;
+    UniTweenPtr hand_tween;
+    int index = 0;
+    engine::TimerHandle textTimer;
+    engine::TimerHandle lookTimer;
+    GuideKind kind = GuideKind::基础引导;
+    bool waiting = false;
+    bool announced = false;  // the step's page has posted EventShowGuide
+
+    void Created() override;
+    void Update(float dt) override;
+
+    void Begin(GuideKind guideKind);
+    // Shows the current step once it can be shown, else looks again later.
+    void ShowGuide();
+    void Pending();
+    engine::Node Resolve() const;
+    void Next();
+    void SendGuideIndex();
+    void ShowText(const std::string& content, engine::Node text);
+    void PointAt(engine::Node node);
+    void MaskClicked();
+
+    void EventShowGuide();
+    void EventGuideClicked(const std::string& name);
+    void ClickSkip();
+
+    VELKOR_PAGE(PageGuide, _mask, _text, _skip, _npc, _hand, EventShowGuide, EventGuideClicked, ClickSkip);
+};
+
+}  // namespace scripts

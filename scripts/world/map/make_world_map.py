@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Draws the world map and writes it as WorldMapData.h beside this file.
+
+    python3 scripts/world/map/make_world_map.py
+
+The map is 100 x 100 cells, row 0 at the northern edge (cell y = 49) and column 0 at the western
+edge (cell x = -50). The terrain letters:
+
+    +  paving of the central town      =  road or bridge
+    .  grass (east and south)          ,  dry earth (west)
+    :  meadow (north)                  ~  water (blocked)
+    T  woods (blocked)                 ^  hills (blocked)
+
+The client draws its ground and its marker layer from this text and the world server places
+monsters, bosses, events and players on its free cells, so the two always agree. Run it after a
+change and commit what it writes; the build does not run it.
+"""
+
+import math
+import pathlib
+import random
+
+N = 100
+HERE = pathlib.Path(__file__).resolve().parent
+rnd = random.Random(20261229)
+grid = [["." for _ in range(N)] for _ in range(N)]
+
+
+def cell(x, y):
+    """Row and column of a map cell (x east, y north)."""
+    return 49 - y, x + 50
+
+
+def put(x, y, ch):
+    if -50 <= x <= 49 and -50 <= y <= 49:
+        r, c = cell(x, y)
+        grid[r][c] = ch
+
+
+def get(x, y):
+    r, c = cell(x, y)
+    return grid[r][c]
+
+
+def sector(x, y):
+    a = math.degrees(math.atan2(y, x)) + 180
+    bounds = [22, 67, 112, 157, 202, 247, 292, 337]
+    if a >= 337 or a < 22:
+        return 0
+    for i in range(7):
+        if bounds[i] <= a < bounds[i + 1]:
+            return i + 1
+    return 0
+
+
+# Ground by region: the west is dry earth, the north meadow, the rest grass.
+for y in range(-50, 50):
+    for x in range(-50, 50):
+        s = sector(x, y)
+        put(x, y, "," if s in (0, 1) else ":" if s in (5, 6, 7) else ".")
+
+
+def blob(cx, cy, rx, ry, ch, rough=0.35):
+    for y in range(cy - ry - 2, cy + ry + 3):
+        for x in range(cx - rx - 2, cx + rx + 3):
+            d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+            if d <= 1 + rnd.uniform(-rough, rough) * (1 - min(d, 1) * 0.3):
+                put(x, y, ch)
+
+
+# A frame of hills and woods around the edge.
+for y in range(-50, 50):
+    for x in range(-50, 50):
+        edge = min(x + 50, 49 - x, y + 50, 49 - y)
+        if edge == 0 or (edge == 1 and rnd.random() < 0.6):
+            put(x, y, "^" if (x + y) % 3 else "T")
+
+# The river: from the north-west down to the south-east, with a lake on its way.
+x = -38.0
+for y in range(49, -51, -1):
+    x += 0.55 + math.sin(y / 7.0) * 0.9
+    w = 2 if abs(y) > 6 else 3
+    for dx in range(-w // 2, w - w // 2 + 1):
+        put(int(round(x)) + dx, y, "~")
+blob(31, -22, 6, 4, "~", 0.25)
+blob(-30, 30, 4, 3, "~", 0.3)
+blob(-26, -33, 5, 3, "~", 0.3)
+
+# Hills in the west and north, woods in the east and south.
+for cx, cy, rx, ry in [(-40, 8, 4, 6), (-22, 40, 6, 3), (6, 40, 5, 3), (-38, -14, 3, 4), (22, 30, 4, 3)]:
+    blob(cx, cy, rx, ry, "^")
+for cx, cy, rx, ry in [(36, 10, 5, 4), (18, -38, 6, 3), (-6, -36, 4, 4), (40, -8, 3, 5), (-18, 18, 3, 3),
+                       (16, 16, 3, 2), (-14, -18, 3, 3), (28, 40, 4, 3)]:
+    blob(cx, cy, rx, ry, "T")
+# Scattered trees and rocks.
+for _ in range(220):
+    x, y = rnd.randint(-48, 48), rnd.randint(-48, 48)
+    if abs(x) > 13 or abs(y) > 13:
+        if get(x, y) in ".,:":
+            put(x, y, "T" if sector(x, y) in (2, 3, 4, 5) else "^")
+
+# The central town.
+for y in range(-11, 12):
+    for x in range(-11, 12):
+        put(x, y, "+")
+
+# Roads from the town out to each region, bridging the river.
+for angle in range(0, 360, 45):
+    a = math.radians(angle)
+    r = 11.0
+    while r < 46:
+        x, y = int(round(math.cos(a) * r)), int(round(math.sin(a) * r))
+        put(x, y, "=")
+        if angle % 90:
+            put(x + 1, y, "=")
+        r += 0.5
+
+# Every free cell must be reachable from the town: close off what is not.
+free = set(".,:+=")
+seen = {(0, 0)}
+todo = [(0, 0)]
+while todo:
+    x, y = todo.pop()
+    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        nx, ny = x + dx, y + dy
+        if -50 <= nx <= 49 and -50 <= ny <= 49 and (nx, ny) not in seen and get(nx, ny) in free:
+            seen.add((nx, ny))
+            todo.append((nx, ny))
+for y in range(-50, 50):
+    for x in range(-50, 50):
+        if get(x, y) in free and (x, y) not in seen:
+            put(x, y, "T" if get(x, y) in "." else "^")
+
+rows = ["".join(r) for r in grid]
+body = "\n".join(f'    "{row}\\n"' for row in rows)
+out = f'''#pragma once
+// The world map, cell by cell: the one description from which the client draws its ground and its
+// marker layer and the world server places everything on free cells. Written by
+// make_world_map.py beside this file; change that and run it again rather than editing this text.
+//
+// 100 rows of 100 letters, each row ended by a line feed. Row 0 is the northern edge (cell y = 49),
+// row 99 the southern (y = -50); column 0 is the western edge (x = -50).
+
+#include <string_view>
+
+namespace scripts::worldmap {{
+
+inline constexpr int kColumns = 100;
+inline constexpr int kRows = 100;
+// The letters of terrain that nobody can walk on: water, woods and hills.
+inline constexpr std::string_view kBlocked = "~T^";
+// Paving of the central town, road or bridge, grass, dry earth, meadow.
+inline constexpr std::string_view kFree = "+=.,:";
+
+inline constexpr std::string_view kTerrain =
+{body};
+
+// The terrain letter of a cell, or '^' outside the map.
+constexpr char TerrainAt(int x, int y) {{
+    if (x < -50 || x > 49 || y < -50 || y > 49) return '^';
+    return kTerrain[static_cast<std::size_t>((49 - y) * (kColumns + 1) + (x + 50))];
+}}
+constexpr bool Blocked(int x, int y) {{
+    return kBlocked.find(TerrainAt(x, y)) != std::string_view::npos;
+}}
+
+}}  // namespace scripts::worldmap
+'''
+(HERE / "WorldMapData.h").write_text(out, encoding="utf-8")
+print("\n".join(rows))
