@@ -69,6 +69,8 @@ void SceneWorld::Start() {
         UniTransform::ToCenter(dialog, false);
     Manager::AddHint(_groupUI.Find("groupPower"), TouchHint::世界体力);
     UniAudio::PlayMusic(Config::musicWorld, true);
+    // The row template leaves the list, which every boss push rebuilds.
+    _itemBossInfo.SetParent(GetNode());
     _itemBossInfo.SetActive(false);
     _groupUI.Find("bg").SetActive(false);
     WorldSocket::ConnectToChosenServer();
@@ -295,7 +297,7 @@ void SceneWorld::GetUserInfo(engine::Node target) {
         const DBUserWorld& u = reply.user ? *reply.user : *asked;
         engine::Node cell = dialog.FindChild("itemUser");
         cell.FindChild("vip").SetActive(u.vip > 0);
-        UniTransform::SetText(cell.Find("vip/text"), std::to_string(u.vip));
+        UniTransform::SetText(cell.FindChild("vip").FindChild("text"), std::to_string(u.vip));
         UniTransform::SetImage(cell, fmt::format("imgs/face/face{}", u.face));
         UniTransform::SetText(cell.FindChild("level"), fmt::format("lv.{}", u.level));
         UniTransform::SetText(dialog.FindChild("txtName"), u.nickName.str());
