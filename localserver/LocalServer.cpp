@@ -13,11 +13,13 @@
 #include "localserver/Http.h"
 #include "localserver/Hub.h"
 #include "localserver/Log.h"
+#include "localserver/Residents.h"
 #include "localserver/State.h"
 #include "localserver/Store.h"
 #include "localserver/Tables.h"
 #include "localserver/Ticker.h"
 #include "localserver/UpdateFiles.h"
+#include "localserver/controllers/CommerceRules.h"
 #include "localserver/WorldSim.h"
 
 namespace localserver {
@@ -36,6 +38,7 @@ struct LocalServer::Impl {
     HttpServer http;
     Ticker ticker;
     WorldSim world;
+    Residents residents;
     std::thread thread;
     bool stopped = false;
     unsigned short httpPort = 0, gamePort = 0, worldPort = 0;
@@ -49,7 +52,8 @@ struct LocalServer::Impl {
           update(o.updateDir),
           http(io, [this](const HttpRequest& r) { return Route(r); }),
           ticker(hub),
-          world(hub) {
+          world(hub),
+          residents(hub) {
         AddAllHandlers(handlers);
     }
 
@@ -89,7 +93,9 @@ void LocalServer::Start() {
 
     impl->central = std::make_unique<Central>(impl->state, gamePort, worldPort);
     impl->ticker.Start();
+    StartDayTurn(impl->hub);
     impl->world.Start();
+    impl->residents.Start();
 
     Impl* raw = impl.get();
     impl->thread = std::thread([raw] { raw->io.run(); });
@@ -103,6 +109,7 @@ void LocalServer::Stop() {
     boost::asio::post(raw->io, [raw] {
         raw->ticker.Stop();
         raw->world.Stop();
+        raw->residents.Stop();
         raw->clock.Clear();
         raw->http.Shutdown();
         raw->hub.Shutdown();
@@ -134,6 +141,10 @@ unsigned short LocalServer::WorldPort() const {
     return impl_ ? impl_->worldPort : 0;
 }
 
+std::map<int, ConnectionCounts> LocalServer::Connections() const {
+    return impl_ ? impl_->hub.wire().Now() : std::map<int, ConnectionCounts>{};
+}
+
 std::future<void> LocalServer::Run(std::function<void()> fn) {
     auto promise = std::make_shared<std::promise<void>>();
     auto future = promise->get_future();
@@ -150,6 +161,13 @@ std::future<void> LocalServer::Run(std::function<void()> fn) {
         }
     });
     return future;
+}
+
+std::future<void> LocalServer::DropConnections() {
+    Impl* raw = impl_.get();
+    return Run([raw] {
+        if (raw) raw->hub.DropConnections();
+    });
 }
 
 std::future<void> LocalServer::Advance(std::int64_t millis) {

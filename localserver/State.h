@@ -53,6 +53,11 @@ public:
     Refs<scripts::DBFeedBack>& FeedBacks() { return save_->feedbacks; }
     int NextFeedBackId() { return ++save_->lastFeedBackId; }
     int NextPropId() { return ++save_->lastPropId; }
+    // Of DBUserEquip, across all players.
+    int NextEquipId() {
+        if (!save_->hero) save_->hero = std::make_shared<SharedHero>();
+        return ++save_->hero->lastEquipId;
+    }
     // The single-use gift codes that someone has redeemed.
     List<int>& SpentCodes() { return save_->spentCodes; }
 

@@ -185,10 +185,10 @@ TEST_F(CityTest, GatedButtonsToastBelowTheirLevelAndOpenAtIt) {
     click("ClickBtnFarm");
     EXPECT_EQ(seen, (std::vector<std::string>{"scene:world", "toast:敬请期待"}));
 
-    // A page the program does not hold yet is logged and nothing opens.
-    config.me->level = 12;
-    click("ClickBtnTower");
-    EXPECT_TRUE(log.Contains("页面未注册")) << log.All();
+    seen.clear();
+    config.me->level = 11;
+    click("ClickBtnTower");  // 镇龙塔 at 12
+    EXPECT_EQ(seen, (std::vector<std::string>{"toast:镇龙塔将在主公等级达到12后开放。"}));
     EXPECT_FALSE(UniPage::GetPage("PageTower"));
 }
 
