@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "commerce/shop/PageShop.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Widgets.h"
 #include "framework/UniHelper.h"
@@ -205,10 +206,7 @@ void PagePVP::EventTeamChanged() {
 }
 
 void PagePVP::ClickBtnTeam() {
-    if (WorldRoutes::Get().openPage)
-        WorldRoutes::Get().openPage("PageTeam");
-    else if (!UniPage::Show("PageTeam", true))
-        UniHelper::error("页面未注册", "PageTeam");
+    if (!UniPage::Show("PageTeam", true)) UniHelper::error("页面未注册", "PageTeam");
 }
 
 void PagePVP::ClickBtnTop() {
@@ -216,10 +214,7 @@ void PagePVP::ClickBtnTop() {
 }
 
 void PagePVP::ClickBtnShop() {
-    if (WorldRoutes::Get().openPage)
-        WorldRoutes::Get().openPage("PageShop:1");
-    else if (!UniPage::Show("PageShop", true))
-        UniHelper::error("页面未注册", "PageShop");
+    if (PageShop* shop = UniPage::Show<PageShop>(true)) shop->ShowKind(1);
 }
 
 void PagePVP::ClickBtnReload() {

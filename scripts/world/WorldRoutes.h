@@ -1,6 +1,7 @@
 #pragma once
 // The fight page's set-up calls that the world scene and the arena start their fights through,
-// filled once by whoever registers the fight page. An empty route is logged and starts nothing.
+// filled by RegisterWorld. An empty route is logged and starts nothing, so the pages build and
+// test without the fight page.
 
 #include <functional>
 
@@ -15,8 +16,6 @@ struct WorldRoutes {
     std::function<void(const MsgWorldStartPVP& result, int targetId)> initWorldPVPFight;
     // An arena fight.
     std::function<void(const MsgStartPVPFight& result)> initPVP;
-    // The line-up page, the hero page and the equipment page, opened hidden.
-    std::function<void(std::string_view page)> openPage;
 
     static WorldRoutes& Get();
 };
