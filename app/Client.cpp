@@ -40,6 +40,9 @@
 #include "shell/create/PageBeginStory.h"
 #include "shell/create/PageCreate.h"
 #include "shell/guide/PageGuide.h"
+#include "shell/gm/PageGM.h"
+#include "shell/info/PageMyInfo.h"
+#include "shell/info/PageUserInfo.h"
 #include "shell/levelup/PageLevelUp.h"
 #include "shell/login/LoginServices.h"
 #include "shell/login/SceneLogin.h"
@@ -99,6 +102,9 @@ void RegisterPages() {
     UniPage::Register<scripts::PageHint>();
     UniPage::Register<scripts::PageEmpty>();
     UniPage::Register<scripts::PageGuide>();
+    UniPage::Register<scripts::PageMyInfo>();
+    UniPage::Register<scripts::PageUserInfo>();
+    UniPage::Register<scripts::PageGM>();
 }
 
 bool KnownScene(const std::string& name, const fs::path& bundles) {
@@ -124,7 +130,7 @@ struct Client::Services {
     std::optional<scripts::Config> config;
     scripts::GameUi ui;
     std::optional<scripts::Manager> manager;
-    std::unique_ptr<platform::SecretStore> secrets;
+    std::shared_ptr<platform::SecretStore> secrets;
     std::optional<platform::DesktopNative> desktop;
     std::optional<scripts::NativeSDK> bridge;
     std::optional<scripts::LoginServices> login;
@@ -261,6 +267,9 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     s.manager.emplace(*s.preferences, std::move(hooks));
     Manager::Wire(s.ui);
     s.ui.openCreate = [] { UniPage::Show<PageCreate>(false); };
+    s.ui.openUserInfo = [](const Ref<DBUser>& user, const Refs<DBUserHero>& heros) {
+        if (PageUserInfo* page = UniPage::Show<PageUserInfo>(true)) page->Init(user, heros);
+    };
     s.ui.showNotice = [](const std::string& content) { PageFlyNotify::Notify(content); };
     s.ui.isPageOpen = [](std::string_view page) { return static_cast<bool>(UniPage::GetPage(page)); };
 
@@ -281,7 +290,8 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     // The native side: the host's, or the desktop's own with the keyring.
     NativeSDK::Native native{native_.call, native_.loadSecret, native_.storeSecret, native_.quit};
     if (options_.desktop && !options_.native.call) {
-        s.secrets = platform::SecretStore::Open();
+        s.secrets =
+            options_.secretStore ? options_.secretStore : std::shared_ptr(platform::SecretStore::Open());
         platform::DesktopNative::Outlets outlets;
         outlets.callback = [](const std::string& name, const std::optional<std::string>& arg) {
             return NativeSDK::Receive(name, arg);
@@ -290,6 +300,7 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
         outlets.quit = native_.quit;
         s.desktop.emplace(*s.preferences, *s.secrets, std::move(outlets), options_.seed);
         native.call = [this](const std::string& method, const NativeParams& params) {
+            if (options_.native.observe) options_.native.observe(method);
             services_->desktop->Call(method, params);
         };
         native.loadSecret = [this](const std::string& key) { return services_->secrets->Get(key); };
@@ -297,13 +308,31 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
             services_->secrets->Set(key, value);
         };
     }
+    if (options_.native.call && options_.native.observe)
+        native.call = [call = native.call, observe = options_.native.observe](const std::string& method,
+                                                                              const NativeParams& params) {
+            observe(method);
+            call(method, params);
+        };
     s.bridge.emplace(*s.preferences, s.ui, std::move(native));
+    // The back key is read once a frame, while this Client lives.
+    engine_.AddHook(engine::Phase::Begin, [alive = std::weak_ptr<bool>(alive_)](float) {
+        if (!alive.expired()) NativeSDK::Update();
+    });
     s.login.emplace(*s.preferences, s.ui);
     s.update.emplace(UniUpdate::Folders{packaged, dataFolder_});
     s.game.emplace(*s.schedule, *s.spinner, *s.preferences, s.ui);
     s.world.emplace(*s.schedule, *s.spinner, s.ui);
     s.patch.emplace(s.config->patchKey);
     SceneIndex::SetPatchLoader([this](std::istream& in) { services_->patch->Load(in); });
+    // Pages request through the game server's connection; a reply that outlived its page still
+    // makes the player's record current and shows its rewards.
+    s.pages->socket = [] { return GameSocket::socket(); };
+    s.pages->keepLateReply = [this](const Ref<DBUser>& user, const Refs<DropItem>& items) {
+        const Ref<DBUser>& me = Config::Get().me;
+        if (user && me && user->id == me->id) Manager::UpdateMyInfo(user);
+        if (!items.empty()) GameUi::Call(services_->ui.openGetItems, "openGetItems", items);
+    };
 
     RegisterUiComponents();
     libs::RegisterLibsComponents();
@@ -330,6 +359,10 @@ Client::~Client() {
     scripts::CityRoutes::Get() = {};
     scripts::SceneIndex::SetPatchLoader({});
     services_.reset();
+}
+
+void Client::AskQuit() {
+    scripts::NativeSDK::CallNative("ShowQuitDialog");
 }
 
 engine::Preferences& Client::GetPreferences() const {

@@ -39,6 +39,10 @@ namespace scripts {
 struct ConfigSettings;
 }  // namespace scripts
 
+namespace platform {
+class SecretStore;
+}  // namespace platform
+
 namespace velkor {
 
 // The native side of the device as the game calls it: a method by name with texts, integers and
@@ -51,6 +55,8 @@ struct NativeSide {
     std::function<std::string(const std::string& key)> loadSecret;                      // "" when none
     std::function<void(const std::string& key, const std::string& value)> storeSecret;  // "" clears
     std::function<void()> quit;
+    // Hears the name of every method the game calls, whichever side answers it.
+    std::function<void(const std::string& method)> observe;
 };
 
 struct ClientOptions {
@@ -73,6 +79,10 @@ struct ClientOptions {
     // The native side: the desktop's own (local logins, the keyring) when `desktop` is set and
     // `native.call` is empty; else the members of `native`.
     bool desktop = false;
+    // With `desktop`: where the desktop's native side keeps its secrets; null: the keyring (or
+    // memory for the run without one). A host that restarts the Client hands in one store that
+    // outlives it (SecretStore::InMemory), so that nothing reaches the keyring.
+    std::shared_ptr<platform::SecretStore> secretStore;
     NativeSide native;
 };
 
@@ -99,6 +109,9 @@ public:
     const NativeSide& Native() const { return native_; }
     // Set by the native side's quit; the host ends its loop.
     bool QuitRequested() const { return quit_; }
+    // The player asks to leave (the window is being closed): the game's quit road, which confirms
+    // first.
+    void AskQuit();
 
     // The scenes this client builds in code, by name.
     static std::vector<std::string> SceneNames();
@@ -116,6 +129,7 @@ private:
     std::filesystem::path bundleFolder_;
     NativeSide native_;
     bool quit_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // what the frame hooks check
     std::unique_ptr<Services> services_;
 };
 

@@ -40,6 +40,7 @@ int RunWindowed(const WindowOptions& window, ClientOptions options) {
 
     const long long shotAt = window.shot.empty() ? -1 : (window.frames > 0 ? window.frames : 10);
     bool running = true;
+    int quitAsks = 0;
     const double frame = 1.0 / 60;
     double next = engine.Realtime();
     while (running && !client->QuitRequested()) {
@@ -49,7 +50,10 @@ int RunWindowed(const WindowOptions& window, ClientOptions options) {
         int timeout = wait > 0 ? static_cast<int>(wait * 1000) : 0;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             do {
-                if (e.type == SDL_QUIT) running = false;
+                // Closing the window takes the quit road, which asks first; a second close
+                // (or an interrupt while the question stands) ends at once.
+                if (e.type == SDL_QUIT && ++quitAsks > 1) running = false;
+                if (e.type == SDL_QUIT && running) client->AskQuit();
                 if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                                   e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                     painter.Invalidate();

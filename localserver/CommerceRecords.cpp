@@ -4,6 +4,7 @@
 
 namespace localserver {
 
-VELKOR_DEFINE_RECORDS(CommerceRecords, SavedCommerce, SharedCommerce)
+VELKOR_DEFINE_RECORDS(CommerceRecords, SavedOrder, SavedShopBuy, SavedPurchase, SavedCommerce, SharedCommerce,
+                      CommerceTable)
 
 }  // namespace localserver

@@ -4,6 +4,7 @@
 
 namespace localserver {
 
-VELKOR_DEFINE_RECORDS(HeroRecords, SavedHeroes, SharedHero, RoleTable, SkillTable, YokeTable)
+VELKOR_DEFINE_RECORDS(HeroRecords, SavedHeroes, SharedHero, RoleTable, SkillTable, YokeTable, EquipSeed,
+                      EquipTable, CallTable)
 
 }  // namespace localserver

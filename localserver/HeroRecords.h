@@ -21,14 +21,39 @@ struct SavedHeroes {
     int normalTodayCount{};       // free normal summons left on that day
     int normalCount{};            // normal summons made in all
     int richCount{};              // premium summons made in all
+    // Equipment: every piece the player owns, worn (heroId set) or free. Templates are not kept;
+    // replies link them again.
+    scripts::Refs<scripts::DBUserEquip> equips;
+    int equipSeeded{};  // 1 once the starting pieces were given
 };
 VELKOR_RECORD(SavedHeroes, version, lastHeroId, firstRichCall, normalFreeAt, richFreeAt, normalFreeDay,
-              normalTodayCount, normalCount, richCount)
+              normalTodayCount, normalCount, richCount, equips, equipSeeded)
 
 struct SharedHero {
-    int version{};  // the form of this section, for reading older saves
+    int version{};      // the form of this section, for reading older saves
+    int lastEquipId{};  // of DBUserEquip, across all players
 };
-VELKOR_RECORD(SharedHero, version)
+VELKOR_RECORD(SharedHero, version, lastEquipId)
+
+// One piece that a player starts with: a template in a quality, star and strengthening level,
+// worn by the first owned hero of role `wornBy` when that is above 0 and such a hero exists.
+struct EquipSeed {
+    int equipId{};
+    int quality{};
+    int star{};
+    int strong{};
+    int wornBy{};
+};
+VELKOR_RECORD(EquipSeed, equipId, quality, star, strong, wornBy)
+
+// data/Equips.json: the equipment templates and suits, and the pieces a new player starts with
+// (`starter`). A veteran's pieces are the `equips` section of Veteran.json, in the same form.
+struct EquipTable {
+    scripts::Refs<scripts::DBEquip> equips;
+    scripts::Refs<scripts::DBEquipSuit> suits;
+    scripts::Refs<EquipSeed> starter;
+};
+VELKOR_RECORD(EquipTable, equips, suits, starter)
 
 // data/Roles.json: hero templates (ids 1 to 999), monsters (1001 on) and bosses (2001 on).
 // `skillIds` names the skills in order; loading fills `skillList`.
@@ -50,5 +75,13 @@ struct YokeTable {
     scripts::Refs<scripts::DBRoleYoke> yokes;
 };
 VELKOR_RECORD(YokeTable, yokes)
+
+// data/Calls.json: the two summon pools. Each draw takes one entry of `itemList` with chances in
+// proportion to `rate`: a hero (`roleId`) or a prop (`propId`, count from minCount to maxCount).
+// `freeTime` is the seconds between free summons, `freeCount` the normal pool's free ones a day.
+struct CallTable {
+    scripts::Refs<scripts::DBCall> calls;
+};
+VELKOR_RECORD(CallTable, calls)
 
 }  // namespace localserver

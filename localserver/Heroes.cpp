@@ -185,9 +185,7 @@ int HeroPower(const DBUserHero& hero) {
 }
 
 void RefreshHero(const Tables& tables, DBUserHero& hero, const std::vector<int>& obtainedRoles) {
-    if (!hero.roleData || hero.roleData->id != hero.roleId) {
-        if (auto role = tables.Role(hero.roleId)) hero.roleData = role;
-    }
+    if (auto role = tables.Role(hero.roleId)) hero.roleData = role;
     if (!hero.roleData) return;
     const scripts::DBRole& role = *hero.roleData;
     const scripts::DBSetupHero& setup = *tables.setup.setupHero;

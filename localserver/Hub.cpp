@@ -189,4 +189,10 @@ void Hub::Shutdown() {
     worldByUser_.clear();
 }
 
+void Hub::DropConnections() {
+    std::vector<std::shared_ptr<Session>> all;
+    for (auto& [id, s] : sessions_) all.push_back(s);
+    for (auto& s : all) s->Close();
+}
+
 }  // namespace localserver

@@ -16,6 +16,7 @@
 #include "localserver/Clock.h"
 #include "localserver/Handlers.h"
 #include "localserver/State.h"
+#include "localserver/WireCounts.h"
 
 namespace localserver {
 
@@ -53,8 +54,11 @@ public:
 
     // Closes the listeners and every connection.
     void Shutdown();
+    // Closes every connection and keeps listening, as a network that dropped them would.
+    void DropConnections();
 
     std::uint64_t NextSessionNumber() { return ++sessionNumbers_; }
+    WireCounts& wire() { return wire_; }
 
 private:
     void Accept(Door door);
@@ -70,6 +74,7 @@ private:
     std::unordered_map<int, Session*> worldByUser_;
     std::uint64_t sessionNumbers_ = 0;
     bool shutDown_ = false;
+    WireCounts wire_;
 };
 
 }  // namespace localserver

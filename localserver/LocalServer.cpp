@@ -19,6 +19,8 @@
 #include "localserver/Tables.h"
 #include "localserver/Ticker.h"
 #include "localserver/UpdateFiles.h"
+#include "localserver/controllers/CommerceRules.h"
+#include "localserver/WorldSim.h"
 
 namespace localserver {
 
@@ -35,6 +37,7 @@ struct LocalServer::Impl {
     UpdateFiles update;
     HttpServer http;
     Ticker ticker;
+    WorldSim world;
     Residents residents;
     std::thread thread;
     bool stopped = false;
@@ -49,6 +52,7 @@ struct LocalServer::Impl {
           update(o.updateDir),
           http(io, [this](const HttpRequest& r) { return Route(r); }),
           ticker(hub),
+          world(hub),
           residents(hub) {
         AddAllHandlers(handlers);
     }
@@ -89,6 +93,8 @@ void LocalServer::Start() {
 
     impl->central = std::make_unique<Central>(impl->state, gamePort, worldPort);
     impl->ticker.Start();
+    StartDayTurn(impl->hub);
+    impl->world.Start();
     impl->residents.Start();
 
     Impl* raw = impl.get();
@@ -102,6 +108,7 @@ void LocalServer::Stop() {
     Impl* raw = impl_.get();
     boost::asio::post(raw->io, [raw] {
         raw->ticker.Stop();
+        raw->world.Stop();
         raw->residents.Stop();
         raw->clock.Clear();
         raw->http.Shutdown();
@@ -134,6 +141,10 @@ unsigned short LocalServer::WorldPort() const {
     return impl_ ? impl_->worldPort : 0;
 }
 
+std::map<int, ConnectionCounts> LocalServer::Connections() const {
+    return impl_ ? impl_->hub.wire().Now() : std::map<int, ConnectionCounts>{};
+}
+
 std::future<void> LocalServer::Run(std::function<void()> fn) {
     auto promise = std::make_shared<std::promise<void>>();
     auto future = promise->get_future();
@@ -150,6 +161,13 @@ std::future<void> LocalServer::Run(std::function<void()> fn) {
         }
     });
     return future;
+}
+
+std::future<void> LocalServer::DropConnections() {
+    Impl* raw = impl_.get();
+    return Run([raw] {
+        if (raw) raw->hub.DropConnections();
+    });
 }
 
 std::future<void> LocalServer::Advance(std::int64_t millis) {

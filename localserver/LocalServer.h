@@ -12,9 +12,12 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "localserver/WireCounts.h"
 
 namespace localserver {
 
@@ -57,6 +60,13 @@ public:
     // A stepped clock only: moves it on by `millis` on the server's thread and runs the timers
     // and pushes that come due; ready once they have run.
     std::future<void> Advance(std::int64_t millis);
+
+    // The live game and world connections by their client end's port, with what they moved;
+    // empty before Start. Callable from any thread.
+    std::map<int, ConnectionCounts> Connections() const;
+
+    // Closes every game and world connection and goes on listening; ready once they are closed.
+    std::future<void> DropConnections();
 
     // Runs `fn` on the server's thread; ready once it has run.
     std::future<void> Run(std::function<void()> fn);

@@ -116,4 +116,15 @@ int BagCount(const SavedPlayer& player, int propId) {
     return 0;
 }
 
+bool TakeProp(SavedPlayer& player, int propId, int count) {
+    for (auto it = player.props.begin(); it != player.props.end(); ++it) {
+        if (!*it || (*it)->propId != propId) continue;
+        if ((*it)->count < count) return false;
+        (*it)->count -= count;
+        if ((*it)->count == 0) player.props.erase(it);
+        return true;
+    }
+    return count <= 0;
+}
+
 }  // namespace localserver

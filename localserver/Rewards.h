@@ -33,5 +33,8 @@ void AddLordExp(State& state, scripts::DBUser& user, std::int64_t amount);
 
 // The bag's count of one prop template.
 int BagCount(const SavedPlayer& player, int propId);
+// Takes `count` of a bag prop; false, taking nothing, when the bag holds fewer. An entry that
+// reaches 0 leaves the bag.
+bool TakeProp(SavedPlayer& player, int propId, int count);
 
 }  // namespace localserver

@@ -72,6 +72,7 @@ private:
     bool closing_ = false;
     bool closed_ = false;
 
+    int port_ = 0;  // the client end's, as WireCounts knows the connection
     int accountId_ = 0;
     int userId_ = 0;
     std::string token_;

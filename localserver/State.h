@@ -53,6 +53,11 @@ public:
     Refs<scripts::DBFeedBack>& FeedBacks() { return save_->feedbacks; }
     int NextFeedBackId() { return ++save_->lastFeedBackId; }
     int NextPropId() { return ++save_->lastPropId; }
+    // Of DBUserEquip, across all players.
+    int NextEquipId() {
+        if (!save_->hero) save_->hero = std::make_shared<SharedHero>();
+        return ++save_->hero->lastEquipId;
+    }
     // The single-use gift codes that someone has redeemed.
     List<int>& SpentCodes() { return save_->spentCodes; }
 
@@ -65,6 +70,7 @@ public:
     std::string StorePath() const { return store_.Path().string(); }
 
     const SaveFile& save() const { return *save_; }
+    // The same for the controllers that keep server-wide sections (SaveFile::world ...).
     SaveFile& save() { return *save_; }
 
 private:

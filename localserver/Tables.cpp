@@ -143,7 +143,136 @@ void LinkRoles(Tables& t, const std::filesystem::path& folder) {
     }
 }
 
+// Equipment templates with their suits linked, and the starting pieces checked against them.
+void LoadEquips(Tables& t, const std::filesystem::path& folder) {
+    t.equips = Read<EquipTable>(folder, "Equips.json");
+    std::set<int> suitIds;
+    for (const auto& suit : t.equips.suits)
+        Require(suit && suit->id > 0 && suitIds.insert(suit->id).second, folder, "Equips.json",
+                "every suit needs an id of its own");
+    std::set<int> equipIds;
+    for (auto& equip : t.equips.equips) {
+        Require(equip && equip->id > 0 && equipIds.insert(equip->id).second, folder, "Equips.json",
+                "every piece needs an id of its own");
+        std::string where = "piece " + std::to_string(equip->id);
+        Require(equip->pos >= 0 && equip->pos <= 5 && !equip->name.empty() && !equip->img.empty(), folder,
+                "Equips.json", where + ": a slot 0 to 5, a name and a picture");
+        Require(equip->suitId == 0 || suitIds.contains(equip->suitId), folder, "Equips.json",
+                where + ": no suit " + std::to_string(equip->suitId));
+        for (const auto& suit : t.equips.suits)
+            if (suit->id == equip->suitId) equip->suitData = suit;
+    }
+    auto seeds = [&](const Refs<EquipSeed>& list, const char* file) {
+        for (const auto& seed : list)
+            Require(seed && equipIds.contains(seed->equipId) && seed->quality >= 0 && seed->quality <= 4 &&
+                        seed->star >= 1 && seed->star <= 6 && seed->strong >= 0 && seed->wornBy >= 0 &&
+                        seed->wornBy <= 5,
+                    folder, file, "a starting piece needs a known template, quality 0 to 4 and star 1 to 6");
+    };
+    seeds(t.equips.starter, "Equips.json");
+    std::string veteran = t.veteran.equips.str();
+    if (!veteran.empty() && veteran != "null") {
+        t.veteranEquips = scripts::ListFromJson<EquipSeed>(veteran);
+        Require(!t.veteranEquips.IsNull(), folder, "Veteran.json", "equips: a list of starting pieces");
+    }
+    seeds(t.veteranEquips, "Veteran.json");
+}
+
+// The commerce table: its reward entries, and the pay goods that its panels name.
+void LinkCommerce(Tables& t, Linker& link, const std::filesystem::path& folder) {
+    const char* file = "Commerce.json";
+    CommerceTable& c = t.commerce;
+    auto each = [&](auto& rows, const char* what) {
+        for (auto& row : rows) {
+            Require(row != nullptr, folder, file, std::string(what) + ": an empty row");
+            link.Entries(row->itemList, file, std::string(what) + " " + std::to_string(row->id));
+        }
+    };
+    each(c.signs, "sign");
+    each(c.sevenDays, "seven-day reward");
+    each(c.payRewards, "top-up reward");
+    each(c.useRewards, "spending reward");
+    each(c.onlineRewards, "online reward");
+    each(c.noviceTasks, "novice task");
+    each(c.payGoods, "pay goods");
+    each(c.dailyTasks, "daily task");
+    each(c.achievements, "achievement");
+    each(c.chests, "chest");
+    each(c.vips, "VIP level");
+    link.Entries(c.dayPayFinalItems, file, "day-pay final reward");
+    link.Entries(c.noviceFinalItems, file, "novice final reward");
+    Require(c.firstPay != nullptr, folder, file, "the first-purchase reward");
+    link.Entries(c.firstPay->itemList, file, "first-purchase reward");
+    for (auto& goods : c.payGoods) {
+        if (goods->mailData)
+            link.Entries(goods->mailData->itemList, file, "mail of goods " + std::to_string(goods->id));
+        Require(goods->price >= 0, folder, file, "goods " + std::to_string(goods->id) + ": a price below 0");
+    }
+    for (auto& shop : c.shops) {
+        Require(shop != nullptr, folder, file, "an empty shop");
+        for (auto& goods : shop->goodsList) {
+            std::string where = "shop goods " + std::to_string(goods ? goods->id : 0);
+            Require(goods && goods->itemData && goods->price > 0 && goods->buyLimit > 0, folder, file,
+                    where + ": an entry, a price and a limit");
+            Refs<scripts::DBItem> one;
+            one.push_back(goods->itemData);
+            link.Entries(one, file, where);
+        }
+    }
+    std::vector<int> named = c.cardGoodsIds.vector();
+    named.insert(named.end(), c.dayPayGoodsIds.vector().begin(), c.dayPayGoodsIds.vector().end());
+    named.insert(named.end(), c.giftGoodsIds.vector().begin(), c.giftGoodsIds.vector().end());
+    for (int id : {c.fundGoodsId, c.sellGiftGoodsId, c.heroGift1GoodsId, c.heroGift2GoodsId})
+        named.push_back(id);
+    for (int id : named)
+        Require(t.PayGoods(id) != nullptr, folder, file, "no pay goods " + std::to_string(id));
+    Require(c.cardGoodsIds.size() == 3, folder, file, "three cards");
+    for (auto& gift : c.directGifts) {
+        Require(gift && (gift->goodsData = t.PayGoods(gift->goodsId)), folder, file,
+                "a directed gift's goods");
+    }
+    for (std::size_t i = 0; i < c.vips.size(); ++i)
+        Require(c.vips[i] && c.vips[i]->vip == static_cast<int>(i), folder, file,
+                "VIP levels from 0 without gaps");
+}
+
+// Both pools, each entry a hero or a payable prop with a chance above 0.
+void LinkCalls(Tables& t, const std::filesystem::path& folder, Linker& link) {
+    t.calls = Read<CallTable>(folder, "Calls.json");
+    for (int kind : {0, 1}) Require(t.Call(kind) != nullptr, folder, "Calls.json", "both pools are needed");
+    for (auto& pool : t.calls.calls) {
+        std::string where = "pool " + std::to_string(pool->kind);
+        Require(pool->freeTime > 0 && (pool->kind == 0 ? pool->freeCount > 0 : pool->price > 0), folder,
+                "Calls.json", where + ": a free interval, and free summons or a price");
+        Require(!pool->itemList.empty(), folder, "Calls.json", where + ": nothing to draw");
+        pool->roleList.SetEmpty();
+        for (auto& item : pool->itemList) {
+            Require(item && item->rate > 0, folder, "Calls.json", where + ": every entry needs a chance");
+            if (item->roleId > 0) {
+                auto role = t.Role(item->roleId);
+                Require(role && item->roleId < 1000, folder, "Calls.json",
+                        where + ": no hero " + std::to_string(item->roleId));
+                item->roleData = role;
+                item->name = role->name;
+                item->quality = role->quality;
+                pool->roleList.push_back(role);
+            } else {
+                item->propData = link.Template(item->propId);
+                Require(item->propData && Payable(*item), folder, "Calls.json",
+                        where + ": prop " + std::to_string(item->propId) + " cannot be paid");
+                if (item->name.empty()) item->name = item->propData->name;
+            }
+        }
+    }
+}
+
 }  // namespace
+
+scripts::Ref<scripts::DBPayGoods> Tables::PayGoods(int id) const {
+    for (const auto& goods : commerce.payGoods)
+        if (goods && goods->id == id) return goods;
+    return nullptr;
+}
 
 const scripts::DBProp* Tables::Prop(int id) const {
     for (const auto& prop : props.props)
@@ -154,6 +283,18 @@ const scripts::DBProp* Tables::Prop(int id) const {
 scripts::Ref<scripts::DBRole> Tables::Role(int id) const {
     for (const auto& role : roles.roles)
         if (role && role->id == id) return role;
+    return nullptr;
+}
+
+Ref<scripts::DBEquip> Tables::Equip(int id) const {
+    for (const auto& equip : equips.equips)
+        if (equip && equip->id == id) return equip;
+    return nullptr;
+}
+
+const scripts::DBCall* Tables::Call(int kind) const {
+    for (const auto& pool : calls.calls)
+        if (pool && pool->kind == kind) return pool.get();
     return nullptr;
 }
 
@@ -196,6 +337,7 @@ Tables Tables::Load(const std::filesystem::path& folder) {
     t.props = Read<PropTable>(folder, "Props.json");
     t.giftCodes = Read<GiftCodeTable>(folder, "GiftCodes.json");
     t.stories = Read<StoryTable>(folder, "Stories.json");
+    t.commerce = Read<CommerceTable>(folder, "Commerce.json");
 
     std::set<int> propIds;
     for (const auto& prop : t.props.props) {
@@ -204,6 +346,13 @@ Tables Tables::Load(const std::filesystem::path& folder) {
         Require(!scripts::EnumName(static_cast<scripts::ItemKind>(prop->kind)).empty(), folder, "Props.json",
                 "prop " + std::to_string(prop->id) + " has no such kind");
     }
+    t.world = Read<WorldTable>(folder, "World.json");
+    Require(t.world.settings && !t.world.monsters.empty() && !t.world.events.empty() &&
+                !t.world.bosses.empty() && t.world.robotNames.size() >= 2,
+            folder, "World.json", "settings, monsters, events, bosses and robot names");
+    Require(t.world.settings->monsterNeedPower <= 10 && t.world.settings->pvpNeedPower <= 10 &&
+                t.world.settings->maxPower > 0 && t.world.settings->arenaRobots >= 30,
+            folder, "World.json", "fights cost at most 10 stamina; at least 30 arena players");
     Linker link(t, folder);
     // Packs first: their entries must be plain props, so nothing nests.
     for (auto& prop : t.props.props) {
@@ -213,6 +362,27 @@ Tables Tables::Load(const std::filesystem::path& folder) {
             Require(item->propData->kind != static_cast<int>(scripts::ItemKind::礼包), folder, "Props.json",
                     "pack " + std::to_string(prop->id) + " holds a pack");
     }
+
+    link.Entries(t.world.monsterItems, "World.json", "monster rewards");
+    link.Entries(t.world.pvpItems, "World.json", "player fight rewards");
+    link.Entries(t.world.arenaWinItems, "World.json", "arena rewards");
+    for (auto& boss : t.world.bosses) {
+        Require(boss && boss->fighter && boss->fighter->role && boss->needPower <= 10, folder, "World.json",
+                "every boss needs a fighter and costs at most 10 stamina");
+        link.Entries(boss->items, "World.json", "boss " + boss->name.str());
+    }
+    for (auto& event : t.world.events) {
+        Require(event && event->needPower <= 10, folder, "World.json", "events cost at most 10 stamina");
+        link.Entries(event->itemList, "World.json", "event " + event->name.str());
+    }
+    for (auto& band : t.world.arenaRewards) {
+        Require(band && band->start > 0 && band->end >= band->start, folder, "World.json", "rank bands");
+        link.Entries(band->rewardItemList, "World.json", "rank band " + std::to_string(band->start));
+    }
+    for (const auto& list : {&t.world.monsters, &t.world.robotHeroes})
+        for (const auto& f : *list)
+            Require(f && f->role && f->count > 0, folder, "World.json",
+                    "every fighter needs a role and a count");
 
     std::set<int> taskIds;
     for (auto& task : t.mainTasks.tasks) {
@@ -239,6 +409,8 @@ Tables Tables::Load(const std::filesystem::path& folder) {
     }
 
     link.Entries(t.veteran.props, "Veteran.json", "props");
+    LoadEquips(t, folder);
+    LinkCommerce(t, link, folder);
 
     t.social = Read<SocialTable>(folder, "Social.json");
     Require(t.social.setupGuild && t.social.boss && t.social.boss->roleData, folder, "Social.json",
@@ -262,6 +434,8 @@ Tables Tables::Load(const std::filesystem::path& folder) {
         Require(!line->content.empty(), folder, "Stories.json", where + ": no text");
     }
     LinkRoles(t, folder);
+    LoadBattleTables(folder, t);
+    LinkCalls(t, folder, link);
     return t;
 }
 

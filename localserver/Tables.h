@@ -30,16 +30,28 @@ struct Tables {
     RoleTable roles;
     SkillTable skills;
     YokeTable yokes;
+    EquipTable equips;
+    Refs<EquipSeed> veteranEquips;  // the `equips` section of Veteran.json
+    CommerceTable commerce;
+    BattleTables battle;  // the campaign, tower, trials and idle battle (BattleRecords.h)
+    CallTable calls;
+    WorldTable world;  // the world map, the arena and the leaderboards
     SocialTable social;  // friends, mail, alliances and the residents
 
     // The prop template with this id, or null.
     const scripts::DBProp* Prop(int id) const;
     // The hero, monster or boss template with this id, skills linked, or null.
     scripts::Ref<scripts::DBRole> Role(int id) const;
+    // The equipment template with this id (its suit linked), or null.
+    Ref<scripts::DBEquip> Equip(int id) const;
+    // The summon pool of this kind (0 normal, 1 premium), or null.
+    const scripts::DBCall* Call(int kind) const;
     // The gift code that `typed` names (letter case and surrounding spaces aside), or null.
     const scripts::DBCode* GiftCode(std::string_view typed) const;
     // The story lines of one campaign round, in playing order.
     Refs<scripts::DBStory> StoriesOf(int mapNumber, int roundNumber) const;
+    // The pay goods with this id, or null.
+    scripts::Ref<scripts::DBPayGoods> PayGoods(int id) const;
 
     // Reads every table of `folder`; throws TableError.
     static Tables Load(const std::filesystem::path& folder);

@@ -4,6 +4,7 @@
 
 namespace localserver {
 
-VELKOR_DEFINE_RECORDS(WorldRecords, SavedWorld, SharedWorld)
+VELKOR_DEFINE_RECORDS(WorldRecords, SavedWorld, ArenaRobot, SharedWorld, WorldFighter, WorldBossRow,
+                      WorldSettings, WorldTable)
 
 }  // namespace localserver

@@ -20,10 +20,12 @@ std::filesystem::path DefaultDataFolder() {
     return "velkor-server-data";
 }
 
+// The build's packaged platform folder, which holds the manifest "updateInfo.json" and the
+// bundles its names lead to.
 std::filesystem::path DefaultUpdateFolder() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : exe.parent_path().parent_path() / "assets";
+    return ec ? std::filesystem::path() : exe.parent_path().parent_path() / "assets" / "android";
 }
 
 }  // namespace
@@ -59,6 +61,10 @@ int main(int argc, char** argv) {
         std::cerr << "velkor-server: " << e.what() << '\n';
         return 1;
     }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(options.updateDir / "updateInfo.json", ec))
+        std::cerr << "velkor-server: " << (options.updateDir / "updateInfo.json").string()
+                  << " is missing; the update server answers 404\n";
     std::cout << "central " << server.CentralUrl() << '\n' << "update " << server.UpdateUrl() << std::endl;
 
     int received = 0;

@@ -7,6 +7,7 @@
 #include "localserver/Players.h"
 #include "localserver/Social.h"
 #include "localserver/State.h"
+#include "localserver/controllers/CommerceRules.h"
 #include "localserver/controllers/Controllers.h"
 #include "records/CommerceMessages.h"
 #include "records/Enums.h"
@@ -16,18 +17,18 @@ namespace {
 
 using namespace scripts;
 
-// Once the first purchase is made, its button goes.
-bool FirstPayHidden(Call& call) {
-    return call.user().payedCount > 0;
-}
-
 // The areas that can light up, one row each; an area without a row stays dark.
 struct Area {
     HintType type;
     bool (*lit)(Call&);
 };
 constexpr Area kAreas[] = {
+    // The first-purchase button goes once its reward is taken, not at the purchase.
     {HintType::首充隐藏, FirstPayHidden},
+    {HintType::首充提醒, FirstPayRemind},
+    {HintType::活动, ActivityHint},
+    {HintType::任务, TaskHint},
+    {HintType::VIP, VipHint},
     {HintType::社交, SocialHint},
     {HintType::联盟, GuildHint},
 };
@@ -45,6 +46,9 @@ Answer CheckHint(Call& call, MsgCheckHint& m) {
     boost::mp11::mp_for_each<boost::describe::describe_enumerators<HintType>>([&](auto d) {
         if (d.value != HintType::全部) m.hintInfo.Set(d.name, Lit(call, d.value));
     });
+
+    // The city asks again when the player comes back from a fight: the moment for a timed offer.
+    OfferDirectGift(call);
 
     const auto& tasks = call.state().tables().mainTasks.tasks;
     const SavedPlayer& me = call.me();

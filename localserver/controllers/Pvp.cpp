@@ -1,12 +1,267 @@
-// Controller "pvp".
+// Controller "pvp": the arena. Every player has a rank, 1 the best; the server keeps seeded arena
+// players (SharedWorld::robots) with line-ups and distinct ranks, the fight records and the daily
+// rank reward bands. A challenge costs one 挑战令 from the bag; a win over a better-ranked player
+// swaps the two ranks.
+
+#include <algorithm>
+#include <random>
 
 #include "localserver/Handlers.h"
+#include "localserver/Players.h"
+#include "localserver/Rewards.h"
+#include "localserver/State.h"
 #include "localserver/controllers/Controllers.h"
+#include "records/FightMessages.h"
 
 namespace localserver {
+namespace {
+
+using namespace scripts;
+
+constexpr int kTokenProp = 6;  // 挑战令
+constexpr int kHonorProp = 9;  // 荣誉
+
+SharedWorld& Shared(State& state) {
+    SaveFile& save = state.save();
+    if (!save.world) save.world = std::make_shared<SharedWorld>();
+    return *save.world;
+}
+
+SavedWorld& WorldOf(SavedPlayer& player) {
+    if (!player.world) player.world = std::make_shared<SavedWorld>();
+    return *player.world;
+}
+
+// A fighter of a seeded arena player.
+Ref<DBUserHero> RobotHero(const WorldFighter& f, int id, int level, int pos) {
+    auto h = std::make_shared<DBUserHero>();
+    const DBRole& r = *f.role;
+    const double grow = 1.0 + 0.06 * std::max(0, level - 1);
+    h->id = id;
+    h->roleId = r.id;
+    h->roleData = f.role;
+    h->level = level;
+    h->star = 1 + level / 20;
+    h->pos = pos;
+    h->att = static_cast<int>(r.att * grow);
+    h->def = static_cast<int>(r.def * grow);
+    h->hp = static_cast<int>(r.hp * grow);
+    h->cirt = r.cirt;
+    h->cirtDamage = r.cirtDamage;
+    h->speed = r.speed;
+    h->hit = r.hit;
+    h->dodge = r.dodge;
+    h->skillLevels = "";
+    h->fightPower = h->att * 2 + h->def * 2 + h->hp / 5;
+    return h;
+}
+
+// Seeds the arena players once: better ranks field higher levels.
+void SeedRobots(Call& call) {
+    SharedWorld& shared = Shared(call.state());
+    if (!shared.robots.empty()) return;
+    const WorldTable& t = call.state().tables().world;
+    const int count = t.settings->arenaRobots;
+    shared.robots.SetEmpty();
+    for (int i = 0; i < count; ++i) {
+        auto robot = std::make_shared<ArenaRobot>();
+        auto u = std::make_shared<DBUser>();
+        u->id = 800001 + i;
+        u->nickName = t.robotNames[static_cast<std::size_t>(i) % t.robotNames.size()];
+        if (i >= static_cast<int>(t.robotNames.size())) u->nickName = u->nickName.str() + std::to_string(i);
+        u->level = std::max(5, 60 - i);
+        u->face = 1 + i % 6;
+        u->sex = u->face <= 3 ? 0 : 1;
+        u->vip = (count - i) / 6;
+        u->robot = 1;
+        u->pvpRank = i + 1;
+        u->towerLevel = std::max(1, 80 - 2 * i);
+        u->createTime = call.NowText();
+        u->blacks = "";
+        robot->heros.SetEmpty();
+        const int heroCount = std::min<int>(5, static_cast<int>(t.robotHeroes.size()));
+        for (int k = 0; k < heroCount; ++k) {
+            const auto& f = t.robotHeroes[static_cast<std::size_t>((i + k * 3) % t.robotHeroes.size())];
+            robot->heros.push_back(RobotHero(*f, u->id * 10 + k, u->level, k + 1));
+        }
+        int power = 0;
+        for (const auto& h : robot->heros) power += h->fightPower;
+        u->fightPower = power;
+        robot->user = u;
+        shared.robots.push_back(robot);
+    }
+}
+
+ArenaRobot* Robot(State& state, int id) {
+    for (auto& r : Shared(state).robots)
+        if (r->user->id == id) return r.get();
+    return nullptr;
+}
+
+// The arena record of anybody, robot or player.
+DBUser* Fighter(State& state, int id) {
+    if (ArenaRobot* r = Robot(state, id)) return r->user.get();
+    SavedPlayer* p = state.Player(id);
+    return p && p->user->state != 1 ? p->user.get() : nullptr;
+}
+
+int LowestRank(State& state) {
+    int rank = 0;
+    for (const auto& r : Shared(state).robots) rank = std::max(rank, r->user->pvpRank);
+    for (const auto& p : state.save().players) rank = std::max(rank, p->user->pvpRank);
+    return rank;
+}
+
+Ref<DBUserPVPRecord> Record(Call& call, int attacker, int defender, int result) {
+    State& state = call.state();
+    SharedWorld& shared = Shared(state);
+    auto rec = std::make_shared<DBUserPVPRecord>();
+    rec->id = ++shared.lastRecordId;
+    rec->userId = attacker;
+    rec->targetId = defender;
+    DBUser* a = Fighter(state, attacker);
+    DBUser* d = Fighter(state, defender);
+    rec->userData = a ? PublicUser(*a) : nullptr;
+    rec->targetData = d ? PublicUser(*d) : nullptr;
+    rec->result = result;
+    rec->userRank = a ? a->pvpRank : 0;
+    rec->targetRank = d ? d->pvpRank : 0;
+    rec->createTime = call.NowText();
+    shared.records.push_back(rec);
+    return rec;
+}
+
+// The first visit: a rank below everybody, the first tokens, and a history against the seeded
+// players, attacks and defences, more than one page of it.
+void FirstVisit(Call& call) {
+    SeedRobots(call);
+    SavedPlayer& me = call.me();
+    SavedWorld& w = WorldOf(me);
+    if (me.user->pvpRank <= 0) me.user->pvpRank = LowestRank(call.state()) + 1;
+    if (w.arenaSeeded) return;
+    w.arenaSeeded = true;
+    const WorldTable& t = call.state().tables().world;
+    if (const DBProp* token = call.state().tables().Prop(kTokenProp);
+        token && t.settings->arenaFirstTokens > 0)
+        GiveProp(call.state(), me, *token, t.settings->arenaFirstTokens);
+    const auto& robots = Shared(call.state()).robots;
+    const int n = static_cast<int>(robots.size());
+    for (int i = 0; i < t.settings->recordsPageSize + 4 && n > 0; ++i) {
+        const int other = robots[static_cast<std::size_t>(n - 1 - (i * 7) % std::min(n, 20))]->user->id;
+        if (i % 2 == 0)
+            Record(call, other, me.user->id, i % 4 == 0 ? 0 : 1);
+        else
+            Record(call, me.user->id, other, i % 3 == 0 ? 1 : 0);
+    }
+}
+
+Refs<DBUserHero> LineUpOf(State& state, int id) {
+    if (ArenaRobot* r = Robot(state, id)) return r->heros;
+    if (SavedPlayer* p = state.Player(id)) return LineUp(*p);
+    Refs<DBUserHero> none;
+    none.SetEmpty();
+    return none;
+}
+
+Answer GetPVPInfo(Call& call, MsgGetPVPInfo& m) {
+    FirstVisit(call);
+    State& state = call.state();
+    const int myRank = call.user().pvpRank;
+    const int myId = call.user().id;
+    m.tokenCount = BagCount(call.me(), kTokenProp);
+    m.honor = BagCount(call.me(), kHonorProp);
+    m.heros = LineUp(call.me());
+    // Opponents: a few of the ten ranks just above the player's (below it for the first).
+    std::vector<DBUser*> pool;
+    for (const auto& r : Shared(state).robots) pool.push_back(r->user.get());
+    for (const auto& p : state.save().players)
+        if (p->user->id != myId && p->user->pvpRank > 0 && p->user->state != 1) pool.push_back(p->user.get());
+    std::vector<DBUser*> near;
+    for (DBUser* u : pool)
+        if (myRank > 1 ? (u->pvpRank < myRank && u->pvpRank >= myRank - 10)
+                       : (u->pvpRank > 1 && u->pvpRank <= 11))
+            near.push_back(u);
+    std::shuffle(near.begin(), near.end(), call.random());
+    near.resize(std::min<std::size_t>(
+        near.size(), static_cast<std::size_t>(state.tables().world.settings->arenaOpponents)));
+    std::stable_sort(near.begin(), near.end(), [](DBUser* a, DBUser* b) { return a->pvpRank < b->pvpRank; });
+    m.pvpUsers.SetEmpty();
+    for (DBUser* u : near) m.pvpUsers.push_back(PublicUser(*u));
+    m.items.SetEmpty();
+    return Ok(m);
+}
+
+Answer GetPVPRecord(Call& call, MsgGetPVPRecord& m) {
+    FirstVisit(call);
+    const int myId = call.user().id;
+    const int size = call.state().tables().world.settings->recordsPageSize;
+    std::vector<Ref<DBUserPVPRecord>> mine;
+    const auto& all = Shared(call.state()).records;
+    for (const auto& rec : all)
+        if (rec->userId == myId || rec->targetId == myId) mine.push_back(rec);
+    std::reverse(mine.begin(), mine.end());
+    m.records.SetEmpty();
+    const long first = static_cast<long>(std::max(0, m.page)) * size;
+    for (long i = first; i < first + size && i < static_cast<long>(mine.size()); ++i)
+        m.records.push_back(mine[static_cast<std::size_t>(i)]);
+    return Ok(m);
+}
+
+Answer GetPVPReward(Call& call, MsgGetPVPReward& m) {
+    m.rewards = call.state().tables().world.arenaRewards;
+    return Ok(m);
+}
+
+Answer StartPVPFight(Call& call, MsgStartPVPFight& m) {
+    FirstVisit(call);
+    State& state = call.state();
+    if (m.targetId == call.user().id) return Refuse("不能挑战自己。");
+    DBUser* target = Fighter(state, m.targetId);
+    if (!target || target->pvpRank <= 0) return Refuse("对手不存在。");
+    if (LineUp(call.me()).empty()) return Refuse("请先在布阵中安排上阵武将。");
+    SavedPlayer& me = call.me();
+    auto token = std::find_if(me.props.begin(), me.props.end(),
+                              [](const auto& p) { return p && p->propId == kTokenProp && p->count > 0; });
+    if (token == me.props.end()) return Refuse("挑战令不足，无法挑战。");
+    if (--(*token)->count <= 0) me.props.erase(token);
+    WorldOf(me).arenaTarget = m.targetId;
+    m.heros = LineUp(me);
+    m.target = PublicUser(*target);
+    m.enemys = LineUpOf(state, m.targetId);
+    Count(me, static_cast<int>(TaskType::竞技场));
+    return Ok(m);
+}
+
+Answer PVPWin(Call& call, MsgPVPWin& m) {
+    SavedWorld& w = WorldOf(call.me());
+    if (w.arenaTarget == 0 || w.arenaTarget != m.targetId) return Refuse("没有进行中的挑战。");
+    w.arenaTarget = 0;
+    DBUser* target = Fighter(call.state(), m.targetId);
+    DBUser& me = call.user();
+    if (target && target->pvpRank > 0 && target->pvpRank < me.pvpRank) std::swap(target->pvpRank, me.pvpRank);
+    Record(call, me.id, m.targetId, 1);
+    m.items = GiveItems(call.state(), call.me(), call.state().tables().world.arenaWinItems);
+    m.user = call.MyUser();
+    return Ok(m);
+}
+
+Answer PVPLose(Call& call, MsgPVPLose& m) {
+    SavedWorld& w = WorldOf(call.me());
+    if (w.arenaTarget == 0 || w.arenaTarget != m.targetId) return Refuse("没有进行中的挑战。");
+    w.arenaTarget = 0;
+    Record(call, call.user().id, m.targetId, 0);
+    return Ok(m);
+}
+
+}  // namespace
 
 void AddPvpHandlers(Handlers& handlers) {
-    (void)handlers;
+    handlers.Add(GetPVPInfo);
+    handlers.Add(GetPVPRecord);
+    handlers.Add(GetPVPReward);
+    handlers.Add(StartPVPFight);
+    handlers.Add(PVPWin);
+    handlers.Add(PVPLose);
 }
 
 }  // namespace localserver

@@ -99,11 +99,13 @@ public:
         Write(FrameOf(message));
     }
 
-    // Sends `message` and reads the reply envelope.
+    // Sends `message` and reads its reply envelope, passing over the pushes that come first (a
+    // day's turn, a chat line).
     template <class T>
     scripts::SocketMessage Ask(const T& message) {
         Send(message);
         auto reply = Envelope();
+        while (reply && reply->action.str() != T::kAction) reply = Envelope();
         EXPECT_TRUE(reply.has_value()) << "no reply to " << T::kAction;
         return reply.value_or(scripts::SocketMessage{});
     }

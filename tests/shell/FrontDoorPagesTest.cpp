@@ -39,6 +39,18 @@ bool PictureExists(std::string_view path) {
     return std::filesystem::is_directory(kAssets / std::string(path));
 }
 
+// The shared style sheet, read once, as the packer reads it.
+const engine::tmpl::StyleSheet& Styles() {
+    static const engine::tmpl::StyleSheet sheet = [] {
+        std::ifstream in(kAssets / "styles.xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<engine::tmpl::Issue> issues;
+        return engine::tmpl::StyleSheet::Parse("styles.xml", text.str(), issues, PictureExists);
+    }();
+    return sheet;
+}
+
 class FrontDoorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,6 +59,7 @@ protected:
             std::stringstream text;
             text << in.rdbuf();
             engine::tmpl::Sources sources;
+            sources.styles = &Styles();
             sources.pictureExists = PictureExists;
             engine::tmpl::Compiled c = engine::tmpl::Compile(path, text.str(), sources);
             for (const auto& issue : c.issues) problems.push_back(issue.Text());

@@ -30,7 +30,8 @@ inline int ExistList(const AStarPos& p, const std::vector<Pos>& list) {
 }
 
 inline int Distance(const AStarPos& a, const AStarPos& b) {
-    return static_cast<int>(std::sqrt(static_cast<double>((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y))));
+    return static_cast<int>(
+        std::sqrt(static_cast<double>((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y))));
 }
 
 inline std::vector<Pos> GetAroundPoint(const AStarPos& pos, const AStarPos& target) {

@@ -104,13 +104,23 @@ TEST(PathFinder, EdgeCases) {
         {"start is end", open, {4, 4, 0}, {4, 4, 0}, std::nullopt},
         {"blocked target", blockedTarget, {0, 0, 0}, {3, 3, 0}, std::nullopt},
         {"off the north edge", open, {0, 0, 0}, {0, 50, 0}, std::nullopt},
-        {"southern row reachable", open, {0, -48, 0}, {0, -50, 0}, std::vector<Cell>{{0, -49, 0}, {0, -50, 0}}},
+        {"southern row reachable",
+         open,
+         {0, -48, 0},
+         {0, -50, 0},
+         std::vector<Cell>{{0, -49, 0}, {0, -50, 0}}},
         {"northern row reachable", open, {0, 47, 0}, {0, 49, 0}, std::vector<Cell>{{0, 48, 0}, {0, 49, 0}}},
         {"walled in", walledIn, {0, 0, 0}, {5, 5, 0}, std::vector<Cell>{}},
         // Round the two blocked cells instead of between them.
-        {"no corner cutting", corner, {0, 0, 0}, {1, 1, 0},
+        {"no corner cutting",
+         corner,
+         {0, 0, 0},
+         {1, 1, 0},
          std::vector<Cell>{{0, -1, 0}, {1, -1, 0}, {2, -1, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}},
-        {"leaves a block diagonally", standingOnBlock, {0, 0, 0}, {1, 0, 0},
+        {"leaves a block diagonally",
+         standingOnBlock,
+         {0, 0, 0},
+         {1, 0, 0},
          std::vector<Cell>{{1, -1, 0}, {1, 0, 0}}},
     };
     for (const Row& r : rows) {
@@ -138,8 +148,14 @@ TEST(MapGrid, SectorsAndRegions) {
     };
     const float d22 = std::tan(22.f * 3.14159265f / 180.f);
     const Row rows[] = {
-        {{0, 0}, {0, 0}, 4},   {{0, 0}, {-1, 0}, 0},  {{0, 0}, {0, -1}, 2},   {{0, 0}, {1, 0}, 4},
-        {{0, 0}, {0, 1}, 6},   {{0, 0}, {-1, -1}, 1}, {{0, 0}, {1, 1}, 5},    {{0, 0}, {-1, 1}, 7},
+        {{0, 0}, {0, 0}, 4},
+        {{0, 0}, {-1, 0}, 0},
+        {{0, 0}, {0, -1}, 2},
+        {{0, 0}, {1, 0}, 4},
+        {{0, 0}, {0, 1}, 6},
+        {{0, 0}, {-1, -1}, 1},
+        {{0, 0}, {1, 1}, 5},
+        {{0, 0}, {-1, 1}, 7},
         {{0, 0}, {-1, -d22 * 1.0001f}, 1},  // just past 22 degrees below west
         {{0, 0}, {-1, d22 * 1.0001f}, 0},   // 338 degrees: still west
     };
@@ -169,8 +185,10 @@ TEST(WorldMap, EveryFreeCellIsReachableFromTheTownAndTheCentreIsFree) {
     int free = 0;
     for (int x = -50; x < 50; ++x)
         for (int y = -50; y < 50; ++y) {
-            if (Blocked(x, y)) table.At(x + 50, 49 - y) = 0;
-            else ++free;
+            if (Blocked(x, y))
+                table.At(x + 50, 49 - y) = 0;
+            else
+                ++free;
         }
     EXPECT_FALSE(Blocked(0, 0));
     EXPECT_GT(free, 6000);

@@ -2,16 +2,24 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cmath>
 #include <map>
 
 #include "app/Client.h"
+#include "engine/assets/ResourcePath.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Dates.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Scene.h"
+#include "framework/net/Traffic.h"
+#include "localserver/LocalServer.h"
+#include "tools/drive/Driver.h"
 
 namespace drive {
 
@@ -45,44 +53,126 @@ Headless::~Headless() {
 
 namespace {
 
+// The hosted server's side of the traffic: a connection is at rest when both ends have counted
+// the same bytes each way. An end that the other does not list yet, or no longer, is on its way
+// (being accepted, or closing), and so is an HTTP request until its answer is in.
+class HostedTraffic final : public Traffic {
+public:
+    explicit HostedTraffic(localserver::LocalServer& server) : server_(server) {}
+
+    bool InFlight() override {
+        if (scripts::NetTraffic::HttpOnTheWire() > 0) return true;
+        std::map<int, localserver::ConnectionCounts> served = server_.Connections();
+        for (const scripts::SocketTraffic& s : scripts::NetTraffic::Sockets()) {
+            using Phase = scripts::SocketTraffic::Phase;
+            if (s.phase == Phase::Connecting) return true;
+            auto it = served.find(s.localPort);
+            if (s.phase == Phase::Ended) {
+                if (it != served.end()) served.erase(it);
+                continue;
+            }
+            if (it == served.end()) return true;
+            if (it->second.read != s.sent || it->second.written != s.received) return true;
+            served.erase(it);
+        }
+        return !served.empty();
+    }
+
+    void Wait() override { scripts::NetTraffic::WaitForChange(std::chrono::milliseconds(1)); }
+
+    void Advance(double seconds) override {
+        elapsed_ += seconds;
+        auto due = static_cast<std::int64_t>(std::llround(elapsed_ * 1000));
+        if (due <= advanced_) return;
+        server_.Advance(due - advanced_).wait();
+        advanced_ = due;
+    }
+
+private:
+    localserver::LocalServer& server_;
+    double elapsed_ = 0;
+    std::int64_t advanced_ = 0;
+};
+
 class GameClient final : public Client {
 public:
+    ~GameClient() override {
+        // The client's connections close before the server goes.
+        game.reset();
+        if (server) server->Stop();
+    }
     const std::vector<std::string>& NativeCalls() const override { return calls; }
+    Traffic* GetTraffic() override { return traffic.get(); }
+    std::string ControlServer(const std::string& word) override {
+        if (!server) return "the server is not the driver's own";
+        if (word == "drop") {
+            server->DropConnections().wait();
+            return {};
+        }
+        if (word == "stop") {
+            server->Stop();
+            return {};
+        }
+        return "server takes drop or stop, not " + word;
+    }
 
     std::vector<std::string> calls;
-    std::map<std::string, std::string> secrets;
+    std::unique_ptr<localserver::LocalServer> server;
+    std::unique_ptr<HostedTraffic> traffic;
     std::unique_ptr<velkor::Client> game;
 };
+
+bool HasSetting(const ClientOptions& options, std::string_view key) {
+    for (const auto& [k, v] : options.settings)
+        if (k == key) return true;
+    return false;
+}
 
 }  // namespace
 
 std::unique_ptr<Client> OpenClient(engine::Engine& engine, const ClientOptions& options, std::string& error) {
-    // Here the local server is to start when there is no --central: in this process, on
-    // loopback, with the data folder, the seed and --veteran, its traffic handed to the
-    // driver (Driver::SetTraffic) so that the stepped clock holds while bytes are in flight.
-    if (options.central.empty())
-        engine::Log::Info("drive: no local server is hosted yet; the client runs without servers");
     auto client = std::make_unique<GameClient>();
     velkor::ClientOptions game;
     game.data = options.data;
     game.seed = options.seed;
-    game.settings = options.settings;
+    game.scene = options.scene;
+    // The user's settings file stays out of a run: only --set and the driver's own count.
+    game.settingsFile = options.data / "settings.ini";
+    std::string central = options.central, update = options.update;
+    if (central.empty()) {
+        localserver::LocalServerOptions served;
+        served.dataDir = options.data / "server";
+        served.updateDir =
+            engine::LocateDataFolders(options.data, {}).packaged / std::string(engine::kPlatformName);
+        served.veteran = options.veteran;
+        served.seed = options.seed;
+        served.clockStart = engine::UtcNowMillis();
+        client->server = std::make_unique<localserver::LocalServer>(std::move(served));
+        try {
+            client->server->Start();
+        } catch (const std::exception& e) {
+            error = std::string("the local server cannot start: ") + e.what();
+            return nullptr;
+        }
+        client->traffic = std::make_unique<HostedTraffic>(*client->server);
+        central = client->server->CentralUrl();
+        update = client->server->UpdateUrl();
+        engine::Log::Info("drive: local server at {}", central);
+    }
+    // A --set of a host wins over the driver's own.
+    if (!central.empty() && !HasSetting(options, "centerServerUrl"))
+        game.settings.emplace_back("centerServerUrl", central);
+    if (!update.empty() && !HasSetting(options, "updateUrl")) game.settings.emplace_back("updateUrl", update);
+    for (const auto& setting : options.settings) game.settings.push_back(setting);
     game.audio = false;
+    // The desktop's own native side answers, as it would for a player, with its secrets in
+    // memory; only the names of the methods are kept, since the arguments carry ids and tokens.
+    game.desktop = true;
+    game.secretStore = options.secrets;
     GameClient* self = client.get();
-    game.native.call = [self](const std::string& method, const std::vector<velkor::NativeSide::Value>&) {
-        // The arguments carry ids and tokens; only the method's name is kept and logged.
+    game.native.observe = [self](const std::string& method) {
         self->calls.push_back(method);
         engine::Log::Info("drive: native {}", method);
-    };
-    game.native.loadSecret = [self](const std::string& key) {
-        auto it = self->secrets.find(key);
-        return it == self->secrets.end() ? std::string() : it->second;
-    };
-    game.native.storeSecret = [self](const std::string& key, const std::string& value) {
-        if (value.empty())
-            self->secrets.erase(key);
-        else
-            self->secrets[key] = value;
     };
     client->game = velkor::Client::Open(engine, std::move(game), error);
     if (!client->game) return nullptr;

@@ -4,8 +4,8 @@
 // events would go.
 //
 // Building the game into the engine is the composition root's business (app/Client.h): OpenClient
-// runs its Client silent, with the driver's seed, and with a native side of the driver's own that
-// keeps secrets in memory, so that a run never reaches the user's keyring.
+// runs its Client silent, with the driver's seed, and with the desktop's native side keeping its
+// secrets in memory, so that a run never reaches the user's keyring.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,6 +18,10 @@ class Engine;
 class Renderer;
 }  // namespace engine
 
+namespace platform {
+class SecretStore;
+}  // namespace platform
+
 namespace drive {
 
 struct ClientOptions {
@@ -27,6 +31,12 @@ struct ClientOptions {
     std::uint64_t seed{1};
     bool veteran{};
     std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
+    // The first scene: the game's own ("index": logo, update check, login) or the development
+    // scene "test".
+    std::string scene = "index";
+    // Where the client's secrets are kept: in memory, for as long as the driver runs, so that a
+    // restarted client finds them again and the user's keyring is never touched.
+    std::shared_ptr<platform::SecretStore> secrets;
 };
 
 // The headless display: the offscreen renderer and the engine services the client draws and
@@ -45,17 +55,31 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
 };
 
-// What the client needs kept while it runs (the composition root's Client, later the local server).
+class Traffic;
+
+// What the client needs kept while it runs: the composition root's Client and, without
+// --central, the local server that it plays against.
 class Client {
 public:
     virtual ~Client() = default;
     // The native methods that the game called, by name, in order.
     virtual const std::vector<std::string>& NativeCalls() const = 0;
+    // The hosted server's traffic, for Driver::SetTraffic; null against a server elsewhere.
+    virtual Traffic* GetTraffic() = 0;
+    // Does `word` to the hosted server: "drop" closes every game and world connection, "stop"
+    // ends the server (its state is saved). The reason when it cannot; "" when done.
+    virtual std::string ControlServer(const std::string& word) = 0;
 };
 
 // Builds the client into the current engine and opens its first scene. Null, with a one-line
-// reason, on a bad setting or when the client cannot start. The client stays silent: no audio
-// device is opened, though what would play is kept.
+// reason, on a bad setting or when the client or the local server cannot start. The client
+// stays silent: no audio device is opened, though what would play is kept.
+//
+// Without `central` the local server runs in this process on loopback, with its save in the
+// data folder's "server" subfolder, the driver's seed and `veteran`, a clock that moves only
+// with the driver's steps, and the build's packaged assets as its update folder; the client's
+// centerServerUrl and updateUrl point at it (a --set of either wins). Otherwise the client is
+// pointed at `central` and `update`.
 std::unique_ptr<Client> OpenClient(engine::Engine& engine, const ClientOptions& options, std::string& error);
 
 }  // namespace drive

@@ -88,6 +88,7 @@ void Driver::Frame() {
             }
         }
         engine_.Step(1.0 / 60);
+        if (traffic_) traffic_->Advance(1.0 / 60);
     } else {
         Pace();
         engine_.Tick();
@@ -196,6 +197,10 @@ Answer Driver::Execute(const Command& c) {
         }
         case Verb::Monkey:
             return Monkey(c.count);
+        case Verb::Restart:
+        case Verb::Server:
+            if (!host_) return Answer::Error(c.verbName + " needs a client that the driver started");
+            return host_(c);
         case Verb::Wire:
             return Wire(c.word, c.text);
     }

@@ -47,6 +47,8 @@ public:
     virtual bool InFlight() = 0;
     // Blocks until something may have moved, for at most a short while.
     virtual void Wait() = 0;
+    // The stepped clock has moved on by `seconds`; what keeps time of its own follows it.
+    virtual void Advance(double seconds) { (void)seconds; }
 };
 
 class Driver {
@@ -68,6 +70,8 @@ public:
     Answer Execute(const Command& c);
 
     void SetTraffic(Traffic* traffic) { traffic_ = traffic; }
+    // What runs the client answers "restart" and "server WORD"; without a host both are errors.
+    void SetHost(std::function<Answer(const Command&)> host) { host_ = std::move(host); }
 
     // One frame: 1/60 s on a stepped clock, the next paced frame on a real one.
     void Frame();
@@ -118,6 +122,7 @@ private:
     int sinceDrawn_{0};
     std::uint64_t drawnVersion_{0};
     Traffic* traffic_{};
+    std::function<Answer(const Command&)> host_;
     double nextFrame_{-1};
     std::mt19937_64 rng_;
 

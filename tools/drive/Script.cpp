@@ -34,6 +34,8 @@ const std::vector<Spec>& Specs() {
         {"errors", Verb::Errors, {}},
         {"monkey", Verb::Monkey, {Arg::Count}},
         {"wire", Verb::Wire, {Arg::Word, Arg::OptText}},
+        {"restart", Verb::Restart, {}},
+        {"server", Verb::Server, {Arg::Word}},
     };
     return specs;
 }

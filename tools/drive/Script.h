@@ -6,7 +6,7 @@
 //   type PATH [TEXT]        key NAME                text PATH
 //   expect PATH [TEXT]      run SECONDS             tree [PATH]
 //   shot FILE               errors                  monkey N
-//   wire NAME [JSON]
+//   wire NAME [JSON]        restart                 server WORD
 //
 // Words are separated by white space; TEXT and JSON are the rest of the line with the white
 // space around it trimmed, and may hold spaces. A "#" at the start of a line or after white
@@ -36,7 +36,9 @@ enum class Verb {
     Shot,
     Errors,
     Monkey,
-    Wire
+    Wire,
+    Restart,  // the host ends the client (and its local server) and starts them again
+    Server    // the host does something to its local server: "drop" or "stop"
 };
 
 struct Command {
@@ -44,7 +46,7 @@ struct Command {
     std::string verbName;
     Path path, path2;    // PATH arguments, in order
     bool hasPath{};      // for tree, whose PATH is optional
-    std::string word;    // key NAME, wire NAME, shot FILE
+    std::string word;    // key NAME, wire NAME, shot FILE, server WORD
     std::string text;    // TEXT or JSON
     double seconds{-1};  // SECONDS; -1 when an optional one is left out
     long long count{};   // monkey N

@@ -1,7 +1,7 @@
 // velkor-drive: runs the client without a display and plays a script against it.
 //
 //   velkor-drive [--central URL] [--update URL] [--data DIR] [--seed N] [--veteran]
-//                [--set KEY=VALUE]... [SCRIPT]
+//                [--scene NAME] [--set KEY=VALUE]... [SCRIPT]
 //
 // Commands come from SCRIPT, or from standard input without one; each gets one answer line on
 // standard output, and the log goes to standard error. A script stops at its first error with
@@ -16,6 +16,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
+#include "platform/SecretStore.h"
 #include "tools/drive/Client.h"
 #include "tools/drive/Driver.h"
 
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
     app.add_option("--data", data, "the data folder (without: a fresh temporary one)");
     app.add_option("--seed", client.seed, "seed of the game's and the monkey's chance");
     app.add_flag("--veteran", client.veteran, "a new account starts as a veteran");
-    app.add_option("--set", sets, "a setting, KEY=VALUE")->take_all();
+    app.add_option("--scene", client.scene, "the first scene (index; \"test\" is the development scene)");
+    app.add_option("--set", sets, "a setting, KEY=VALUE")->take_all()->allow_extra_args(false);
     app.add_option("SCRIPT", script, "the script (without: standard input)");
     try {
         app.parse(argc, argv);
@@ -111,11 +113,32 @@ int main(int argc, char** argv) {
         return 1;
     }
     drive::Driver driver(engine, client.seed);
+    client.secrets = platform::SecretStore::InMemory();
     auto running = drive::OpenClient(engine, client, error);
     if (!running) {
         std::cerr << "velkor-drive: " << error << "\n";
         return 2;
     }
+    driver.SetTraffic(running->GetTraffic());
+    driver.SetHost([&](const drive::Command& c) {
+        if (c.verb == drive::Verb::Server) {
+            std::string why = running->ControlServer(c.word);
+            return why.empty() ? drive::Answer::Ok() : drive::Answer::Error(why);
+        }
+        // A restart: the client and its server end as a closed program would, and start again on
+        // the same folders; the first scene opens at the next frame.
+        driver.SetTraffic(nullptr);
+        running.reset();
+        std::string why;
+        running = drive::OpenClient(engine, client, why);
+        if (!running) {
+            std::cerr << "velkor-drive: " << why << "\n";
+            std::exit(2);
+        }
+        driver.SetTraffic(running->GetTraffic());
+        driver.Frame();
+        return drive::Answer::Ok();
+    });
     driver.Frame();
 
     std::string shotName = script.empty() ? "velkor-drive" : std::filesystem::path(script).stem().string();

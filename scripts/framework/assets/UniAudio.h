@@ -67,6 +67,8 @@ public:
 
     // The current state; without one, a silent default without preferences.
     static UniAudioState& Current();
+    // Where the volumes are kept, for the settings panel that writes them; may be null.
+    engine::Preferences* GetPreferences() const { return preferences_; }
 
 private:
     friend class UniAudio;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "framework/net/Traffic.h"
 
 namespace scripts {
 
@@ -83,6 +84,7 @@ struct UniHttp::Worker {
     }
 
     void Add(std::shared_ptr<Job> job) {
+        NetTraffic::HttpStarted();
         {
             std::lock_guard lock(mutex);
             incoming.push_back(std::move(job));
@@ -165,12 +167,16 @@ struct UniHttp::Worker {
                 curl_multi_remove_handle(multi, m->easy_handle);
                 End(*job, m->data.result);
                 auto it = std::ranges::find_if(active, [job](const auto& j) { return j.get() == job; });
-                std::lock_guard lock(mutex);
-                finished.push_back(*it);
-                active.erase(it);
+                {
+                    std::lock_guard lock(mutex);
+                    finished.push_back(*it);
+                    active.erase(it);
+                }
+                NetTraffic::HttpDone();
             }
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
+        for (std::size_t i = 0; i < active.size() + incoming.size(); ++i) NetTraffic::HttpDone();
         for (auto& job : active) {
             curl_multi_remove_handle(multi, job->easy);
             curl_easy_cleanup(job->easy);

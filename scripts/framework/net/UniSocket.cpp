@@ -20,6 +20,7 @@
 #include "framework/bus/UniBus.h"
 #include "framework/net/Cipher.h"
 #include "framework/net/FrameReader.h"
+#include "framework/net/Traffic.h"
 
 namespace scripts {
 
@@ -50,6 +51,7 @@ struct UniSocket::Link {
 
     int fd = -1;
     int wake = -1;
+    std::uint64_t traffic = 0;  // the key of this connection in NetTraffic; 0: not listed
     std::thread thread;
     std::mutex mutex;
     std::deque<Entry> queue;
@@ -74,6 +76,7 @@ struct UniSocket::Link {
             [[maybe_unused]] ssize_t n = ::write(wake, &one, sizeof one);
         }
         if (thread.joinable()) thread.join();
+        if (traffic != 0) NetTraffic::Remove(std::exchange(traffic, 0));
         if (fd >= 0) ::close(fd);
         if (wake >= 0) ::close(wake);
         fd = wake = -1;
@@ -87,6 +90,7 @@ struct UniSocket::Link {
             ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;
+            NetTraffic::Sent(traffic, static_cast<std::uint64_t>(n));
             bytes.remove_prefix(static_cast<std::size_t>(n));
         }
         return true;
@@ -107,7 +111,13 @@ struct UniSocket::Link {
         }
     }
 
+    // Every way out of Read has queued its last entry before the connection counts as ended.
     void Run(sockaddr_in address, int timeoutMs) {
+        Read(address, timeoutMs);
+        NetTraffic::Ended(traffic);
+    }
+
+    void Read(sockaddr_in address, int timeoutMs) {
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
             if (errno != EINPROGRESS) return Push({Kind::ConnectFailed, ErrorText(errno)});
             switch (WaitFor(POLLOUT, timeoutMs)) {
@@ -131,6 +141,12 @@ struct UniSocket::Link {
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         Push({Kind::Connected, {}});
+        sockaddr_in local{};
+        socklen_t localSize = sizeof local;
+        int localPort = 0;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0)
+            localPort = ntohs(local.sin_port);
+        NetTraffic::Connected(traffic, localPort);
 
         FrameReader reader;
         std::vector<char> buffer(kReadSize);
@@ -162,6 +178,7 @@ struct UniSocket::Link {
                 std::lock_guard lock(mutex);
                 for (auto& f : frames) queue.push_back({Kind::Frame, std::move(f)});
             }
+            NetTraffic::Received(traffic, static_cast<std::uint64_t>(n));
             if (reader.Overflowed()) {
                 Log::Error("接收到过长的未结束消息,超过{}字节,断开连接", FrameReader::kMaxPartial);
                 return Push({Kind::Closed, {}});
@@ -229,6 +246,7 @@ void UniSocket::connect(const std::string& ip, int port) {
         return;
     }
     const int timeoutMs = static_cast<int>(connectTimeout_ * 1000);
+    link_->traffic = NetTraffic::Open();
     link_->thread = std::thread([link = link_.get(), address, timeoutMs] { link->Run(address, timeoutMs); });
 }
 

@@ -93,14 +93,15 @@ glm::vec2 MapManager::GetWorldPos(Cell pos) {
 
 Cell MapManager::GetMapPos(glm::vec2 pos) {
     glm::vec2 local = pos - Origin();
-    return Cell{static_cast<int>(std::floor(local.x / gridWidth)), static_cast<int>(std::floor(local.y / gridHeight)),
-                0};
+    return Cell{static_cast<int>(std::floor(local.x / gridWidth)),
+                static_cast<int>(std::floor(local.y / gridHeight)), 0};
 }
 
 int MapManager::GetDirection(glm::vec2 curPos, glm::vec2 nextPos) {
-    double angle = std::atan2(static_cast<double>(nextPos.y - curPos.y), static_cast<double>(nextPos.x - curPos.x)) *
-                       180.0 / 3.14159265358979323846 +
-                   180.0;
+    double angle =
+        std::atan2(static_cast<double>(nextPos.y - curPos.y), static_cast<double>(nextPos.x - curPos.x)) *
+            180.0 / 3.14159265358979323846 +
+        180.0;
     if (angle >= 337 || angle < 22) return 0;
     static constexpr double bounds[] = {22, 67, 112, 157, 202, 247, 292, 337};
     for (int i = 0; i < 7; ++i)

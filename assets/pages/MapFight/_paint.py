@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Paints the battlefield maps: four layers per map (sky, back, mid1, road), each 1280 x 720 and
+seamless left to right, so that two side by side scroll without a seam. Run from this folder:
+    python3 _paint.py
+It rewrites res/<map>/<map>_<layer>.svg. The shapes come from sums of sines whose periods divide
+the width, so every ridge, wall and road ends where it began."""
+import math
+import os
+import random
+
+W, H = 1280, 720
+HORIZON = 410  # the far edge of the ground, in pixels from the top
+
+MAPS = {
+    # name: sky top, sky bottom, far hills, near hills, ground far, ground near, mist, features, accent
+    "ttk": ("#2b2447", "#c9879a", "#4a3f66", "#3a3252", "#6b6377", "#4b4456", "#e8c7d0", "pagodas", "#f0b44c"),
+    "bg": ("#9fc7d8", "#f2ead0", "#7e9f8e", "#5e8069", "#a89a6a", "#7c6d45", "#f7f1dc", "houses", "#b8452e"),
+    "barracks": ("#b9a78a", "#efe1c0", "#8d806b", "#6f6552", "#9a8456", "#6e5b38", "#f4e8cc", "tents", "#a8322a"),
+    "sg": ("#3a0f14", "#b0452f", "#4d1c1f", "#35141a", "#5a3a34", "#3b2623", "#e39a6d", "pillars", "#ffcf6b"),
+    "lava": ("#1f0b0b", "#8c2c12", "#3a1a14", "#2a1210", "#3d2a26", "#261816", "#ff8a3d", "vents", "#ff6a1a"),
+    "king": ("#d7b46a", "#fbeccb", "#a88d5c", "#8a7043", "#c9ad79", "#9c7f4d", "#fff5da", "palace", "#b3261e"),
+    "lakes": ("#8fb7c9", "#e7efe9", "#6f8f9c", "#55737e", "#7d9384", "#56695b", "#f1f5f1", "reeds", "#3f6f5a"),
+}
+
+
+def periodic(x, waves):
+    return sum(a * math.sin(2 * math.pi * (k * x / W) + p) for a, k, p in waves)
+
+
+def ridge(base, waves, step=16):
+    pts = [(x, base + periodic(x, waves)) for x in range(0, W + step, step)]
+    d = "M0 %d " % H + " ".join("L%.1f %.1f" % (x, y) for x, y in pts) + " L%d %d Z" % (W, H)
+    return d
+
+
+def rand_waves(rng, amp, kinds):
+    return [(amp / (i + 1) * rng.uniform(0.6, 1.0), k, rng.uniform(0, 6.28)) for i, k in enumerate(kinds)]
+
+
+def svg(body, defs=""):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+            "<defs>%s</defs>\n%s\n</svg>\n" % (W, H, W, H, defs, body))
+
+
+def sky(name, c, rng):
+    top, bottom, mist = c[0], c[1], c[6]
+    defs = ('<linearGradient id="s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
+            '<stop offset="0.75" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient>'
+            '<radialGradient id="sun" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="%s" stop-opacity="0.9"/>'
+            '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>' % (top, bottom, bottom, mist, mist))
+    body = ['<rect width="%d" height="%d" fill="url(#s)"/>' % (W, H)]
+    body.append('<circle cx="%d" cy="%d" r="150" fill="url(#sun)"/>' % (rng.randint(300, 1000), rng.randint(120, 220)))
+    # Long ink-wash cloud bands; each is drawn twice, a width apart, so the layer tiles.
+    for i in range(7):
+        y = rng.randint(60, 330)
+        x = rng.randint(0, W)
+        w = rng.randint(180, 420)
+        h = rng.randint(10, 26)
+        op = rng.uniform(0.18, 0.4)
+        for dx in (-W, 0, W):
+            body.append('<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="%s" opacity="%.2f"/>' % (x + dx, y, w, h, mist, op))
+    return svg("\n".join(body), defs)
+
+
+def back(name, c, rng):
+    far, near, mist = c[2], c[3], c[6]
+    body = []
+    body.append('<path d="%s" fill="%s" opacity="0.55"/>' % (ridge(300, rand_waves(rng, 70, [2, 3, 5, 9])), far))
+    body.append('<path d="%s" fill="%s" opacity="0.8"/>' % (ridge(360, rand_waves(rng, 50, [1, 4, 7, 11])), near))
+    body.append('<rect y="%d" width="%d" height="60" fill="%s" opacity="0.35"/>' % (HORIZON - 40, W, mist))
+    if name == "lava":
+        body.append('<path d="M560 %d L640 170 L660 175 L740 %d Z" fill="%s"/>' % (HORIZON, HORIZON, "#2a100c"))
+        body.append('<ellipse cx="650" cy="172" rx="26" ry="8" fill="#ff7a2a" opacity="0.9"/>')
+        for i in range(5):
+            body.append('<circle cx="%d" cy="%d" r="%d" fill="#5a4a48" opacity="0.4"/>' % (650 + rng.randint(-40, 40), 150 - i * 25, 20 + i * 8))
+    if name == "lakes":
+        body.append('<rect y="%d" width="%d" height="%d" fill="#9fc3cf" opacity="0.8"/>' % (HORIZON - 30, W, 40))
+    return svg("\n".join(body))
+
+
+def feature(kind, x, base, c, rng):
+    accent, dark = c[8], c[3]
+    out = []
+    if kind == "pagodas":
+        h = rng.randint(120, 180)
+        for t in range(4):
+            w = 70 - t * 12
+            y = base - t * h / 4
+            out.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>' % (x - w / 2 + 8, y - h / 4, w - 16, h / 4, dark))
+            out.append('<path d="M%d %d Q%d %d %d %d L%d %d Q%d %d %d %d Z" fill="%s"/>' % (
+                x - w / 2 - 14, y - h / 4 + 4, x, y - h / 4 - 14, x + w / 2 + 14, y - h / 4 + 4,
+                x + w / 2, y - h / 4 + 10, x, y - h / 4, x - w / 2, y - h / 4 + 10, "#2a2238"))
+        out.append('<circle cx="%d" cy="%d" r="5" fill="%s"/>' % (x, base - h - 10, accent))
+    elif kind == "houses":
+        w = rng.randint(80, 120)
+        h = rng.randint(40, 60)
+        out.append('<rect x="%d" y="%d" width="%d" height="%d" fill="#e9dfc4" stroke="#6b5a3c" stroke-width="3"/>' % (x - w / 2, base - h, w, h))
+        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#4e4a46"/>' % (x - w / 2 - 16, base - h + 4, x, base - h - 34, x + w / 2 + 16, base - h + 4))
+        out.append('<rect x="%d" y="%d" width="14" height="22" fill="#6b5a3c"/>' % (x - 7, base - 22))
+    elif kind == "tents":
+        w = rng.randint(90, 130)
+        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#d9c9a0" stroke="#7a6840" stroke-width="3"/>' % (x - w / 2, base, x, base - w * 0.6, x + w / 2, base))
+        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#6e5b38"/>' % (x - 10, base, x, base - 40, x + 10, base))
+        out.append('<line x1="%d" y1="%d" x2="%d" y2="%d" stroke="#4a3a22" stroke-width="3"/>' % (x + w / 2 + 14, base, x + w / 2 + 14, base - 120))
+        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="%s"/>' % (x + w / 2 + 14, base - 120, x + w / 2 + 60, base - 108, x + w / 2 + 14, base - 94, accent))
+    elif kind == "pillars":
+        h = rng.randint(100, 170)
+        out.append('<rect x="%d" y="%d" width="26" height="%d" fill="#4a2a26"/>' % (x - 13, base - h, h))
+        out.append('<rect x="%d" y="%d" width="40" height="12" fill="#5a3430"/>' % (x - 20, base - h - 10))
+        out.append('<path d="M%d %d L%d %d" stroke="%s" stroke-width="2" opacity="0.7"/>' % (x - 6, base - h + 20, x + 4, base - h + 60, accent))
+    elif kind == "vents":
+        out.append('<path d="M%d %d Q%d %d %d %d" stroke="#ff6a1a" stroke-width="6" fill="none" opacity="0.8"/>' % (x - 60, base, x, base - 18, x + 70, base + 4))
+        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#1c0e0c"/>' % (x - 40, base, x - 10, base - rng.randint(50, 90), x + 30, base))
+    elif kind == "palace":
+        w = rng.randint(160, 220)
+        out.append('<rect x="%d" y="%d" width="%d" height="60" fill="#b3261e"/>' % (x - w / 2, base - 60, w))
+        for px in range(int(x - w / 2 + 10), int(x + w / 2), 30):
+            out.append('<rect x="%d" y="%d" width="8" height="60" fill="#7a1812"/>' % (px, base - 60))
+        out.append('<path d="M%d %d Q%d %d %d %d L%d %d Q%d %d %d %d Z" fill="#3c3226"/>' % (
+            x - w / 2 - 30, base - 56, x, base - 110, x + w / 2 + 30, base - 56, x + w / 2, base - 66, x, base - 86, x - w / 2, base - 66))
+        out.append('<circle cx="%d" cy="%d" r="6" fill="#f0c24a"/>' % (x, base - 94))
+    elif kind == "reeds":
+        for i in range(9):
+            rx = x + rng.randint(-50, 50)
+            rh = rng.randint(40, 90)
+            out.append('<path d="M%d %d Q%d %d %d %d" stroke="#3f5a44" stroke-width="3" fill="none"/>' % (rx, base + 6, rx + rng.randint(-12, 12), base - rh / 2, rx + rng.randint(-16, 16), base - rh))
+            out.append('<ellipse cx="%d" cy="%d" rx="3" ry="9" fill="#6a5a3a"/>' % (rx + rng.randint(-16, 16), base - rh))
+    return out
+
+
+def mid(name, c, rng):
+    kind = MAPS[name][7]
+    body = ['<path d="%s" fill="%s" opacity="0.9"/>' % (ridge(HORIZON + 6, rand_waves(rng, 10, [3, 7, 13])), c[4])]
+    spots = sorted(rng.sample(range(60, W - 60, 40), 5))
+    for x in spots:
+        for dx in (-W, 0, W):
+            if -200 < x + dx < W + 200:
+                body.extend(feature(kind, x + dx, HORIZON + 8, c, random.Random(x)))
+    return svg("\n".join(body))
+
+
+def road(name, c, rng):
+    far, near, accent = c[4], c[5], c[8]
+    defs = ('<linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
+            '<stop offset="1" stop-color="%s"/></linearGradient>' % (far, near))
+    body = ['<path d="%s" fill="url(#g)"/>' % ridge(HORIZON + 30, rand_waves(rng, 6, [2, 5, 9]))]
+    # A worn band where the fighters stand, darker at its edges.
+    body.append('<path d="%s" fill="%s" opacity="0.25"/>' % (ridge(470, rand_waves(rng, 8, [3, 6])), near))
+    body.append('<path d="%s" fill="#000" opacity="0.12"/>' % ridge(650, rand_waves(rng, 10, [2, 4, 8])))
+    # Stones, tufts and cracks, each repeated a width apart so the road tiles.
+    for i in range(40):
+        x = rng.randint(0, W)
+        y = rng.randint(HORIZON + 40, H - 10)
+        s = 1 + (y - HORIZON) / 200
+        for dx in (-W, 0, W):
+            if name in ("lakes", "bg", "barracks", "king") and i % 3 == 0:
+                body.append('<path d="M%d %d q4 -%d 8 0 q3 -%d 6 0" stroke="%s" stroke-width="2" fill="none" opacity="0.6"/>' % (x + dx, y, 10 * s, 8 * s, "#4e6a3c" if name != "king" else "#8a6a34"))
+            else:
+                body.append('<ellipse cx="%d" cy="%d" rx="%.1f" ry="%.1f" fill="%s" opacity="0.45"/>' % (x + dx, y, 7 * s, 3 * s, c[3]))
+            if name == "lava" and i % 4 == 0:
+                body.append('<path d="M%d %d l%d %d l%d %d" stroke="%s" stroke-width="2.5" fill="none" opacity="0.8"/>' % (x + dx, y, 20 * s, 4, 14 * s, -3, accent))
+    if name == "lakes":
+        body.append('<path d="%s" fill="#7fa9b8" opacity="0.35"/>' % ridge(HORIZON + 36, rand_waves(rng, 4, [4, 8])))
+    return svg("\n".join(body), defs)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    for name, colours in MAPS.items():
+        folder = os.path.join(here, "res", name)
+        os.makedirs(folder, exist_ok=True)
+        for suffix, painter in (("_sky", sky), ("_back", back), ("_mid1", mid), ("_road", road)):
+            rng = random.Random(name + suffix)
+            with open(os.path.join(folder, name + suffix + ".svg"), "w") as out:
+                out.write(painter(name, colours, rng))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,454 @@
+#include "localserver/WorldSim.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "localserver/Handlers.h"
+#include "localserver/Hub.h"
+#include "localserver/State.h"
+#include "records/WorldMessages.h"
+#include "world/map/WorldMapData.h"
+
+namespace localserver {
+
+using namespace scripts;
+
+namespace {
+
+std::map<const State*, WorldSim*>& Registry() {
+    static std::map<const State*, WorldSim*> all;
+    return all;
+}
+
+const WorldTable& TableOf(Hub& hub) {
+    return hub.state().tables().world;
+}
+
+// The fighters of one template: `count` copies in slots 1 and on, grown with the level.
+Refs<DBUserHero> Fighters(const WorldFighter& f, int firstId) {
+    Refs<DBUserHero> heros;
+    heros.SetEmpty();
+    const DBRole& r = *f.role;
+    const double grow = 1.0 + 0.08 * std::max(0, f.level - 1);
+    for (int i = 0; i < std::max(1, f.count); ++i) {
+        auto h = std::make_shared<DBUserHero>();
+        h->id = firstId + i;
+        h->roleId = r.id;
+        h->roleData = f.role;
+        h->level = std::max(1, f.level);
+        h->star = 1;
+        h->pos = i + 1;
+        h->att = static_cast<int>(r.att * grow);
+        h->def = static_cast<int>(r.def * grow);
+        h->hp = static_cast<int>(r.hp * grow);
+        h->cirt = r.cirt;
+        h->cirtDamage = r.cirtDamage;
+        h->speed = r.speed;
+        h->hit = r.hit;
+        h->dodge = r.dodge;
+        h->skillLevels = "";
+        h->fightPower = h->att * 2 + h->def * 2 + h->hp / 5;
+        heros.push_back(h);
+    }
+    return heros;
+}
+
+}  // namespace
+
+WorldSim::WorldSim(Hub& hub) : hub_(hub) {
+    Registry()[&hub.state()] = this;
+}
+
+WorldSim::~WorldSim() {
+    Stop();
+    auto& all = Registry();
+    if (auto it = all.find(&hub_.state()); it != all.end() && it->second == this) all.erase(it);
+}
+
+WorldSim* WorldSim::Of(const State& state) {
+    auto& all = Registry();
+    auto it = all.find(&state);
+    return it == all.end() ? nullptr : it->second;
+}
+
+std::mt19937_64& WorldSim::random() {
+    return hub_.state().random();
+}
+
+void WorldSim::Start() {
+    if (running_) return;
+    running_ = true;
+    Fill();
+    const int step = std::max(200, TableOf(hub_).settings->robotStepMillis);
+    timer_ = hub_.clock().After(step, [this] { Tick(); });
+}
+
+void WorldSim::Stop() {
+    running_ = false;
+    if (timer_) hub_.clock().Cancel(timer_);
+    timer_ = 0;
+}
+
+bool WorldSim::Occupied(int x, int y) const {
+    if (worldmap::Blocked(x, y)) return true;
+    for (const auto& [id, p] : elements_)
+        if (!p.taken && p.element->x == x && p.element->y == y) return true;
+    for (const auto& [id, f] : figures_)
+        if (f.record->posX == x && f.record->posY == y) return true;
+    return false;
+}
+
+std::optional<std::pair<int, int>> WorldSim::FreeCellNear(int x, int y, int radius) {
+    std::uniform_int_distribution<int> d(-radius, radius);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int cx = std::clamp(x + d(random()), -50, 49), cy = std::clamp(y + d(random()), -50, 49);
+        if (!Occupied(cx, cy)) return std::make_pair(cx, cy);
+    }
+    for (int r = 0; r <= 100; ++r)
+        for (int dx = -r; dx <= r; ++dx)
+            for (int dy = -r; dy <= r; ++dy)
+                if (std::max(std::abs(dx), std::abs(dy)) == r && !Occupied(x + dx, y + dy) && x + dx >= -50 &&
+                    x + dx <= 49 && y + dy >= -50 && y + dy <= 49)
+                    return std::make_pair(x + dx, y + dy);
+    return std::nullopt;
+}
+
+WorldSim::Figure* WorldSim::FindFigure(int worldId) {
+    auto it = figures_.find(worldId);
+    return it == figures_.end() ? nullptr : &it->second;
+}
+
+WorldSim::Placed* WorldSim::FindElement(int id) {
+    auto it = elements_.find(id);
+    return it == elements_.end() || it->second.taken ? nullptr : &it->second;
+}
+
+Refs<Element> WorldSim::Elements() const {
+    Refs<Element> out;
+    out.SetEmpty();
+    for (const auto& [id, p] : elements_)
+        if (!p.taken) out.push_back(p.element);
+    return out;
+}
+
+Refs<Boss> WorldSim::Bosses() const {
+    Refs<Boss> out;
+    out.SetEmpty();
+    const auto& rows = TableOf(hub_).bosses;
+    const std::int64_t now = hub_.clock().Now();
+    for (std::size_t i = 0; i < bosses_.size() && i < rows.size(); ++i) {
+        auto b = std::make_shared<Boss>();
+        b->name = rows[i]->name;
+        auto it = elements_.find(bosses_[i].element);
+        if (bosses_[i].element != 0 && it != elements_.end() && !it->second.taken) {
+            b->element = it->second.element;
+            b->rebronTime = 0;
+        } else {
+            b->rebronTime =
+                static_cast<int>(std::max<std::int64_t>(0, (bosses_[i].rebornAt - now + 999) / 1000));
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+Refs<DBUserHero> WorldSim::MonstersOf(const Placed& placed) const {
+    const WorldTable& t = TableOf(hub_);
+    if (placed.boss >= 0 && placed.boss < static_cast<int>(t.bosses.size()))
+        return Fighters(*t.bosses[static_cast<std::size_t>(placed.boss)]->fighter, placed.element->id * 10);
+    if (placed.fighter >= 0 && placed.fighter < static_cast<int>(t.monsters.size()))
+        return Fighters(*t.monsters[static_cast<std::size_t>(placed.fighter)], placed.element->id * 10);
+    Refs<DBUserHero> none;
+    none.SetEmpty();
+    return none;
+}
+
+int WorldSim::PowerOf(const Refs<DBUserHero>& heros) {
+    int sum = 0;
+    for (const auto& h : heros)
+        if (h) sum += h->fightPower;
+    return sum;
+}
+
+bool WorldSim::Refill(SavedWorld& world, std::int64_t now) const {
+    const WorldSettings& s = *TableOf(hub_).settings;
+    const std::int64_t step = std::max(1, s.addPowerSeconds) * std::int64_t{1000};
+    if (world.power >= s.maxPower) {
+        world.lastAddPowerTime = now;
+        return false;
+    }
+    if (world.lastAddPowerTime <= 0 || world.lastAddPowerTime > now) world.lastAddPowerTime = now;
+    const std::int64_t steps = (now - world.lastAddPowerTime) / step;
+    if (steps <= 0) return false;
+    world.power = static_cast<int>(std::min<std::int64_t>(s.maxPower, world.power + steps));
+    world.lastAddPowerTime += steps * step;
+    return true;
+}
+
+Ref<Element> WorldSim::NewMonster(int x, int y) {
+    const WorldTable& t = TableOf(hub_);
+    std::uniform_int_distribution<std::size_t> pick(0, t.monsters.size() - 1);
+    const std::size_t row = pick(random());
+    auto el = std::make_shared<Element>();
+    el->id = nextElementId_++;
+    el->x = x;
+    el->y = y;
+    el->kind = 2;
+    el->level = t.monsters[row]->level;
+    el->fileName = "monster";
+    el->monsters.SetEmpty();
+    Placed p{el, -1, static_cast<int>(row), false};
+    el->fightPower = PowerOf(MonstersOf(p));
+    elements_[el->id] = p;
+    return el;
+}
+
+Ref<Element> WorldSim::NewEvent(int x, int y) {
+    const WorldTable& t = TableOf(hub_);
+    std::uniform_int_distribution<std::size_t> pick(0, t.events.size() - 1);
+    const auto& row = t.events[pick(random())];
+    auto el = std::make_shared<Element>();
+    el->id = nextElementId_++;
+    el->x = x;
+    el->y = y;
+    el->kind = 3;
+    el->fileName = row->fileName;
+    el->monsters.SetEmpty();
+    el->data = row;
+    elements_[el->id] = Placed{el, -1, -1, false};
+    return el;
+}
+
+Ref<Element> WorldSim::NewBoss(int boss, int x, int y) {
+    const WorldTable& t = TableOf(hub_);
+    const auto& row = t.bosses[static_cast<std::size_t>(boss)];
+    auto el = std::make_shared<Element>();
+    el->id = nextElementId_++;
+    el->x = x;
+    el->y = y;
+    el->kind = 1;
+    el->level = row->fighter->level;
+    el->fileName = row->fighter->role->fileName;
+    el->monsters.SetEmpty();
+    Placed p{el, boss, -1, false};
+    el->fightPower = PowerOf(MonstersOf(p));
+    elements_[el->id] = p;
+    bosses_[static_cast<std::size_t>(boss)] = BossState{el->id, 0};
+    return el;
+}
+
+void WorldSim::PlaceRandom(int kind, int boss) {
+    // Monsters and events keep out of the town; bosses stand in their own regions.
+    std::uniform_int_distribution<int> d(-46, 46);
+    int x = 0, y = 0;
+    if (kind == 1) {
+        static constexpr int kSpots[][2] = {{36, 22}, {-30, -12}, {8, -30}, {-20, 30}, {28, -36}};
+        x = kSpots[boss % 5][0];
+        y = kSpots[boss % 5][1];
+    } else {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            x = d(random());
+            y = d(random());
+            if ((std::abs(x) > 12 || std::abs(y) > 12) && !Occupied(x, y)) break;
+        }
+    }
+    auto cell = FreeCellNear(x, y, kind == 1 ? 3 : 0);
+    if (!cell) return;
+    if (kind == 1)
+        NewBoss(boss, cell->first, cell->second);
+    else if (kind == 2)
+        NewMonster(cell->first, cell->second);
+    else
+        NewEvent(cell->first, cell->second);
+}
+
+void WorldSim::Fill() {
+    const WorldTable& t = TableOf(hub_);
+    bosses_.assign(t.bosses.size(), BossState{});
+    // A few monsters and an event beside the town's gates, so that a first walk finds them.
+    if (auto c = FreeCellNear(14, 2, 1)) NewMonster(c->first, c->second);
+    if (auto c = FreeCellNear(-3, -14, 1)) NewEvent(c->first, c->second);
+    for (int i = 0; i < static_cast<int>(t.bosses.size()); ++i) PlaceRandom(1, i);
+    for (int i = 1; i < t.settings->monsterCount; ++i) PlaceRandom(2);
+    for (int i = 1; i < t.settings->eventCount; ++i) PlaceRandom(3);
+    for (int i = 0; i < t.settings->robotCount; ++i) {
+        Figure f = MakeRobot(robotsMade_++);
+        figures_[f.record->id] = f;
+    }
+}
+
+WorldSim::Figure WorldSim::MakeRobot(int index) {
+    const WorldTable& t = TableOf(hub_);
+    const int names = static_cast<int>(t.robotNames.size());
+    Figure f;
+    f.robot = true;
+    auto r = std::make_shared<DBUserWorld>();
+    r->id = 900001 + index;
+    r->userId = 800001 + (index % names);
+    r->nickName = t.robotNames[static_cast<std::size_t>(index % names)];
+    r->level = 10 + (index * 7) % 30;
+    r->face = 1 + index % 6;
+    r->vip = index % 4;
+    r->power = 100;
+    auto cell = FreeCellNear(0, 0, 10).value_or(std::make_pair(1, 1));
+    r->posX = cell.first;
+    r->posY = cell.second;
+    f.heros.SetEmpty();
+    for (int i = 0; i < 3 && !t.robotHeroes.empty(); ++i) {
+        WorldFighter one = *t.robotHeroes[static_cast<std::size_t>((index + i * 3) % t.robotHeroes.size())];
+        one.level = r->level;
+        one.count = 1;
+        auto made = Fighters(one, r->id * 10 + i);
+        auto h = made[0];
+        h->pos = i + 1;
+        f.heros.push_back(h);
+    }
+    r->fightPower = PowerOf(f.heros);
+    f.record = r;
+    return f;
+}
+
+std::optional<MsgWorldBossInfo> WorldSim::Take(int elementId) {
+    auto it = elements_.find(elementId);
+    if (it == elements_.end() || it->second.taken) return std::nullopt;
+    Placed& p = it->second;
+    p.taken = true;
+    const WorldSettings& s = *TableOf(hub_).settings;
+    const std::int64_t now = hub_.clock().Now();
+    if (p.boss >= 0) {
+        bosses_[static_cast<std::size_t>(p.boss)] =
+            BossState{0, now + s.bossRebornSeconds * std::int64_t{1000}};
+        MsgWorldBossInfo info;
+        info.infos = Bosses();
+        return info;
+    }
+    respawns_.emplace_back(now + s.respawnSeconds * std::int64_t{1000}, p.element->kind);
+    return std::nullopt;
+}
+
+void WorldSim::PushWorld(const std::string& frame, int exceptUserId) {
+    hub_.PushAll(Door::World, frame, exceptUserId);
+}
+
+void WorldSim::Tick() {
+    timer_ = 0;
+    if (!running_) return;
+    State& state = hub_.state();
+    const std::int64_t now = hub_.clock().Now();
+    const WorldTable& t = state.tables().world;
+
+    // Players whose world connection has closed leave the map.
+    const std::vector<int> online = hub_.Players(Door::World);
+    for (auto it = figures_.begin(); it != figures_.end();) {
+        if (!it->second.robot &&
+            !std::binary_search(online.begin(), online.end(), it->second.record->userId)) {
+            MsgWorldUserQuit quit;
+            quit.userId = it->first;
+            it = figures_.erase(it);
+            PushWorld(PushFrame(quit));
+        } else {
+            ++it;
+        }
+    }
+
+    // Stamina refills for the players on the map.
+    bool changed = false;
+    for (int userId : online) {
+        SavedPlayer* player = state.Player(userId);
+        if (!player || !player->world) continue;
+        if (Refill(*player->world, now)) {
+            changed = true;
+            MsgWorldPowerChanged power;
+            power.power = player->world->power;
+            power.maxPower = t.settings->maxPower;
+            if (Figure* f = FindFigure(WorldIdOf(userId))) f->record->power = power.power;
+            hub_.Push(userId, Door::World, PushFrame(power));
+        }
+    }
+    if (changed) state.Commit();
+
+    // What was beaten comes back.
+    for (std::size_t i = 0; i < bosses_.size(); ++i)
+        if (bosses_[i].element == 0 && bosses_[i].rebornAt <= now) {
+            PlaceRandom(1, static_cast<int>(i));
+            if (bosses_[i].element != 0) {
+                MsgWorldElementCreate create;
+                create.element = elements_[bosses_[i].element].element;
+                PushWorld(PushFrame(create));
+                MsgWorldBossInfo info;
+                info.infos = Bosses();
+                PushWorld(PushFrame(info));
+            }
+        }
+    for (auto it = respawns_.begin(); it != respawns_.end();) {
+        if (it->first > now) {
+            ++it;
+            continue;
+        }
+        const int kind = it->second;
+        it = respawns_.erase(it);
+        const int before = nextElementId_;
+        PlaceRandom(kind);
+        if (nextElementId_ != before) {
+            MsgWorldElementCreate create;
+            create.element = elements_[before].element;
+            PushWorld(PushFrame(create));
+        }
+    }
+
+    StepRobots();
+    timer_ = hub_.clock().After(std::max(200, t.settings->robotStepMillis), [this] { Tick(); });
+}
+
+void WorldSim::StepRobots() {
+    std::vector<int> robots, present;
+    for (const auto& [id, f] : figures_)
+        if (f.robot) robots.push_back(id);
+    const WorldTable& t = hub_.state().tables().world;
+    std::uniform_int_distribution<int> roll(0, 99);
+    const int r = roll(random());
+    // One robot acts each step: mostly a walk, sometimes a fight, now and then one leaves or comes.
+    if (r < 8 && robots.size() > 2) {
+        std::uniform_int_distribution<std::size_t> pick(0, robots.size() - 1);
+        MsgWorldUserQuit quit;
+        quit.userId = robots[pick(random())];
+        figures_.erase(quit.userId);
+        PushWorld(PushFrame(quit));
+        return;
+    }
+    if ((r < 16 && static_cast<int>(robots.size()) < t.settings->robotCount + 2) || robots.empty()) {
+        Figure f = MakeRobot(robotsMade_++);
+        figures_[f.record->id] = f;
+        MsgWorldUserEnter enter;
+        enter.user = f.record;
+        enter.elements.SetEmpty();
+        enter.bossInfos.SetEmpty();
+        enter.users.SetEmpty();
+        PushWorld(PushFrame(enter));
+        return;
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, robots.size() - 1);
+    Figure& f = figures_[robots[pick(random())]];
+    if (r < 26) {
+        f.fighting = !f.fighting;
+        MsgWorldUserFightState fight;
+        fight.userId = f.record->id;
+        fight.value = f.fighting;
+        PushWorld(PushFrame(fight));
+        return;
+    }
+    if (f.fighting) return;
+    // A walk of a few cells, kept near the town so that players meet the walkers.
+    const int homeX = std::clamp(f.record->posX, -20, 20), homeY = std::clamp(f.record->posY, -20, 20);
+    if (auto cell = FreeCellNear(homeX, homeY, 6)) {
+        f.record->posX = cell->first;
+        f.record->posY = cell->second;
+        MsgWorldUserMove move;
+        move.userId = f.record->id;
+        move.x = cell->first;
+        move.y = cell->second;
+        PushWorld(PushFrame(move));
+    }
+}
+
+}  // namespace localserver

@@ -1,0 +1,518 @@
+#include "battle/MapFight.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Graphics.h"
+#include "framework/UniHelper.h"
+#include "framework/assets/AssetKinds.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/assets/UniAudio.h"
+#include "framework/bus/UniBus.h"
+#include "framework/ui/PageServices.h"
+#include "framework/ui/UniPage.h"
+#include "framework/ui/UniTransform.h"
+#include "framework/ui/UniTween.h"
+#include "shell/Config.h"
+#include "shell/city/UIMode.h"
+
+namespace scripts {
+
+using battle::Fighter;
+using battle::RoleGroup;
+using battle::RoleMode;
+
+namespace {
+
+MapFight* current = nullptr;
+bool overWithoutField = false;
+
+constexpr const char* kLayers[] = {"sky", "back", "mid", "road"};
+constexpr const char* kSuffixes[] = {"_sky", "_back", "_mid1", "_road"};
+constexpr int kLayerOrder[] = {-400, -300, -200, -100};
+constexpr float kBarWidth = 1.0f;
+constexpr float kBarY = 1.78f;
+
+engine::Node Sprite(engine::Node parent, std::string_view name, std::string_view picture, glm::vec2 at) {
+    engine::Node n = engine::Node::Create(name, parent);
+    n.SetPosition({at, 0});
+    n.Add<engine::SpriteRenderer>();
+    UniTransform::SetSprite(n, picture);
+    return n;
+}
+
+// A bar that shrinks toward its left end: the pivot node is scaled, its sprite sits right of it.
+engine::Node Bar(engine::Node parent, std::string_view name, std::string_view picture, float y) {
+    engine::Node pivot = engine::Node::Create(name, parent);
+    pivot.SetPosition({-kBarWidth / 2, y, 0});
+    Sprite(pivot, "fill", picture, {kBarWidth / 2, 0});
+    return pivot;
+}
+
+}  // namespace
+
+// ----- Role ------------------------------------------------------------------------------------
+
+const Fighter* Role::F() const {
+    return map ? map->Sim().Get(uid) : nullptr;
+}
+battle::RoleGroup Role::group() const {
+    const Fighter* f = F();
+    return f ? f->group : RoleGroup::友方;
+}
+const Ref<DBUserHero>& Role::hero() const {
+    static const Ref<DBUserHero> none;
+    const Fighter* f = F();
+    return f ? f->hero : none;
+}
+float Role::lessHp() const {
+    const Fighter* f = F();
+    return f ? f->lessHp : 0;
+}
+int Role::Power() const {
+    const Fighter* f = F();
+    return f ? f->power : 0;
+}
+glm::vec2 Role::GetPos(battle::RoleGroup g, bool getInitPos) const {
+    const Fighter* f = F();
+    return battle::Battle::GetPos(f ? f->hero->pos : 1, g, getInitPos);
+}
+
+// ----- What the simulation reports, drawn -------------------------------------------------------
+
+class MapFight::Listener final : public battle::BattleListener {
+public:
+    explicit Listener(MapFight& map) : map_(map) {}
+
+    void OnFighterAdded(const Fighter& f) override {
+        engine::Node node = engine::Node::Create(fmt::format("{}{}", f.Name(), f.hero->id), map_.groupRole_);
+        node.SetPosition({f.pos, 0});
+        node.Add<engine::SortingGroup>()->SetOrder(Order(f.pos.y));
+        auto* role = node.Add<Role>();
+        role->uid = f.uid;
+        role->map = &map_;
+        Sprite(node, "shadow", MapFight::resPath + "shadow", {0, 0.02f});
+        engine::Node model = engine::Node::Create("model", node);
+        role->spine = model.Add<UniSpine>();
+        const std::string file = f.hero->roleData ? f.hero->roleData->fileName.str() : std::string();
+        role->spine->Load(AnimationKind::角色, file, 0.8f, f.mode != RoleMode::BOSS模式);
+        role->bar = engine::Node::Create("bar", node);
+        Sprite(role->bar, "bg", MapFight::resPath + "barBg", {0, kBarY});
+        role->hp =
+            Bar(role->bar, "hp", MapFight::resPath + (f.group == RoleGroup::敌方 ? "hpBar2" : "hpBar1"),
+                kBarY + 0.025f);
+        role->power = Bar(role->bar, "power", MapFight::resPath + "powerBar", kBarY - 0.06f);
+        role->bar.SetActive(f.hpBarShown);
+        role->buffs = engine::Node::Create("buffs", node);
+        role->buffs.SetPosition({0, kBarY + 0.3f, 0});
+        engine::Node beHit = engine::Node::Create("beHit", node);
+        beHit.SetActive(false);
+        map_.roleNodes_[f.uid] = node;
+    }
+
+    void OnPlay(const Fighter& f) override {
+        if (Role* r = map_.RoleOf(f.uid)) {
+            if (f.figure.action == "die") {
+                r->spine->over = false;
+                r->spine->action.clear();
+            }
+            r->spine->Play(f.figure.action, f.figure.loop);
+            r->spine->over = f.figure.over;
+        }
+    }
+    void OnStop(const Fighter& f) override {
+        if (Role* r = map_.RoleOf(f.uid)) r->spine->Stop();
+    }
+    void OnFace(const Fighter& f) override {
+        if (Role* r = map_.RoleOf(f.uid)) r->spine->SetLeft(f.facingLeft);
+    }
+    void OnMoved(const Fighter& f) override {
+        auto it = map_.roleNodes_.find(f.uid);
+        if (it == map_.roleNodes_.end()) return;
+        it->second.SetPosition({f.pos, 0});
+        if (auto* g = it->second.Get<engine::SortingGroup>()) g->SetOrder(Order(f.pos.y));
+    }
+    void OnHpBar(const Fighter& f) override {
+        Role* r = map_.RoleOf(f.uid);
+        if (!r) return;
+        const float frac = f.hero->hp > 0 ? std::clamp(f.lessHp / f.hero->hp, 0.0f, 1.0f) : 0.0f;
+        UniTransform::CreateTween(r->hp)->ScaleX(frac, 0.3f);
+    }
+    void OnPowerBar(const Fighter& f) override {
+        Role* r = map_.RoleOf(f.uid);
+        if (!r) return;
+        UniTransform::CreateTween(r->power)->ScaleX(static_cast<float>(f.power) / 100.0f, 0.3f);
+    }
+    void OnRedFlash(const Fighter& f) override {
+        if (Role* r = map_.RoleOf(f.uid)) r->spine->ChangeRedColor();
+    }
+    void OnNumber(const Fighter& t, bool cirt, int damage) override {
+        map_.ShowDamageNumber(t, cirt, damage);
+    }
+    void OnSpark(const Fighter& t, glm::vec2 local, float scale) override {
+        auto it = map_.roleNodes_.find(t.uid);
+        if (it == map_.roleNodes_.end()) return;
+        engine::Node spark = Sprite(it->second, "attLight", MapFight::resPath + "attLight", local);
+        spark.Add<engine::SortingGroup>()->SetOrder(50);
+        UniTransform::SetScale(spark, 0);
+        UniTransform::CreateTween(spark)->Scale(scale, 0.1f).OnComplete([spark] {
+            UniTransform::Free(spark);
+        });
+    }
+    void OnSkillName(const Fighter& caster, const std::string& name) override {
+        engine::Node info = MapFight::GetFightInfoUI();
+        if (!info) return;
+        engine::Node label = PageServices::LoadTemplate("pages/MapFight/txtSkill", info);
+        if (!label) return;
+        const glm::vec2 at = engine::Camera::WorldToCanvas(caster.pos + glm::vec2(0, 2.5f));
+        label.SetPosition({at, 0});
+        UniTransform::Show(label);
+        UniTransform::SetText(label.FindChild("txt"), name);
+        UniTransform::SetScale(label, 3);
+        UniTransform::CreateTween(label)->Scale(0.7f, 0.3f).MoveBy({0, 50, 0}, 0.3f).OnComplete([label] {
+            UniTransform::Free(label);
+        });
+    }
+    void OnSound(const std::string& name) override { UniAudio::PlaySound(name); }
+
+    void OnEffectAdded(const battle::Effect& e) override {
+        using K = battle::SkillEffectKind;
+        engine::Node parent;
+        const Fighter* caster = map_.Sim().Get(e.sender);
+        switch (e.kind) {
+            case K::全屏显示:
+            case K::前方推进:
+            case K::追踪目标:
+                parent = map_.groupRole_;
+                break;
+            case K::目标显示:
+                parent = map_.roleNodes_.count(e.target) ? map_.roleNodes_[e.target] : engine::Node{};
+                break;
+            case K::自身显示:
+                parent = map_.roleNodes_.count(e.sender) ? map_.roleNodes_[e.sender] : engine::Node{};
+                break;
+            case K::无:
+                // No holder: it stands on the field at the world point given.
+                parent = map_.groupRole_;
+                break;
+        }
+        if (!parent) return;
+        engine::Node node = engine::Node::Create(e.skill->effFile.str(), parent);
+        node.SetPosition({e.pos, 0});
+        node.Add<engine::SortingGroup>()->SetOrder(100);
+        auto* spine = node.Add<UniSpine>();
+        spine->Load(AnimationKind::技能, e.skill->effFile.str(), 0.8f, true);
+        spine->SetLeft(e.facingLeft);
+        spine->Play(SpineAction::技能, e.kind == K::前方推进 || e.kind == K::追踪目标);
+        (void)caster;
+        map_.effectNodes_[e.uid] = node;
+    }
+    void OnEffectMoved(const battle::Effect& e) override {
+        auto it = map_.effectNodes_.find(e.uid);
+        if (it != map_.effectNodes_.end()) it->second.SetPosition({e.pos, 0});
+    }
+    void OnEffectRemoved(const battle::Effect& e, float fade) override {
+        auto it = map_.effectNodes_.find(e.uid);
+        if (it == map_.effectNodes_.end()) return;
+        UniTransform::Free(it->second, fade);
+        map_.effectNodes_.erase(it);
+    }
+
+    void OnBuffAdded(const Fighter& bearer, const battle::BuffState& b) override {
+        Role* r = map_.RoleOf(bearer.uid);
+        if (!r) return;
+        engine::Node icon = engine::Node::Create(b.data->name.str(), r->buffs);
+        icon.SetScale({0.5f, 0.5f, 1});
+        icon.Add<engine::SpriteRenderer>();
+        if (!b.data->icon.empty()) UniTransform::SetSprite(icon, "imgs/skill/" + b.data->icon.str());
+        UniTransform::SetData(icon, std::string_view(std::to_string(b.uid)));
+        if (!b.data->file.empty()) {
+            engine::Node fx = engine::Node::Create("buffEffect", map_.roleNodes_[bearer.uid]);
+            fx.Add<engine::SortingGroup>()->SetOrder(90);
+            auto* spine = fx.Add<UniSpine>();
+            spine->Load(AnimationKind::状态, b.data->file.str(), 0.8f, true);
+            spine->Play(SpineAction::状态, b.data->loopPlay == 1);
+            map_.buffEffects_[b.uid] = fx;
+        }
+        SortBuff(*r);
+    }
+    void OnBuffRemoved(const Fighter& bearer, const battle::BuffState& b) override {
+        auto fx = map_.buffEffects_.find(b.uid);
+        if (fx != map_.buffEffects_.end()) {
+            UniTransform::Free(fx->second);
+            map_.buffEffects_.erase(fx);
+        }
+        Role* r = map_.RoleOf(bearer.uid);
+        if (!r) return;
+        const std::string key = std::to_string(b.uid);
+        for (engine::Node icon : r->buffs.Children())
+            if (UniTransform::GetDataText(icon) == key) icon.Destroy();
+        SortBuff(*r);
+    }
+
+    void OnDying(const Fighter& f) override {
+        Role* r = map_.RoleOf(f.uid);
+        if (!r) return;
+        UniTransform::Hide(r->buffs);
+        for (engine::Node n : {r->bar.FindChild("bg"), r->hp.FindChild("fill"), r->power.FindChild("fill")})
+            UniTransform::CreateTween(n)->FadeSprite(0, 0.3f);
+        UniAudio::PlaySound("fight/die");
+    }
+    void OnDestroyed(const Fighter& f) override {
+        auto it = map_.roleNodes_.find(f.uid);
+        if (it == map_.roleNodes_.end()) return;
+        if (Role* r = it->second.Get<Role>()) r->spine->Free(true);
+        UniTransform::Free(it->second, 0.3f);
+        map_.roleNodes_.erase(it);
+    }
+
+    void OnHeroDamage(float damage, const Fighter& dealer) override {
+        if (Role* r = map_.RoleOf(dealer.uid)) UniBus::Post<BusEventType::EventHeroDamage>(damage, r);
+    }
+    void OnRoleDie(const Fighter& f) override {
+        if (Role* r = map_.RoleOf(f.uid)) UniBus::Post<BusEventType::EventRoleDie>(r);
+    }
+    void OnDropItem(const Fighter& f) override {
+        if (Role* r = map_.RoleOf(f.uid)) UniBus::Post<BusEventType::EventDropItem>(r);
+    }
+    void OnBossPowerChanged(const Fighter& f) override {
+        if (Role* r = map_.RoleOf(f.uid)) UniBus::Post<BusEventType::EventBossPowerChanged>(r);
+    }
+    void OnLog(const std::string& line) override { UniHelper::error(line); }
+
+private:
+    static int Order(float y) { return static_cast<int>(std::lround(-y * 100)); }
+    static void SortBuff(Role& r) {
+        float x = -0.7f;
+        for (engine::Node icon : r.buffs.Children()) {
+            UniTransform::SetX(icon, x);
+            x += 0.35f;
+        }
+    }
+    MapFight& map_;
+};
+
+// ----- MapFight --------------------------------------------------------------------------------
+
+MapFight::MapFight() {
+    Want(engine::hook::Update);
+}
+
+MapFight::~MapFight() = default;
+
+MapFight* MapFight::Current() {
+    return current;
+}
+
+bool MapFight::fightOver() {
+    return current ? current->battle_->fightOver : overWithoutField;
+}
+
+void MapFight::SetFightOver(bool over) {
+    if (current) current->battle_->fightOver = over;
+    overWithoutField = over;
+}
+
+MapFight* MapFight::Create(std::uint64_t seed) {
+    engine::Node root = engine::Node::Create("MapFight");
+    engine::Node groupMap = engine::Node::Create("groupMap", root);
+    for (int i = 0; i < 4; ++i) {
+        engine::Node layer = engine::Node::Create(kLayers[i], groupMap);
+        layer.Add<engine::SortingGroup>()->SetOrder(kLayerOrder[i]);
+        for (int c = 0; c < 2; ++c) {
+            engine::Node child = engine::Node::Create(std::to_string(c), layer);
+            child.Add<engine::SpriteRenderer>();
+        }
+    }
+    engine::Node groupRole = engine::Node::Create("groupRole", root);
+    groupRole.Add<engine::SortingGroup>()->SetOrder(0);
+    auto* map = root.Add<MapFight>();
+    map->groupMap_ = groupMap;
+    map->groupRole_ = groupRole;
+    battle::FightSetup setup;
+    const Config& config = Config::Get();
+    if (config.setupFight) {
+        setup.attAddPower = config.setupFight->attAddPower;
+        setup.behitAddPower = config.setupFight->behitAddPower;
+        setup.heroBaseSpeed = config.setupFight->heroBaseSpeed;
+    }
+    if (config.setupHero) setup.heroSkillLevelAddRate = config.setupHero->heroSkillLevelAddRate;
+    setup.halfScreenWidth = UniHelper::GetScreenWidth() / 2 / 100;
+    map->battle_ = std::make_unique<battle::Battle>(
+        setup, seed, [map](std::string_view folder, std::string_view file, std::string_view action) {
+            return map->ActionLength(folder, file, action);
+        });
+    map->listener_ = std::make_unique<Listener>(*map);
+    map->battle_->SetListener(map->listener_.get());
+    current = map;
+    overWithoutField = false;
+    PreloadShared(*map);
+    UniBus::Post<BusEventType::EventChangeUIMode>(UIMode::战斗模式);
+    UniAudio::PlayMusic(Config::musicRoundFight, true);
+    return map;
+}
+
+void MapFight::PreloadShared(MapFight& map) {
+    for (const char* name : {"shadow", "barBg", "hpBar1", "hpBar2", "powerBar", "attLight"})
+        if (auto s = UniAsset::LoadRes<engine::SpriteFrame>(resPath + name)) map.kept_.push_back(s);
+    for (const char* sound : {"fight/die", "kaizhan", "battle_win", "battle_fail", "dianjin"})
+        if (auto clip = UniAsset::LoadRes<engine::Sound>(std::string("sounds/") + sound))
+            map.kept_.push_back(clip);
+    for (const char* font : {"font_damage", "font_cirt_damage", "font_renew"})
+        for (auto& s : UniAsset::LoadAllRes<engine::SpriteFrame>(resPath + font)) map.kept_.push_back(s);
+}
+
+engine::Node MapFight::GetFightInfoUI() {
+    for (const char* page : {"PageFightAuto", "PageFight"}) {
+        engine::Node p = UniPage::GetPage(page);
+        if (!p) continue;
+        if (engine::Node info = p.Find("groupInfo")) return info;
+    }
+    return {};
+}
+
+std::shared_ptr<SkeletonAsset> MapFight::Rig(std::string_view folder, std::string_view file) {
+    const std::string key = fmt::format("spines/{}/{}/{}_SkeletonData", folder, file, file);
+    auto it = rigs_.find(key);
+    if (it != rigs_.end()) return it->second;
+    auto rig = UniAsset::LoadRes<SkeletonAsset>(key);
+    rigs_[key] = rig;
+    return rig;
+}
+
+std::optional<float> MapFight::ActionLength(std::string_view folder, std::string_view file,
+                                            std::string_view action) {
+    auto rig = Rig(folder, file);
+    if (!rig || !rig->data) return std::nullopt;
+    const float d = rig->data->Duration(action);
+    if (d < 0) return std::nullopt;
+    return d;
+}
+
+void MapFight::PreloadFor(const DBUserHero& hero) {
+    if (!hero.roleData) return;
+    Rig("roles", hero.roleData->fileName.str());
+    for (const Ref<DBSkill>& s : hero.roleData->skillList) {
+        if (!s) continue;
+        if (!s->effFile.empty()) Rig("skills", s->effFile.str());
+        for (const Ref<DBSkillBuff>& b : s->bufferList) {
+            if (!b) continue;
+            if (!b->file.empty()) Rig("buffs", b->file.str());
+            if (!b->icon.empty())
+                if (auto icon = UniAsset::LoadRes<engine::SpriteFrame>("imgs/skill/" + b->icon.str()))
+                    kept_.push_back(icon);
+        }
+        if (!s->audio.empty())
+            if (auto clip =
+                    UniAsset::LoadRes<engine::Sound>(std::string("sounds/") + "fight/" + s->audio.str()))
+                kept_.push_back(clip);
+    }
+}
+
+void MapFight::ChangeMap(const std::string& map) {
+    mapName = map;
+    for (int i = 0; i < 4; ++i) {
+        engine::Node layer = groupMap_.FindChild(kLayers[i]);
+        const std::string picture = resPath + map + "/" + map + kSuffixes[i];
+        float x = 0;
+        for (int c = 0; c < 2; ++c) {
+            engine::Node child = layer.Child(c);
+            UniTransform::SetSprite(child, picture);
+            auto* r = child.Get<engine::SpriteRenderer>();
+            const float w = r && r->Sprite() ? static_cast<float>(r->Sprite()->w) / 100.0f : 12.8f;
+            child.SetPosition({x, 0, 0});
+            x += w;
+        }
+    }
+}
+
+Role* MapFight::CreateRole(const Ref<DBUserHero>& hero, RoleGroup group, RoleMode mode) {
+    if (hero) PreloadFor(*hero);
+    const int uid = battle_->CreateRole(hero, group, mode);
+    return RoleOf(uid);
+}
+
+Role* MapFight::RoleOf(int uid) const {
+    auto it = roleNodes_.find(uid);
+    return it == roleNodes_.end() ? nullptr : it->second.Get<Role>();
+}
+
+std::vector<Role*> MapFight::Roles() const {
+    std::vector<Role*> out;
+    for (int uid : battle_->roles())
+        if (Role* r = RoleOf(uid)) out.push_back(r);
+    return out;
+}
+
+void MapFight::MoveMap(float speed) {
+    if (!GetNode().Alive()) return;
+    ScrollMap(groupMap_.FindChild("sky"), speed / 3);
+    ScrollMap(groupMap_.FindChild("back"), speed * 0.5f);
+    ScrollMap(groupMap_.FindChild("mid"), speed);
+    ScrollMap(groupMap_.FindChild("road"), speed);
+}
+
+void MapFight::ScrollMap(engine::Node layer, float width) {
+    if (!layer || layer.ChildCount() == 0) return;
+    auto* first = layer.Child(0).Get<engine::SpriteRenderer>();
+    const float w = first && first->Sprite() ? static_cast<float>(first->Sprite()->w) / 100.0f : 12.8f;
+    while (layer.ChildCount() < 4) {
+        engine::Node last = layer.Child(layer.ChildCount() - 1);
+        engine::Node clone = UniTransform::Instantiate(last);
+        clone.SetParent(layer);
+        clone.SetPosition({last.Position().x + w, last.Position().y, 0});
+    }
+    engine::Node self = GetNode();
+    UniTransform::CreateTween(layer)->MoveBy({-w * width, 0, 0}, 1.0f).OnComplete([self, layer, w] {
+        if (!self.Alive() || layer.ChildCount() == 0) return;
+        engine::Node head = layer.Child(0);
+        if (UniHelper::GetScreenPosition(head).x < -UniHelper::GetScreenWidth() - w * 100) head.Destroy();
+    });
+}
+
+void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
+    engine::Node info = GetFightInfoUI();
+    if (!info) return;
+    engine::Node n;
+    if (damage != 0) {
+        n = PageServices::LoadTemplate(resPath + "txtDamage", info);
+        if (!n) return;
+        const char* font = cirt ? "font_cirt_damage" : damage < 0 ? "font_damage" : "font_renew";
+        UniTransform::SetImgText(n, resPath + font, std::abs(static_cast<std::int64_t>(damage)));
+    } else {
+        n = PageServices::LoadTemplate(resPath + "txtMiss", info);
+        if (!n) return;
+    }
+    const glm::vec2 at = engine::Camera::WorldToCanvas(target.pos) + glm::vec2(0, 150);
+    n.SetPosition({at, 0});
+    UniTransform::Show(n);
+    UniTransform::SetScale(n, 2);
+    UniTransform::CreateTween(n)->Scale(0.7f, 0.2f).MoveBy({0, 50, 0}, 0.4f).FadeOut(0.2f);
+    UniTransform::Free(n, 0.3f, 1.0f);
+}
+
+void MapFight::Update(float dt) {
+    engine::Engine* e = engine::Engine::Current();
+    if (!e) return;
+    battle_->timeScale = e->TimeScale();
+    battle_->Step(dt, e->Time().unscaledDeltaTime);
+}
+
+void MapFight::OnDestroy() {
+    battle_->SetListener(nullptr);
+    battle_->Clear();
+    if (current == this) current = nullptr;
+    rigs_.clear();
+    kept_.clear();
+    UniSpine::Unload(true);
+    for (const std::string& b : {std::string("pages.MapFight.ab"), std::string("pages.MapFight.res.ab"),
+                                 "pages.MapFight.res." + mapName + ".ab"})
+        UniAsset::Unload(b, true);
+    UniAsset::GCMemory();
+    if (!UniPage::GetPage("SceneWorld")) UniBus::Post<BusEventType::EventChangeUIMode>(UIMode::主城模式);
+}
+
+}  // namespace scripts

@@ -1,0 +1,111 @@
+#pragma once
+// MapFight: the battlefield on screen. One node "MapFight" in the world, under the canvas, holds
+// the four scrolling background layers of a map ("groupMap/sky", "back", "mid", "road", two
+// sprites each, far to near) and the fighters ("groupRole"). It owns the fight's simulation
+// (battle::Battle) and steps it every frame with the engine's scaled and real frame time, so the
+// fight pauses at time scale 0 and runs twice as fast at 2; it draws what the simulation reports:
+// figures, bars, buff rows, skill and buff effects, sparks, floating numbers and skill names.
+//
+// - Only one battlefield exists at a time (`Current()`); creating it clears the fight-over flag,
+//   puts the city hub in battle mode and plays the round-fight music; destroying it unloads the
+//   rigs of its fighters and effects and the map bundles and, unless the world scene is open,
+//   returns the hub to city mode.
+// - Every rig, effect, buff figure and picture a fight can show is loaded when the fighter that
+//   may show it is created (PreloadFor), never in mid-fight.
+// - The simulation's four reports that cross pages become bus events: EventHeroDamage,
+//   EventRoleDie (the fighter is still in `roles()` while receivers run), EventDropItem and
+//   EventBossPowerChanged, each with the fighter's Role.
+// Main thread only.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/rules/Battle.h"
+#include "engine/core/Component.h"
+#include "framework/ui/UniSpine.h"
+#include "records/Records.h"
+
+namespace scripts {
+
+struct SkeletonAsset;
+class MapFight;
+
+// One fighter's node: the figure ("model"), its bars and its buff row. The rules live in the
+// simulation's Fighter of the same uid.
+class Role final : public engine::Component {
+public:
+    int uid = 0;
+    MapFight* map = nullptr;
+    UniSpine* spine = nullptr;
+    engine::Node bar, hp, power, buffs;
+
+    // The fighter in the simulation; null once it is gone.
+    const battle::Fighter* F() const;
+    battle::RoleGroup group() const;
+    const Ref<DBUserHero>& hero() const;
+    float lessHp() const;
+    int Power() const;
+    glm::vec2 GetPos(battle::RoleGroup group, bool getInitPos) const;
+
+    const char* TypeName() const override { return "Role"; }
+};
+
+class MapFight final : public engine::Component {
+public:
+    static inline const std::string resPath = "pages/MapFight/res/";
+
+    MapFight();
+    ~MapFight() override;
+
+    // Builds the battlefield node at the world's top level, with a fresh simulation.
+    static MapFight* Create(std::uint64_t seed);
+    static MapFight* Current();
+    // The overlay for floating numbers and skill names: the idle page's or the fight page's
+    // "groupInfo"; none when neither is open.
+    static engine::Node GetFightInfoUI();
+    // The fight-over flag of the current battlefield (false without one).
+    static bool fightOver();
+    static void SetFightOver(bool over);
+
+    battle::Battle& Sim() { return *battle_; }
+    std::string mapName;
+
+    void ChangeMap(const std::string& map);
+    Role* CreateRole(const Ref<DBUserHero>& hero, battle::RoleGroup group, battle::RoleMode mode);
+    Role* RoleOf(int uid) const;
+    // The living fighters' nodes, in the simulation's registry order.
+    std::vector<Role*> Roles() const;
+    // Scrolls the background once: the far layers slower than the road.
+    void MoveMap(float speed);
+    void ShowDamageNumber(const battle::Fighter& target, bool cirt, int damage);
+
+    // Nodes the battlefield still holds for its effects and numbers (for the leak checks).
+    std::size_t LiveEffectNodes() const { return effectNodes_.size(); }
+
+    const char* TypeName() const override { return "MapFight"; }
+
+protected:
+    void Update(float dt) override;
+    void OnDestroy() override;
+
+private:
+    class Listener;
+    static void PreloadShared(MapFight& map);
+    void PreloadFor(const DBUserHero& hero);
+    void ScrollMap(engine::Node layer, float width);
+    std::optional<float> ActionLength(std::string_view folder, std::string_view file,
+                                      std::string_view action);
+    std::shared_ptr<SkeletonAsset> Rig(std::string_view folder, std::string_view file);
+
+    std::unique_ptr<battle::Battle> battle_;
+    std::unique_ptr<Listener> listener_;
+    engine::Node groupRole_, groupMap_;
+    std::map<int, engine::Node> roleNodes_;
+    std::map<std::uint64_t, engine::Node> effectNodes_;
+    std::map<std::uint64_t, engine::Node> buffEffects_;
+    std::map<std::string, std::shared_ptr<SkeletonAsset>> rigs_;
+    std::vector<std::shared_ptr<const void>> kept_;
+};
+
+}  // namespace scripts

@@ -1,0 +1,135 @@
+#include "commerce/vip/PageVip.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "commerce/CommerceUi.h"
+#include "framework/ui/PageView.h"
+#include "records/Enums.h"
+#include "shell/Config.h"
+#include "shell/connections/GameSocket.h"
+
+namespace scripts {
+
+namespace {
+
+int MyVip() {
+    const Ref<DBUser>& me = Config::Get().me;
+    return me ? me->vip : 0;
+}
+
+}  // namespace
+
+void PageVip::Start() {
+    _list_vip = _page_view.FindChild("content");
+    _page_view.GetOrAdd<PageView>()->OnPageChanged = [this](int p) { OnPageChanged(p); };
+    GetData();
+}
+
+void PageVip::GetData() {
+    Request(MsgGetVipInfo{}, [this](const MsgGetVipInfo& reply) { DrawInfo(reply); });
+}
+
+bool PageVip::Claimed(int vip) const {
+    return std::any_of(userActions.begin(), userActions.end(),
+                       [&](const auto& a) { return a && a->value == vip; });
+}
+
+void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
+    vips = reply.vips;
+    userActions = reply.userActions;
+    const Ref<DBUser>& me = Config::Get().me;
+    int vip = MyVip();
+    int payed = me ? me->payedMoney : 0;
+    Ref<DBVip> next;
+    for (const auto& row : vips)
+        if (row && row->vip == vip + 1) next = row;
+    if (next) {
+        UniTransform::SetText(
+            _txt_info, fmt::format("当前<color=#398676>贵族{0}</color>再充值<color=#398676>￥{1}</color>"
+                                   "升级为<color=#398676>贵族{2}</color>",
+                                   vip, next->needPay - payed, next->vip));
+        UniTransform::SetProgress(_progress,
+                                  next->needPay > 0 ? static_cast<float>(payed) / next->needPay : 1.f);
+    } else {
+        UniTransform::SetProgress(_progress, 1.f);
+        UniTransform::SetText(_txt_info, "已经是最高等级贵族");
+    }
+    UniTransform::ClearChildren(_list_vip);
+    for (const auto& row : vips) {
+        engine::Node level = AddRow(_list_vip, _item_vip);
+        SetTextAt(level, "txt_vip", fmt::format("贵族{}特权", row->vip));
+        engine::Node list = At(level, "scroll_view/content/list");
+        if (row->funcList.empty()) {
+            UniTransform::SetText(AddRow(list, _item_func), "无特权");
+        }
+        for (const auto& func : row->funcList)
+            UniTransform::SetText(AddRow(list, _item_func),
+                                  fmt::format("{}+{}", EnumLabel<VIPFunc>(func->func), func->count));
+    }
+    page = vip;
+    auto* view = _page_view.Get<PageView>();
+    if (view) view->init();
+    After(0.1f, [this, vip] {
+        if (auto* v = _page_view.Get<PageView>()) v->PageTo(vip, true);
+    });
+    Show(_dialog);
+}
+
+void PageVip::OnPageChanged(int p) {
+    page = p;
+    ShowVipReward(p);
+    UniTransform::SetActive(_hint_left, false);
+    UniTransform::SetActive(_hint_right, false);
+    int vip = MyVip();
+    for (const auto& row : vips) {
+        if (row->vip > vip || Claimed(row->vip)) continue;
+        if (row->vip < p) UniTransform::SetActive(_hint_left, true);
+        if (row->vip > p) UniTransform::SetActive(_hint_right, true);
+    }
+}
+
+void PageVip::ShowVipReward(int p) {
+    if (p < 0 || static_cast<std::size_t>(p) >= vips.size()) return;
+    const DBVip& row = *vips[p];
+    int vip = MyVip();
+    bool claimed = Claimed(row.vip);
+    UniTransform::SetButtonGray(_btnGetReward, !(vip >= row.vip && !claimed));
+    SetTextAt(_btnGetReward, "txt", vip < row.vip ? "未达成" : claimed ? "已领取" : "领取");
+    ShowItems(_list_items, row.itemList);
+}
+
+void PageVip::ClickArrow(const TouchEvent& e) {
+    if (vips.empty()) return;
+    int to = e.Data() == "left" ? page - 1 : page + 1;
+    to = std::clamp(to, 0, static_cast<int>(vips.size()) - 1);
+    if (auto* view = _page_view.Get<PageView>()) view->PageTo(to, false);
+}
+
+void PageVip::ClickBtnGetReward() {
+    if (page < 0 || static_cast<std::size_t>(page) >= vips.size()) return;
+    const DBVip& row = *vips[page];
+    if (MyVip() < row.vip || Claimed(row.vip)) return;
+    const int level = page;
+    Request(MsgGetVipReward{.vip = level}, [this, level](const MsgGetVipReward& reply) {
+        ReplaceMe(reply.user, reply.items);
+        auto action = std::make_shared<DBUserAction>();
+        action->value = level;
+        userActions.push_back(action);
+        ShowVipReward(page);
+    });
+}
+
+void PageVip::ClickBtnPay() {
+    UniPage::Show("PagePay", true);
+    GameSocket::CheckHint(HintType::VIP);
+    Free(0.3f);
+}
+
+void PageVip::ClickBtnClose() {
+    GameSocket::CheckHint(HintType::VIP);
+    Free(0.3f);
+}
+
+}  // namespace scripts

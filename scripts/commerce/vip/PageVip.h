@@ -1,0 +1,40 @@
+#pragma once
+// PageVip: the VIP levels ("贵族" N) as pages of a horizontal page view, one per level from 0 in
+// order, with the privileges of each, the progress to the next level, and the level reward that a
+// reached level may claim once. The arrows step through the levels and carry red dots towards
+// unclaimed reached levels. Opened hidden; pops in once the reply is drawn. Main thread only.
+
+#include "framework/ui/PageClass.h"
+#include "framework/ui/UniPage.h"
+#include "records/Records.h"
+
+namespace scripts {
+
+class PageVip final : public UniPage {
+public:
+    void GetData();
+    void OnPageChanged(int page);
+    void ShowVipReward(int page);
+
+private:
+    engine::Node _txt_info, _progress, _page_view, _item_vip, _item_func, _hint_left, _hint_right, _arrowleft,
+        _arrowright, _list_items, _btnGetReward, _btnPay, _dialog;
+    engine::Node _list_vip;  // the page view's content
+    Refs<DBVip> vips;
+    Refs<DBUserAction> userActions;
+    int page = 0;
+
+    void Start() override;
+    void DrawInfo(const MsgGetVipInfo& reply);
+    bool Claimed(int vip) const;
+    void ClickArrow(const TouchEvent& e);
+    void ClickBtnGetReward();
+    void ClickBtnPay();
+    void ClickBtnClose();
+
+    VELKOR_PAGE(PageVip, _txt_info, _progress, _page_view, _item_vip, _item_func, _hint_left, _hint_right,
+                _arrowleft, _arrowright, _list_items, _btnGetReward, _btnPay, _dialog, ClickArrow,
+                ClickBtnGetReward, ClickBtnPay, ClickBtnClose);
+};
+
+}  // namespace scripts

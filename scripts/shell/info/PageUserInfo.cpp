@@ -1,0 +1,111 @@
+#include "shell/info/PageUserInfo.h"
+
+#include <fmt/format.h>
+
+#include <string_view>
+
+#include "framework/bus/UniBus.h"
+#include "shell/Config.h"
+#include "shell/Manager.h"
+#include "shell/cells/Cells.h"
+#include "shell/connections/GameSocket.h"
+
+namespace scripts {
+
+namespace {
+
+std::string Join(const List<int>& ids) {
+    std::string out;
+    for (int id : ids) {
+        if (!out.empty()) out += ',';
+        out += std::to_string(id);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool PageUserInfo::Blocked(int id) {
+    const Ref<DBUser>& me = Config::Get().me;
+    if (!me) return false;
+    std::string_view list = me->blacks;
+    const std::string wanted = std::to_string(id);
+    while (!list.empty()) {
+        std::size_t comma = list.find(',');
+        if (list.substr(0, comma) == wanted) return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+void PageUserInfo::Init(const Ref<DBUser>& shown, const Refs<DBUserHero>& heros) {
+    user = shown;
+    if (!user) return;
+    if (ItemUser* cell = ItemUser::Of(_itemUser)) cell->Show(user);
+    UniTransform::SetText(_txtName, user->nickName.str());
+    UniTransform::SetText(_txtGuild,
+                          "联盟 " + (user->guildData ? user->guildData->name.str() : std::string("未加入")));
+    UniTransform::SetText(_txtPower, fmt::format("战力   {}", user->fightPower));
+    // A card opened again for another player shows only that player's line-up.
+    for (engine::Node child : _listHeros.Children()) child.Destroy();
+    Manager::CreateUserHeros(_listHeros, heros);
+    ShowBlockState();
+    Show(_dialog);
+}
+
+void PageUserInfo::ShowBlockState() {
+    if (!user) return;
+    UniTransform::SetImage(_btnBlack, Blocked(user->id) ? kBlockedImage : kBlockImage);
+}
+
+void PageUserInfo::Close() {
+    if (closing) return;
+    closing = true;
+    Free(0.3f);
+}
+
+void PageUserInfo::ClickBtnClose() {
+    Close();
+}
+
+void PageUserInfo::ClickBgClose() {
+    Close();
+}
+
+void PageUserInfo::ClickBtnAdd() {
+    if (user) GameSocket::AddFriend(user->id);
+}
+
+void PageUserInfo::ClickBtnChat() {
+    if (!user) return;
+    UniBus::Post<BusEventType::EventChatUser>(user, true);
+    Close();
+}
+
+void PageUserInfo::ClickBtnBlack() {
+    if (!user) return;
+    const Ref<DBUser> shown = user;
+    auto stored = [this, shown](const List<int>& blacks, const std::string& toast) {
+        if (Config::Get().me) Config::Get().me->blacks = Join(blacks);
+        Manager::Toast(toast);
+        if (user == shown) ShowBlockState();
+        UniBus::Post<BusEventType::EventReloadFriend>();
+    };
+    if (Blocked(shown->id)) {
+        Request(MsgResumeFriend{.targetId = shown->id}, [shown, stored](const MsgResumeFriend& reply) {
+            stored(reply.blacks, "已把玩家" + shown->nickName.str() + "从黑名单中解除。");
+        });
+        return;
+    }
+    Manager::ShowConfirm(
+        "确定将玩家" + shown->nickName.str() + "加入黑名单？\n您将无法收到此玩家的发言。",
+        [this, life = Owner(GetNode()), shown, stored] {
+            if (!life.Alive()) return;
+            Request(MsgBlackFriend{.targetId = shown->id}, [shown, stored](const MsgBlackFriend& reply) {
+                stored(reply.blacks, "已把玩家" + shown->nickName.str() + "加入了黑名单。");
+            });
+        });
+}
+
+}  // namespace scripts

@@ -1,0 +1,396 @@
+// The fight page on its real template, with the battlefield and seeded line-ups: every fight kind
+// sets up, fights to an outcome and leaves, reporting once and leaving no node behind; the quit
+// step runs once; the money and experience trials end by their own rules; stars, the tally and
+// the merchant's goal follow their reckonings. With VELKOR_SHOTS set to a folder, a campaign
+// fight at double speed is drawn there frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "../framework/NetTestSupport.h"
+#include "battle/MapFight.h"
+#include "battle/PageFight.h"
+#include "battle/rules/SampleFight.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Scene.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/bus/Owner.h"
+#include "framework/bus/UniBus.h"
+#include "framework/ui/PageAudit.h"
+#include "framework/ui/PageServices.h"
+#include "framework/ui/UniPage.h"
+#include "records/Records.h"
+#include "shell/Config.h"
+
+namespace scripts {
+namespace {
+
+using battle::RoleGroup;
+
+std::filesystem::path PackedAssets() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
+}
+
+// A side of `count` sample heroes whose numbers are scaled, so a fight's outcome is certain.
+Refs<DBUserHero> Side(std::uint64_t seed, int count, int idBase, float strength) {
+    Refs<DBUserHero> side = battle::SampleLineup(seed, count, idBase);
+    for (auto& h : side) {
+        h->att *= strength;
+        h->hp *= strength;
+    }
+    return side;
+}
+
+class FightPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UniPage::Register<PageFight>();
+        services.loadTemplate = [](std::string_view path, engine::Node parent) {
+            return UniAsset::LoadPrefab(path, parent);
+        };
+        UniBus::On<BusEventType::EventEndFight>(life, [this](bool win) {
+            ++ends;
+            lastOutcome = win;
+        });
+        config.setupFight = std::make_shared<DBSetupFight>();
+        config.setupFight->heroBaseSpeed = 1.5f;
+        config.setupFight->attAddPower = 20;
+        config.setupFight->behitAddPower = 20;
+        config.setupFight->roundHeroDie = 1;
+        config.setupFight->roundFinishTime = 60;
+        config.setupTrial = std::make_shared<DBSetupTrial>();
+        config.setupTrial->trialMoneyTime = 8;
+        config.setupTrial->trialExpWave = 2;
+        config.setupHero = std::make_shared<DBSetupHero>();
+        config.me = std::make_shared<DBUser>();
+        config.me->id = 7;
+        FightResultCalls::Get() = {};
+        FightResultCalls::Get().showLose = [this](const DamageReport&) {
+            ++losses;
+            UniBus::Post<BusEventType::EventQuitFight>();
+        };
+        baseline = engine.GetWorld().LiveNodes();
+    }
+    void TearDown() override { FightResultCalls::Get() = {}; }
+
+    PageFight* Open() {
+        PageFight* page = UniPage::Show<PageFight>(true);
+        EXPECT_NE(page, nullptr);
+        return page;
+    }
+    // Runs until the page is gone, at most `seconds`.
+    bool RunToEnd(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            engine.Step(1.0 / 60);
+            if (!UniPage::GetPage<PageFight>() && ends > 0) {
+                engine.Run(0.5);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    net_test::LogLines log;
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    engine::Node canvas = engine::Canvas::Create();
+    UniBus bus;
+    Lifetime life;
+    PageServices services;
+    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
+    Config config;
+    int ends = 0;
+    int losses = 0;
+    bool lastOutcome = true;
+    std::size_t baseline = 0;
+};
+
+TEST_F(FightPageTest, TheTemplateBindsEverything) {
+    PageFight* page = Open();
+    ASSERT_NE(page, nullptr);
+    const auto faults = AuditPage(*page);
+    EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
+}
+
+// Without a game server every end message is unsent: the page then quits at once with the outcome
+// false, so each kind shows that its whole road ends once and leaves nothing behind.
+TEST_F(FightPageTest, EveryKindFightsToAnEndReportsOnceAndLeavesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(PageFight&, const Refs<DBUserHero>&, const Refs<DBUserHero>&)> init;
+        FightKind kind;
+    };
+    const std::vector<Case> cases = {
+        {"round",
+         [](PageFight& p, auto& own, auto& foe) {
+             MsgStartRoundFight r;
+             r.heros = own;
+             r.monsters = foe;
+             r.round = std::make_shared<DBRound>();
+             r.round->id = 11;
+             r.round->name = "黄巾之乱";
+             r.map = std::make_shared<DBMap>();
+             r.map->imgName = "bg";
+             p.InitRound(r);
+         },
+         FightKind::关卡},
+        {"tower",
+         [](PageFight& p, auto& own, auto& foe) {
+             MsgTowerStartFight r;
+             r.heros = own;
+             r.monsters = foe;
+             r.tower = std::make_shared<DBTower>();
+             r.tower->level = 3;
+             p.InitTower(r);
+         },
+         FightKind::镇龙塔},
+        {"boss trial",
+         [](PageFight& p, auto& own, auto& foe) {
+             MsgStartTrialBoss r;
+             r.heros = own;
+             r.boss = foe[0];
+             p.InitTrialBoss(r);
+         },
+         FightKind::boss活动},
+        {"alliance boss",
+         [](PageFight& p, auto& own, auto& foe) {
+             MsgStartGuildBossFight r;
+             r.heros = own;
+             r.monster = foe[0];
+             p.InitGuildBoss(r);
+         },
+         FightKind::联盟boss},
+        {"arena",
+         [](PageFight& p, auto& own, auto& foe) {
+             MsgStartPVPFight r;
+             r.heros = own;
+             r.enemys = foe;
+             r.targetId = 5;
+             p.InitPVP(r);
+         },
+         FightKind::pvp},
+        {"world monster",
+         [](PageFight& p, auto& own, auto& foe) {
+             MsgWorldStartFight r;
+             r.heros = own;
+             r.monsters = foe;
+             p.InitWorldFight(r, false, 9);
+         },
+         FightKind::世界怪物},
+        {"world boss",
+         [](PageFight& p, auto& own, auto& foe) {
+             MsgWorldStartFight r;
+             r.heros = own;
+             r.monsters = foe;
+             p.InitWorldFight(r, true, 9);
+         },
+         FightKind::世界Boss},
+        {"world player",
+         [](PageFight& p, auto& own, auto& foe) {
+             MsgWorldStartPVP r;
+             r.heros = own;
+             r.targetHeros = foe;
+             p.InitWorldPVPFight(r, 4);
+         },
+         FightKind::世界玩家},
+    };
+    std::uint64_t seed = 1;
+    for (const Case& c : cases) {
+        for (bool win : {true, false}) {
+            ends = 0;
+            losses = 0;
+            PageFight* page = Open();
+            ASSERT_NE(page, nullptr) << c.name;
+            c.init(*page, Side(seed, 3, 100, win ? 6.0f : 0.2f), Side(seed + 50, 3, 200, win ? 0.2f : 6.0f));
+            ++seed;
+            EXPECT_EQ(page->fightKind, c.kind) << c.name;
+            ASSERT_TRUE(RunToEnd(240)) << c.name << (win ? " won" : " lost");
+            EXPECT_EQ(ends, 1) << c.name;
+            EXPECT_FALSE(lastOutcome) << c.name << ": the end message went nowhere";
+            // An arena loss waits for the reply of MsgPVPLose; unsent, it quits at once.
+            EXPECT_EQ(losses, win || c.kind == FightKind::pvp ? 0 : 1) << c.name;
+            EXPECT_EQ(MapFight::Current(), nullptr) << c.name;
+            EXPECT_FLOAT_EQ(engine.TimeScale(), 1.0f) << c.name;
+        }
+    }
+    engine.Run(1.0);
+    EXPECT_LE(engine.GetWorld().LiveNodes(), baseline + 2) << "nodes left behind";
+}
+
+TEST_F(FightPageTest, ASecondInitAndASecondQuitDoNothing) {
+    PageFight* page = Open();
+    MsgTowerStartFight r;
+    r.heros = Side(3, 2, 100, 1);
+    r.monsters = Side(4, 2, 200, 1);
+    r.tower = std::make_shared<DBTower>();
+    r.tower->level = 1;
+    page->InitTower(r);
+    MapFight* first = MapFight::Current();
+    page->InitTower(r);
+    EXPECT_EQ(MapFight::Current(), first);
+    engine.Run(3);
+    UniBus::Post<BusEventType::EventQuitFight>();
+    UniBus::Post<BusEventType::EventQuitFight>();
+    ASSERT_TRUE(RunToEnd(10));
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(lastOutcome);
+}
+
+TEST_F(FightPageTest, AnEmptyEnemyLineupReturnsToTheModePage) {
+    PageFight* page = Open();
+    MsgStartTrialExp r;
+    r.heros = Side(3, 2, 100, 1);
+    page->InitTrialExp(r);
+    engine.Run(0.5);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(UniPage::GetPage<PageFight>());
+    EXPECT_EQ(MapFight::Current(), nullptr);
+}
+
+TEST_F(FightPageTest, TheMoneyTrialEndsWhenItsTimeIsUp) {
+    PageFight* page = Open();
+    MsgStartTrialMoney r;
+    r.heros = Side(3, 2, 100, 0.05f);
+    for (auto& h : r.heros) h->hp = 1e9f;
+    r.monster = Side(4, 1, 200, 1)[0];
+    r.monster->hp = 1e9f;
+    r.monster->att = 1;
+    page->InitTrialMoney(r);
+    int decidedAt = -1;
+    for (int i = 0; i < 60 * 30 && decidedAt < 0; ++i) {
+        engine.Step(1.0 / 60);
+        if (page->decided) decidedAt = page->time;
+    }
+    EXPECT_EQ(decidedAt, 8);
+    EXPECT_TRUE(RunToEnd(20));
+}
+
+TEST_F(FightPageTest, TheExperienceTrialSendsTenAssassinsAWave) {
+    PageFight* page = Open();
+    MsgStartTrialExp r;
+    r.heros = Side(3, 2, 100, 8);
+    auto lord = Side(9, 1, 300, 8)[0];
+    lord->pos = 6;
+    r.heros.push_back(lord);
+    r.monsters = Side(4, 2, 200, 0.1f);
+    page->InitTrialExp(r);
+    engine.Run(0.1);
+    std::vector<int> ids, slots;
+    for (const battle::Fighter* f : MapFight::Current()->Sim().Fighters())
+        if (f->group == RoleGroup::敌方) {
+            ids.push_back(f->hero->id);
+            slots.push_back(f->hero->pos);
+        }
+    EXPECT_EQ(ids, (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90}));
+    EXPECT_EQ(slots, (std::vector<int>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5}));
+    const battle::Fighter* placedLord = nullptr;
+    for (const battle::Fighter* f : MapFight::Current()->Sim().Fighters())
+        if (f->hero->pos == 6) placedLord = f;
+    ASSERT_NE(placedLord, nullptr);
+    EXPECT_EQ(placedLord->pos, glm::vec2(0, -2));
+    int maxWave = 0;
+    for (int i = 0; i < 60 * 200 && !page->decided; ++i) {
+        engine.Step(1.0 / 60);
+        maxWave = std::max(maxWave, page->wave);
+    }
+    EXPECT_TRUE(page->decided);
+    EXPECT_EQ(maxWave, 3);  // two waves fought, then the win
+    EXPECT_TRUE(RunToEnd(30));
+}
+
+TEST_F(FightPageTest, SpeedNeedsTheLevelOrVipAndIsKeptPerPlayer) {
+    config.setup = std::make_shared<DBSetup>();
+    config.setup->fastFightNeedLevel = 10;
+    config.setup->fastFightNeedVip = 3;
+    PageFight* page = Open();
+    config.me->level = 1;
+    page->GetClass().FindClick("ClickBtnSpeed")->call(*page, TouchEvent{});
+    EXPECT_FLOAT_EQ(engine.TimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(PageFight::GetFightSpeed(), 1.0f);
+}
+
+TEST(FightReckoning, StarsCountAtMostTheAllowedFallen) {
+    struct Case {
+        int heroes, alive, heroDie, time, finish, stars;
+    } cases[] = {
+        {5, 4, 1, 30, 60, 3},  // one fell, in time
+        {5, 5, 1, 30, 60, 3},  // a flawless win earns the survival star too
+        {5, 3, 1, 90, 60, 1},  // two fell, too slow
+        {5, 5, 0, 61, 60, 2}, {5, 4, 0, 60, 60, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(battle::CountStars(c.heroes, c.alive, c.heroDie, c.time, c.finish), c.stars)
+            << c.heroes << "/" << c.alive << "/" << c.time;
+}
+
+TEST(FightReckoning, TallyLinesAreKeptApartBySide) {
+    DamageReport report;
+    auto hero = std::make_shared<DBUserHero>();
+    hero->id = 10;
+    hero->pos = 2;
+    auto twin = std::make_shared<DBUserHero>(*hero);  // an enemy with the same id and slot
+    report.Add(RoleGroup::友方, hero, -100);
+    report.Add(RoleGroup::敌方, twin, -30);
+    report.Add(RoleGroup::友方, hero, -50);
+    ASSERT_EQ(report.detail.size(), 2u);
+    EXPECT_FLOAT_EQ(report.detail[0].damage, 150);
+    EXPECT_FLOAT_EQ(report.detail[1].damage, 30);
+    EXPECT_FLOAT_EQ(report.heroTotalDamage, 150);
+    EXPECT_FLOAT_EQ(report.EnemyTotalDamage, 30);
+    EXPECT_EQ(battle::ReportedDamage(2.5f), 2);
+    EXPECT_EQ(battle::ReportedDamage(3.5f), 4);
+}
+
+TEST(FightReckoning, TheMerchantStaysOnScreen) {
+    for (int r1 : {0, 1280 - 102})
+        for (int r2 : {0, 249}) {
+            const glm::vec2 at = battle::MerchantTarget(1280, r1, r2);
+            EXPECT_GE(at.x, -6.4f);
+            EXPECT_LE(at.x, 6.4f);
+            EXPECT_LE(at.y, -1.0f);
+            EXPECT_GE(at.y, -3.5f);
+        }
+}
+
+TEST_F(FightPageTest, DrawsAFightWhenAskedFor) {
+    const char* folder = std::getenv("VELKOR_SHOTS");
+    if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
+    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
+                                                static_cast<int>(engine::Screen::kCanvasHeight));
+    ASSERT_TRUE(renderer);
+    renderer->SyncSize(engine.Service<engine::Screen>());
+    auto& painter = engine.Service<engine::Painter>();
+    painter.SetRenderer(renderer.get());
+    const char* map = std::getenv("VELKOR_SHOT_MAP");
+    PageFight* page = Open();
+    MsgStartRoundFight r;
+    r.heros = Side(21, 5, 100, 1.0f);
+    r.monsters = Side(22, 5, 200, 1.0f);
+    r.round = std::make_shared<DBRound>();
+    r.round->id = 3;
+    r.round->name = "虎牢关";
+    r.map = std::make_shared<DBMap>();
+    r.map->imgName = map ? map : "bg";
+    page->InitRound(r);
+    int n = 0;
+    for (double t : {0.5, 1.5, 2.2, 3.0, 4.0, 5.5, 7.0, 9.0, 12.0, 16.0, 22.0, 30.0}) {
+        while (engine.Time().unscaledTime < t) engine.Step(1.0 / 60);
+        if (t > 2.1 && engine.TimeScale() == 1.0f) engine.SetTimeScale(2);
+        const std::string file =
+            (std::filesystem::path(folder) / fmt::format("fight{:02d}.png", n++)).string();
+        painter.RequestShot(file);
+        painter.Invalidate();
+        painter.DrawIfNeeded();
+    }
+    painter.SetRenderer(nullptr);
+}
+
+}  // namespace
+}  // namespace scripts

@@ -1,0 +1,82 @@
+// The arena's seeded players and records, and the leaderboards' pages.
+
+#include "TestClient.h"
+
+namespace localserver::test {
+namespace {
+
+using namespace scripts;
+
+TEST_F(ServerTest, TheArenaOffersSeededPlayersWithLineUpsAndMoreThanAPageOfRecords) {
+    Start();
+    auto game = WithRole("player01", "陆伯言");
+    auto info = AskOk(*game, MsgGetPVPInfo{});
+    ASSERT_TRUE(info);
+    EXPECT_GT(info->tokenCount, 0);
+    ASSERT_FALSE(info->pvpUsers.empty());
+    std::set<int> ranks;
+    for (const auto& u : info->pvpUsers) EXPECT_TRUE(ranks.insert(u->pvpRank).second);
+    // Records: page 0 full, page 1 not empty, both parties filled, attacks and defences.
+    int attacks = 0, defences = 0;
+    for (int page = 0; page < 2; ++page) {
+        MsgGetPVPRecord ask;
+        ask.page = page;
+        auto records = AskOk(*game, ask);
+        ASSERT_TRUE(records);
+        EXPECT_FALSE(records->records.empty()) << page;
+        for (const auto& r : records->records) {
+            EXPECT_TRUE(r->userData && r->targetData);
+            (r->userData->nickName == "陆伯言" ? attacks : defences) += 1;
+        }
+    }
+    EXPECT_GT(attacks, 0);
+    EXPECT_GT(defences, 0);
+    auto rewards = AskOk(*game, MsgGetPVPReward{});
+    ASSERT_TRUE(rewards);
+    EXPECT_GT(rewards->rewards.size(), 2u);
+    // Without a line-up the challenge is refused, and the token stays.
+    MsgStartPVPFight start;
+    start.targetId = info->pvpUsers[0]->id;
+    EXPECT_EQ(game->Ask(start).code, 1);
+    EXPECT_EQ(AskOk(*game, MsgGetPVPInfo{})->tokenCount, info->tokenCount);
+}
+
+TEST_F(ServerTest, LeaderboardsPageTenRowsAndEndWithNull) {
+    Start();
+    auto game = WithRole("player01", "陆伯言");
+    AskOk(*game, MsgGetPVPInfo{});  // seeds the arena players
+    for (int kind = 0; kind < 4; ++kind) {
+        int total = 0, previousLast = -1;
+        for (int page = 0;; ++page) {
+            MsgGetTops ask;
+            ask.kind = kind;
+            ask.page = page;
+            SocketMessage reply = game->Ask(ask);
+            ASSERT_EQ(reply.code, 0);
+            auto tops = FromJson<MsgGetTops>(reply.data);
+            ASSERT_TRUE(tops);
+            if (tops->users.IsNull()) {
+                EXPECT_GT(page, 0);
+                break;
+            }
+            EXPECT_LE(tops->users.size(), 10u);
+            if (kind == 2)
+                for (const auto& u : tops->users) {
+                    EXPECT_GT(u->pvpRank, previousLast);
+                    previousLast = u->pvpRank;
+                }
+            total += static_cast<int>(tops->users.size());
+            ASSERT_LT(page, 20);
+        }
+        EXPECT_GE(total, 31) << kind;
+    }
+    // The player's own rank in the arena ranking is the one on the record.
+    MsgGetTops ask;
+    ask.kind = 2;
+    auto tops = AskOk(*game, ask);
+    ASSERT_TRUE(tops);
+    EXPECT_GT(tops->myRank, 30);
+}
+
+}  // namespace
+}  // namespace localserver::test

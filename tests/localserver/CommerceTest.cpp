@@ -1,0 +1,218 @@
+// Money and rewards of the activity, task, shop and pay controllers: an order is credited once and
+// pushed once, refusals change nothing, limits and balances hold, and the day turns at midnight.
+
+#include "TestClient.h"
+#include "records/CommerceMessages.h"
+
+namespace localserver::test {
+namespace {
+
+using namespace scripts;
+
+// The clock of ServerTest starts at 2023-11-14 22:13:20 UTC; midnight is this far away.
+constexpr std::int64_t kToMidnight = (24LL * 3600 - (22 * 3600 + 13 * 60 + 20)) * 1000;
+
+class CommerceTest : public ServerTest {
+protected:
+    std::unique_ptr<RawClient> Player(MsgEnter* entered = nullptr) {
+        WithRole("player01", "甘兴霸");
+        return Entered("player01", entered);
+    }
+
+    // Orders `goodsId` and reads the reply and the push that must follow it.
+    struct Bought {
+        SocketMessage reply;
+        Ref<MsgPayed> payed;
+    };
+    Bought Buy(RawClient& client, int goodsId) {
+        Bought b;
+        b.reply = client.Ask(MsgPay{.goodsId = goodsId});
+        if (b.reply.code != 0) return b;
+        // Pushes to one connection are spaced out; let the server's clock move past that.
+        server_->Advance(2000).wait();
+        auto push = client.Envelope();
+        EXPECT_TRUE(push && push->action == "MsgPayed");
+        if (push) b.payed = FromJson<MsgPayed>(push->data);
+        return b;
+    }
+};
+
+TEST_F(CommerceTest, AnOrderIsCreditedOnceAndTheFirstPackIsDoubled) {
+    Start();
+    MsgEnter entered;
+    auto client = Player(&entered);
+    std::int64_t was = entered.user->diamond;
+
+    Bought first = Buy(*client, 101);  // 6 yuan for 60 ingots
+    ASSERT_EQ(first.reply.code, 0) << first.reply.msg.str();
+    auto order = FromJson<MsgPay>(first.reply.data);
+    ASSERT_TRUE(order && order->order);
+    EXPECT_EQ(order->order->price, 6);
+    EXPECT_GT(order->order->id, 0);
+    ASSERT_TRUE(first.payed && first.payed->user && first.payed->goods);
+    EXPECT_EQ(first.payed->goods->id, 101);
+    EXPECT_EQ(first.payed->user->diamond, was + 120);
+    EXPECT_EQ(first.payed->user->payedMoney, 6);
+    EXPECT_EQ(first.payed->user->vip, 1);
+
+    Bought second = Buy(*client, 101);
+    ASSERT_TRUE(second.payed && second.payed->user);
+    EXPECT_EQ(second.payed->user->diamond, was + 180);
+    EXPECT_EQ(second.payed->user->payedMoney, 12);
+    auto order2 = FromJson<MsgPay>(second.reply.data);
+    EXPECT_NE(order2->order->id, order->order->id);
+    // Nothing more arrives: each order was credited once.
+    EXPECT_FALSE(client->Frame().has_value());
+
+    // The credit was saved with the order: a restart keeps it and repeats nothing.
+    Restart();
+    MsgEnter after;
+    Entered("player01", &after);
+    EXPECT_EQ(after.user->diamond, was + 180);
+    EXPECT_EQ(after.user->payedMoney, 12);
+}
+
+TEST_F(CommerceTest, RefusedOrdersAndClaimsChangeNothing) {
+    Start();
+    auto client = Player();
+    ASSERT_EQ(Buy(*client, 113).reply.code, 0);  // the lifetime card
+    ASSERT_EQ(Buy(*client, 121).reply.code, 0);  // the free daily pack, limit 1
+    std::string before = SaveText();
+
+    struct Case {
+        const char* what;
+        std::function<SocketMessage()> ask;
+    };
+    std::vector<Case> cases = {
+        {"a second lifetime card", [&] { return client->Ask(MsgPay{.goodsId = 113}); }},
+        {"a pack past its limit", [&] { return client->Ask(MsgPay{.goodsId = 121}); }},
+        {"goods that do not exist", [&] { return client->Ask(MsgPay{.goodsId = 9999}); }},
+        {"a directed gift never offered", [&] { return client->Ask(MsgPay{.goodsId = 161}); }},
+        {"a VIP level not reached", [&] { return client->Ask(MsgGetVipReward{.vip = 9}); }},
+        {"a paid fund row without the fund", [&] { return client->Ask(MsgGetFundReward{.id = 2}); }},
+        {"a chest without points", [&] { return client->Ask(MsgGetActiveReward{.id = 1}); }},
+        {"an unfinished daily task", [&] { return client->Ask(MsgFinishTask{.taskId = 1}); }},
+        {"a spending step not reached", [&] { return client->Ask(MsgGetActivityUseReward{.id = 4}); }},
+        {"an online reward too early", [&] { return client->Ask(MsgGetActivityOnLineReward{.id = 4}); }},
+        {"the day-pay reward before five days", [&] { return client->Ask(MsgGetActivityDayPayReward{}); }},
+        {"the novice final reward too early", [&] { return client->Ask(MsgGetActivityTaskReward{}); }},
+        {"shop goods past the balance", [&] { return client->Ask(MsgBuyGoods{.amount = 3, .goodsId = 13}); }},
+        {"shop goods past the limit", [&] { return client->Ask(MsgBuyGoods{.amount = 21, .goodsId = 1}); }},
+        {"shop goods above the alliance level",
+         [&] { return client->Ask(MsgBuyGoods{.amount = 1, .goodsId = 23}); }},
+    };
+    for (const Case& c : cases) {
+        SocketMessage reply = c.ask();
+        EXPECT_EQ(reply.code, 1) << c.what;
+        EXPECT_FALSE(reply.msg.empty()) << c.what;
+        EXPECT_TRUE(reply.data.IsNull()) << c.what;
+    }
+    EXPECT_EQ(SaveText(), before);
+}
+
+TEST_F(CommerceTest, ClaimsPayOnceAndTheFirstPurchaseButtonStaysUntilItsReward) {
+    Start();
+    auto client = Player();
+    auto hidden = [&] {
+        auto hint = AskOk(*client, MsgCheckHint{});
+        const bool* v = hint ? hint->hintInfo.Find("首充隐藏") : nullptr;
+        return v && *v;
+    };
+    EXPECT_EQ(client->Ask(MsgGetFristPayReward{}).code, 1);
+    ASSERT_EQ(Buy(*client, 101).reply.code, 0);
+    EXPECT_FALSE(hidden());
+
+    using Claim = std::function<SocketMessage()>;
+    for (const auto& [what, claim] : std::vector<std::pair<const char*, Claim>>{
+             {"first purchase", [&] { return client->Ask(MsgGetFristPayReward{}); }},
+             {"VIP 1", [&] { return client->Ask(MsgGetVipReward{.vip = 1}); }},
+             {"sign-in", [&] { return client->Ask(MsgSign{}); }},
+             {"seven days", [&] { return client->Ask(MsgGetSevenSignReward{}); }},
+             {"top-up step", [&] { return client->Ask(MsgGetActivityPayReward{.id = 1}); }},
+         }) {
+        SocketMessage first = claim();
+        EXPECT_EQ(first.code, 0) << what << ": " << first.msg.str();
+        EXPECT_EQ(claim().code, 1) << what << " twice";
+    }
+    EXPECT_TRUE(hidden());
+}
+
+TEST_F(CommerceTest, ShopPurchasesTakeTheCurrencyAndCountAgainstTheLimit) {
+    Start();
+    MsgEnter entered;
+    auto client = Player(&entered);
+    // Two skill-stone bundles at 30 ingots, against a limit of 10 a day.
+    EditSave([](SaveFile& save) { PlayerIn(save, "甘兴霸").user->diamond = 1000; });
+    client = Entered("player01");
+    auto bought = AskOk(*client, MsgBuyGoods{.amount = 2, .goodsId = 3});
+    ASSERT_TRUE(bought && bought->user);
+    EXPECT_EQ(bought->user->diamond, 940);
+    ASSERT_EQ(bought->buyedItems.size(), 1u);
+    EXPECT_EQ(bought->buyedItems[0]->count, 20);
+    auto info = AskOk(*client, MsgGetShopInfo{});
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->userGoods.size(), 1u);
+    EXPECT_EQ(info->userGoods[0]->count, 2);
+    EXPECT_EQ(client->Ask(MsgBuyGoods{.amount = 9, .goodsId = 3}).code, 1);
+    EXPECT_EQ(client->Ask(MsgBuyGoods{.amount = 8, .goodsId = 3}).code, 0);
+    // Spent ingots count towards the spending ladder.
+    auto activity = AskOk(*client, MsgGetActivityInfo{});
+    ASSERT_TRUE(activity && activity->activityInfo);
+    EXPECT_EQ(activity->activityInfo->消费元宝, 300);
+    EXPECT_EQ(activity->activitys.size(), 13u);
+}
+
+TEST_F(CommerceTest, MidnightPushesTheResetAndANewDayOpensTheDailyClaims) {
+    UseRules({{"tickerIntervalSeconds", 0}});
+    Start();
+    auto client = Player();
+    ASSERT_EQ(Buy(*client, 111).reply.code, 0);  // the month card: 100 ingots each day
+    ASSERT_EQ(client->Ask(MsgSign{}).code, 0);
+    EXPECT_EQ(client->Ask(MsgSign{}).code, 1);
+    auto before = AskOk(*client, MsgGetTasks{});
+    ASSERT_TRUE(before);
+
+    server_->Advance(kToMidnight).wait();
+    server_->Advance(1000).wait();
+    std::optional<SocketMessage> push;
+    do push = client->Envelope();
+    while (push && push->action != "MsgReset");
+    ASSERT_TRUE(push) << "no MsgReset";
+
+    auto sign = AskOk(*client, MsgSign{});
+    ASSERT_TRUE(sign && sign->user);
+    auto activity = AskOk(*client, MsgGetActivityInfo{});
+    ASSERT_TRUE(activity && activity->activityInfo);
+    EXPECT_EQ(activity->activityInfo->月卡天数, 29);
+}
+
+TEST_F(CommerceTest, DailyTasksCountTodaysPlayAndChestsOpenOnTheirPoints) {
+    Start();
+    auto client = Player();
+    // Five campaign fights and one summon today: 5 × 4 + 1 × 20 points.
+    EditSave([](SaveFile& save) {
+        SavedPlayer& p = PlayerIn(save, "甘兴霸");
+        p.counters.Set("通关次数", 5);
+        p.counters.Set("普通召唤", 1);
+    });
+    client = Entered("player01");
+    auto tasks = AskOk(*client, MsgGetTasks{});
+    ASSERT_TRUE(tasks && tasks->userTask);
+    EXPECT_EQ(tasks->userTask->通关次数, 5);
+    int total = 0;
+    for (const auto& t : tasks->tasks) total += t->count * t->activeValue;
+    EXPECT_GE(total, 100);
+    EXPECT_EQ(client->Ask(MsgGetActiveReward{.id = 3}).code, 1);
+    EXPECT_EQ(client->Ask(MsgGetActiveReward{.id = 2}).code, 0);
+    EXPECT_EQ(client->Ask(MsgGetActiveReward{.id = 2}).code, 1);
+    EXPECT_EQ(client->Ask(MsgFinishTask{.taskId = 1}).code, 0);
+    auto after = AskOk(*client, MsgGetTasks{});
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->activeActions.size(), 1u);
+    EXPECT_EQ(after->activeActions[0]->value, 40);
+    ASSERT_EQ(after->taskActions.size(), 1u);
+    EXPECT_EQ(after->taskActions[0]->value, 1);
+}
+
+}  // namespace
+}  // namespace localserver::test

@@ -1,0 +1,144 @@
+// The world server: entering with the own figure among the players, moves answered once and
+// shown to the others, elements on free cells, and the dialogs' data.
+
+#include "TestClient.h"
+#include "world/map/WorldMapData.h"
+
+namespace localserver::test {
+namespace {
+
+using namespace scripts;
+
+class WorldServerTest : public ServerTest {
+protected:
+    struct Visitor {
+        std::unique_ptr<RawClient> game;
+        std::unique_ptr<RawClient> world;
+        Ref<MsgWorldUserEnter> entry;
+    };
+    Visitor Enter(const std::string& account, const std::string& nickName) {
+        Visitor v;
+        v.game = WithRole(account, nickName);
+        auto login = Login(account, "secret123");
+        // The login gave a fresh token: the game connection goes on with the old one only until
+        // it asks again, which these tests do not.
+        v.world = std::make_unique<RawClient>(server_->WorldPort());
+        EXPECT_TRUE(v.world->ReadSessionId());
+        MsgWorldUserEnter enter;
+        enter.token = login.token;
+        v.entry = AskOk(*v.world, enter);
+        return v;
+    }
+    // The next push of that action on a connection, letting server time pass between reads.
+    template <class T>
+    Ref<T> NextPush(RawClient& client) {
+        for (int i = 0; i < 40; ++i) {
+            server_->Advance(300).wait();
+            auto e = client.Envelope();
+            if (e && e->action == T::kAction) return FromJson<T>(e->data);
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(WorldServerTest, EntryCarriesTheOwnFigureAndElementsOnFreeDistinctCells) {
+    Start();
+    Visitor a = Enter("player01", "甘兴霸");
+    ASSERT_TRUE(a.entry && a.entry->user);
+    const DBUserWorld& me = *a.entry->user;
+    EXPECT_NE(me.id, me.userId);
+    EXPECT_TRUE(std::any_of(a.entry->users.begin(), a.entry->users.end(),
+                            [&](const auto& u) { return u->id == me.id && u->userId == me.userId; }));
+    EXPECT_GT(a.entry->users.size(), 1u);  // the simulated walkers
+    std::set<std::pair<int, int>> cells;
+    int monsters = 0, events = 0, bosses = 0;
+    for (const auto& el : a.entry->elements) {
+        EXPECT_FALSE(worldmap::Blocked(el->x, el->y)) << el->x << "," << el->y;
+        EXPECT_TRUE(cells.insert({el->x, el->y}).second) << "two elements on " << el->x << "," << el->y;
+        (el->kind == 1 ? bosses : el->kind == 2 ? monsters : events) += 1;
+    }
+    EXPECT_GT(monsters, 10);
+    EXPECT_GT(events, 3);
+    EXPECT_EQ(bosses, static_cast<int>(a.entry->bossInfos.size()));
+    for (const auto& b : a.entry->bossInfos) {
+        ASSERT_TRUE(b->element);
+        EXPECT_EQ(b->rebronTime, 0);
+    }
+    for (const auto& el : a.entry->elements)
+        if (el->kind == 3) {
+            MsgWorldGetEventInfo info;
+            info.id = el->id;
+            auto reply = AskOk(*a.world, info);
+            ASSERT_TRUE(reply && reply->data);
+            // "get/granted/refused", a line feed, the cancel caption.
+            const std::string options = reply->data->options.str();
+            const auto lf = options.find('\n');
+            ASSERT_NE(lf, std::string::npos);
+            EXPECT_EQ(std::count(options.begin(), options.begin() + static_cast<long>(lf), '/'), 2);
+            EXPECT_GT(options.size(), lf + 1);
+        } else if (el->kind == 2) {
+            MsgWorldGetMonsterInfo info;
+            info.id = el->id;
+            auto reply = AskOk(*a.world, info);
+            ASSERT_TRUE(reply);
+            EXPECT_LE(reply->needPower, 10);
+            EXPECT_FALSE(reply->monsters.empty());
+        }
+}
+
+TEST_F(WorldServerTest, AMoveIsAnsweredOnceAndShownToTheOthers) {
+    Start();
+    Visitor a = Enter("player01", "甘兴霸");
+    Visitor b = Enter("player02", "周幼平");
+    ASSERT_TRUE(a.entry && b.entry);
+    // The first sees the second come in.
+    auto arrival = NextPush<MsgWorldUserEnter>(*a.world);
+    ASSERT_TRUE(arrival && arrival->user);
+    EXPECT_EQ(arrival->user->id, b.entry->user->id);
+
+    MsgWorldUserMove move;
+    move.userId = a.entry->user->id;
+    move.x = 3;
+    move.y = 4;
+    auto reply = a.world->Ask(move);
+    EXPECT_EQ(reply.code, 0);
+    EXPECT_EQ(reply.action, "MsgWorldUserMove");
+    auto seen = NextPush<MsgWorldUserMove>(*b.world);
+    // The second may see walkers first; it must see this move.
+    while (seen && seen->userId != a.entry->user->id) seen = NextPush<MsgWorldUserMove>(*b.world);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->x, 3);
+    EXPECT_EQ(seen->y, 4);
+
+    // A move onto water or for somebody else is refused, still with exactly one answer.
+    move.x = -50;
+    move.y = 49;
+    EXPECT_EQ(a.world->Ask(move).code, 1);
+    move.userId = b.entry->user->id;
+    move.x = 2;
+    EXPECT_EQ(a.world->Ask(move).code, 1);
+}
+
+TEST_F(WorldServerTest, RefusesFightsWithoutALineUpAndAProtectedOrMissingPlayer) {
+    Start();
+    Visitor a = Enter("player01", "甘兴霸");
+    ASSERT_TRUE(a.entry);
+    int monster = 0;
+    for (const auto& el : a.entry->elements)
+        if (el->kind == 2) monster = el->id;
+    MsgWorldStartFight fight;
+    fight.elementId = monster;
+    EXPECT_EQ(a.world->Ask(fight).code, 1);  // nobody in the line-up yet
+    MsgWorldStartPVP pvp;
+    pvp.targetId = 12345;
+    EXPECT_EQ(a.world->Ask(pvp).code, 1);
+    MsgWorldWinFight win;
+    win.elementId = monster;
+    EXPECT_EQ(a.world->Ask(win).code, 1);  // no fight under way
+    MsgWorldGetEventReward reward;
+    reward.id = monster;
+    EXPECT_EQ(a.world->Ask(reward).code, 1);  // a monster is no event
+}
+
+}  // namespace
+}  // namespace localserver::test
