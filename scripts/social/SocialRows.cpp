@@ -6,6 +6,15 @@
 
 namespace scripts::social {
 
+engine::Node Path(engine::Node node, std::string_view path) {
+    while (node && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        node = node.FindChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return node;
+}
+
 engine::Node Content(engine::Node list) {
     engine::Node content = list.FindChild("content");
     return content ? content : list;

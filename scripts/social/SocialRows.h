@@ -13,6 +13,8 @@
 
 namespace scripts::social {
 
+// The descendant at a path of names joined by "/", active or not; none when one is missing.
+engine::Node Path(engine::Node node, std::string_view path);
 // Where the rows of `list` go: its child "content", else the list itself.
 engine::Node Content(engine::Node list);
 // A copy of `row` (active, without click actions or data) as the last row of `list`.

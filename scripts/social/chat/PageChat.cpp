@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/ui/Label.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Widgets.h"
 #include "framework/UniHelper.h"
 #include "shell/Config.h"
@@ -178,19 +178,20 @@ void PageChat::AddTalk(engine::Node scroll, const MsgChat& chat, int lineKind) {
     badge.SetActive(lineKind != 0);
     UniTransform::SetColor(badge, kindColors[lineKind]);
     UniTransform::SetText(badge.FindChild("txt"), kinds[lineKind]);
-    engine::Node text = row.Find("group/talk/text");
+    engine::Node text = social::Path(row, "group/talk/text");
     UniTransform::SetText(text, chat.content.str());
     UniTransform::SetText(row.FindChild("nickname"), social::OneLine(chat.sender->nickName.str()));
     ItemUser::Of(row.FindChild("itemUser"))->Show(chat.sender);
     // The bubble and the row grow with the wrapped text.
-    engine::Node talk = row.Find("group/talk");
+    engine::Node talk = social::Path(row, "group/talk");
     const float bubble = std::max(48.f, TextHeight(text) + 20);
     talk.SetSize({talk.Size().x, bubble});
-    row.Find("group").SetSize({row.Find("group").Size().x, bubble});
+    social::Path(row, "group").SetSize({social::Path(row, "group").Size().x, bubble});
     row.SetSize({row.Size().x, std::max(96.f, bubble + 48)});
     UniTransform::SetData(row, chat.sender);
     Ref<DBUser> sender = chat.sender;
-    UniTransform::AddClick(row, [sender](const TouchEvent&) { GameSocket::GetUserInfo(sender->id); }, true);
+    UniTransform::AddClick(
+        row, [sender](const TouchEvent&) { GameSocket::GetUserInfo(sender->id); }, true);
     Append(scroll, row);
 }
 

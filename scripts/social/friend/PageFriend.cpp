@@ -37,9 +37,9 @@ const BehaviourClass& PageFriend::StaticClass() {
         c.page = true;
         c.make = []() -> std::unique_ptr<engine::Component> { return std::make_unique<PageFriend>(); };
         VELKOR_UI_FOR_EACH_(VELKOR_UI_ENTRY_, PageFriend, _tab0, _tab1, _tab2, _tab3, _tabRight0, _tabRight1,
-                            _hint_new_friend, _txt_count, _groupFriend, _groupFriends, _listFriend, _groupRequest,
-                            _listRequest, _groupRecommend, _listRecommend, _input_name, _btnSearchFriend,
-                            _btnReload)
+                            _hint_new_friend, _txt_count, _groupFriend, _groupFriends, _listFriend,
+                            _groupRequest, _listRequest, _groupRecommend, _listRecommend, _input_name,
+                            _btnSearchFriend, _btnReload)
         VELKOR_UI_FOR_EACH_(VELKOR_UI_ENTRY_, PageFriend, _groupMail, _listTitle, _txtEmpty, _groupContent,
                             _txtTitle, _txtContent, _txtTime, _groupItems, _listItems, _btnGet, _btnDel,
                             _btnGetAll, _btnDelAll, _itemFriend, _itemRequest, _itemRecommend, _itemBlack,
@@ -91,7 +91,8 @@ void PageFriend::ShowHints() {
         std::any_of(friends.begin(), friends.end(), [](const auto& l) { return l && l->state == 0; });
     _hint_new_friend.SetActive(waiting);
     _tabRight0.FindChild("hint").SetActive(waiting);
-    const auto count = std::count_if(friends.begin(), friends.end(), [](const auto& l) { return l && l->state == 1; });
+    const auto count =
+        std::count_if(friends.begin(), friends.end(), [](const auto& l) { return l && l->state == 1; });
     UniTransform::SetText(_txt_count, fmt::format("数量 {}/{}", count, MaxFriend()));
 }
 
@@ -145,12 +146,14 @@ void PageFriend::FillUserRow(engine::Node row, const Ref<DBUser>& user, bool wit
     if (withGuild) {
         UniTransform::SetText(row.FindChild("txt_guild"),
                               user->guildData ? social::OneLine(user->guildData->name.str()) : "未加入");
-        UniTransform::SetText(row.FindChild("txt_online"),
-                              user->online == 1 ? "在线" : "离线  " + UniHelper::FormatTimeAgo(user->offlineTime));
+        UniTransform::SetText(
+            row.FindChild("txt_online"),
+            user->online == 1 ? "在线" : "离线  " + UniHelper::FormatTimeAgo(user->offlineTime));
     }
     UniTransform::SetData(row, user);
     const int id = user->id;
-    UniTransform::AddClick(row, [id](const TouchEvent&) { GameSocket::GetUserInfo(id); }, false);
+    UniTransform::AddClick(
+        row, [id](const TouchEvent&) { GameSocket::GetUserInfo(id); }, false);
 }
 
 void PageFriend::ShowFriends() {
@@ -269,7 +272,8 @@ void PageFriend::ShowRecommend(const std::string& word) {
                 GameSocket::AddFriend(id);
             });
         }
-        _groupRecommend.Find("groupRecommend/txtEmpty").SetActive(social::RowCount(_listRecommend) == 0);
+        social::Path(_groupRecommend, "groupRecommend/txtEmpty")
+            .SetActive(social::RowCount(_listRecommend) == 0);
         reload_time = 5;
         UniTransform::SetText(_btnReload.FindChild("txt"), fmt::format("换一批({})", reload_time));
         UniTransform::SetButtonGray(_btnReload, true);
@@ -359,7 +363,8 @@ void PageFriend::ShowMails(const Refs<DBUserMail>& list) {
         UniTransform::SetImage(row.FindChild("btn"), resPath() + (mail->geted ? "btn_geted" : "btn_view"));
         UniTransform::SetImage(row, resPath() + "bg_mail_item");
         UniTransform::SetData(row, mail);
-        UniTransform::AddClick(row, [this, row](const TouchEvent&) { SelectRow(row); }, false);
+        UniTransform::AddClick(
+            row, [this, row](const TouchEvent&) { SelectRow(row); }, false);
     }
     // The shown mail is found again by id in the new list; gone, the first mail takes its place.
     engine::Node current = currMail ? RowOf(currMail->id) : engine::Node{};
@@ -378,7 +383,8 @@ void PageFriend::SelectRow(engine::Node row) {
     ShowMail(*mail);
     engine::Node content = social::Content(_listTitle);
     for (int i = 0; i < content.ChildCount(); ++i)
-        UniTransform::SetImage(content.Child(i), resPath() + (content.Child(i) == row ? "bg_mail_item2" : "bg_mail_item"));
+        UniTransform::SetImage(content.Child(i),
+                               resPath() + (content.Child(i) == row ? "bg_mail_item2" : "bg_mail_item"));
     RecountMailHint();
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "battle/PageFight.h"
+#include "commerce/shop/PageShop.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Widgets.h"
 #include "framework/UniHelper.h"
@@ -42,17 +44,18 @@ const BehaviourClass& PageGuild::StaticClass() {
         c.make = []() -> std::unique_ptr<engine::Component> { return std::make_unique<PageGuild>(); };
         VELKOR_UI_FOR_EACH_(VELKOR_UI_ENTRY_, PageGuild, _groupInfo, _progress, _txtProgress, _tabRight0,
                             _tabRight1, _groupMembers, _listMember, _groupNotify, _listNotify, _groupRequest,
-                            _listRequest, _btnShowRequest, _hintQuest, _btnSign, _hintSign, _btnShop, _btnFight,
-                            _txtBossCount, _hintActivity, _groupActivity, _btnDeleteGuild, _btnQuit)
-        VELKOR_UI_FOR_EACH_(VELKOR_UI_ENTRY_, PageGuild, _btnShowModify, _groupModify, _inputNotify, _inputDesc,
-                            _checkAutoPass, _selectLevel, _selectPower, _menuLevels, _menuPowers, _btnModify,
-                            _groupUserInfo, _groupChangeJob, _selectJob, _menuJobs, _itemMember, _itemRequest,
-                            _itemNotifyDate, _itemNotify, OnGuildMsg, EventEndFight)
-        VELKOR_UI_FOR_EACH_(VELKOR_UI_ENTRY_, PageGuild, ClickTabRight, ClickBtnSign, ClickBtnShop, ClickBtnFight,
-                            ClickBtnDeleteGuild, ClickBtnQuit, ClickBtnBack, ClickBtnShowModify,
-                            ClickCheckAutoPass, ClickMenuLevel, ClickMenuPower, ClickBtnModify, ClickBtnAdd,
-                            ClickBtnChat, ClickMenu, ClickBtnKick, ClickBtnShowJob, ClickTxtChangeJob,
-                            ClickBtnSubmitChangeJob)
+                            _listRequest, _btnShowRequest, _hintQuest, _btnSign, _hintSign, _btnShop,
+                            _btnFight, _txtBossCount, _hintActivity, _groupActivity, _btnDeleteGuild,
+                            _btnQuit)
+        VELKOR_UI_FOR_EACH_(VELKOR_UI_ENTRY_, PageGuild, _btnShowModify, _groupModify, _inputNotify,
+                            _inputDesc, _checkAutoPass, _selectLevel, _selectPower, _menuLevels, _menuPowers,
+                            _btnModify, _groupUserInfo, _groupChangeJob, _selectJob, _menuJobs, _itemMember,
+                            _itemRequest, _itemNotifyDate, _itemNotify, OnGuildMsg, EventEndFight)
+        VELKOR_UI_FOR_EACH_(VELKOR_UI_ENTRY_, PageGuild, ClickTabRight, ClickBtnSign, ClickBtnShop,
+                            ClickBtnFight, ClickBtnDeleteGuild, ClickBtnQuit, ClickBtnBack,
+                            ClickBtnShowModify, ClickCheckAutoPass, ClickMenuLevel, ClickMenuPower,
+                            ClickBtnModify, ClickBtnAdd, ClickBtnChat, ClickMenu, ClickBtnKick,
+                            ClickBtnShowJob, ClickTxtChangeJob, ClickBtnSubmitChangeJob)
         return c;
     }();
     return cls;
@@ -87,8 +90,9 @@ void PageGuild::Reload() {
 void PageGuild::ShowInfo(const MsgGetGuildInfo& reply) {
     _hintSign.SetActive(!reply.signed_);
     UniTransform::SetGray(_btnSign, reply.signed_);
-    UniTransform::SetText(_txtBossCount, fmt::format("剩余次数 {}/{}", reply.bossTotalCount - reply.bossFightCount,
-                                                     reply.bossTotalCount));
+    UniTransform::SetText(
+        _txtBossCount,
+        fmt::format("剩余次数 {}/{}", reply.bossTotalCount - reply.bossFightCount, reply.bossTotalCount));
     _hintActivity.SetActive(reply.bossFightCount < reply.bossTotalCount);
     setup = reply.setup;
     if (reply.guild) ShowGuild(reply.guild, reply.guildUsers, reply.records);
@@ -108,13 +112,15 @@ void PageGuild::ShowGuild(const Ref<DBGuild>& record, const Refs<DBGuildMember>&
 
     UniTransform::SetText(_groupInfo.FindChild("txtName"), social::OneLine(guild->name.str()));
     UniTransform::SetText(_groupInfo.FindChild("txtDesc"), social::OneLine(guild->des.str()));
-    UniTransform::SetText(_groupInfo.FindChild("txtCount"), fmt::format("{}/{}人", guild->userCount, guild->maxUser));
+    UniTransform::SetText(_groupInfo.FindChild("txtCount"),
+                          fmt::format("{}/{}人", guild->userCount, guild->maxUser));
     UniTransform::SetText(_groupInfo.FindChild("txtJoinLevel"), LevelText(guild->joinNeedLevel));
     UniTransform::SetText(_groupInfo.FindChild("txtJoinPower"), PowerText(guild->joinNeedPower));
     UniTransform::SetText(_groupInfo.FindChild("txtLevel"), std::to_string(guild->level) + "级");
     UniTransform::SetText(_groupInfo.FindChild("txtNotify"), guild->notify.str());
     UniTransform::SetProgress(
-        _progress, guild->nextExp > 0 ? static_cast<float>(static_cast<double>(guild->exp) / guild->nextExp) : 0.f);
+        _progress,
+        guild->nextExp > 0 ? static_cast<float>(static_cast<double>(guild->exp) / guild->nextExp) : 0.f);
     UniTransform::SetText(_txtProgress, fmt::format("{}/{}", guild->exp, guild->nextExp));
 
     // The notice board: a date row whenever the day changes.
@@ -144,14 +150,15 @@ void PageGuild::ShowGuild(const Ref<DBGuild>& record, const Refs<DBGuildMember>&
         UniTransform::SetText(row.FindChild("txtPower"), std::to_string(u.fightPower));
         UniTransform::SetText(row.FindChild("txtJob"), JobName(m->job));
         UniTransform::SetText(row.FindChild("txtLevel"), std::to_string(u.level));
-        UniTransform::SetImgText(row.Find("vip/text"), "imgs/common/VIPNumber", u.vip);
+        UniTransform::SetImgText(social::Path(row, "vip/text"), "imgs/common/VIPNumber", u.vip);
         UniTransform::SetText(row.FindChild("txtTime"),
                               u.online == 1 ? fmt::format("<color={}>在线</color>", Config::ColorGreen)
                                             : fmt::format("<color={}>{}</color>", Config::ColorGray,
                                                           UniHelper::FormatTimeAgo(u.offlineTime)));
         if (auto* image = row.Get<engine::Image>()) image->SetEnabled(i % 2 == 0);
         UniTransform::SetData(row, m);
-        UniTransform::AddClick(row, [this, m](const TouchEvent&) { ShowMember(m); }, true);
+        UniTransform::AddClick(
+            row, [this, m](const TouchEvent&) { ShowMember(m); }, true);
         if (m->userId == Me().id) myJob = m->job;
     }
 
@@ -167,7 +174,8 @@ void PageGuild::ShowGuild(const Ref<DBGuild>& record, const Refs<DBGuildMember>&
         if (user) ItemUser::Of(row.FindChild("itemUser"))->Show(user);
         UniTransform::SetText(row.FindChild("txtPower"), std::to_string(user ? user->fightPower : 0));
         UniTransform::SetData(row, user);
-        UniTransform::AddClick(row, [id](const TouchEvent&) { GameSocket::GetUserInfo(id); }, true);
+        UniTransform::AddClick(
+            row, [id](const TouchEvent&) { GameSocket::GetUserInfo(id); }, true);
         UniTransform::AddClick(
             row.FindChild("btnRefuse"),
             [this, id](const TouchEvent&) {
@@ -185,7 +193,8 @@ void PageGuild::ShowGuild(const Ref<DBGuild>& record, const Refs<DBGuildMember>&
             },
             true);
     }
-    if (engine::Node empty = _groupRequest.FindChild("dialog").FindChild("txtEmpty")) empty.SetActive(!anyApplicant);
+    if (engine::Node empty = _groupRequest.FindChild("dialog").FindChild("txtEmpty"))
+        empty.SetActive(!anyApplicant);
     _hintQuest.SetActive(anyApplicant);
 }
 
@@ -217,7 +226,8 @@ void PageGuild::ShowMember(const Ref<DBGuildMember>& member) {
         engine::Node heros = dialog.FindChild("listHeros");
         social::ClearRows(heros);
         if (reply.user) ItemUser::Of(dialog.FindChild("itemUser"))->Show(reply.user);
-        UniTransform::SetText(dialog.FindChild("txtName"), social::OneLine(reply.user ? reply.user->nickName.str() : ""));
+        UniTransform::SetText(dialog.FindChild("txtName"),
+                              social::OneLine(reply.user ? reply.user->nickName.str() : ""));
         UniTransform::SetText(dialog.FindChild("txtJob"), JobName(member->job));
         UniTransform::SetText(dialog.FindChild("txtPower"),
                               "战力   " + std::to_string(reply.user ? reply.user->fightPower : 0));
@@ -248,12 +258,12 @@ void PageGuild::ClickBtnKick() {
         return;
     }
     const int id = viewUser->userId;
-    Manager::ShowConfirm(fmt::format("是否确定将<color={}>{}</color>踢出联盟?", Config::ColorGreen, ViewName()),
-                         [this, id] {
-                             MsgKickOutGuild ask;
-                             ask.targetId = id;
-                             Request(ask, [this](const MsgKickOutGuild&) { Reload(); });
-                         });
+    Manager::ShowConfirm(
+        fmt::format("是否确定将<color={}>{}</color>踢出联盟?", Config::ColorGreen, ViewName()), [this, id] {
+            MsgKickOutGuild ask;
+            ask.targetId = id;
+            Request(ask, [this](const MsgKickOutGuild&) { Reload(); });
+        });
 }
 
 void PageGuild::ClickBtnShowJob() {
@@ -264,8 +274,9 @@ void PageGuild::ClickBtnShowJob() {
     }
     job = viewUser->job;
     _groupChangeJob.SetActive(true);
-    UniTransform::SetText(_groupChangeJob.Find("dialog/txtName"),
-                          fmt::format("将成员<color={}>{}</color>的联盟职位任命为", Config::ColorGreen, ViewName()));
+    UniTransform::SetText(
+        social::Path(_groupChangeJob, "dialog/txtName"),
+        fmt::format("将成员<color={}>{}</color>的联盟职位任命为", Config::ColorGreen, ViewName()));
     UniTransform::SetText(_selectJob.FindChild("txt"), JobName(job));
     _menuJobs.FindChild("txtChangeJob@3").SetActive(myJob == 4);
     _menuJobs.FindChild("txtChangeJob@4").SetActive(myJob == 4);
@@ -387,11 +398,7 @@ void PageGuild::ClickBtnSign() {
 }
 
 void PageGuild::ClickBtnShop() {
-    if (openShop) {
-        openShop(2);
-    } else if (!UniPage::Show("PageShop", true)) {
-        UniHelper::error("页面未注册", "PageShop");
-    }
+    if (PageShop* shop = UniPage::Show<PageShop>(true)) shop->ShowKind(2);
 }
 
 void PageGuild::ClickBtnFight() {
@@ -403,11 +410,12 @@ void PageGuild::ClickBtnFight() {
             engine::Node self = GetNode();
             Cloud::Show([this, self, reply] {
                 if (!self) return;
-                if (!startBossFight) {
-                    UniHelper::error("联盟首领战无法开始", "PageFight");
+                PageFight* fight = UniPage::Show<PageFight>(true);
+                if (!fight) {
+                    Cloud::Free();
                     return;
                 }
-                startBossFight(reply);
+                fight->InitGuildBoss(reply);
                 Hide();
             });
         },
@@ -437,13 +445,14 @@ void PageGuild::ClickBtnDeleteGuild() {
 
 void PageGuild::ClickBtnQuit() {
     const int hours = setup ? setup->guildQuitCDTime : 0;
-    Manager::ShowConfirm(fmt::format("是否要退出联盟?退出后{}小时内无法加入其它联盟。", hours), [this, hours] {
-        Request(MsgQuitGuild{}, [this, hours](const MsgQuitGuild&) {
-            if (Config::Get().me) Config::Get().me->guildId = 0;
-            Free(0.3f);
-            Manager::Toast(fmt::format("你已经退出了联盟，{}小时内无法加入其它联盟", hours));
+    Manager::ShowConfirm(
+        fmt::format("是否要退出联盟?退出后{}小时内无法加入其它联盟。", hours), [this, hours] {
+            Request(MsgQuitGuild{}, [this, hours](const MsgQuitGuild&) {
+                if (Config::Get().me) Config::Get().me->guildId = 0;
+                Free(0.3f);
+                Manager::Toast(fmt::format("你已经退出了联盟，{}小时内无法加入其它联盟", hours));
+            });
         });
-    });
 }
 
 void PageGuild::ClickBtnBack() {

@@ -20,12 +20,6 @@ namespace scripts {
 
 class PageGuild final : public UniPage {
 public:
-    // Starts the fight page on the boss fight of the reply. Filled by whoever holds the fight page;
-    // empty: the fight cannot start and the button is unlocked again.
-    static inline std::function<void(const MsgStartGuildBossFight& reply)> startBossFight;
-    // Opens the shop on one of its kinds. Empty: the shop page is opened by name.
-    static inline std::function<void(int kind)> openShop;
-
     static const char* JobName(int job);
 
     void OnGuildMsg(const MsgGuildMsg& msg);
@@ -36,11 +30,11 @@ public:
 
 private:
     engine::Node _groupInfo, _progress, _txtProgress, _tabRight0, _tabRight1, _groupMembers, _listMember,
-        _groupNotify, _listNotify, _groupRequest, _listRequest, _btnShowRequest, _hintQuest, _btnSign, _hintSign,
-        _btnShop, _btnFight, _txtBossCount, _hintActivity, _groupActivity, _btnDeleteGuild, _btnQuit,
-        _btnShowModify, _groupModify, _inputNotify, _inputDesc, _checkAutoPass, _selectLevel, _selectPower,
-        _menuLevels, _menuPowers, _btnModify, _groupUserInfo, _groupChangeJob, _selectJob, _menuJobs, _itemMember,
-        _itemRequest, _itemNotifyDate, _itemNotify;
+        _groupNotify, _listNotify, _groupRequest, _listRequest, _btnShowRequest, _hintQuest, _btnSign,
+        _hintSign, _btnShop, _btnFight, _txtBossCount, _hintActivity, _groupActivity, _btnDeleteGuild,
+        _btnQuit, _btnShowModify, _groupModify, _inputNotify, _inputDesc, _checkAutoPass, _selectLevel,
+        _selectPower, _menuLevels, _menuPowers, _btnModify, _groupUserInfo, _groupChangeJob, _selectJob,
+        _menuJobs, _itemMember, _itemRequest, _itemNotifyDate, _itemNotify;
 
     Ref<DBGuild> guild;
     Ref<DBSetupGuild> setup;
@@ -55,7 +49,8 @@ private:
     void Start() override;
     void Reload();
     void ShowInfo(const MsgGetGuildInfo& reply);
-    void ShowGuild(const Ref<DBGuild>& record, const Refs<DBGuildMember>& users, const Refs<DBGuildRecord>& records);
+    void ShowGuild(const Ref<DBGuild>& record, const Refs<DBGuildMember>& users,
+                   const Refs<DBGuildRecord>& records);
     void ShowMember(const Ref<DBGuildMember>& member);
     bool ViewingMe() const;
     std::string ViewName() const;
