@@ -560,6 +560,7 @@ void SetupLabel(Label* l, const pugi::xml_node& el, std::string_view textKey = "
     l->SetWrap(Bool(el, "wrap", true));
     l->SetRich(Bool(el, "rich", true));
     l->SetLineSpacing(Num(el, "line-spacing", 1));
+    l->SetMaxLines(static_cast<int>(Num(el, "lines", 0)));
     if (el.attribute("outline"))
         l->SetOutline(Colour(el, "outline", {0, 0, 0, 1}), Num(el, "outline-width", 1));
     if (el.attribute("sprites")) l->SetSprites(LoadSheet(el.attribute("sprites").value()));
