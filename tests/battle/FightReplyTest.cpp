@@ -101,12 +101,16 @@ TEST_F(FightReplyTest, ARefusedEndMessageEndsTheFightAsLost) {
 }
 
 TEST_F(FightReplyTest, AnUnansweredEndMessageEndsTheFightAfterTenSeconds) {
-    Round(6);
+    PageFight* page = Round(6);
+    while (page->endMessages == 0) engine.Step(1.0 / 60);
+    const double sentAt = engine.Time().time;
     ASSERT_NE(Next<MsgEndRoundFight>(), nullptr);
-    engine.Run(8.0);
-    EXPECT_TRUE(ends.empty());
-    engine.Run(4.0);
-    EXPECT_EQ(ends, std::vector<bool>{false});
+    while (ends.empty() && engine.Time().time - sentAt < 30) engine.Step(1.0 / 60);
+    ASSERT_EQ(ends, std::vector<bool>{false});
+    // Ten seconds of waiting, then the curtain closes.
+    const double waited = engine.Time().time - sentAt;
+    EXPECT_GE(waited, 10.0);
+    EXPECT_LE(waited, 11.5);
 }
 
 }  // namespace
