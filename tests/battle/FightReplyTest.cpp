@@ -5,6 +5,7 @@
 #include "BattlePages.h"
 #include "battle/PageFight.h"
 #include "battle/rules/SampleFight.h"
+#include "framework/UniHelper.h"
 
 namespace scripts::battle_test {
 namespace {
@@ -22,6 +23,7 @@ class FightReplyTest : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
+        UniHelper::Seed(2);
         UniPage::Register<PageFight>();
         config.setupFight->heroBaseSpeed = 1.5f;
         config.setupFight->roundHeroDie = 1;
