@@ -18,6 +18,12 @@ Answer Refuse(std::string text) {
     return a;
 }
 
+Answer Filed(std::string text) {
+    Answer a = Refuse(std::move(text));
+    a.keep = true;
+    return a;
+}
+
 std::string PushFrame(std::string_view controller, std::string_view action, std::string data) {
     scripts::SocketMessage m;
     m.controller = controller;

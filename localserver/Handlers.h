@@ -41,12 +41,15 @@ Door DoorOf(std::string_view controller);
 
 // What a request is answered with.
 struct Answer {
-    int code = 0;  // 0 success, 1 refusal
-    Text msg;      // the refusal's text
-    Text data;     // the success's message object as JSON
+    int code = 0;       // 0 success, 1 refusal
+    Text msg;           // the refusal's text
+    Text data;          // the success's message object as JSON
+    bool keep = false;  // a refusal whose changes and pushes stand: the request was filed, not granted
 };
 
 Answer Refuse(std::string text);
+// Such a refusal, as for a request that now waits for someone else's decision.
+Answer Filed(std::string text);
 template <class T>
 Answer Ok(const T& message) {
     Answer a;

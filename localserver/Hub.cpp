@@ -82,7 +82,7 @@ bool Hub::Handle(Session& session, std::string_view frame) {
         Log(LogLevel::Error, "处理 " + request->action.str() + " 时出错: " + e.what());
         answer = Refuse("服务器内部错误。");
     }
-    bool success = answer.code == 0;
+    bool success = answer.code == 0 || answer.keep;
     if (!state_.Commit(success)) {
         Log(LogLevel::Error, "存档失败: " + state_.StorePath());
         answer = Refuse("服务器存档失败，请稍后再试。");

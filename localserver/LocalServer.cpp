@@ -13,13 +13,14 @@
 #include "localserver/Http.h"
 #include "localserver/Hub.h"
 #include "localserver/Log.h"
+#include "localserver/Residents.h"
 #include "localserver/State.h"
 #include "localserver/Store.h"
 #include "localserver/Tables.h"
 #include "localserver/Ticker.h"
 #include "localserver/UpdateFiles.h"
-#include "localserver/controllers/CommerceRules.h"
 #include "localserver/WorldSim.h"
+#include "localserver/controllers/CommerceRules.h"
 
 namespace localserver {
 
@@ -37,6 +38,7 @@ struct LocalServer::Impl {
     HttpServer http;
     Ticker ticker;
     WorldSim world;
+    Residents residents;
     std::thread thread;
     bool stopped = false;
     unsigned short httpPort = 0, gamePort = 0, worldPort = 0;
@@ -50,7 +52,8 @@ struct LocalServer::Impl {
           update(o.updateDir),
           http(io, [this](const HttpRequest& r) { return Route(r); }),
           ticker(hub),
-          world(hub) {
+          world(hub),
+          residents(hub) {
         AddAllHandlers(handlers);
     }
 
@@ -92,6 +95,7 @@ void LocalServer::Start() {
     impl->ticker.Start();
     StartDayTurn(impl->hub);
     impl->world.Start();
+    impl->residents.Start();
 
     Impl* raw = impl.get();
     impl->thread = std::thread([raw] { raw->io.run(); });
@@ -105,6 +109,7 @@ void LocalServer::Stop() {
     boost::asio::post(raw->io, [raw] {
         raw->ticker.Stop();
         raw->world.Stop();
+        raw->residents.Stop();
         raw->clock.Clear();
         raw->http.Shutdown();
         raw->hub.Shutdown();

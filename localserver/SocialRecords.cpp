@@ -4,6 +4,7 @@
 
 namespace localserver {
 
-VELKOR_DEFINE_RECORDS(SocialRecords, SavedSocial, SharedSocial)
+VELKOR_DEFINE_RECORDS(SocialRecords, SavedGuild, SavedSocial, SharedSocial, ResidentRow, GuildRow, MailRow,
+                      SocialTable, VeteranFriends, VeteranGuild)
 
 }  // namespace localserver

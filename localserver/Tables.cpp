@@ -412,6 +412,16 @@ Tables Tables::Load(const std::filesystem::path& folder) {
     LoadEquips(t, folder);
     LinkCommerce(t, link, folder);
 
+    t.social = Read<SocialTable>(folder, "Social.json");
+    Require(t.social.setupGuild && t.social.boss && t.social.boss->roleData, folder, "Social.json",
+            "the alliance tuning record and the boss");
+    link.Entries(t.social.setupGuild->guildSignItemList, "Social.json", "setupGuild sign-in");
+    link.Entries(t.social.setupGuild->guildBossItemList, "Social.json", "setupGuild boss");
+    for (auto& mail : t.social.newcomerMails) {
+        Require(mail != nullptr, folder, "Social.json", "an empty mail");
+        link.Entries(mail->items, "Social.json", "mail " + mail->name.str());
+    }
+
     for (const auto& line : t.stories.stories) {
         Require(line != nullptr, folder, "Stories.json", "an empty line");
         std::string where = "line " + std::to_string(line->id);

@@ -5,6 +5,7 @@
 
 #include "localserver/Handlers.h"
 #include "localserver/Players.h"
+#include "localserver/Social.h"
 #include "localserver/State.h"
 #include "localserver/controllers/CommerceRules.h"
 #include "localserver/controllers/Controllers.h"
@@ -28,6 +29,8 @@ constexpr Area kAreas[] = {
     {HintType::活动, ActivityHint},
     {HintType::任务, TaskHint},
     {HintType::VIP, VipHint},
+    {HintType::社交, SocialHint},
+    {HintType::联盟, GuildHint},
 };
 
 bool Lit(Call& call, HintType type) {

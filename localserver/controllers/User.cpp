@@ -7,6 +7,7 @@
 #include "localserver/Heroes.h"
 #include "localserver/Players.h"
 #include "localserver/Rewards.h"
+#include "localserver/Social.h"
 #include "localserver/State.h"
 #include "localserver/controllers/Controllers.h"
 #include "records/Enums.h"
@@ -41,6 +42,11 @@ Answer Enter(Call& call, MsgEnter& m) {
     m.setupTrial = setup.setupTrial;
     m.setupActivity = setup.setupActivity;
     m.directGifts.SetEmpty();
+    // A player with a role finds the residents, the first mails and a veteran's alliance waiting.
+    if (user.state == 0) {
+        SeedServer(state);
+        SeedPlayer(state, *player);
+    }
     m.user = OwnUser(user, m.token);
     call.Bind(account->id, user.id, m.token.str());
     return Ok(m);
@@ -144,7 +150,8 @@ Answer Chat(Call& call, MsgChat& m) {
     State& state = call.state();
     SavedPlayer& me = call.me();
     const DBUser& user = *me.user;
-    std::size_t length = CharacterCount(m.content);
+    // Counted in UTF-16 units, as the client counts before sending.
+    std::size_t length = Utf16Length(m.content);
     int maxLength = state.tables().rules.chatMaxLength;
     if (length == 0) return Refuse("请输入聊天内容。");
     if (length > static_cast<std::size_t>(maxLength))
