@@ -53,6 +53,7 @@ void PageCall::Start() {
         _groupResult, [this](const TouchEvent&) { ClickGroupResult(); }, false);
     UniTransform::AddClick(
         _groupHelp.FindChild("bg"), [this](const TouchEvent&) { ClickBtnCloseHelp(); }, false);
+    view_ = _pageView.FindChild("Viewport").GetOrAdd<PageView>();
     if (PageView* view = View()) {
         view->init();
         view->OnPageChanged = [this](int page) { OnPageChanged(page); };

@@ -34,6 +34,7 @@ private:
     int showIndex = 0;
     int reveal = 0;  // the number of the running reveal; a step of an older one does nothing
     bool paused = false;
+    PageView* view_ = nullptr;  // the pools' paging view, on "_pageView/Viewport"
 
     void Start() override;
     void GetData();
