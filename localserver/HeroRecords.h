@@ -36,7 +36,7 @@ struct SharedHero {
 VELKOR_RECORD(SharedHero, version, lastEquipId)
 
 // One piece that a player starts with: a template in a quality, star and strengthening level,
-// worn by the first owned hero of role `wornBy` when that is above 0 and such a hero exists.
+// worn by the hero in line-up slot `wornBy` (1 to 5) when there is one; 0 leaves it free.
 struct EquipSeed {
     int equipId{};
     int quality{};

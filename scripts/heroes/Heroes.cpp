@@ -2,6 +2,8 @@
 
 #include "framework/ui/UniPage.h"
 #include "heroes/call/PageCall.h"
+#include "heroes/equip/EquipInfo.h"
+#include "heroes/equip/PageEquip.h"
 #include "heroes/gethero/PageGetHero.h"
 #include "heroes/hero/PageHero.h"
 #include "heroes/list/ListHeros.h"
@@ -23,6 +25,10 @@ void RegisterHeroes(GameUi& ui) {
         if (!drop) return;
         if (PageGetHero* page = UniPage::Show<PageGetHero>(true)) page->Init(*drop);
     };
+
+    // Equipment: the page, and the tooltip's equipment box drawn as the equipment panel.
+    UniPage::Register<PageEquip>();
+    Manager::GetHooks().equipInfo = EquipInfo::FillHintBox;
 }
 
 }  // namespace scripts
