@@ -55,6 +55,24 @@ struct EquipTable {
 };
 VELKOR_RECORD(EquipTable, equips, suits, starter)
 
+// One entry of the heroes a veteran starts with (Veteran.json `heroes`): `count` copies of the role
+// at that level and star, the first of them in slot `pos` (0: none).
+struct VeteranHero {
+    int roleId{};
+    int level{};
+    int star{};
+    int pos{};
+    int count{};
+    scripts::Text skillLevels;
+};
+VELKOR_RECORD(VeteranHero, roleId, level, star, pos, count, skillLevels)
+
+// Veteran.json `heroes` as read.
+struct VeteranHeroes {
+    scripts::Refs<VeteranHero> heroes;
+};
+VELKOR_RECORD(VeteranHeroes, heroes)
+
 // data/Roles.json: hero templates (ids 1 to 999), monsters (1001 on) and bosses (2001 on).
 // `skillIds` names the skills in order; loading fills `skillList`.
 struct RoleTable {
