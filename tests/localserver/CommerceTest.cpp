@@ -299,3 +299,23 @@ TEST_F(CommerceTest, CumulativeSignRowsAndNoviceTasksPayOnlyWhenReached) {
 
 }  // namespace
 }  // namespace localserver::test
+
+namespace localserver::test {
+namespace {
+
+TEST_F(CommerceTest, AnOnlineRewardIsClaimableOnceItsTimeIsReached) {
+    Start();
+    auto client = Player();
+    // The first reward needs five minutes online.
+    EXPECT_EQ(client->Ask(scripts::MsgGetActivityOnLineReward{.id = 1}).code, 1);
+    server_->Advance(300'000).wait();
+    auto info = AskOk(*client, scripts::MsgGetActivityOnLineInfo{});
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->onlineTime, 300);
+    EXPECT_EQ(client->Ask(scripts::MsgGetActivityOnLineReward{.id = 1}).code, 0);
+    EXPECT_EQ(client->Ask(scripts::MsgGetActivityOnLineReward{.id = 1}).code, 1);
+    EXPECT_EQ(client->Ask(scripts::MsgGetActivityOnLineReward{.id = 2}).code, 1);
+}
+
+}  // namespace
+}  // namespace localserver::test
