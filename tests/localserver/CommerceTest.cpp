@@ -3,6 +3,7 @@
 
 #include "TestClient.h"
 #include "records/CommerceMessages.h"
+#include "records/SocialMessages.h"
 
 namespace localserver::test {
 namespace {
@@ -184,6 +185,13 @@ TEST_F(CommerceTest, MidnightPushesTheResetAndANewDayOpensTheDailyClaims) {
     auto activity = AskOk(*client, MsgGetActivityInfo{});
     ASSERT_TRUE(activity && activity->activityInfo);
     EXPECT_EQ(activity->activityInfo->月卡天数, 29);
+    // The card's day arrives by mail, with its 100 ingots attached.
+    auto mails = AskOk(*client, MsgGetMails{});
+    ASSERT_TRUE(mails);
+    ASSERT_FALSE(mails->mails.empty());
+    EXPECT_EQ(mails->mails[0]->name, "月卡奖励");
+    EXPECT_NE(mails->mails[0]->itemInfo.str().find("100"), std::string::npos)
+        << mails->mails[0]->itemInfo.str();
 }
 
 TEST_F(CommerceTest, DailyTasksCountTodaysPlayAndChestsOpenOnTheirPoints) {
