@@ -46,19 +46,6 @@ protected:
         Frames(3);
         return panel;
     }
-    // Runs until the reward pop-up has been asked for `n` times in all.
-    bool Rewarded(int n) {
-        return Run([&] {
-            engine::Node items = UniPage::GetPage("PageGetItems");
-            return items && ++rewards >= 0 && CountItems() >= n;
-        });
-    }
-    int CountItems() {
-        // Each claim opens or refills the one reward pop-up; counting the player's record updates
-        // tells the claims apart.
-        return rec.Count("updateMyInfo");
-    }
-    int rewards = 0;
 };
 
 TEST_F(PagesTest, EveryPageBindsItsTemplateAndShowsItself) {
