@@ -198,6 +198,15 @@ TEST_F(WorldViewTest, ATapOnFreeGroundWalksThere) {
     EXPECT_EQ(view->me->CurrentCell(), (Cell{2, -2, 0}));
 }
 
+TEST_F(WorldViewTest, AFrameDrawsOnlyTheGroundInView) {
+    Enter();
+    engine.Step(1.0 / 60);
+    // Two ground layers of 100 x 100 tiles; about 31 x 17 cells are in view.
+    const engine::DrawStats stats = engine::DrawScene(engine.GetWorld(), nullptr);
+    EXPECT_GT(stats.quads, 2 * 31 * 17);
+    EXPECT_LT(stats.quads, 2 * 34 * 20 + 400);
+}
+
 TEST_F(WorldViewTest, TheScenePageBindsEverything) {
     SceneWorld* page = UniPage::Show<SceneWorld>(true);
     ASSERT_NE(page, nullptr);
