@@ -55,7 +55,9 @@ void SeedRobots(Call& call) {
         u->id = 800001 + i;
         u->nickName = t.robotNames[static_cast<std::size_t>(i) % t.robotNames.size()];
         if (i >= static_cast<int>(t.robotNames.size())) u->nickName = u->nickName.str() + std::to_string(i);
-        u->level = std::max(5, 60 - i);
+        // The best field five heroes at level 60; the last ten, just above a newcomer, one raw recruit.
+        const int fromBottom = count - 1 - i;
+        u->level = fromBottom < 10 ? 1 + fromBottom / 4 : std::max(5, 60 - i);
         u->face = 1 + i % 6;
         u->sex = u->face <= 3 ? 0 : 1;
         u->vip = (count - i) / 6;
@@ -65,7 +67,8 @@ void SeedRobots(Call& call) {
         u->createTime = call.NowText();
         u->blacks = "";
         robot->heros.SetEmpty();
-        const int heroCount = std::min<int>(5, static_cast<int>(t.robotHeroes.size()));
+        const int heroCount =
+            std::min<int>(fromBottom < 10 ? 1 : 5, static_cast<int>(t.robotHeroes.size()));
         for (int k = 0; k < heroCount; ++k) {
             const auto& f = t.robotHeroes[static_cast<std::size_t>((i + k * 3) % t.robotHeroes.size())];
             if (auto h = RobotHero(call.state().tables(), *f, u->id * 10 + k, u->level, k + 1))
