@@ -404,7 +404,8 @@ Ref<DBUserMail> MakeMail(State& state, const MailRow& row, std::int64_t now) {
     mail->id = ++Shared(state).lastMailId;
     mail->readed = row.readed;
     mail->geted = row.geted;
-    mail->createTime = Clock::Format(now - static_cast<std::int64_t>(row.hoursAgo) * 3'600'000);
+    // A mail of the table arrived a minute before it is first seen, or its hours before that.
+    mail->createTime = Clock::Format(now - 60'000 - static_cast<std::int64_t>(row.hoursAgo) * 3'600'000);
     mail->name = row.name;
     mail->content = row.content;
     std::string info;

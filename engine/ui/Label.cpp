@@ -1,5 +1,6 @@
 #include "engine/ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -76,6 +77,13 @@ void Label::SetLineSpacing(float s) {
     Changed();
 }
 
+void Label::SetMaxLines(int lines) {
+    lines = std::max(0, lines);
+    if (lines == maxLines_) return;
+    maxLines_ = lines;
+    Changed();
+}
+
 void Label::SetOutline(glm::vec4 color, float width) {
     outlineColor_ = color;
     outlineWidth_ = width;
@@ -120,7 +128,39 @@ void Label::EnsureLayout(float width) const {
         return sp->h > 0 ? static_cast<float>(s) * static_cast<float>(sp->w) / static_cast<float>(sp->h)
                          : static_cast<float>(s);
     };
-    lines_ = LayoutText(ParseRichText(text_, rich_), size_, width, wrap_ && width > 0, lineSpacing_, m);
+    std::vector<TextRun> runs = ParseRichText(text_, rich_);
+    for (TextRun& r : runs) {
+        // A picture the sheet lacks reads as the tag that asked for it.
+        if (r.sprite < 0) continue;
+        if (r.sprite < static_cast<int>(sprites_.size()) && sprites_[static_cast<size_t>(r.sprite)]) continue;
+        r.text = Utf8To32("<sprite=" + std::to_string(r.sprite) + ">");
+        r.sprite = -1;
+    }
+    lines_ = LayoutText(runs, size_, width, wrap_ && width > 0, lineSpacing_, m);
+    if (maxLines_ > 0 && lines_.size() > static_cast<size_t>(maxLines_)) {
+        lines_.resize(static_cast<size_t>(maxLines_));
+        TextLine& last = lines_.back();
+        const int s = last.glyphs.empty() ? size_ : last.glyphs.back().size;
+        const float dots = m.advance(U'…', s);
+        auto end = [&] {
+            return last.glyphs.empty() ? 0.f : last.glyphs.back().x + last.glyphs.back().advance;
+        };
+        while (!last.glyphs.empty() &&
+               (last.glyphs.back().cp == U'\n' || (width > 0 && end() + dots > width)))
+            last.glyphs.pop_back();
+        PlacedGlyph g;
+        g.cp = U'…';
+        g.x = end();
+        g.advance = dots;
+        g.size = s;
+        g.index = last.glyphs.empty() ? 0 : last.glyphs.back().index + 1;
+        if (!last.glyphs.empty()) {
+            g.color = last.glyphs.back().color;
+            g.hasColor = last.glyphs.back().hasColor;
+        }
+        last.glyphs.push_back(g);
+        last.width = g.x + g.advance;
+    }
     blockHeight_ = 0;
     for (auto& l : lines_) blockHeight_ += l.height;
     layoutWidth_ = width;

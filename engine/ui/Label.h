@@ -4,7 +4,9 @@
 // the display's real resolution. With `rich` on, colour, size and bold tags and
 // <sprite=N> pictures (from `sprites`, 0 to 9 the digits and 10 the colon) are read; see
 // TextLayout.h. The layout is cached and redone only when the text, the size or the
-// width changes.
+// width changes. A <sprite=N> whose picture the sheet lacks is drawn as the text of its tag. With
+// a line limit, the lines past it are left out and the last line shown ends with an ellipsis, so
+// that a text of any length (line breaks included) keeps to its box.
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,9 @@ public:
     bool Rich() const { return rich_; }
     void SetRich(bool r);
     float LineSpacing() const { return lineSpacing_; }
+    // The most lines shown; 0 for no limit.
+    int MaxLines() const { return maxLines_; }
+    void SetMaxLines(int lines);
     void SetLineSpacing(float s);
     void SetOutline(glm::vec4 color, float width);
     float OutlineWidth() const { return outlineWidth_; }
@@ -80,6 +85,7 @@ private:
     bool wrap_{true};
     bool rich_{true};
     float lineSpacing_{1};
+    int maxLines_{0};
     glm::vec4 outlineColor_{0, 0, 0, 1};
     float outlineWidth_{0};
     std::shared_ptr<FontFace> face_;

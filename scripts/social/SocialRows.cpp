@@ -1,0 +1,88 @@
+#include "social/SocialRows.h"
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/Widgets.h"
+#include "framework/ui/UniTransform.h"
+
+namespace scripts::social {
+
+engine::Node Path(engine::Node node, std::string_view path) {
+    while (node && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        node = node.FindChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return node;
+}
+
+engine::Node Content(engine::Node list) {
+    engine::Node content = list.FindChild("content");
+    return content ? content : list;
+}
+
+engine::Node AddRow(engine::Node list, engine::Node row) {
+    engine::Node copy = UniTransform::Instantiate(row);
+    UniTransform::AddChild(Content(list), copy);
+    copy.SetPosition({0, 0, 0});
+    copy.SetActive(true);
+    return copy;
+}
+
+void ClearRows(engine::Node list) {
+    UniTransform::ClearChildren(Content(list));
+}
+
+int RowCount(engine::Node list) {
+    return Content(list).ChildCount();
+}
+
+engine::Node FirstRow(engine::Node list) {
+    return Content(list).Child(0);
+}
+
+void GlideTo(engine::Node scroll, float to, float time) {
+    auto* view = scroll.Get<engine::ScrollView>();
+    if (!view) return;
+    engine::Node node = scroll;
+    auto step = engine::Tween::Float(
+        scroll,
+        [node] {
+            auto* v = node.Get<engine::ScrollView>();
+            return v ? v->VerticalPosition() : 0.f;
+        },
+        [node](float y) {
+            if (auto* v = node.Get<engine::ScrollView>()) v->SetVerticalPosition(y);
+        },
+        to, time);
+    UniTransform::CreateTween(scroll)->Insert(0, step);
+}
+
+std::string OneLine(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return out;
+}
+
+std::string InRichText(std::string_view text) {
+    std::string out;
+    for (char c : OneLine(text)) {
+        if (c == '<')
+            out += "＜";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::size_t Utf16Length(std::string_view text) {
+    std::size_t n = 0;
+    for (char c : text) {
+        auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) == 0x80) continue;
+        n += b >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+}  // namespace scripts::social

@@ -1,0 +1,212 @@
+// The chat panel on its real template: where a send goes and what stops it, the lists and their
+// limit, blocked players, the red dots, the private chat that another page opens, and Chinese
+// typed through an input method.
+
+#include "SocialPages.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Widgets.h"
+#include "social/chat/PageChat.h"
+#include "social/friend/PageFriend.h"
+#include "social/guild/PageGuild.h"
+#include "social/guild/PageGuildList.h"
+
+namespace scripts::social_test {
+namespace {
+
+class ChatPageTest : public PageFixture {
+protected:
+    PageChat* Chat() {
+        PageChat* page = Open<PageChat>();
+        engine.Step(1.0 / 60);
+        return page;
+    }
+    static Ref<DBUser> Player(int id, std::string name) {
+        auto u = std::make_shared<DBUser>();
+        u->id = id;
+        u->nickName = std::move(name);
+        u->face = 4;
+        return u;
+    }
+    static MsgChat Line(int kind, Ref<DBUser> sender, std::string content) {
+        MsgChat m;
+        m.kind = kind;
+        m.sender = std::move(sender);
+        m.content = std::move(content);
+        return m;
+    }
+    void Push(const MsgChat& line) {
+        UniBus::Post(line);
+        engine.Step(1.0 / 60);
+    }
+    static int Rows(PageChat* page, std::string_view scroll) {
+        return At(page->GetNode(), std::string("_groupDetail/dialog/") + std::string(scroll) + "/content").ChildCount();
+    }
+    static int TickerRows(PageChat* page) {
+        return At(page->GetNode(), "_groupSimple/_simpleScrollView/content").ChildCount();
+    }
+    void Type(PageChat* page, const std::string& text) {
+        UniTransform::SetText(At(page->GetNode(), "_groupDetail/dialog/_groupInput/_inputChat"), text);
+    }
+    // Sends the typed text on the private channel with a partner; the request that went out, or null.
+    Ref<MsgChat> SendPrivately(PageChat* page, const std::string& text) {
+        Type(page, text);
+        Tap(page, "ClickBtnSend");
+        if (socket->PendingCount() == 0) return nullptr;
+        auto sent = Next<MsgChat>();
+        MsgChat reply = *sent;
+        reply.sender = Player(config.me->id, "曹孟德");
+        Answer(reply);
+        return sent;
+    }
+};
+
+TEST_F(ChatPageTest, EveryTemplateBindsEverything) {
+    ExpectAudited(*Open<PageChat>());
+    ExpectAudited(*Open<PageFriend>());
+    ExpectAudited(*Open<PageGuild>());
+    ExpectAudited(*Open<PageGuildList>());
+}
+
+TEST_F(ChatPageTest, TheAllTabSendsToTheWorldWhichThenMakesOneWait) {
+    PageChat* page = Chat();
+    EXPECT_EQ(page->Kind(), 2);
+    Type(page, "天下英雄，唯使君与操耳");
+    Tap(page, "ClickBtnSend");
+    auto sent = Next<MsgChat>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->kind, 2);
+    EXPECT_EQ(sent->targetId, 0);
+    EXPECT_EQ(sent->content, "天下英雄，唯使君与操耳");
+    MsgChat reply = *sent;
+    reply.sender = Player(7, "曹孟德");
+    Answer(reply);
+    EXPECT_EQ(Rows(page, "_scrollView0"), 1);
+    EXPECT_EQ(Rows(page, "_scrollView2"), 1);
+    EXPECT_EQ(TickerRows(page), 1);
+    EXPECT_EQ(UniTransform::GetText(At(page->GetNode(), "_groupDetail/dialog/_groupInput/_inputChat")), "");
+
+    Type(page, "再说一句");
+    Tap(page, "ClickBtnSend");
+    EXPECT_EQ(socket->PendingCount(), 0u);
+    EXPECT_TRUE(LastToast().starts_with("距离下次世界频道发言还有")) << LastToast();
+}
+
+TEST_F(ChatPageTest, ALineIsMeasuredInUtf16UnitsWithItsEmoteTags) {
+    PageChat* page = Chat();
+    page->EventChatUser(Player(50, "孙仲谋"), false);
+    ASSERT_EQ(page->Kind(), 4);
+    struct Row {
+        std::string text;
+        bool sent;
+    };
+    std::string forty, thirtySix, rare20;
+    for (int i = 0; i < 40; ++i) forty += "汉";
+    for (int i = 0; i < 36; ++i) thirtySix += "汉";
+    for (int i = 0; i < 20; ++i) rare20 += "𠀋";
+    for (const Row& row : {Row{forty, true}, Row{forty + "汉", false}, Row{thirtySix + "<sprite=1>", false},
+                           Row{rare20, true}, Row{rare20 + "𠀋", false}, Row{"", false}}) {
+        auto sent = SendPrivately(page, row.text);
+        EXPECT_EQ(sent != nullptr, row.sent) << row.text;
+        if (sent) {
+            EXPECT_EQ(sent->targetId, 50);
+        } else {
+            EXPECT_EQ(LastToast(), row.text.empty() ? "请输入聊天内容。" : "聊天内容不能大于40个字符。") << row.text;
+        }
+    }
+}
+
+TEST_F(ChatPageTest, ListsKeepTheirNewestTwentyAndBlockedPlayersAreShownNowhere) {
+    PageChat* page = Chat();
+    for (int i = 0; i < 21; ++i) Push(Line(2, Player(50, "孙仲谋"), "第" + std::to_string(i) + "句"));
+    Push(Line(1, nullptr, "系统公告"));
+    EXPECT_EQ(Rows(page, "_scrollView2"), 20);
+    EXPECT_EQ(Rows(page, "_scrollView1"), 1);
+    EXPECT_EQ(Rows(page, "_scrollView0"), 20);
+    EXPECT_EQ(TickerRows(page), 20);
+    EXPECT_EQ(UniTransform::GetText(At(At(page->GetNode(), "_groupDetail/dialog/_scrollView2/content").Child(0), "group/talk/text")),
+              "第1句");
+
+    config.me->blacks = "3,50";
+    const std::string before = UniTransform::GetText(
+        At(page->GetNode(), "_groupSimple/_simpleScrollView/content").Child(19).FindChild("text"));
+    Push(Line(2, Player(50, "孙仲谋"), "看不见"));
+    EXPECT_EQ(UniTransform::GetText(
+                  At(page->GetNode(), "_groupSimple/_simpleScrollView/content").Child(19).FindChild("text")),
+              before);
+    config.me->blacks = "";
+    Push(Line(2, Player(50, "孙仲谋"), "又看见了"));
+    EXPECT_NE(UniTransform::GetText(
+                  At(page->GetNode(), "_groupSimple/_simpleScrollView/content").Child(19).FindChild("text")),
+              before);
+}
+
+TEST_F(ChatPageTest, APrivateLineLightsItsDotsUntilItsTabIsOpened) {
+    PageChat* page = Chat();
+    engine::Node node = page->GetNode();
+    Push(Line(4, Player(50, "孙仲谋"), "在吗"));
+    EXPECT_TRUE(At(node, "_groupDetail/dialog/tabs/_tab@4").FindChild("_hintPrivate").ActiveSelf());
+    EXPECT_TRUE(node.FindChild("_groupSimple").FindChild("_hintChat").ActiveSelf());
+    Push(Line(4, Player(7, "曹孟德"), "我自己说的"));
+    TouchEvent tab;
+    tab.sender = At(node, "_groupDetail/dialog/tabs/_tab@4");
+    page->GetClass().FindClick("ClickTab")->call(*page, tab);
+    EXPECT_FALSE(At(node, "_groupDetail/dialog/tabs/_tab@4").FindChild("_hintPrivate").ActiveSelf());
+    EXPECT_FALSE(node.FindChild("_groupSimple").FindChild("_hintChat").ActiveSelf());
+}
+
+TEST_F(ChatPageTest, APrivateChatFromAnotherPageGivesThePageItsPlaceBackWhenItCollapses) {
+    PageChat* page = Chat();
+    engine::Node chat = page->GetNode();
+    engine::Node other = UniPage::Show("PageGuildList", true);
+    ASSERT_TRUE(other);
+    const int place = chat.SiblingIndex();
+    ASSERT_LT(place, other.SiblingIndex());
+
+    UniBus::Post<BusEventType::EventChatUser>(Player(50, "很长很长很长很长的名字\n第二行"), true);
+    engine.Run(0.5);
+    EXPECT_TRUE(page->Expanded());
+    EXPECT_GT(chat.SiblingIndex(), other.SiblingIndex()) << "expanded, the panel is in front";
+    EXPECT_EQ(page->Kind(), 4);
+    EXPECT_EQ(UniTransform::GetText(At(chat, "_groupDetail/dialog/_groupInput/_inputChat/placeholder")),
+              "正与很长很长很长很长的名字 第二行聊天...");
+
+    Tap(page, "ClickBtnClose");
+    engine.Run(0.5);
+    EXPECT_FALSE(page->Expanded());
+    EXPECT_EQ(chat.SiblingIndex(), place);
+    EXPECT_LT(chat.SiblingIndex(), other.SiblingIndex());
+}
+
+TEST_F(ChatPageTest, ChineseIsComposedInTheFieldBeforeItIsEntered) {
+    PageChat* page = Chat();
+    engine::Node input = At(page->GetNode(), "_groupDetail/dialog/_groupInput/_inputChat");
+    page->GetNode().FindChild("_groupDetail").SetActive(true);
+    engine.Step(1.0 / 60);
+    auto* field = input.Get<engine::InputField>();
+    ASSERT_NE(field, nullptr);
+    engine.Service<engine::EventSystem>().SetSelected(input);
+    engine.Step(1.0 / 60);
+    ASSERT_TRUE(field->Focused());
+    auto type = [&](std::string text, engine::InputEvent::Type kind) {
+        engine::InputEvent e;
+        e.type = kind;
+        e.text = std::move(text);
+        engine.Service<engine::Input>().Push(e);
+        engine.Step(1.0 / 60);
+    };
+    type("zhang", engine::InputEvent::Type::Editing);
+    EXPECT_EQ(field->Text(), "");
+    EXPECT_EQ(field->textNode.Get<engine::Label>()->Text(), "zhang") << "the composition shows in the field";
+    type("", engine::InputEvent::Type::Editing);
+    type("张", engine::InputEvent::Type::Text);
+    type("fei", engine::InputEvent::Type::Editing);
+    EXPECT_EQ(field->textNode.Get<engine::Label>()->Text(), "张fei");
+    type("", engine::InputEvent::Type::Editing);
+    type("飞", engine::InputEvent::Type::Text);
+    EXPECT_EQ(UniTransform::GetText(input), "张飞");
+}
+
+}  // namespace
+}  // namespace scripts::social_test
