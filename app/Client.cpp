@@ -25,6 +25,7 @@
 #include "framework/ui/PageRegistry.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
+#include "heroes/HeroPrefs.h"
 #include "heroes/Heroes.h"
 #include "libs/LibsComponents.h"
 #include "platform/DesktopNative.h"
@@ -163,10 +164,14 @@ std::optional<Placement> Place(const ClientOptions& options, std::string& error)
     }
     engine::DataFolders folders = engine::LocateDataFolders(options.data, options.packaged);
     // A data folder that holds a packed set of its own (copied or downloaded) wins over the build's.
+    // Its manifest is written last, so a copy that was cut short leaves none and is not taken.
     std::error_code ec;
     const std::string platform(engine::kPlatformName);
-    const fs::path& root =
-        fs::exists(folders.writable / platform / platform, ec) ? folders.writable : folders.packaged;
+    const fs::path own = folders.writable / platform;
+    const fs::path& root = fs::exists(own / platform, ec) &&
+                                   fs::exists(own / std::string(scripts::UniUpdate::updateInfoFile), ec)
+                               ? folders.writable
+                               : folders.packaged;
     if (!KnownScene(options.scene, root / platform)) {
         error = "unknown scene \"" + options.scene + "\"";
         return std::nullopt;
@@ -339,6 +344,7 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     RegisterPages();
     // The features register their own pages and scenes and fill the hooks that lead to them.
     RegisterBattle(s.ui);
+    heroprefs::SetPreferences(s.preferences.get());
     RegisterHeroes(s.ui);
     RegisterWorld(s.ui);
     RegisterSocial(s.ui);

@@ -17,7 +17,8 @@
 // Client first destroys the scene, while the services its pages use still live.
 //
 // The bundles are mounted from the data folder when it holds a packed set of its own (its
-// "android" folder with the manifest), else from the build's packaged assets folder.
+// "android" folder with the manifest bundle and the manifest, which a copy writes last), else
+// from the build's packaged assets folder.
 //
 // Main thread only. One Client at a time per engine.
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "localserver/Heroes.h"
 #include "localserver/State.h"
 
 namespace localserver {
@@ -46,21 +47,12 @@ void Seed(State& state, SavedPlayer& player, const Refs<EquipSeed>& seeds) {
 
 }  // namespace
 
-int PercentAddValue(int base, float percent, int count) {
-    const float factor = 1 + percent / 100;
-    const double result = static_cast<double>(base) * std::pow(static_cast<double>(factor), count);
-    const double rounded = std::nearbyint(result);
-    if (rounded > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (rounded < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(rounded);
-}
-
 int StrongMoney(const scripts::DBSetupEquip& setup, int level) {
-    return PercentAddValue(setup.equipStrongMoney, setup.equipStrongMoneyAddRate, level);
+    return GetPercentAddValue(setup.equipStrongMoney, setup.equipStrongMoneyAddRate, level);
 }
 
 int StrongStone(const scripts::DBSetupEquip& setup, int level) {
-    return PercentAddValue(setup.equipStrongStone, setup.equipStrongStoneAddRate, level);
+    return GetPercentAddValue(setup.equipStrongStone, setup.equipStrongStoneAddRate, level);
 }
 
 int StarNeed(const scripts::DBSetupEquip& setup, int star) {
@@ -91,18 +83,14 @@ Refs<DBUserEquip>& Equips(State& state, SavedPlayer& player) {
         player.hero->equips.SetEmpty();
         Seed(state, player, state.veteran() ? state.tables().veteranEquips : state.tables().equips.starter);
     }
+    for (auto& piece : player.hero->equips)
+        if (piece && piece->heroId != 0 && !FindHero(player, piece->heroId)) piece->heroId = 0;
     return player.hero->equips;
 }
 
 Ref<DBUserEquip> FindEquip(State& state, SavedPlayer& player, int id) {
     for (auto& piece : Equips(state, player))
         if (piece && piece->id == id) return piece;
-    return nullptr;
-}
-
-Ref<scripts::DBUserHero> FindHero(SavedPlayer& player, int id) {
-    for (auto& hero : player.heroes)
-        if (hero && hero->id == id) return hero;
     return nullptr;
 }
 
@@ -173,6 +161,8 @@ void RefreshHero(State& state, SavedPlayer& player, scripts::DBUserHero& hero) {
     std::stable_sort(worn.begin(), worn.end(), [](const auto& a, const auto& b) { return a->pos < b->pos; });
     hero.equipList = worn;
     hero.equipIds = ids;
+    localserver::RefreshHero(state.tables(), player, hero);
+    if (player.user) player.user->fightPower = LineUpPower(player);
 }
 
 Ref<scripts::DBUserHero> HeroReply(State& state, SavedPlayer& player, scripts::DBUserHero& hero) {

@@ -18,8 +18,6 @@ class State;
 // The prop template id of the strengthening stone (强化石).
 inline constexpr int kStrongStonePropId = 8;
 
-// base × (1 + percent / 100) ^ count, rounded as the client rounds, saturated to int.
-int PercentAddValue(int base, float percent, int count);
 // Silver and stones that strengthening a piece from `level` to the next costs.
 int StrongMoney(const scripts::DBSetupEquip& setup, int level);
 int StrongStone(const scripts::DBSetupEquip& setup, int level);
@@ -27,12 +25,11 @@ int StrongStone(const scripts::DBSetupEquip& setup, int level);
 int StarNeed(const scripts::DBSetupEquip& setup, int star);
 
 // The player's pieces, with the starting pieces given on first use (the veteran's under
-// --veteran).
+// --veteran). A piece whose wearer is no longer the player's (a hero consumed by a dismissal or a
+// star-up) is free again.
 Refs<scripts::DBUserEquip>& Equips(State& state, SavedPlayer& player);
 // The player's piece with this id, or null.
 Ref<scripts::DBUserEquip> FindEquip(State& state, SavedPlayer& player, int id);
-// The player's hero with this id, or null.
-Ref<scripts::DBUserHero> FindHero(SavedPlayer& player, int id);
 
 // A new piece of a template, valued; not yet owned.
 Ref<scripts::DBUserEquip> MakeEquip(State& state, const SavedPlayer& player, const scripts::DBEquip& equip,
@@ -43,7 +40,8 @@ void Revalue(const State& state, scripts::DBUserEquip& piece);
 Ref<scripts::DBUserEquip> Linked(const State& state, const scripts::DBUserEquip& piece);
 Refs<scripts::DBUserEquip> Linked(const State& state, const Refs<scripts::DBUserEquip>& pieces);
 
-// Brings the hero's equipment members up to date (equipIds, equipList) and its values with them.
+// Brings the hero's equipment members up to date (equipIds, equipList), then its fight values and
+// power (Heroes.h) and the player's fightPower with them.
 void RefreshHero(State& state, SavedPlayer& player, scripts::DBUserHero& hero);
 // The hero as a reply carries it: refreshed, with its worn pieces linked.
 Ref<scripts::DBUserHero> HeroReply(State& state, SavedPlayer& player, scripts::DBUserHero& hero);

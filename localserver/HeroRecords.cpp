@@ -4,7 +4,7 @@
 
 namespace localserver {
 
-VELKOR_DEFINE_RECORDS(HeroRecords, SavedHeroes, SharedHero, RoleTable, SkillTable, YokeTable, EquipSeed,
-                      EquipTable, CallTable)
+VELKOR_DEFINE_RECORDS(HeroRecords, SavedHeroes, SharedHero, VeteranHero, VeteranHeroes, RoleTable, SkillTable,
+                      YokeTable, EquipSeed, EquipTable, CallTable)
 
 }  // namespace localserver

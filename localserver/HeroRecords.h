@@ -36,7 +36,7 @@ struct SharedHero {
 VELKOR_RECORD(SharedHero, version, lastEquipId)
 
 // One piece that a player starts with: a template in a quality, star and strengthening level,
-// worn by the first owned hero of role `wornBy` when that is above 0 and such a hero exists.
+// worn by the hero in line-up slot `wornBy` (1 to 5) when there is one; 0 leaves it free.
 struct EquipSeed {
     int equipId{};
     int quality{};
@@ -54,6 +54,24 @@ struct EquipTable {
     scripts::Refs<EquipSeed> starter;
 };
 VELKOR_RECORD(EquipTable, equips, suits, starter)
+
+// One entry of the heroes a veteran starts with (Veteran.json `heroes`): `count` copies of the role
+// at that level and star, the first of them in slot `pos` (0: none).
+struct VeteranHero {
+    int roleId{};
+    int level{};
+    int star{};
+    int pos{};
+    int count{};
+    scripts::Text skillLevels;
+};
+VELKOR_RECORD(VeteranHero, roleId, level, star, pos, count, skillLevels)
+
+// Veteran.json `heroes` as read.
+struct VeteranHeroes {
+    scripts::Refs<VeteranHero> heroes;
+};
+VELKOR_RECORD(VeteranHeroes, heroes)
 
 // data/Roles.json: hero templates (ids 1 to 999), monsters (1001 on) and bosses (2001 on).
 // `skillIds` names the skills in order; loading fills `skillList`.

@@ -337,6 +337,26 @@ void GiveStartingHero(State& state, SavedPlayer& player) {
             GiveProp(state, player, *prop, 5 - BagCount(player, prop->id));
 }
 
+void GiveVeteranHeroes(State& state, SavedPlayer& player) {
+    auto list = scripts::FromJson<VeteranHeroes>("{\"heroes\":" + state.tables().veteran.heroes.str() + "}");
+    if (list) {
+        for (const auto& ref : list->heroes) {
+            if (!ref) continue;
+            const VeteranHero& entry = *ref;
+            for (int i = 0; i < std::max(1, entry.count); ++i) {
+                auto hero = AddHero(state, player, entry.roleId, entry.star);
+                if (!hero) continue;
+                hero->isNew = 0;
+                hero->level = std::max(1, entry.level);
+                if (i == 0) hero->pos = entry.pos;
+                if (!entry.skillLevels.empty()) hero->skillLevels = entry.skillLevels;
+            }
+        }
+    }
+    if (player.heroes.empty()) GiveStartingHero(state, player);
+    RefreshHeroes(state.tables(), player);
+}
+
 void RefreshHeroes(const Tables& tables, SavedPlayer& player) {
     auto obtained = ObtainedRoles(player);
     for (const auto& hero : player.heroes)

@@ -67,6 +67,8 @@ int LineUpPower(const SavedPlayer& player);
 Ref<scripts::DBUserHero> AddHero(State& state, SavedPlayer& player, int roleId, int star = 1);
 // The one hero a new role starts with, in slot 1; does nothing when the player has heroes.
 void GiveStartingHero(State& state, SavedPlayer& player);
+// The heroes of Veteran.json, for a veteran's new role; then the starting hero when it gave none.
+void GiveVeteranHeroes(State& state, SavedPlayer& player);
 // Recomputes every hero of the player and the player's fightPower.
 void RefreshHeroes(const Tables& tables, SavedPlayer& player);
 

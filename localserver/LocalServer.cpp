@@ -19,8 +19,8 @@
 #include "localserver/Tables.h"
 #include "localserver/Ticker.h"
 #include "localserver/UpdateFiles.h"
-#include "localserver/controllers/CommerceRules.h"
 #include "localserver/WorldSim.h"
+#include "localserver/controllers/CommerceRules.h"
 
 namespace localserver {
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "localserver/Crypto.h"
+#include "localserver/Heroes.h"
 #include "localserver/Rewards.h"
 
 namespace localserver {
@@ -167,6 +168,7 @@ SavedPlayer& State::AddPlayer(const SavedAccount& account) {
     playersByAccount_[user->accountId] = player.get();
     if (!user->nickName.empty()) playersByName_[user->nickName.str()] = player.get();
     if (veteran_) GiveItems(*this, *player, tables_.veteran.props);
+    if (veteran_) GiveVeteranHeroes(*this, *player);
     return *player;
 }
 

@@ -177,8 +177,12 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
                      std::max(1, static_cast<int>(std::lround((ux1 - ux0) * static_cast<float>(tw)))),
                      std::max(1, static_cast<int>(std::lround((vy1 - vy0) * static_cast<float>(th))))};
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        // The picture turns over where its texture coordinates or its corners run backwards (a
+        // node mirrored by a negative scale), but not where both do.
+        const bool turnedU = uv[0].x > uv[2].x, mirroredX = pos[0].x > pos[2].x;
+        const bool turnedV = uv[1].y > uv[0].y, mirroredY = pos[1].y > pos[0].y;
         int flip =
-            (uv[0].x > uv[2].x ? SDL_FLIP_HORIZONTAL : 0) | (uv[1].y > uv[0].y ? SDL_FLIP_VERTICAL : 0);
+            (turnedU != mirroredX ? SDL_FLIP_HORIZONTAL : 0) | (turnedV != mirroredY ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));

@@ -289,6 +289,19 @@ struct Compiler {
             if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) content += c.value();
         bool blank = std::all_of(content.begin(), content.end(),
                                  [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); });
+        // Text laid out on lines of its own between the tags keeps none of the layout's line
+        // breaks and indents; spaces on the text's own line stay.
+        auto layoutSpace = [](std::string_view edge) {
+            return edge.find('\n') != std::string_view::npos &&
+                   std::all_of(edge.begin(), edge.end(),
+                               [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); });
+        };
+        if (!blank) {
+            std::size_t first = content.find_first_not_of(" \t\r\n");
+            std::size_t last = content.find_last_not_of(" \t\r\n");
+            if (layoutSpace(std::string_view(content).substr(last + 1))) content.erase(last + 1);
+            if (layoutSpace(std::string_view(content).substr(0, first))) content.erase(0, first);
+        }
         if (!blank && !(entry->flags & kText)) Report(file, text, in, "<" + tag + "> takes no text");
 
         pugi::xml_node el = parent.append_child(tag.c_str());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <glm/matrix.hpp>
@@ -292,28 +293,52 @@ void HoleMask::Set(glm::vec2 c, float r) {
 
 bool HoleMask::HitTest(glm::vec2 p) const {
     if (!GetNode().LocalRect().Contains(p)) return false;
+    if (catchInHole) return true;
+    // A closed hole (radius 0) lets nothing through, not even at its centre.
     glm::vec2 d = p - centre;
-    return d.x * d.x + d.y * d.y > radius * radius;
+    return radius <= 0 || d.x * d.x + d.y * d.y > radius * radius;
 }
 
 void HoleMask::Draw(DrawContext& ctx) const {
     Rect r = GetNode().LocalRect();
-    // The ring between the circle and far beyond the rectangle, cut to the rectangle by
-    // clipping each quad's outer corners to it.
+    if (r.w <= 0 || r.h <= 0) return;
+    if (!r.Contains(centre)) {
+        // A hole outside the rectangle leaves nothing of the rectangle to see through.
+        ctx.Fill(r, color);
+        return;
+    }
+    // The rectangle less the circle, cut into sectors around the centre: each runs from the
+    // circle (or the edge, where the circle reaches past it) out to where its two rays leave the
+    // rectangle, taking in the rectangle's corner that lies between them. The sectors only touch,
+    // so no part is darkened twice.
     const int n = 72;
-    float far = (r.w + r.h) * 2 + radius;
-    auto clampTo = [&](glm::vec2 p) {
-        return glm::vec2{std::clamp(p.x, r.x, r.x + r.w), std::clamp(p.y, r.y, r.y + r.h)};
+    const float pi = std::numbers::pi_v<float>;
+    auto exitAlong = [&](glm::vec2 d) {
+        float t = std::numeric_limits<float>::max();
+        if (d.x > 1e-6f) t = std::min(t, (r.x + r.w - centre.x) / d.x);
+        if (d.x < -1e-6f) t = std::min(t, (r.x - centre.x) / d.x);
+        if (d.y > 1e-6f) t = std::min(t, (r.y + r.h - centre.y) / d.y);
+        if (d.y < -1e-6f) t = std::min(t, (r.y - centre.y) / d.y);
+        return std::max(t, 0.f);
     };
+    auto angleOf = [&](glm::vec2 p) {
+        float a = std::atan2(p.y - centre.y, p.x - centre.x);
+        return a < 0 ? a + 2 * pi : a;
+    };
+    const glm::vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
     SDL_FPoint uv[4] = {{0, 0}, {0, 0}, {1, 1}, {1, 1}};
     for (int i = 0; i < n; ++i) {
-        float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / n;
-        float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(i + 1) / n;
+        float a0 = 2 * pi * static_cast<float>(i) / n;
+        float a1 = 2 * pi * static_cast<float>(i + 1) / n;
         glm::vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
-        glm::vec2 in0 = clampTo(centre + d0 * radius), in1 = clampTo(centre + d1 * radius);
-        glm::vec2 out0 = clampTo(centre + d0 * far), out1 = clampTo(centre + d1 * far);
-        glm::vec2 corner = clampTo(centre + (d0 + d1) * far);
-        // The ring piece and the corner wedge that the two outer points would skip.
+        float e0 = exitAlong(d0), e1 = exitAlong(d1);
+        glm::vec2 in0 = centre + d0 * std::min(radius, e0), in1 = centre + d1 * std::min(radius, e1);
+        glm::vec2 out0 = centre + d0 * e0, out1 = centre + d1 * e1;
+        glm::vec2 corner = out0;
+        for (glm::vec2 c : corners) {
+            float a = angleOf(c);
+            if (a > a0 && a < a1) corner = c;
+        }
         glm::vec2 t1[3] = {in0, out0, corner}, t2[3] = {in0, corner, out1}, t3[3] = {in0, out1, in1};
         ctx.Triangle(nullptr, t1, uv, color);
         ctx.Triangle(nullptr, t2, uv, color);

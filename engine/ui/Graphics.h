@@ -147,6 +147,9 @@ public:
     glm::vec2 centre{0, 0};
     float radius{80};
     glm::vec4 color{0, 0, 0, 0.6f};
+    // Whether the pointer is caught inside the hole too, for a mask that hands taps on to what it
+    // shows (the tutorial's); otherwise they fall through to what lies beneath.
+    bool catchInHole{false};
     void Set(glm::vec2 c, float r);
     void Draw(DrawContext& ctx) const override;
     bool HitTest(glm::vec2 p) const override;

@@ -80,13 +80,12 @@ Answer GetActivityInfo(Call& call, MsgGetActivityInfo& m) {
     std::int64_t since = 0;
     if (auto created = Clock::Parse(call.user().createTime)) since = *created;
     std::int64_t elapsed = std::max<std::int64_t>(0, (call.Now() - since) / 1000);
-    bool hint = ActivityHint(call);
     m.activitys.SetEmpty();
     for (const auto& row : Table(call).activities) {
         auto a = std::make_shared<DBActivity>(*row);
         // A running activity starts again when it ends, so its time left is always positive.
         a->lessTime = row->lessTime > 0 ? static_cast<int>(row->lessTime - elapsed % row->lessTime) : 0;
-        a->hint = hint && (a->module == "Sign" || a->module == "Seven" || a->module == "Online") ? 1 : 0;
+        a->hint = ModuleHint(call, a->module) ? 1 : 0;
         m.activitys.push_back(a);
     }
     m.activityInfo = c.activity;

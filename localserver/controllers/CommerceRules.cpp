@@ -401,27 +401,30 @@ void Credit(Call& call, SavedOrder& order, const DBPayGoods& goods) {
     call.Push(user.id, payed);
 }
 
-bool ActivityHint(Call& call) {
+bool ModuleHint(Call& call, std::string_view module) {
     SavedCommerce& c = Commerce(call);
     const DBUserActivity& a = *c.activity;
-    int today = DayOfMonth(call.Now());
-    bool signed_ = false;
-    for (const auto& date : [&] {
-             std::vector<std::string> dates;
-             std::string_view rest = a.签到信息;
-             while (!rest.empty()) {
-                 std::size_t comma = rest.find(',');
-                 dates.emplace_back(rest.substr(0, comma));
-                 rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-             }
-             return dates;
-         }()) {
-        if (auto at = Clock::Parse(date); at && DayOfMonth(*at) == today) signed_ = true;
+    if (module == "Sign") {
+        int today = DayOfMonth(call.Now());
+        std::string_view rest = a.签到信息;
+        while (!rest.empty()) {
+            std::size_t comma = rest.find(',');
+            if (auto at = Clock::Parse(rest.substr(0, comma)); at && DayOfMonth(*at) == today) return false;
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        }
+        return true;
     }
-    if (!signed_) return true;
-    if (c.sevenCount < 7 && c.sevenLastDay != c.day) return true;
-    for (const auto& r : call.state().tables().commerce.onlineRewards)
-        if (r->time <= a.在线时间 && !Contains(a.在线奖励信息, r->id)) return true;
+    if (module == "Seven") return c.sevenCount < 7 && c.sevenLastDay != c.day;
+    if (module == "Online") {
+        for (const auto& r : call.state().tables().commerce.onlineRewards)
+            if (r->time <= a.在线时间 && !Contains(a.在线奖励信息, r->id)) return true;
+    }
+    return false;
+}
+
+bool ActivityHint(Call& call) {
+    for (std::string_view module : {"Sign", "Seven", "Online"})
+        if (ModuleHint(call, module)) return true;
     return false;
 }
 

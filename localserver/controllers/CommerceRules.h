@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "localserver/ServerRecords.h"
 
@@ -59,7 +60,9 @@ std::string OrderRefusal(Call& call, const scripts::DBPayGoods& goods);
 // state, the items; then MsgPayed is pushed to the player.
 void Credit(Call& call, SavedOrder& order, const scripts::DBPayGoods& goods);
 
-// The red dots of the commerce areas.
+// The red dots of the commerce areas: of one activity module ("Sign", "Seven", "Online"; the others
+// have none), and of the whole activities area.
+bool ModuleHint(Call& call, std::string_view module);
 bool ActivityHint(Call& call);
 bool TaskHint(Call& call);
 bool VipHint(Call& call);

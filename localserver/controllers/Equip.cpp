@@ -5,6 +5,7 @@
 
 #include "localserver/Equips.h"
 #include "localserver/Handlers.h"
+#include "localserver/Heroes.h"
 #include "localserver/Rewards.h"
 #include "localserver/State.h"
 #include "localserver/controllers/Controllers.h"
@@ -35,6 +36,7 @@ Ref<DBUserHero> Wearer(Call& call, const DBUserEquip& piece) {
 }
 
 Answer GetUserEquip(Call& call, MsgGetUserEquip& m) {
+    if (call.me().heroes.empty()) GiveStartingHero(call.state(), call.me());
     m.equips = Linked(call.state(), Equips(call.state(), call.me()));
     m.heros = AllHeroes(call);
     m.stoneCount = StoneCount(call.me());

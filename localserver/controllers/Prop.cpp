@@ -4,6 +4,7 @@
 
 #include "localserver/Equips.h"
 #include "localserver/Handlers.h"
+#include "localserver/Heroes.h"
 #include "localserver/Rewards.h"
 #include "localserver/State.h"
 #include "localserver/controllers/Controllers.h"
@@ -68,6 +69,28 @@ Answer UseProp(Call& call, MsgUseProp& m) {
             TakeProp(me, prop->id, uses);
             for (int i = 0; i < uses; ++i)
                 for (auto& drop : GiveItems(state, me, prop->packItemsList)) drops.push_back(drop);
+            break;
+        }
+        case ItemKind::食物: {
+            // Food fills world stamina, which exists from the first visit to the world map on.
+            if (prop->canUse != 1) return Refuse("这个道具不能直接使用。");
+            if (!me.world || !me.world->entered) return Refuse("进入世界地图后才能使用干粮。");
+            TakeProp(me, prop->id, uses);
+            me.world->power += prop->value * uses;
+            break;
+        }
+        case ItemKind::武将碎片: {
+            // Pieces make heroes of their role, at the count of their quality.
+            int need = ListEntry(state.tables().setup.setupHero->heroPieceCounts.str(), prop->quality, 0);
+            if (need <= 0 || prop->roleId <= 0) return Refuse("这种碎片无法合成武将。");
+            if (entry->count < need) return Refuse("碎片数量不足，无法合成武将。");
+            int heroes = m.useAll ? entry->count / need : 1;
+            TakeProp(me, prop->id, need * heroes);
+            for (int i = 0; i < heroes; ++i) {
+                Ref<DBUserHero> hero = AddHero(state, me, prop->roleId);
+                if (!hero) return Refuse("这种碎片无法合成武将。");
+                drops.push_back(std::make_shared<DropItem>(MakeDrop(*hero, 1)));
+            }
             break;
         }
         default:

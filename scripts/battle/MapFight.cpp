@@ -358,6 +358,11 @@ MapFight* MapFight::Create(std::uint64_t seed) {
 void MapFight::PreloadShared(MapFight& map) {
     for (const char* name : {"shadow", "barBg", "hpBar1", "hpBar2", "powerBar", "attLight"})
         if (auto s = UniAsset::LoadRes<engine::SpriteFrame>(resPath + name)) map.kept_.push_back(s);
+    for (const std::string& t :
+         {resPath + "txtDamage", resPath + "txtMiss", std::string("pages/MapFight/txtSkill")})
+        if (auto made = UniAsset::LoadRes<TemplateAsset>(t)) map.kept_.push_back(made);
+    for (const char* picture : {"skillPlate", "miss"})
+        if (auto s = UniAsset::LoadRes<engine::SpriteFrame>(resPath + picture)) map.kept_.push_back(s);
     for (const char* sound : {"fight/die", "kaizhan", "battle_win", "battle_fail", "dianjin"})
         if (auto clip = UniAsset::LoadRes<engine::Sound>(std::string("sounds/") + sound))
             map.kept_.push_back(clip);

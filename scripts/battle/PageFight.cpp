@@ -99,9 +99,10 @@ void PageFight::Created() {
 }
 
 void PageFight::Start() {
-    if (!decided && time == 0) {
-        _btnPaush.SetActive(inited && timer.Active());
-        _btnSpeed.SetActive(inited && timer.Active());
+    // The buttons appear with the start sequence, at least a second after set-up.
+    if (!timer.Active()) {
+        _btnPaush.SetActive(false);
+        _btnSpeed.SetActive(false);
     }
     _groupPaush.SetActive(false);
     // The curtain, made just before the page, stays in front of it.
@@ -178,7 +179,11 @@ void PageFight::InitCommon(FightKind kind, Refs<DBUserHero> own, Refs<DBUserHero
         UniTransform::SetText(_groupPaush.Find("dialog/title/text"), row.title);
         UniTransform::SetText(_groupPaush.Find("dialog/txt"), description);
         if (kind == FightKind::银币活动) _ImgMoney.SetActive(true);
-        if (kind == FightKind::boss活动) _txtTime.SetActive(false);
+        if (kind == FightKind::boss活动) {
+            // The clock goes with its plate.
+            _txtTime.SetActive(false);
+            _txtTime.Parent().SetActive(false);
+        }
         heros = std::move(own);
         monsters = std::move(enemies);
         fightId = id;
@@ -212,7 +217,9 @@ void PageFight::Abort(const std::string& what) {
     }
     SetTimeScale(1);
     Cloud::Free();
-    UniBus::Post<BusEventType::EventEndFight>(false);
+    // The mode page hides itself right after it handed over the reply; it is told on the next
+    // frame, so that it shows itself again after that.
+    UniHelper::SetTimeout([] { UniBus::Post<BusEventType::EventEndFight>(false); }, 0);
     Free(0);
 }
 

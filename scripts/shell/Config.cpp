@@ -3,6 +3,8 @@
 #include <boost/describe/members.hpp>
 #include <boost/mp11/algorithm.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <type_traits>
@@ -90,6 +92,14 @@ std::string ParseText(std::string_view name, const Given& g) {
     };
     for (char c : v)
         if (static_cast<unsigned char>(c) <= ' ') throw bad("must not hold blanks");
+    if (name == "patchKey") {
+        const bool base64 = std::all_of(v.begin(), v.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=';
+        });
+        if (!v.empty() && (v.size() != 44 || !base64))
+            throw bad("must be an Ed25519 public key: its 32 bytes in Base64 (44 characters)");
+        return v;
+    }
     if (IsUrlSetting(name)) {
         if (v.empty()) return v;
         if (!v.starts_with("http://") && !v.starts_with("https://"))

@@ -71,6 +71,10 @@ Manager* Manager::Current() {
     return current;
 }
 
+engine::Preferences* Manager::GetPreferences() {
+    return current ? &current->preferences_ : nullptr;
+}
+
 Manager::Hooks& Manager::GetHooks() {
     static Hooks none;
     if (current) return current->hooks_;

@@ -87,6 +87,9 @@ public:
     static Manager* Current();
     // The hooks of the current Manager; empty ones without one.
     static Hooks& GetHooks();
+    // The player's small settings of the current Manager (page sort kinds, ticked boxes); null
+    // without one.
+    static engine::Preferences* GetPreferences();
 
     // ----- Messages ---------------------------------------------------------------------------
     static void Toast(const std::string& text);

@@ -137,10 +137,20 @@ TEST_F(ClientTest, ADataFolderWithBundlesOfItsOwnIsMountedInstead) {
     const fs::path own = data.Path() / "android";
     fs::create_directories(own);
     fs::copy_file(fs::path(VELKOR_PACKED_ASSETS) / "android" / "android", own / "android");
+    fs::copy_file(fs::path(VELKOR_PACKED_ASSETS) / "android" / "updateInfo.json", own / "updateInfo.json");
     auto client = Open(Options());
     ASSERT_TRUE(client);
     EXPECT_EQ(client->BundleFolder(), own);
     EXPECT_EQ(scripts::UniAsset::rootPath(), own);
+}
+
+TEST_F(ClientTest, ACopyCutShortBeforeItsManifestIsNotMounted) {
+    const fs::path own = data.Path() / "android";
+    fs::create_directories(own);
+    fs::copy_file(fs::path(VELKOR_PACKED_ASSETS) / "android" / "android", own / "android");
+    auto client = Open(Options());
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->BundleFolder(), fs::path(VELKOR_PACKED_ASSETS) / "android");
 }
 
 TEST_F(ClientTest, TheNativeSideCanBeReplacedAndDefaultsToTheRunsMemory) {
@@ -170,6 +180,27 @@ TEST_F(ClientTest, EveryRegisteredPageFitsItsTemplate) {
     const auto problems = scripts::AuditPages();
     for (const auto& [page, lines] : problems)
         for (const std::string& line : lines) ADD_FAILURE() << line;
+}
+
+TEST_F(ClientTest, EveryRegisteredPageOpensWithAllItsAssets) {
+    // Every page the client registers, the features' included, is opened from its packed template
+    // as the game opens it; a missing bundle, template or picture is logged as an error.
+    auto client = Open(Options());
+    engine.Step(1.0 / 60);
+    std::vector<std::string> errors;
+    engine::LogHook hook([&errors](engine::LogLevel level, std::string_view line) {
+        if (level >= engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    int pages = 0;
+    for (const scripts::BehaviourClass* cls : scripts::BehaviourClasses()) {
+        if (!cls->page) continue;
+        ++pages;
+        errors.clear();
+        const std::vector<std::string> problems = scripts::AuditPage(cls->name);
+        for (const std::string& line : problems) ADD_FAILURE() << line;
+        for (const std::string& line : errors) ADD_FAILURE() << cls->name << ": " << line;
+    }
+    EXPECT_GT(pages, 10) << "the shell's pages at least";
 }
 
 }  // namespace

@@ -84,13 +84,20 @@ protected:
     bool RunUntil(Done&& done) {
         return net_test::PollUntil([this] { engine.Step(0.05); }, done);
     }
-    // The next request, read as M while the client runs; null when another one came.
+    // The next request of class M, read while the client runs; requests of other classes before
+    // it stay unanswered. Null when none comes.
     template <class M>
     Ref<M> Next() {
         Ref<M> m;
         std::atomic<bool> done = false;
         std::thread reader([&] {
-            m = server.ReadAs<M>();
+            for (;;) {
+                Ref<SocketMessage> any = server.Read();
+                if (!any) break;
+                if (any->action.str() != M::kAction) continue;
+                m = FromJson<M>(any->data.str());
+                break;
+            }
             done = true;
         });
         while (!done) engine.Step(0.05);
@@ -100,8 +107,13 @@ protected:
     // Answers the request that is out and runs until the page has taken the answer.
     template <class M>
     void Answer(const M& reply) {
+        Answer(reply, [this] { return socket->PendingCount() == 0; });
+    }
+    // The same, running until `taken` says the page has taken it.
+    template <class M, class Taken>
+    void Answer(const M& reply, Taken&& taken) {
         server.Reply(reply);
-        EXPECT_TRUE(RunUntil([this] { return socket->PendingCount() == 0; })) << M::kAction;
+        EXPECT_TRUE(RunUntil(taken)) << M::kAction;
         engine.Run(0.5);
     }
     template <class M>

@@ -78,6 +78,7 @@ protected:
             UniBus::Post<BusEventType::EventQuitFight>();
         };
         baseline = engine.GetWorld().LiveNodes();
+        baseTimers = engine.GetTimers().Count();
     }
     void TearDown() override { FightResultCalls::Get() = {}; }
 
@@ -110,6 +111,7 @@ protected:
     int losses = 0;
     bool lastOutcome = true;
     std::size_t baseline = 0;
+    std::size_t baseTimers = 0;
 };
 
 TEST_F(FightPageTest, TheTemplateBindsEverything) {
@@ -222,6 +224,7 @@ TEST_F(FightPageTest, EveryKindFightsToAnEndReportsOnceAndLeavesNothing) {
     }
     engine.Run(1.0);
     EXPECT_LE(engine.GetWorld().LiveNodes(), baseline + 2) << "nodes left behind";
+    EXPECT_LE(engine.GetTimers().Count(), baseTimers) << "timers left behind";
 }
 
 TEST_F(FightPageTest, ASecondInitAndASecondQuitDoNothing) {
@@ -248,6 +251,7 @@ TEST_F(FightPageTest, AnEmptyEnemyLineupReturnsToTheModePage) {
     MsgStartTrialExp r;
     r.heros = Side(3, 2, 100, 1);
     page->InitTrialExp(r);
+    EXPECT_EQ(ends, 0) << "the mode page hides itself after Init; it is told later";
     engine.Run(0.5);
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(UniPage::GetPage<PageFight>());
@@ -303,6 +307,25 @@ TEST_F(FightPageTest, TheExperienceTrialSendsTenAssassinsAWave) {
     EXPECT_TRUE(page->decided);
     EXPECT_EQ(maxWave, 3);  // two waves fought, then the win
     EXPECT_TRUE(RunToEnd(30));
+}
+
+TEST_F(FightPageTest, NothingIsLoadedOnceTheFightRuns) {
+    PageFight* page = Open();
+    MsgStartRoundFight r;
+    r.heros = Side(31, 5, 100, 1);
+    r.monsters = Side(32, 5, 200, 1);
+    r.map = std::make_shared<DBMap>();
+    r.map->imgName = "lakes";
+    page->InitRound(r);
+    while (page->time < 1) engine.Step(1.0 / 60);
+    const std::size_t loaded = UniAsset::Cache().Size();
+    std::size_t most = loaded;
+    for (int i = 0; i < 60 * 120 && !page->decided; ++i) {
+        engine.Step(1.0 / 60);
+        most = std::max(most, UniAsset::Cache().Size());
+    }
+    EXPECT_TRUE(page->decided);
+    EXPECT_EQ(most, loaded);
 }
 
 TEST_F(FightPageTest, SpeedNeedsTheLevelOrVipAndIsKeptPerPlayer) {

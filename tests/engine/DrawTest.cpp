@@ -114,6 +114,9 @@ TEST_F(DrawTest, HoleMaskCatchesThePointerEverywhereButTheHole) {
     hole->Set({100, 0}, 50);
     EXPECT_TRUE(hole->HitTest({0, 0}));
     EXPECT_FALSE(hole->HitTest({110, 10}));
+    hole->Set({0, 0}, 0);
+    EXPECT_TRUE(hole->HitTest({0, 0})) << "a closed hole lets nothing through at its centre";
+    hole->Set({100, 0}, 50);
     painter.background = {1, 1, 1, 1};
     Frame();
     EXPECT_EQ(At(100, 0).r, 255) << "the hole shows what is under it";
@@ -161,6 +164,53 @@ TEST_F(DrawTest, LargePicturesAndMirroredSpritesDrawInTheSoftwareRenderer) {
     EXPECT_GT(At(-80, 0).b, 200) << "mirrored: the right pixel is drawn on the left";
     EXPECT_GT(At(80, 0).r, 200);
     EXPECT_LT(At(80, 0).b, 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawTest, UiImagesMirrorAtANegativeScale) {
+    // A picture red on its left and blue on its right, drawn at scale x -1 and at scale y -1.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<uint32_t*>(s->pixels);
+    px[0] = px[2] = SDL_MapRGBA(s->format, 255, 0, 0, 255);
+    px[1] = px[3] = SDL_MapRGBA(s->format, 0, 0, 255, 255);
+    SpritePtr pair = SpriteFrame::Whole(Texture::FromSurface(s, "pair"));
+    Node canvas = Canvas::Create();
+    Node mirrored = build::Image(canvas, "mirrored", pair, {200, 100});
+    mirrored.SetPosition({-300, 0, 0});
+    mirrored.SetScale({-1, 1, 1});
+    Node upside = build::Image(canvas, "upside", pair, {200, 100});
+    upside.SetPosition({300, 0, 0});
+    upside.SetScale({1, -1, 1});
+    Frame();
+    EXPECT_GT(At(-350, 0).b, 200) << "mirrored: the right half is drawn on the left";
+    EXPECT_GT(At(-250, 0).r, 200);
+    EXPECT_GT(At(250, 0).r, 200) << "turned upside down, left stays left";
+    EXPECT_GT(At(350, 0).b, 200);
+}
+
+TEST_F(DrawTest, HoleMaskDarkensEverythingButTheHoleEvenly) {
+    Node canvas = Canvas::Create();
+    Node mask = Node::CreateUI("mask", canvas);
+    build::Stretch(mask);
+    auto* hole = mask.Add<HoleMask>();
+    hole->color = {0, 0, 0, 0.6f};
+    hole->Set({150, -80}, 90);
+    painter.background = {1, 1, 1, 1};
+    Frame();
+    const Uint8 dark = At(-500, 300).r;
+    EXPECT_LT(dark, 150);
+    EXPECT_EQ(At(150, -80).r, 255);
+    // Sample the whole darkened area, the rays towards the corners and along the axes included:
+    // one shade everywhere outside the hole.
+    for (float x = -620; x <= 620; x += 40)
+        for (float y = -340; y <= 340; y += 40) {
+            const float dx = x - 150, dy = y + 80;
+            if (dx * dx + dy * dy < 100 * 100) continue;
+            EXPECT_NEAR(At(x, y).r, dark, 2) << x << ", " << y;
+        }
 }
 
 }  // namespace

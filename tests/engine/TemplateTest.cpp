@@ -213,3 +213,31 @@ TEST(TemplateFolderTest, CompilesWithTheFoldersStyleSheetAndIncludes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TemplateTextTest, TextBetweenALabelsTagsIsItsText) {
+    struct Case {
+        const char* label;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"(<label name="t">主公等级</label>)", "主公等级"},
+        {R"(<label name="t" font-size="22">  战力  </label>)", "  战力  "},
+        {"<label name=\"t\">\n      点击任意处关闭\n    </label>", "点击任意处关闭"},
+        {R"(<label name="t"><![CDATA[a < b]]></label>)", "a < b"},
+        {R"(<label name="t">甲&amp;乙</label>)", "甲&乙"},
+    };
+    for (const Case& c : cases) {
+        engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+        Compiled compiled = Compile("p.xml", std::string("<page name=\"P\">") + c.label + "</page>", {});
+        ASSERT_TRUE(compiled.Ok()) << c.label;
+        engine::Node page = Instantiate(compiled.xml, engine::Node::CreateUI("root"));
+        engine::Node label = page.FindChild("t");
+        ASSERT_TRUE(label) << c.label;
+        ASSERT_TRUE(label.Get<engine::Label>()) << c.label;
+        EXPECT_EQ(label.Get<engine::Label>()->Text(), c.text) << c.label;
+    }
+}
+
+}  // namespace

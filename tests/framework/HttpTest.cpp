@@ -15,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "LoopbackPeers.h"
 #include "NetTestSupport.h"
 #include "framework/net/UniHttp.h"
 #include "records/Records.h"
@@ -25,96 +26,9 @@ namespace {
 using net_test::LogLines;
 using net_test::PollUntil;
 
-struct Request {
-    std::string method;
-    std::string target;
-    std::string headers;
-    std::string body;
-};
-
+using Request = net_test::HttpRequest;
 // A server that answers one connection at a time, as the test says.
-class HttpPeer {
-public:
-    HttpPeer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 8) != 0)
-            throw std::runtime_error("listen");
-        socklen_t size = sizeof a;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size);
-        port_ = ntohs(a.sin_port);
-    }
-    ~HttpPeer() {
-        Close();
-        ::close(listener_);
-    }
-    std::string Url(std::string_view path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
-    }
-
-    // Accepts the next connection and reads its request; nothing after five seconds.
-    std::optional<Request> Take() {
-        pollfd p{listener_, POLLIN, 0};
-        if (::poll(&p, 1, 5000) != 1) return std::nullopt;
-        Close();
-        conn_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        std::string in;
-        std::size_t headEnd;
-        while ((headEnd = in.find("\r\n\r\n")) == std::string::npos)
-            if (!ReadSome(in)) return std::nullopt;
-        Request r;
-        std::string head = in.substr(0, headEnd);
-        std::size_t sp1 = head.find(' '), sp2 = head.find(' ', sp1 + 1);
-        r.method = head.substr(0, sp1);
-        r.target = head.substr(sp1 + 1, sp2 - sp1 - 1);
-        r.headers = head.substr(head.find("\r\n") + 2);
-        std::size_t length = 0;
-        if (auto at = r.headers.find("Content-Length: "); at != std::string::npos)
-            length = std::stoul(r.headers.substr(at + 16));
-        r.body = in.substr(headEnd + 4);
-        while (r.body.size() < length)
-            if (!ReadSome(r.body)) return std::nullopt;
-        return r;
-    }
-    void Respond(int status, std::string_view body) {
-        Head(status, body.size());
-        Write(body);
-        Close();
-    }
-    void Head(int status, std::size_t length) {
-        Write("HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " + std::to_string(length) +
-              "\r\nConnection: close\r\n\r\n");
-    }
-    void Write(std::string_view bytes) {
-        while (!bytes.empty()) {
-            ssize_t n = ::send(conn_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (n <= 0) return;
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
-    void Close() {
-        if (conn_ >= 0) ::close(conn_);
-        conn_ = -1;
-    }
-    int Port() const { return port_; }
-
-private:
-    bool ReadSome(std::string& into) {
-        pollfd p{conn_, POLLIN, 0};
-        if (::poll(&p, 1, 5000) != 1) return false;
-        char buffer[4096];
-        ssize_t n = ::recv(conn_, buffer, sizeof buffer, 0);
-        if (n <= 0) return false;
-        into.append(buffer, static_cast<std::size_t>(n));
-        return true;
-    }
-
-    int listener_ = -1;
-    int conn_ = -1;
-    int port_ = 0;
-};
+using HttpPeer = net_test::ScriptedHttp;
 
 // What a GET<T> callback received.
 struct Got {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "LoopbackPeers.h"
 #include "NetTestSupport.h"
 #include "engine/core/Engine.h"
 #include "framework/UniHelper.h"
@@ -116,16 +117,7 @@ constexpr std::string_view kSession = "sess-ABCDEFGHIJKLMNOP-tail";  // characte
 constexpr std::string_view kToken = "tok-secret-9f8e7d";
 constexpr std::string_view kSecretText = "hush-hush-content";
 
-std::string Envelope(std::string_view controller, std::string_view action, int code,
-                     std::optional<std::string> msg, std::optional<std::string> data) {
-    SocketMessage m;
-    m.controller = controller;
-    m.action = action;
-    m.code = code;
-    if (msg) m.msg = *msg;
-    if (data) m.data = *data;
-    return ToJson(m);
-}
+using net_test::Envelope;
 
 std::string ChatData(std::string_view content) {
     MsgChat chat;
@@ -135,88 +127,7 @@ std::string ChatData(std::string_view content) {
 }
 
 // The server end, scripted by the test: one listening socket and the connection it accepted.
-class Peer {
-public:
-    Peer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 4) != 0)
-            throw std::runtime_error("listen");
-        socklen_t size = sizeof a;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size);
-        port_ = ntohs(a.sin_port);
-    }
-    ~Peer() {
-        Drop();
-        StopListening();
-    }
-    int Port() const { return port_; }
-
-    bool Accept() {
-        pollfd p{listener_, POLLIN, 0};
-        if (::poll(&p, 1, 5000) != 1) return false;
-        Drop();
-        conn_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        const int one = 1;
-        ::setsockopt(conn_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        return conn_ >= 0;
-    }
-    // Bytes as they are, in one write.
-    void Write(std::string_view bytes) {
-        while (!bytes.empty()) {
-            ssize_t n = ::send(conn_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (n <= 0) throw std::runtime_error("peer write");
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
-    void Frame(std::string_view json) { Write(std::string(json) + '\0'); }
-    void SessionId(std::string_view id = kSession) {
-        key_ = std::string(id.substr(5, 16));
-        Frame(Envelope("server", "OnSessionId", 0, std::string(id), std::nullopt));
-    }
-    void Reply(std::string_view controller, std::string_view action, std::string_view data) {
-        Frame(Envelope(controller, action, 0, std::nullopt, std::string(data)));
-    }
-    void Push(std::string_view content) { Reply("user", "MsgChat", ChatData(content)); }
-
-    // The next request, deciphered and read; null after five seconds or when the connection ends.
-    Ref<SocketMessage> Read() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (;;) {
-            if (auto nul = in_.find('\0'); nul != std::string::npos) {
-                std::string frame = in_.substr(0, nul);
-                in_.erase(0, nul + 1);
-                return FromJson<SocketMessage>(Cipher::Decrypt(frame, key_));
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            pollfd p{conn_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) != 1) return nullptr;
-            char buffer[4096];
-            ssize_t n = ::recv(conn_, buffer, sizeof buffer, 0);
-            if (n <= 0) return nullptr;
-            in_.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    void Drop() {
-        if (conn_ >= 0) ::close(conn_);
-        conn_ = -1;
-        in_.clear();
-    }
-    void StopListening() {
-        if (listener_ >= 0) ::close(listener_);
-        listener_ = -1;
-    }
-
-private:
-    int listener_ = -1;
-    int conn_ = -1;
-    int port_ = 0;
-    std::string key_;
-    std::string in_;
-};
+using Peer = net_test::ScriptedServer;
 
 struct Result {
     bool called = false;

@@ -34,9 +34,9 @@ TEST_F(ServerTest, TheArenaOffersSeededPlayersWithLineUpsAndMoreThanAPageOfRecor
     auto rewards = AskOk(*game, MsgGetPVPReward{});
     ASSERT_TRUE(rewards);
     EXPECT_GT(rewards->rewards.size(), 2u);
-    // Without a line-up the challenge is refused, and the token stays.
+    // A challenge of nobody on the list is refused, and the token stays.
     MsgStartPVPFight start;
-    start.targetId = info->pvpUsers[0]->id;
+    start.targetId = 987654;
     EXPECT_EQ(game->Ask(start).code, 1);
     EXPECT_EQ(AskOk(*game, MsgGetPVPInfo{})->tokenCount, info->tokenCount);
 }

@@ -128,6 +128,53 @@ TEST_F(EquipTest, WearingTogglesEachPieceAndFreesTheDisplacedOne) {
     ExpectRefused(*client, wear);
 }
 
+TEST_F(EquipTest, WornPiecesAndTheirStrengtheningRaiseTheHerosFightValues) {
+    Start();
+    auto client = Ready();
+    auto list = AskOk(*client, MsgGetUserEquip{});
+    ASSERT_TRUE(list);
+    Ref<DBUserHero> starter;
+    for (const auto& h : list->heros)
+        if (h->roleData) starter = h;
+    ASSERT_TRUE(starter) << "the role's starting hero";
+    int sword = Piece(101, 1);
+    MsgSetEquip wear;
+    wear.userHeroId = starter->id;
+    wear.equipIds = std::to_string(sword);
+    auto worn = AskOk(*client, wear);
+    ASSERT_TRUE(worn && worn->hero && worn->user);
+    EXPECT_NEAR(worn->hero->att, starter->att + ById(pieces, sword)->att, 0.51);
+    EXPECT_GT(worn->hero->fightPower, starter->fightPower);
+    EXPECT_GT(worn->user->fightPower, 0);
+    MsgStrongEquip strong;
+    strong.userEquipId = sword;
+    auto stronger = AskOk(*client, strong);
+    ASSERT_TRUE(stronger && stronger->hero);
+    EXPECT_GT(stronger->hero->att, worn->hero->att);
+    EXPECT_EQ(stronger->hero->id, starter->id);
+    // Taken off again, the hero is back to its own values.
+    auto off = AskOk(*client, wear);
+    ASSERT_TRUE(off && off->hero);
+    EXPECT_NEAR(off->hero->att, starter->att, 0.01);
+}
+
+TEST_F(EquipTest, APieceWhoseWearerIsGoneIsFreeAgain) {
+    Start();
+    auto client = Ready();
+    int helm = Piece(102);
+    MsgSetEquip wear;
+    wear.userHeroId = 2;
+    wear.equipIds = std::to_string(helm);
+    ASSERT_TRUE(AskOk(*client, wear));
+    EditSave([](SaveFile& save) {
+        auto& heroes = PlayerIn(save, "甘兴霸").heroes;
+        std::erase_if(heroes.vector(), [](const auto& h) { return h->id == 2; });
+    });
+    auto after = AskOk(*Entered("player01"), MsgGetUserEquip{});
+    ASSERT_TRUE(after);
+    EXPECT_EQ(ById(after->equips, helm)->heroId, 0);
+}
+
 TEST_F(EquipTest, StrengtheningChargesTheClientsCostsAndStopsAtTheLordsLevel) {
     Start();
     auto client = Ready(100, 100000, 2);
@@ -271,6 +318,48 @@ TEST_F(EquipTest, UsingAPackOpensTheWholeStackOrOne) {
     ExpectRefused(*client, use);
 }
 
+TEST_F(EquipTest, PiecesMakeHeroesAtTheCountOfTheirQuality) {
+    Start();
+    auto client = Ready();
+    // 周泰 pieces are quality 0, ten a hero; 马超's quality 3, fifty.
+    EditSave([](SaveFile& save) {
+        for (auto [id, propId, count] : {std::tuple{901, 40, 25}, std::tuple{902, 43, 12}}) {
+            auto entry = std::make_shared<DBUserProp>();
+            entry->id = id;
+            entry->propId = propId;
+            entry->kind = 7;
+            entry->count = count;
+            PlayerIn(save, "甘兴霸").props.push_back(entry);
+        }
+    });
+    client = Entered("player01");
+    MsgUseProp use;
+    use.propId = 43;
+    ExpectRefused(*client, use);
+    use.propId = 40;
+    auto one = AskOk(*client, use);
+    ASSERT_TRUE(one);
+    ASSERT_EQ(one->items.size(), 1u);
+    EXPECT_EQ(one->items[0]->kind, 2);
+    ASSERT_TRUE(one->items[0]->hero && one->items[0]->hero->roleData);
+    EXPECT_EQ(one->items[0]->hero->roleData->name, "周泰");
+    // Fifteen left: the whole stack makes one more and leaves five, too few for another.
+    use.useAll = true;
+    auto all = AskOk(*client, use);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->items.size(), 1u);
+    ExpectRefused(*client, use);
+    auto bag = AskOk(*client, MsgGetBagProp{});
+    ASSERT_TRUE(bag);
+    int left = 0;
+    for (const auto& entry : bag->props)
+        if (entry->propId == 40) left = entry->count;
+    EXPECT_EQ(left, 5);
+    auto list = AskOk(*client, MsgGetUserEquip{});
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->heros.size(), 5u) << "the starting hero, the two given here and the two made";
+}
+
 TEST(EquipCost, GrowsLikeTheClientsCost) {
     struct Case {
         int base;
@@ -278,7 +367,15 @@ TEST(EquipCost, GrowsLikeTheClientsCost) {
         int level;
         int cost;
     } cases[] = {{500, 8, 0, 500}, {3, 50, 1, 4}, {100, 5, 45, 898}, {2, 6, 10, 4}};
-    for (const auto& c : cases) EXPECT_EQ(PercentAddValue(c.base, c.rate, c.level), c.cost) << c.base;
+    for (const auto& c : cases) {
+        DBSetupEquip setup;
+        setup.equipStrongMoney = c.base;
+        setup.equipStrongMoneyAddRate = c.rate;
+        setup.equipStrongStone = c.base;
+        setup.equipStrongStoneAddRate = c.rate;
+        EXPECT_EQ(StrongMoney(setup, c.level), c.cost) << c.base;
+        EXPECT_EQ(StrongStone(setup, c.level), c.cost) << c.base;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The hero factory and the tables it draws on: roles, skills, buffs and bonds.
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "TestClient.h"
@@ -165,6 +166,45 @@ TEST_F(StartingHeroTest, ANewRoleHasOneHeroInTheLineUpAndCanTrainIt) {
         EXPECT_GE(stones, 1);
         EXPECT_EQ(ObtainedRoles(me), std::vector<int>{kStartingRole});
     });
+}
+
+}  // namespace
+}  // namespace localserver::test
+
+namespace localserver::test {
+namespace {
+
+// Enough to reach every hero panel: duplicates, all five qualities, a full line-up and bonds both
+// complete and incomplete.
+TEST_F(StartingHeroTest, AVeteranStartsWithTheHeroesOfTheTable) {
+    options_.veteran = true;
+    Start();
+    auto client = Entered("player01");
+    auto reply = AskOk(*client, scripts::MsgGetHeros{});
+    ASSERT_TRUE(reply);
+    std::set<int> qualities;
+    std::map<int, int> copies;
+    int placed = 0;
+    for (const auto& hero : reply->heros) {
+        qualities.insert(hero->roleData->quality);
+        ++copies[hero->roleId];
+        placed += hero->pos > 0 ? 1 : 0;
+        EXPECT_EQ(hero->state, 1);
+    }
+    EXPECT_EQ(qualities.size(), 5u);
+    EXPECT_EQ(placed, 5);
+    EXPECT_TRUE(std::any_of(copies.begin(), copies.end(), [](const auto& c) { return c.second >= 3; }));
+    std::vector<int> owned;
+    for (const auto& a : reply->userActions) owned.push_back(a->value);
+    int complete = 0, incomplete = 0;
+    for (const auto& bond : reply->yokes) {
+        bool all = std::all_of(bond->roleList.begin(), bond->roleList.end(), [&](const auto& r) {
+            return std::find(owned.begin(), owned.end(), r->id) != owned.end();
+        });
+        (all ? complete : incomplete) += 1;
+    }
+    EXPECT_GT(complete, 0);
+    EXPECT_GT(incomplete, 0);
 }
 
 }  // namespace

@@ -136,9 +136,9 @@ TEST_F(ServerTest, RefusalsHaveCodeOneAChineseTextAndNoData) {
 TEST_F(ServerTest, UnhandledRequestsNameWhatIsMissing) {
     Start();
     auto client = WithRole("player01", "张翼德");
-    SocketMessage reply = client->Ask(MsgGetHeros{});
+    SocketMessage reply = client->Ask(MsgSysUpgrade{});  // a push, never a request
     EXPECT_EQ(reply.code, 1);
-    EXPECT_NE(reply.msg.str().find("hero/MsgGetHeros"), std::string::npos) << reply.msg.str();
+    EXPECT_NE(reply.msg.str().find("system/MsgSysUpgrade"), std::string::npos) << reply.msg.str();
 }
 
 TEST_F(ServerTest, ASecondLoginEndsTheOlderConnectionWithOtherLogin) {

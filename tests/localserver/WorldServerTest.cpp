@@ -119,22 +119,19 @@ TEST_F(WorldServerTest, AMoveIsAnsweredOnceAndShownToTheOthers) {
     EXPECT_EQ(a.world->Ask(move).code, 1);
 }
 
-TEST_F(WorldServerTest, RefusesFightsWithoutALineUpAndAProtectedOrMissingPlayer) {
+TEST_F(WorldServerTest, RefusesUnstartedWinsAndAProtectedOrMissingPlayer) {
     Start();
     Visitor a = Enter("player01", "甘兴霸");
     ASSERT_TRUE(a.entry);
     int monster = 0;
     for (const auto& el : a.entry->elements)
         if (el->kind == 2) monster = el->id;
-    MsgWorldStartFight fight;
-    fight.elementId = monster;
-    EXPECT_EQ(a.world->Ask(fight).code, 1);  // nobody in the line-up yet
-    MsgWorldStartPVP pvp;
-    pvp.targetId = 12345;
-    EXPECT_EQ(a.world->Ask(pvp).code, 1);
     MsgWorldWinFight win;
     win.elementId = monster;
     EXPECT_EQ(a.world->Ask(win).code, 1);  // no fight under way
+    MsgWorldStartPVP pvp;
+    pvp.targetId = 12345;
+    EXPECT_EQ(a.world->Ask(pvp).code, 1);
     MsgWorldGetEventReward reward;
     reward.id = monster;
     EXPECT_EQ(a.world->Ask(reward).code, 1);  // a monster is no event

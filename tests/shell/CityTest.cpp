@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "../framework/NetTestSupport.h"
+#include "PageShots.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -185,10 +186,10 @@ TEST_F(CityTest, GatedButtonsToastBelowTheirLevelAndOpenAtIt) {
     click("ClickBtnFarm");
     EXPECT_EQ(seen, (std::vector<std::string>{"scene:world", "toast:敬请期待"}));
 
-    // A page the program does not hold yet is logged and nothing opens.
-    config.me->level = 12;
-    click("ClickBtnTower");
-    EXPECT_TRUE(log.Contains("页面未注册")) << log.All();
+    seen.clear();
+    config.me->level = 11;
+    click("ClickBtnTower");  // 镇龙塔 at 12
+    EXPECT_EQ(seen, (std::vector<std::string>{"toast:镇龙塔将在主公等级达到12后开放。"}));
     EXPECT_FALSE(UniPage::GetPage("PageTower"));
 }
 
@@ -232,14 +233,9 @@ TEST_F(CityTest, UiModeHidesTheControlsOutsideTheCity) {
 }
 
 TEST_F(CityTest, DrawsTheCityWhenAskedFor) {
-    const char* folder = std::getenv("VELKOR_SHOTS");
+    const char* folder = shell_test::ShotFolder();
     if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
-    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                static_cast<int>(engine::Screen::kCanvasHeight));
-    ASSERT_TRUE(renderer);
-    renderer->SyncSize(engine.Service<engine::Screen>());
-    auto& painter = engine.Service<engine::Painter>();
-    painter.SetRenderer(renderer.get());
+    shell_test::PageShots shots(engine, folder);
     SceneCity* city = Open();
     MsgCheckHint hint;
     for (std::string_view key : {"酒馆", "任务", "联盟", "武将"}) hint.hintInfo.Set(key, true);
@@ -250,12 +246,7 @@ TEST_F(CityTest, DrawsTheCityWhenAskedFor) {
     hint.progress = 1;
     city->EventFuncHint(hint);
     Run(0.5);
-    const std::string file = (std::filesystem::path(folder) / "city.png").string();
-    painter.RequestShot(file);
-    painter.Invalidate();
-    painter.DrawIfNeeded();
-    painter.SetRenderer(nullptr);
-    EXPECT_TRUE(std::filesystem::exists(file));
+    shots.Take("city.png");
 }
 
 }  // namespace

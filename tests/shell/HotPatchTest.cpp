@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../framework/NetTestSupport.h"
+#include "PatchSigner.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
@@ -25,6 +24,8 @@
 namespace scripts {
 namespace {
 
+using patch_test::Signer;
+
 class PagePatched final : public UniPage {
 public:
     std::vector<std::string> seen;
@@ -34,43 +35,6 @@ private:
     void ClickBtnBuy() { seen.push_back("buy"); }
     void EventUpdateMyInfo() { seen.push_back("info"); }
     VELKOR_PAGE(PagePatched, _txtTitle, ClickBtnBuy, EventUpdateMyInfo);
-};
-
-std::string Base64(const unsigned char* bytes, std::size_t size) {
-    std::string out(4 * ((size + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes, static_cast<int>(size));
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
-
-// A fresh Ed25519 key that signs patches for one test.
-class Signer {
-public:
-    Signer() {
-        EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-        EVP_PKEY_keygen_init(ctx);
-        EVP_PKEY_keygen(ctx, &key_);
-        EVP_PKEY_CTX_free(ctx);
-    }
-    ~Signer() { EVP_PKEY_free(key_); }
-    std::string PublicKey() const {
-        unsigned char raw[32];
-        std::size_t size = sizeof raw;
-        EVP_PKEY_get_raw_public_key(key_, raw, &size);
-        return Base64(raw, size);
-    }
-    std::string Sign(const std::string& body) const {
-        unsigned char sig[64];
-        std::size_t size = sizeof sig;
-        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-        EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key_);
-        EVP_DigestSign(ctx, sig, &size, reinterpret_cast<const unsigned char*>(body.data()), body.size());
-        EVP_MD_CTX_free(ctx);
-        return "-- velkor-patch ed25519 " + Base64(sig, size) + "\n" + body;
-    }
-
-private:
-    EVP_PKEY* key_ = nullptr;
 };
 
 class HotPatchTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../framework/NetTestSupport.h"
+#include "PageShots.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -128,28 +129,15 @@ TEST_F(LevelUpTest, APopUpDestroyedWithoutATapRunsNoChain) {
 }
 
 TEST_F(LevelUpTest, DrawsBothPopUpsWhenAskedFor) {
-    const char* folder = std::getenv("VELKOR_SHOTS");
+    const char* folder = shell_test::ShotFolder();
     if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
-    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                static_cast<int>(engine::Screen::kCanvasHeight));
-    ASSERT_TRUE(renderer);
-    renderer->SyncSize(engine.Service<engine::Screen>());
-    auto& painter = engine.Service<engine::Painter>();
-    painter.SetRenderer(renderer.get());
-    auto shot = [&](const char* name) {
-        const std::string file = (std::filesystem::path(folder) / name).string();
-        painter.RequestShot(file);
-        painter.Invalidate();
-        painter.DrawIfNeeded();
-        EXPECT_TRUE(std::filesystem::exists(file));
-    };
+    shell_test::PageShots shots(engine, folder);
     PageLevelUp* page = Open(6, 7);
     engine.Run(2.5);
-    shot("levelup.png");
+    shots.Take("levelup.png");
     Tap(page, "ClickBg");
     engine.Run(1.5);
-    shot("newfunc.png");
-    painter.SetRenderer(nullptr);
+    shots.Take("newfunc.png");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../framework/NetTestSupport.h"
+#include "PageShots.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -92,23 +93,13 @@ TEST_F(NoticeTest, ANoticeDuringTheClosingFadeOpensAFreshTicker) {
 }
 
 TEST_F(NoticeTest, DrawsTheTickerWhenAskedFor) {
-    const char* folder = std::getenv("VELKOR_SHOTS");
+    const char* folder = shell_test::ShotFolder();
     if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
-    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                static_cast<int>(engine::Screen::kCanvasHeight));
-    ASSERT_TRUE(renderer);
-    renderer->SyncSize(engine.Service<engine::Screen>());
-    auto& painter = engine.Service<engine::Painter>();
-    painter.SetRenderer(renderer.get());
+    shell_test::PageShots shots(engine, folder);
     PageFlyNotify::Notify("系统公告：今晚二十时开启限时活动，诸位主公切勿错过！");
     PageFlyNotify::Notify("第二条");
     engine.Run(1.0);
-    const std::string file = (std::filesystem::path(folder) / "ticker.png").string();
-    painter.RequestShot(file);
-    painter.Invalidate();
-    painter.DrawIfNeeded();
-    painter.SetRenderer(nullptr);
-    EXPECT_TRUE(std::filesystem::exists(file));
+    shots.Take("ticker.png");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../framework/NetTestSupport.h"
+#include "PageShots.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -153,25 +154,15 @@ TEST_F(StoryTest, AnEmptyStoryEndsAtOnceAndSkipEndsEarly) {
 }
 
 TEST_F(StoryTest, DrawsATalkLineWhenAskedFor) {
-    const char* folder = std::getenv("VELKOR_SHOTS");
+    const char* folder = shell_test::ShotFolder();
     if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
-    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                static_cast<int>(engine::Screen::kCanvasHeight));
-    ASSERT_TRUE(renderer);
-    renderer->SyncSize(engine.Service<engine::Screen>());
-    auto& painter = engine.Service<engine::Painter>();
-    painter.SetRenderer(renderer.get());
+    shell_test::PageShots shots(engine, folder);
     PageStory* page = Open({Line(0, 1, 2, "汝是何人，竟敢擅闯我军大营？"),
                             Line(0, 0, 1, "在下初来乍到，特来投军，愿随将军征讨黄巾。")});
     engine.Run(2.0);
     Tap(page, "ClickGroupTalk");
     engine.Run(3.0);
-    const std::string file = (std::filesystem::path(folder) / "story.png").string();
-    painter.RequestShot(file);
-    painter.Invalidate();
-    painter.DrawIfNeeded();
-    painter.SetRenderer(nullptr);
-    EXPECT_TRUE(std::filesystem::exists(file));
+    shots.Take("story.png");
 }
 
 }  // namespace

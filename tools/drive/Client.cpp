@@ -142,8 +142,9 @@ std::unique_ptr<Client> OpenClient(engine::Engine& engine, const ClientOptions& 
     if (central.empty()) {
         localserver::LocalServerOptions served;
         served.dataDir = options.data / "server";
-        served.updateDir =
-            engine::LocateDataFolders(options.data, {}).packaged / std::string(engine::kPlatformName);
+        served.updateDir = !options.serve.empty() ? options.serve
+                                                  : engine::LocateDataFolders(options.data, {}).packaged /
+                                                        std::string(engine::kPlatformName);
         served.veteran = options.veteran;
         served.seed = options.seed;
         served.clockStart = engine::UtcNowMillis();

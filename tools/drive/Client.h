@@ -34,6 +34,8 @@ struct ClientOptions {
     // The first scene: the game's own ("index": logo, update check, login) or the development
     // scene "test".
     std::string scene = "index";
+    // The folder the hosted update server serves; empty: the build's packaged assets.
+    std::filesystem::path serve;
     // Where the client's secrets are kept: in memory, for as long as the driver runs, so that a
     // restarted client finds them again and the user's keyring is never touched.
     std::shared_ptr<platform::SecretStore> secrets;

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
+#include "framework/ui/TouchWidgets.h"
 #include "tools/drive/Driver.h"
 #include "tools/drive/Inspect.h"
 
@@ -108,6 +109,10 @@ Answer Driver::Aim(Node n, const std::string& what, glm::vec2& at) {
         if (picks.empty() || related(picks.front())) return Answer::Ok();
         top = picks.front();
     } else if (top && related(top)) {
+        return Answer::Ok();
+    } else if (auto* permeate = top ? top.Get<scripts::EventPermeate>() : nullptr;
+               permeate && permeate->target && related(permeate->target)) {
+        // The tutorial's mask lets a tap through to the control it highlights.
         return Answer::Ok();
     }
     return Answer::Error(fmt::format("{} at ({:.0f}, {:.0f}) would go to {}", what, part->CentreX(),

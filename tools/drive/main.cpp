@@ -1,7 +1,7 @@
 // velkor-drive: runs the client without a display and plays a script against it.
 //
 //   velkor-drive [--central URL] [--update URL] [--data DIR] [--seed N] [--veteran]
-//                [--scene NAME] [--set KEY=VALUE]... [SCRIPT]
+//                [--scene NAME] [--serve DIR] [--set KEY=VALUE]... [SCRIPT]
 //
 // Commands come from SCRIPT, or from standard input without one; each gets one answer line on
 // standard output, and the log goes to standard error. A script stops at its first error with
@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
     app.add_option("--data", data, "the data folder (without: a fresh temporary one)");
     app.add_option("--seed", client.seed, "seed of the game's and the monkey's chance");
     app.add_flag("--veteran", client.veteran, "a new account starts as a veteran");
+    app.add_option("--serve", client.serve,
+                   "the folder the hosted update server serves (without: the build's)");
     app.add_option("--scene", client.scene, "the first scene (index; \"test\" is the development scene)");
     app.add_option("--set", sets, "a setting, KEY=VALUE")->take_all()->allow_extra_args(false);
     app.add_option("SCRIPT", script, "the script (without: standard input)");

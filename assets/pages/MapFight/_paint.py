@@ -67,7 +67,11 @@ def back(name, c, rng):
     body = []
     body.append('<path d="%s" fill="%s" opacity="0.55"/>' % (ridge(300, rand_waves(rng, 70, [2, 3, 5, 9])), far))
     body.append('<path d="%s" fill="%s" opacity="0.8"/>' % (ridge(360, rand_waves(rng, 50, [1, 4, 7, 11])), near))
-    body.append('<rect y="%d" width="%d" height="60" fill="%s" opacity="0.35"/>' % (HORIZON - 40, W, mist))
+    # A band of mist over the foot of the hills, fading out above and below.
+    defs = ('<linearGradient id="m" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s" stop-opacity="0"/>'
+            '<stop offset="0.5" stop-color="%s" stop-opacity="0.45"/><stop offset="1" stop-color="%s" stop-opacity="0"/>'
+            '</linearGradient>' % (mist, mist, mist))
+    body.append('<rect y="%d" width="%d" height="90" fill="url(#m)"/>' % (HORIZON - 60, W))
     if name == "lava":
         body.append('<path d="M560 %d L640 170 L660 175 L740 %d Z" fill="%s"/>' % (HORIZON, HORIZON, "#2a100c"))
         body.append('<ellipse cx="650" cy="172" rx="26" ry="8" fill="#ff7a2a" opacity="0.9"/>')
@@ -75,7 +79,7 @@ def back(name, c, rng):
             body.append('<circle cx="%d" cy="%d" r="%d" fill="#5a4a48" opacity="0.4"/>' % (650 + rng.randint(-40, 40), 150 - i * 25, 20 + i * 8))
     if name == "lakes":
         body.append('<rect y="%d" width="%d" height="%d" fill="#9fc3cf" opacity="0.8"/>' % (HORIZON - 30, W, 40))
-    return svg("\n".join(body))
+    return svg("\n".join(body), defs)
 
 
 def feature(kind, x, base, c, rng):

@@ -41,8 +41,10 @@ def button(path, w, h, top, bottom, rim="#6b3f12", label=None, label_color="#fff
         body += text(w / 2, (h - 6) / 2, label, int(h * 0.42), label_color, outline="#3a1a08")
     write(path, w, h, body, grad("g", top, bottom))
 
-def tab(path, w, h, selected, label=None):
+def tab(path, w, h, selected, label=None, light=False):
     top, bottom = ("#c9483a", "#8e2a20") if selected else ("#6b5a4c", "#473a30")
+    if light:
+        top, bottom = ("#fbf1dc", "#e6cf9e")
     body = (f'  <path d="M6 {h} L6 14 Q6 4 16 4 L{w-16} 4 Q{w-6} 4 {w-6} 14 L{w-6} {h} Z" fill="url(#g)" '
             f'stroke="#c89a4a" stroke-width="3"/>\n'
             f'  <rect x="14" y="10" width="{w-28}" height="6" rx="3" fill="#ffffff" opacity="0.18"/>\n')
@@ -216,7 +218,7 @@ def main():
     button(act + "btn_buy_day2", 200, 64, "#8a7a66", "#5a4c3e", rim="#3a2e24", label="已购买")
     dot_marker(act + "activity_cz_s", 44, 44, True)
     dot_marker(act + "activity_cz_n", 44, 44, False)
-    tab(act + "right_tab1", 180, 60, True)
+    tab(act + "right_tab1", 180, 60, True, light=True)
     tab(act + "right_tab2", 180, 60, False)
     plaque(act + "bg_day1", 140, 56, "#f6e2b8", "#d8b47a", rim="#8a5a24")
     plaque(act + "bg_day2", 140, 56, "#8e2a20", "#5e1a12")
@@ -225,6 +227,7 @@ def main():
     banner(act + "banner_hero2", 820, 150, "名将养成", "至尊召唤券连领七日", "#4a3a7a", "#1e1a36")
     banner(act + "banner_pay", 820, 110, "累计充值", "活动期间累计充值领取豪礼", "#8e2a20", "#3a1a12")
     banner(act + "banner_use", 820, 110, "累计消费", "活动期间消费元宝领取豪礼", "#7a5a1a", "#3a2a0a")
+    banner(act + "banner_online", 820, 110, "在线奖励", "今日在线越久 · 奖励越丰厚", "#2f6450", "#16322a")
     banner(act + "banner_seven", 820, 110, "七日登录", "连续登录七日 · 每日一份好礼", "#2f4a6a", "#16222e")
     for i, (box, rib) in enumerate([(("#d4503e", "#8e2a20"), ("#f7e27a", "#c8891c")),
                                     (("#3a7a5a", "#1f4638"), ("#f7e27a", "#c8891c")),
@@ -237,7 +240,7 @@ def main():
     gift(act + "day", ("#d4503e", "#8e2a20"), ("#f7e27a", "#c8891c"))
 
     task = "pages/PageTask/res/"
-    tab(task + "tab", 200, 64, True)
+    tab(task + "tab", 200, 64, True, light=True)
     tab(task + "tab_gray", 200, 64, False)
     for s in ("box1", "box2", "box3"):
         chest(task + s, s)
@@ -274,6 +277,7 @@ def main():
 
     vip = "pages/PageVip/res/"
     banner(vip + "level_bg", 760, 300, "", "", "#f6ead2", "#e0cca4")
+    write(vip + "arrow_right", 60, 90, '  <path d="M16 8 L48 45 L16 82" fill="none" stroke="#e2c8a5" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>\n')
     write(vip + "arrow", 60, 90, '  <path d="M44 8 L12 45 L44 82" fill="none" stroke="#e2c8a5" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>\n')
     first = "pages/PageFristPay/res/"
     banner(first + "banner", 760, 200, "首充豪礼", "充值任意金额 · 即可领取", "#a83a2a", "#3a1a12")
@@ -281,6 +285,29 @@ def main():
     button(first + "btn_pay", 240, 76, "#e0a83a", "#a8701c", label="前往充值", label_color="#3a1a08")
     gift("pages/PageDirectGift/res/gift", ("#d4503e", "#8e2a20"), ("#f7e27a", "#c8891c"))
     banner("pages/PageDirectGift/res/banner", 620, 140, "限时礼包", "专属于你的特惠", "#a83a2a", "#3a1a12")
+    marks()
+
+
+def marks():
+    """The claimed stamp, the lock veil and the claimable glow shared by the activity cells."""
+    act = "pages/PageActivity/res/"
+    write(act + "geted", 100, 100,
+          '  <rect x="0" y="0" width="100" height="100" rx="10" fill="#1a0e08" opacity="0.45"/>\n'
+          '  <circle cx="50" cy="50" r="34" fill="none" stroke="#c8302a" stroke-width="5" opacity="0.9"/>\n'
+          + text(50, 52, "已领", 26, "#e0483a"))
+    write(act + "locked", 100, 100,
+          '  <rect x="0" y="0" width="100" height="100" rx="10" fill="#1a0e08" opacity="0.5"/>\n'
+          '  <rect x="34" y="46" width="32" height="26" rx="4" fill="#c8b48a" stroke="#3a2410" stroke-width="2"/>\n'
+          '  <path d="M40 46 L40 38 Q50 26 60 38 L60 46" fill="none" stroke="#c8b48a" stroke-width="5"/>\n')
+    write(act + "selected", 100, 100,
+          '  <rect x="3" y="3" width="94" height="94" rx="12" fill="none" stroke="#f7d36a" stroke-width="6"/>\n')
+    write(act + "tag", 100, 30, '  <path d="M0 3 L92 3 L100 15 L92 27 L0 27 Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n',
+          grad("g", "#e8a83a", "#a8701c"))
+    plaque(act + "cell_bg", 110, 110, "#f6ead2", "#e0cca4", rim="#a8741c")
+    plaque(act + "row_bg", 800, 130, "#f6ead2", "#e0cca4", rim="#a8741c")
+    plaque(act + "page_bg", 700, 300, "#f6ead2", "#e0cca4", rim="#a8741c")
+
+
 
 if __name__ == "__main__":
     main()

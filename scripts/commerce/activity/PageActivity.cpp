@@ -65,7 +65,7 @@ void PageActivity::DrawList(const MsgGetActivityInfo& reply) {
     // An activity that left the list gives way to the first one.
     if (!chosen && !activitys.empty()) chosen = activitys[0];
     if (chosen) ShowActivity(chosen);
-    Show(_dialog);
+    Show(GetNode().FindChild("dialog"));
 }
 
 void PageActivity::CreateMenu(const Ref<DBActivity>& data) {

@@ -60,7 +60,7 @@ public:
     int sevenDay = 0;
 
 private:
-    engine::Node _groupActivity, _listTitle, _itemTitle, _fund_reward, _dialog;
+    engine::Node _groupActivity, _listTitle, _itemTitle, _fund_reward;
     std::map<std::string, std::unique_ptr<ActivityPanel>, std::less<>> panels;
 
     void Start() override;
@@ -71,8 +71,7 @@ private:
     void ClickBtnBack();
     void OnPayed(const MsgPayed& payed);
 
-    VELKOR_PAGE(PageActivity, _groupActivity, _listTitle, _itemTitle, _fund_reward, _dialog, ClickBtnBack,
-                OnPayed);
+    VELKOR_PAGE(PageActivity, _groupActivity, _listTitle, _itemTitle, _fund_reward, ClickBtnBack, OnPayed);
 };
 
 }  // namespace scripts

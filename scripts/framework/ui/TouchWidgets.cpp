@@ -57,7 +57,7 @@ void EventPermeate::OnPointerUp(engine::PointerEvent& e) {
     if (!engine || !target.Alive()) return;
     bool over = false;
     for (const engine::Hit& hit : engine->Service<engine::EventSystem>().RaycastAll(e.position))
-        if (hit.node == target) {
+        if (hit.node == target || target.IsAncestorOf(hit.node)) {
             over = true;
             break;
         }

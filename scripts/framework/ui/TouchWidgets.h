@@ -5,8 +5,8 @@
 //   `onDrag` hears the point; on release `onEndDrag` does, and the node stays where it was left.
 //   The TouchEvent's position is the pointer on the canvas, with no event data.
 // EventPermeate: on the tutorial's full-screen mask, lets a tap reach the highlighted `target`
-//   beneath it. A release over `target` (any hit under the mask) calls the click of the target's
-//   UniButton, at most once per 3000 ms of wall time (Reset clears the guard), and posts
+//   beneath it. A release over `target` or a picture inside it (any hit under the mask) calls the click of
+//   the target's UniButton, at most once per 3000 ms of wall time (Reset clears the guard), and posts
 //   EventGuideClicked with the target's name. The button itself sees no press: no scale, no sound,
 //   no repeat guard.
 // ShowHideDialog: a click on its node frees `dialog` with a 0.3 s fade (`free`), or shows or hides

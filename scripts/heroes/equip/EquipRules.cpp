@@ -1,4 +1,5 @@
 #include "heroes/equip/EquipRules.h"
+#include "heroes/equip/EquipNodes.h"
 
 #include <fmt/format.h>
 

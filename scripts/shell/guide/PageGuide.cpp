@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "engine/platform/Log.h"
+#include "engine/ui/Widgets.h"
 #include "framework/UniHelper.h"
 #include "framework/ui/TouchWidgets.h"
 #include "framework/ui/UniTransform.h"
@@ -28,7 +29,8 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The active child of this name; a scroll view's "Content" and "content" are one name.
+// The active child of this name; letter case aside when no name matches exactly, as a scroll
+// view's "Content" is the engine's "content".
 engine::Node ActiveChild(engine::Node parent, std::string_view name) {
     engine::Node loose;
     for (engine::Node child : parent.Children()) {
@@ -125,7 +127,11 @@ engine::Node PageGuide::Resolve() const {
     path.remove_prefix(slash + 1);
     while (at && !path.empty()) {
         slash = path.find('/');
-        at = ActiveChild(at, path.substr(0, slash));
+        const std::string_view name = path.substr(0, slash);
+        engine::Node child = ActiveChild(at, name);
+        // A scroll view here is its own viewport: its content hangs right below it.
+        if (!child && SameName(name, "Viewport") && at.Get<engine::ScrollView>()) child = at;
+        at = child;
         path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
     }
     return at && Visible(at, canvas) ? at : engine::Node{};

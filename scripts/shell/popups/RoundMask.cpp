@@ -16,7 +16,8 @@ RoundMask::RoundMask() {
 }
 
 void RoundMask::Awake() {
-    GetNode().GetOrAdd<engine::HoleMask>();
+    // Taps in the hole reach the mask too, which hands them on to the target (EventPermeate).
+    if (auto* hole = GetNode().GetOrAdd<engine::HoleMask>()) hole->catchInHole = true;
     SetHole(0);
 }
 

@@ -1,0 +1,134 @@
+// A five-against-five fight on the real battlefield: its figures, bars, effects and numbers all
+// live, stepped at 60 frames a game second. Without drawing, one game second must cost at most a
+// hundredth of a real second (100 times real time); with drawing, the median and the worst frame
+// of the fight are reported.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "Compare.h"
+#include "battle/MapFight.h"
+#include "battle/rules/SampleFight.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Scene.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/bus/UniBus.h"
+#include "framework/ui/PageServices.h"
+#include "shell/Config.h"
+
+namespace {
+
+using scripts::battle::RoleGroup;
+using scripts::battle::RoleMode;
+using Clock = std::chrono::steady_clock;
+
+std::filesystem::path PackedAssets() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
+}
+
+// One fight's world: an engine on a stepped clock, the services the battlefield reads, and the
+// battlefield with both sides, already run in and fighting.
+struct FightWorld {
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    engine::Node canvas = engine::Canvas::Create();
+    scripts::UniBus bus;
+    scripts::PageServices services;
+    scripts::UniAssetState assets{scripts::UniAssetSettings{.dataFolder = PackedAssets()}};
+    scripts::Config config;
+    scripts::MapFight* map = nullptr;
+
+    explicit FightWorld(std::uint64_t seed) {
+        engine::Log::SetLevel(engine::LogLevel::Error);
+        config.setupFight = std::make_shared<scripts::DBSetupFight>();
+        config.setupFight->heroBaseSpeed = 1.5f;
+        config.setupFight->attAddPower = 20;
+        config.setupFight->behitAddPower = 20;
+        map = scripts::MapFight::Create(seed);
+        map->ChangeMap("bg");
+        for (const auto& h : scripts::battle::SampleLineup(seed, 5, 100))
+            map->CreateRole(h, RoleGroup::友方, RoleMode::正常模式);
+        for (const auto& h : scripts::battle::SampleLineup(seed + 1, 5, 200))
+            map->CreateRole(h, RoleGroup::敌方, RoleMode::正常模式);
+        engine.Run(1.2);
+        for (int uid : std::vector<int>(map->Sim().roles())) map->Sim().StartFight(uid);
+    }
+    bool Over() const {
+        return map->Sim().AliveCount(RoleGroup::友方) == 0 || map->Sim().AliveCount(RoleGroup::敌方) == 0;
+    }
+};
+
+// Wall time of one game second of fighting (60 frames), without drawing.
+void BM_FightGameSecond(benchmark::State& state) {
+    std::uint64_t seed = 1;
+    auto world = std::make_unique<FightWorld>(seed);
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        if (world->Over()) {
+            state.PauseTiming();
+            world.reset();
+            world = std::make_unique<FightWorld>(++seed);
+            state.ResumeTiming();
+        }
+        world->engine.Run(1.0);
+        gameSeconds += 1;
+    }
+    state.counters["game_s"] = gameSeconds;
+}
+BENCHMARK(BM_FightGameSecond)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A hundredth of a real second, spent waiting on the clock: the yardstick of 100 times real time.
+void BM_HundredthOfASecond(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto until = Clock::now() + std::chrono::milliseconds(10);
+        while (Clock::now() < until) benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_HundredthOfASecond)->Unit(benchmark::kMillisecond);
+
+// Frames of a whole fight drawn offscreen; median and worst frame in milliseconds.
+void BM_FightFrameDrawn(benchmark::State& state) {
+    std::vector<double> frames;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FightWorld world(7);
+        auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
+                                                    static_cast<int>(engine::Screen::kCanvasHeight));
+        if (!renderer) {
+            state.SkipWithError("no offscreen renderer");
+            return;
+        }
+        renderer->SyncSize(world.engine.Service<engine::Screen>());
+        auto& painter = world.engine.Service<engine::Painter>();
+        painter.SetRenderer(renderer.get());
+        state.ResumeTiming();
+        for (int i = 0; i < 60 * 60 && !world.Over(); ++i) {
+            const auto start = Clock::now();
+            world.engine.Step(1.0 / 60);
+            painter.DrawIfNeeded();
+            frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        painter.SetRenderer(nullptr);
+    }
+    if (frames.empty()) return;
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["median_ms"] = sorted[sorted.size() / 2];
+    state.counters["worst_ms"] = sorted.back();
+}
+BENCHMARK(BM_FightFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+VELKOR_COMPARE(fight_pace, "a game second of a 5 v 5 fight undrawn, against 1/100 real second",
+               "BM_FightGameSecond", "BM_HundredthOfASecond", 1.0);

@@ -1,0 +1,210 @@
+#include "battle/PageFightResult.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <memory>
+
+#include "framework/UniHelper.h"
+#include "framework/bus/UniBus.h"
+#include "framework/ui/PageServices.h"
+#include "framework/ui/UniTransform.h"
+#include "records/Records.h"
+#include "shell/Config.h"
+#include "shell/Manager.h"
+#include "shell/cells/Cells.h"
+
+namespace scripts {
+namespace {
+
+std::string Whole(float value) {
+    return fmt::format("{:.0f}", std::nearbyint(value));
+}
+
+bool TutorialUnfinished() {
+    const auto& maxGuide = Manager::GetHooks().maxGuide;
+    return maxGuide && Config::Get().me && Config::Get().me->guideIndex < maxGuide();
+}
+
+}  // namespace
+
+int LordExpOf(const Refs<DropItem>& items) {
+    int exp = 0;
+    for (const auto& d : items)
+        if (d && d->kind == 0 && d->prop && d->prop->kind == 0) exp = d->count;
+    return exp;
+}
+
+void PageFightResult::Created() {
+    _itemDamage.SetActive(false);
+}
+
+void PageFightResult::ShowWin(const Refs<DropItem>& items, const DamageReport& fightReport, int star,
+                              const Ref<DBUser>& user) {
+    _groupWin.FindChild("txtClose").SetActive(false);
+    if (TutorialUnfinished()) After(3.0f, [] { UniBus::Post<BusEventType::EventShowGuide>(); });
+    if (engine::Node guide = UniPage::GetPage("PageGuide")) UniTransform::BringToFront(guide);
+    for (int i = 1; i <= 3; ++i) _groupStar.FindChild(fmt::format("star{}", i)).SetActive(false);
+    Show();
+    UniTransform::ToCenter(_groupDamage, false);
+    UniTransform::ToCenter(_groupLose, false);
+    _groupWin.SetActive(true);
+    _groupExp.SetActive(false);
+    _groupRank.SetActive(false);
+    report = fightReport;
+    UniTransform::SetText(_txtDamage1, "总伤害 " + Whole(report.heroTotalDamage));
+
+    UniTransform::ClearChildren(_listItems);
+    Manager::CreateDropItems(_listItems, items);
+    const int x = LordExpOf(items);
+    const DBUser before = user ? *user : DBUser{};
+    const DBUser now = Config::Get().me ? *Config::Get().me : before;
+    const auto ratio = [](std::int64_t exp, int next) {
+        return next > 0 ? static_cast<float>(exp) / static_cast<float>(next) : 0.0f;
+    };
+    engine::Node progress = _groupExp.FindChild("progress");
+    _groupExp.SetActive(x > 0);
+    UniTransform::SetText(_groupExp.FindChild("level"), fmt::format("LV. {}", before.level));
+    UniTransform::SetText(_groupExp.FindChild("exp"), fmt::format("+{}", x));
+    UniTransform::SetProgress(progress, ratio(before.exp, before.nextLevelExp));
+    After(1.2f, [this, progress, before, x, ratio] {
+        SlideTo(progress, ratio(before.exp + x, before.nextLevelExp), 0.3f);
+    });
+    if (before.level < now.level) {
+        // Known at once, so that a close before the animation still opens the level-up pop-up.
+        lastLevel = before.level;
+        After(2.0f, [this, progress, now, ratio] {
+            UniTransform::SetText(_groupExp.FindChild("level"), fmt::format("LV. {}", now.level));
+            UniTransform::SetProgress(progress, 0);
+            SlideTo(progress, ratio(now.exp, now.nextLevelExp), 0.3f);
+        });
+    }
+    if (star > 0) {
+        _groupStar.SetActive(true);
+        for (int i = 1; i <= std::min(star, 3); ++i) ShowStar(i);
+    }
+    After(1.0f, [this] {
+        canClose = true;
+        UniTransform::Show(_groupWin.FindChild("txtClose"));
+    });
+}
+
+void PageFightResult::ShowStar(int j) {
+    engine::Node node = _groupStar.FindChild(fmt::format("star{}", j));
+    After(0.3f * static_cast<float>(j), [node]() mutable {
+        node.SetActive(true);
+        UniTransform::SetScale(node, 8);
+        UniTransform::SetOpacity(node, 0);
+        UniTransform::SetRotationZ(node, 0);
+        UniTransform::CreateTween(node)->Scale(1, 0.3f);
+        UniTransform::CreateTween(node)->Fade(1, 0.3f);
+        UniTransform::CreateTween(node)->RotateZ(360, 0.3f).OnComplete(
+            [] { PageServices::PlaySound("sound_star"); });
+    });
+}
+
+void PageFightResult::SlideTo(engine::Node slider, float to, float time) {
+    const float from = UniTransform::GetProgress(slider);
+    auto elapsed = std::make_shared<float>(0.0f);
+    auto timer = std::make_shared<engine::TimerHandle>();
+    constexpr float kStep = 1.0f / 60.0f;
+    *timer = UniTransform::SetInterval(
+        slider,
+        [slider, from, to, time, elapsed, timer] {
+            *elapsed += kStep;
+            const float t = std::min(1.0f, *elapsed / time);
+            UniTransform::SetProgress(slider, from + (to - from) * t);
+            if (t >= 1.0f) timer->Dispose();
+        },
+        kStep);
+}
+
+void PageFightResult::ShowLose(const DamageReport& fightReport) {
+    Show();
+    UniTransform::ToCenter(_groupDamage, false);
+    UniTransform::ToCenter(_groupLose, false);
+    _groupWin.SetActive(false);
+    UniTransform::Show(_groupLose);
+    report = fightReport;
+    UniTransform::SetText(_txtDamage2, "总伤害 " + Whole(report.heroTotalDamage));
+    canClose = true;
+}
+
+void PageFightResult::ShowRank(int rank, int changed_value) {
+    _groupExp.SetActive(false);
+    _groupRank.SetActive(true);
+    engine::Node text = _groupRank.FindChild("rank");
+    UniTransform::SetText(
+        text, fmt::format("{}({})", rank, changed_value > 0 ? fmt::format("+{}", changed_value) : "未变化"));
+    _groupRank.FindChild("arrow").SetActive(changed_value > 0);
+    UniTransform::SetColor(text, changed_value > 0 ? "#379487" : "#ffffff");
+}
+
+void PageFightResult::ClickBtnDamage() {
+    UniTransform::ClearChildren(_listDamageLeft);
+    UniTransform::ClearChildren(_listDamageRight);
+    UniTransform::SetText(_totalDiamage1, fmt::format("{:.0f}", report.heroTotalDamage));
+    UniTransform::SetText(_totalDiamage2, fmt::format("{:.0f}", report.EnemyTotalDamage));
+    for (const DamageDetail& d : report.detail) {
+        const bool own = d.group == battle::RoleGroup::友方;
+        engine::Node row = UniTransform::Instantiate(_itemDamage);
+        UniTransform::AddChild(own ? _listDamageLeft : _listDamageRight, row);
+        row.SetActive(true);
+        UniTransform::SetText(row.FindChild("name"),
+                              d.hero && d.hero->roleData ? d.hero->roleData->name.str() : "");
+        if (ItemHero* cell = ItemHero::Of(row.FindChild("itemHero")); cell && d.hero) cell->Show(d.hero);
+        UniTransform::SetText(row.FindChild("damage"), fmt::format("{:.0f}", d.damage));
+        engine::Node bar = row.FindChild("progress");
+        UniTransform::SetImage(bar.Find("bar/img"), resPath() + (own ? "bar_me_1" : "bar_me_3"));
+        const float total = own ? report.heroTotalDamage : report.EnemyTotalDamage;
+        UniTransform::SetProgress(bar, 0);
+        SlideTo(bar, total > 0 ? d.damage / total : 0.0f, 0.3f);
+    }
+    UniTransform::Show(_groupDamage);
+}
+
+void PageFightResult::ClickGroupDamage() {
+    UniTransform::Hide(_groupDamage);
+}
+
+bool PageFightResult::Close() {
+    if (closed) return false;
+    closed = true;
+    Free(0.3f);
+    return true;
+}
+
+void PageFightResult::ClickBg() {
+    if (!canClose || !Close()) return;
+    if (lastLevel <= 0) {
+        UniBus::Post<BusEventType::EventQuitFight>();
+        return;
+    }
+    const int level = Config::Get().me ? Config::Get().me->level : lastLevel;
+    if (const auto& levelUp = Manager::GetHooks().levelUp) {
+        levelUp(lastLevel, level);
+    } else {
+        UniBus::Post<BusEventType::EventQuitFight>();
+    }
+}
+
+void PageFightResult::GoTo(const char* page) {
+    if (!Close()) return;
+    UniBus::Post<BusEventType::EventQuitFight>();
+    // After the fight has gone, so the page belongs to nobody.
+    UniHelper::SetTimeout(
+        [page] {
+            if (!UniPage::Show(page, true)) UniHelper::error("页面未注册", page);
+        },
+        1.0f);
+}
+
+void PageFightResult::ClickBtnGoHero() {
+    GoTo("PageHero");
+}
+
+void PageFightResult::ClickBtnGoEquip() {
+    GoTo("PageEquip");
+}
+
+}  // namespace scripts

@@ -1,0 +1,132 @@
+#include "world/WorldPlayer.h"
+
+#include <fmt/format.h>
+
+#include "engine/ui/Label.h"
+#include "engine/ui/Widgets.h"
+#include "framework/ui/UniSpine.h"
+#include "framework/ui/UniTransform.h"
+#include "world/grid/MapManager.h"
+
+namespace scripts {
+
+namespace {
+
+// The rigs are drawn for the fight page; on the map a figure stands about two cells tall.
+constexpr float kFigureScale = 0.6f;
+
+}  // namespace
+
+WorldPlayer* WorldPlayer::Create(engine::Node parent, const Ref<DBUserWorld>& user) {
+    engine::Node node = engine::Node::Create("player", parent);
+    auto* collider = node.Add<engine::BoxCollider>();
+    collider->size = {0.64f, 1.28f};
+    collider->offset = {0, 0.64f};
+    engine::Node roleNode = engine::Node::Create("role", node);
+    (void)roleNode;
+    engine::Node name = engine::Node::Create("name", node);
+    // World labels measure in canvas pixels: a hundredth of a unit each.
+    name.SetPosition({0, 1.75f, 0});
+    name.SetScale({0.01f, 0.01f, 1});
+    auto* label = name.Add<engine::Label>();
+    label->SetFontSize(22);
+    label->SetAlign(engine::Align::Center);
+    label->SetWrap(false);
+    label->SetColor({1, 0.96f, 0.86f, 1});
+    label->SetOutline({0.16f, 0.1f, 0.08f, 1}, 2);
+    engine::Node marker = engine::Node::Create("fighting", node);
+    marker.SetPosition({0, 2.15f, 0});
+    UniTransform::SetSprite(marker, "pages/MapWorld/res/fighting");
+    auto* player = node.Add<WorldPlayer>();
+    player->Init(user);
+    return player;
+}
+
+void WorldPlayer::Init(const Ref<DBUserWorld>& user) {
+    engine::Node node = GetNode();
+    data = user ? user : std::make_shared<DBUserWorld>();
+    role = node.FindChild("role");
+    node.SetPosition(glm::vec3(MapManager::GetWorldPos({data->posX, data->posY, 0}), 0));
+    spine = role.GetOrAdd<UniSpine>()->Load("roles", "worldPlayer1", kFigureScale, false);
+    PlayIdle();
+    UniTransform::SetText(node.FindChild("name"), fmt::format("LV.{} {}", data->level, data->nickName.str()));
+    SetFighting(false);
+    UniTransform::SetData(node, data);
+    UniTransform::SetZIndex(node);
+}
+
+bool WorldPlayer::fighting() const {
+    return GetNode().FindChild("fighting").ActiveSelf();
+}
+
+void WorldPlayer::SetFighting(bool value) {
+    GetNode().FindChild("fighting").SetActive(value);
+}
+
+void WorldPlayer::ChangePower(int power) {
+    if (data) data->power = power;
+}
+
+Cell WorldPlayer::CurrentCell() const {
+    return MapManager::GetMapPos(GetNode().WorldPosition());
+}
+
+void WorldPlayer::PlayIdle() {
+    if (spine) spine->Play(fmt::format("idle{}", direction), true);
+}
+
+void WorldPlayer::StopStep() {
+    if (tween) {
+        UniTweenPtr old = std::move(tween);
+        tween = nullptr;
+        old->Stop();
+    }
+}
+
+void WorldPlayer::MoveTo(Cell end_pos, WalkDone cb) {
+    // A new walk replaces the old one at once: its step must not finish and report arrival.
+    StopStep();
+    auto path = MapManager::FindPath(CurrentCell(), end_pos);
+    if (!path || path->empty()) {
+        pathes.clear();
+        PlayIdle();
+        if (cb) cb(true);
+        return;
+    }
+    pathes = std::move(*path);
+    Move(std::move(cb));
+}
+
+void WorldPlayer::Move(WalkDone cb) {
+    engine::Node node = GetNode();
+    if (pathes.empty()) {
+        tween = nullptr;
+        PlayIdle();
+        if (cb) cb(true);
+        return;
+    }
+    if (cb) cb(false);
+    if (!node.Alive()) return;
+    const Cell next = pathes.front();
+    pathes.erase(pathes.begin());
+    const glm::vec2 target = MapManager::GetWorldPos(next);
+    const glm::vec2 here = node.WorldPosition();
+    direction = MapManager::GetDirection(here, target);
+    if (spine) spine->Play(fmt::format("run{}", direction), true);
+    StopStep();
+    // Positions are local to the object layer, which sits at the map's origin.
+    glm::vec3 local = node.Position() + glm::vec3(target - here, 0);
+    tween = UniTransform::CreateTween(node);
+    tween->MoveUniformSpeed(local, moveSpeed)
+        .SetEase(engine::Ease::Linear)
+        .OnUpdate([this](UniTween&) { UniTransform::SetZIndex(GetNode()); })
+        .OnComplete([this, cb = std::move(cb)]() mutable {
+            // The finished step stays alive until this returns.
+            UniTweenPtr finished = std::move(tween);
+            tween = nullptr;
+            Move(std::move(cb));
+        })
+        .Start();
+}
+
+}  // namespace scripts

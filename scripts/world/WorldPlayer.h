@@ -1,0 +1,57 @@
+#pragma once
+// WorldPlayer: one player's figure on the world map. A node named "player" under the map's object
+// layer holds a skeleton on its child "role" ("roles/worldPlayer1", playing "idle" or "run" plus
+// the compass sector it faces, 2 = south at first), a world label "name" ("LV." + level + " " +
+// nickname), a fighting marker "fighting" and a collider for taps; its data slot holds its
+// DBUserWorld.
+//
+// A walk follows the path finder one straight tween per cell at 3 world units a second. Every
+// MoveTo first stops the step in progress, so an abandoned walk never reports arrival; the
+// callback of a walk runs with false before each step and once with true when the walk is over,
+// also at once when there is nothing to walk. Main thread only.
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "framework/ui/UniTween.h"
+#include "records/Records.h"
+#include "world/grid/UniAStar.h"
+
+namespace scripts {
+
+class UniSpine;
+
+class WorldPlayer : public engine::Component {
+public:
+    using WalkDone = std::function<void(bool over)>;
+
+    // Makes a figure under `parent` and places it for `user`.
+    static WorldPlayer* Create(engine::Node parent, const Ref<DBUserWorld>& user);
+
+    void Init(const Ref<DBUserWorld>& user);
+    void MoveTo(Cell end_pos, WalkDone cb);
+    void ChangePower(int power);
+    bool fighting() const;
+    void SetFighting(bool value);
+    // The cell the figure stands in (or passes through).
+    Cell CurrentCell() const;
+    bool Walking() const { return tween != nullptr; }
+
+    Ref<DBUserWorld> data;
+    engine::Node role;
+    float moveSpeed = 0.05f;
+    UniSpine* spine = nullptr;
+    UniTweenPtr tween;
+    int direction = 2;
+    std::vector<Cell> pathes;
+
+    const char* TypeName() const override { return "WorldPlayer"; }
+
+private:
+    void Move(WalkDone cb);
+    void PlayIdle();
+    void StopStep();
+};
+
+}  // namespace scripts

@@ -1,0 +1,20 @@
+#pragma once
+// The scene "world": the map node with its ground, marker and object layers drawn from the shared
+// terrain, a collider under the whole ground, the following camera, and the canvas with the
+// SceneWorld page.
+//
+//   map            at the world origin; cell (x, y) spans [x, x + 1) * 0.64 by [y, y + 1) * 0.64
+//     地面         the ground tiles, one picture per terrain letter
+//     标记层       "_obstruct" tiles on every blocked cell, hidden once the table is built
+//     对象层       elements and figures, at the origin without rotation or scale
+
+#include "engine/core/Node.h"
+
+namespace scripts {
+
+void BuildWorldScene();
+// Builds only the map node (ground, layers, collider) under the current scene; for the scene and
+// for tests.
+engine::Node BuildWorldMap();
+
+}  // namespace scripts

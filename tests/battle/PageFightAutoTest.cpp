@@ -1,0 +1,149 @@
+// The idle page on its real template: the income rates, the team fighting wave after wave, the
+// idle clock per player and its cap, the reward dialog, a collection, and the way back.
+
+#include "BattlePages.h"
+#include "battle/MapFight.h"
+#include "battle/PageFightAuto.h"
+#include "battle/rules/SampleFight.h"
+#include "shell/popups/Cloud.h"
+
+namespace scripts::battle_test {
+namespace {
+
+TEST(FastInfo, TheHoursAreWholeMinutesOverSixty) {
+    EXPECT_EQ(FastInfoText(120, 3), "可领取快速挂机收益2小时，今日剩余<color=#3B8B80>3</color>次");
+    EXPECT_EQ(FastInfoText(90, 0), "可领取快速挂机收益1小时，今日剩余<color=#3B8B80>0</color>次");
+}
+
+class PageFightAutoTest : public PageFixture {
+protected:
+    void SetUp() override {
+        PageFixture::SetUp();
+        config.setupFight->autoFightMaxHour = 1;
+        config.setupFight->fastAutoTime = 120;
+    }
+    void TearDown() override {
+        SetAutoTime(7, 0);
+        SetAutoTime(8, 0);
+        PageFixture::TearDown();
+    }
+    PageFightAuto* Opened() {
+        PageFightAuto* page = Open<PageFightAuto>();
+        EXPECT_TRUE(Next<MsgGetAutoFightInfo>());
+        MsgGetAutoFightInfo info;
+        info.money = 70;
+        info.exp = 7;
+        info.heroExp = 55;
+        info.roundName = "涿郡城外";
+        info.map = std::make_shared<DBMap>();
+        info.map->imgName = "bg";
+        info.userHeros = battle::SampleLineup(3, 3, 100);
+        info.monsters = battle::SampleLineup(4, 2, 200);
+        for (auto& m : info.monsters) m->hp = 1;  // every wave falls at the first blows
+        Answer(info);
+        return page;
+    }
+    Ref<MsgShowFightReward> Waiting(std::int64_t time, int items) {
+        MsgShowFightReward m;
+        m.time = time;
+        for (int i = 0; i < items; ++i) {
+            auto item = std::make_shared<AutoItem>();
+            item->data = std::make_shared<DBProp>();
+            item->data->id = 3;
+            item->data->name = "银币";
+            item->count = 100;
+            m.userItems.push_back(item);
+        }
+        m.fastRewardCount = 2;
+        return std::make_shared<MsgShowFightReward>(m);
+    }
+};
+
+TEST_F(PageFightAutoTest, TheTemplateBindsEverything) {
+    ExpectAudited(*Open<PageFightAuto>());
+}
+
+TEST_F(PageFightAutoTest, TheTeamFightsWaveAfterWaveOfThreeInSlotsOneToThree) {
+    PageFightAuto* page = Opened();
+    EXPECT_EQ(Text(page->GetNode(), "info/_groupMoney/txt"), "+70/分");
+    EXPECT_EQ(Text(page->GetNode(), "info/_roundName"), "涿郡城外");
+    ASSERT_NE(page->Battlefield(), nullptr);
+    int enemies = 0;
+    for (const Role* r : page->Battlefield()->Roles()) {
+        if (r->group() != battle::RoleGroup::敌方) continue;
+        ++enemies;
+        EXPECT_GE(r->hero()->pos, 1);
+        EXPECT_LE(r->hero()->pos, 3);
+    }
+    EXPECT_EQ(enemies, 3);
+    int deaths = 0;
+    Lifetime life;
+    UniBus::On<BusEventType::EventRoleDie>(life,
+                                           [&](Role* r) { deaths += r->group() == battle::RoleGroup::敌方; });
+    engine.Run(40);
+    EXPECT_GT(deaths, 3) << "a second wave came and fell";
+    for (const Role* r : page->Battlefield()->Roles()) {
+        if (r->group() == battle::RoleGroup::友方) {
+            EXPECT_GT(r->lessHp(), 0) << "the team takes no losses";
+        }
+    }
+    Shot("idle.png");
+}
+
+TEST_F(PageFightAutoTest, TheClockIsEachPlayersAndStopsAtItsCap) {
+    PageFightAuto* page = Opened();
+    engine.Run(2);
+    EXPECT_EQ(AutoTime(7), 0) << "unseeded, it stands";
+    Tap(page, "ClickBtnReward");
+    ASSERT_TRUE(Next<MsgShowFightReward>());
+    Answer(*Waiting(3590, 1), [] { return AutoTime(7) >= 3590; });
+    EXPECT_EQ(AutoTime(8), 0) << "another player's clock is untouched";
+    EXPECT_TRUE(page->GetNode().Find("_dialogReward").ActiveSelf());
+    EXPECT_FALSE(
+        page->GetNode().Find("_dialogReward/dialog/_btnGetReward@").FindChild("_hintGet").ActiveSelf())
+        << "not above an hour";
+    EXPECT_EQ(page->GetNode().Find("_dialogReward/dialog/scroll/content/_listItems").ChildCount(), 1);
+    Tap(page, "ClickBtnClose");
+    engine.Run(20);
+    EXPECT_EQ(AutoTime(7), 3600) << "stopped at the cap";
+}
+
+TEST_F(PageFightAutoTest, MoreThanAnHourLightsTheCollectionAndAnEmptyListSaysSo) {
+    PageFightAuto* page = Opened();
+    SetAutoTime(7, 500);
+    Tap(page, "ClickBtnReward");
+    ASSERT_TRUE(Next<MsgShowFightReward>());
+    const engine::Node dialog = page->GetNode().FindChild("_dialogReward");
+    Answer(*Waiting(3601, 0), [&] { return dialog.ActiveSelf(); });
+    EXPECT_TRUE(dialog.Find("dialog/_btnGetReward@").FindChild("_hintGet").ActiveSelf());
+    EXPECT_TRUE(dialog.FindChild("dialog").FindChild("txtEmpty").ActiveSelf());
+    EXPECT_LT(AutoTime(7), 3601) << "a running clock is not reseeded";
+    Tap(page, "ClickBtnGetReward");
+    ASSERT_TRUE(Next<MsgGetFightReward>());
+    Answer(MsgGetFightReward{}, [] { return AutoTime(7) == 0; });
+    EXPECT_EQ(AutoTime(7), 0) << "a collection starts it afresh";
+}
+
+TEST_F(PageFightAutoTest, TheWayBackFreesTheBattlefieldAndThePage) {
+    PageFightAuto* page = Opened();
+    const engine::Node node = page->GetNode();
+    Tap(page, "ClickBtnBack");
+    Tap(page, "ClickBtnBack");
+    engine.Run(2);
+    EXPECT_FALSE(node.Alive());
+    EXPECT_EQ(MapFight::Current(), nullptr);
+}
+
+TEST_F(PageFightAutoTest, ARefusedOpeningRequestLeavesNoCurtainAndNoPage) {
+    engine::Node page;
+    Cloud::Show([&] { page = Open<PageFightAuto>()->GetNode(); });
+    engine.Run(1);
+    ASSERT_TRUE(Next<MsgGetAutoFightInfo>());
+    Refuse<MsgGetAutoFightInfo>();
+    engine.Run(1.5);
+    EXPECT_FALSE(Cloud::Current());
+    EXPECT_FALSE(page.Alive());
+}
+
+}  // namespace
+}  // namespace scripts::battle_test

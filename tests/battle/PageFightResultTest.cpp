@@ -1,0 +1,169 @@
+// The result page on its real template: the win with stars, experience and a level rise, the
+// arena rank, the loss, the damage breakdown, and a close that happens once.
+
+#include "BattlePages.h"
+#include "battle/PageFightResult.h"
+#include "engine/platform/Preferences.h"
+#include "framework/bus/Owner.h"
+#include "shell/Manager.h"
+
+#include <optional>
+
+namespace scripts::battle_test {
+namespace {
+
+Ref<DropItem> Prop(int kind, int count) {
+    DBProp prop;
+    prop.id = 100 + kind;
+    prop.kind = kind;
+    prop.name = "主公经验";
+    return std::make_shared<DropItem>(MakeDrop(prop, count));
+}
+
+DamageReport Tally() {
+    DamageReport r;
+    auto hero = [](int id, const char* name) {
+        auto h = std::make_shared<DBUserHero>();
+        h->id = id;
+        h->pos = 1;
+        h->roleData = std::make_shared<DBRole>();
+        h->roleData->name = name;
+        h->roleData->fileName = "liubei";
+        return h;
+    };
+    r.Add(battle::RoleGroup::友方, hero(1, "刘备"), 1200.5f);
+    r.Add(battle::RoleGroup::友方, hero(2, "关羽"), 800);
+    r.Add(battle::RoleGroup::敌方, hero(1, "山贼"), 0);
+    return r;
+}
+
+class PageFightResultTest : public PageFixture {
+protected:
+    void SetUp() override {
+        PageFixture::SetUp();
+        UniBus::On<BusEventType::EventQuitFight>(life, [this] { ++quits; });
+        manager.emplace(prefs);
+        Manager::GetHooks().levelUp = [this](int from, int to) {
+            levelUps.push_back(fmt::format("{}→{}", from, to));
+        };
+    }
+    void TearDown() override {
+        manager.reset();
+        PageFixture::TearDown();
+    }
+    // A won fight from level 3 (50 of 100) to level 4.
+    PageFightResult* Won(Refs<DropItem> items, int star, bool rose) {
+        auto old = std::make_shared<DBUser>(*config.me);
+        old->level = 3, old->exp = 50, old->nextLevelExp = 100;
+        config.me->level = rose ? 4 : 3;
+        config.me->exp = 10;
+        config.me->nextLevelExp = 120;
+        PageFightResult* page = UniPage::Show<PageFightResult>(true);
+        page->ShowWin(items, Tally(), star, old);
+        return page;
+    }
+    engine::Node Win(PageFightResult* page, std::string_view path) {
+        return page->GetNode().Find(std::string("_groupWin/") + std::string(path));
+    }
+
+    engine::Preferences prefs{std::filesystem::temp_directory_path() / "velkor-result-test.prefs"};
+    std::optional<Manager> manager;
+    Lifetime life;
+    int quits = 0;
+    std::vector<std::string> levelUps;
+};
+
+TEST(LordExp, TheLastPropDropOfKindZeroCounts) {
+    EXPECT_EQ(LordExpOf({Prop(2, 500), Prop(0, 30), Prop(0, 70), Prop(1, 9)}), 70);
+    EXPECT_EQ(LordExpOf({Prop(2, 500)}), 0);
+    EXPECT_EQ(LordExpOf({}), 0);
+}
+
+TEST_F(PageFightResultTest, TheTemplateBindsEverything) {
+    ExpectAudited(*Open<PageFightResult>());
+}
+
+TEST_F(PageFightResultTest, ThreeStarsComeOneAfterAnotherAndTheLevelRiseIsShown) {
+    PageFightResult* page = Won({Prop(2, 500), Prop(0, 80)}, 3, true);
+    EXPECT_EQ(Text(page->GetNode(), "_groupWin/_txtDamage1"), "总伤害 2000");
+    EXPECT_TRUE(Win(page, "_groupExp").ActiveSelf());
+    EXPECT_EQ(Text(page->GetNode(), "_groupWin/_groupExp/level"), "LV. 3");
+    EXPECT_EQ(Text(page->GetNode(), "_groupWin/_groupExp/exp"), "+80");
+    EXPECT_EQ(Win(page, "_listItems").ChildCount(), 2);
+    engine.Run(0.35);
+    EXPECT_TRUE(Win(page, "_groupStar/star1").ActiveSelf());
+    EXPECT_FALSE(Win(page, "_groupStar/star2").ActiveSelf());
+    engine.Run(0.6);
+    EXPECT_TRUE(Win(page, "_groupStar/star3").ActiveSelf());
+    engine.Run(1.5);
+    EXPECT_EQ(Text(page->GetNode(), "_groupWin/_groupExp/level"), "LV. 4");
+    Shot("result_win.png");
+}
+
+TEST_F(PageFightResultTest, AQuickCloseAfterALevelRiseStillOpensTheLevelUpAndClosesOnce) {
+    PageFightResult* page = Won({Prop(0, 80)}, 2, true);
+    page->GetClass().FindClick("ClickBg")->call(*page, TouchEvent{});
+    EXPECT_TRUE(levelUps.empty()) << "not before 1 s";
+    engine.Run(1.1);  // between 1 s and 2 s
+    Tap(page, "ClickBg");
+    Tap(page, "ClickTxtClose");
+    Tap(page, "ClickBtnGoHero");
+    EXPECT_EQ(levelUps, std::vector<std::string>{"3→4"});
+    EXPECT_EQ(quits, 0) << "the level-up pop-up posts it";
+}
+
+TEST_F(PageFightResultTest, AWinWithoutARiseQuitsOnceAndShowsNoExperienceWithoutIt) {
+    PageFightResult* page = Won({Prop(2, 500)}, 0, false);
+    EXPECT_FALSE(Win(page, "_groupExp").ActiveSelf());
+    EXPECT_FALSE(Win(page, "_groupStar/star1").ActiveSelf());
+    engine.Run(1.1);
+    Tap(page, "ClickTxtClose");
+    Tap(page, "ClickBg");
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(levelUps.empty());
+}
+
+TEST_F(PageFightResultTest, TheArenaRankReadsItsChange) {
+    struct Row {
+        int rank, changed;
+        const char* text;
+        bool arrow;
+    };
+    for (const Row& r : {Row{120, 0, "120(未变化)", false}, Row{87, 33, "87(+33)", true}}) {
+        PageFightResult* page = Won({}, 0, false);
+        page->ShowRank(r.rank, r.changed);
+        EXPECT_EQ(Text(page->GetNode(), "_groupWin/_groupRank/rank"), r.text);
+        EXPECT_EQ(
+            page->GetNode().FindChild("_groupWin").FindChild("_groupRank").FindChild("arrow").ActiveSelf(),
+            r.arrow);
+        EXPECT_FALSE(Win(page, "_groupExp").ActiveSelf());
+    }
+}
+
+TEST_F(PageFightResultTest, ALossClosesAtOnceAndTheBreakdownSplitsTheSides) {
+    PageFightResult* page = UniPage::Show<PageFightResult>(true);
+    page->ShowLose(Tally());
+    engine.Run(0.4);
+    EXPECT_TRUE(page->CanClose());
+    EXPECT_EQ(Text(page->GetNode(), "_groupLose/_txtDamage2"), "总伤害 2000");
+    Tap(page, "ClickBtnDamage");
+    engine.Run(0.5);
+    const engine::Node breakdown = page->GetNode().FindChild("_groupDamage@");
+    EXPECT_EQ(breakdown.Find("left/content/_listDamageLeft").ChildCount(), 2);
+    EXPECT_EQ(breakdown.Find("right/content/_listDamageRight").ChildCount(), 1);
+    EXPECT_EQ(Text(breakdown, "_totalDiamage2"), "0");
+    const engine::Node enemy = breakdown.Find("right/content/_listDamageRight").Child(0);
+    EXPECT_FLOAT_EQ(UniTransform::GetProgress(enemy.FindChild("progress")), 0)
+        << "nothing dealt, an empty bar";
+    EXPECT_EQ(UniTransform::GetImageName(enemy.Find("progress/bar/img")),
+              "pages/PageFightResult/res/bar_me_3");
+    const engine::Node first = breakdown.Find("left/content/_listDamageLeft").Child(0);
+    EXPECT_NEAR(UniTransform::GetProgress(first.FindChild("progress")), 1200.5f / 2000.5f, 1e-4);
+    Shot("result_damage.png");
+    Tap(page, "ClickGroupDamage");
+    Tap(page, "ClickBg");
+    EXPECT_EQ(quits, 1);
+}
+
+}  // namespace
+}  // namespace scripts::battle_test

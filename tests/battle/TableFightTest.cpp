@@ -1,0 +1,154 @@
+// Fights between heroes made by the local server's hero factory from its role and skill tables:
+// seeded line-ups of every role, so every skill the game ships is cast, all end and leave nothing;
+// with VELKOR_SHOTS set to a folder, a round on the battlefield is drawn frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "../framework/NetTestSupport.h"
+#include "battle/MapFight.h"
+#include "battle/PageFight.h"
+#include "battle/rules/Battle.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Scene.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/bus/Owner.h"
+#include "framework/bus/UniBus.h"
+#include "framework/ui/PageServices.h"
+#include "framework/ui/UniPage.h"
+#include "localserver/Heroes.h"
+#include "localserver/Tables.h"
+#include "shell/Config.h"
+
+namespace scripts {
+namespace {
+
+using battle::RoleGroup;
+
+const localserver::Tables& Data() {
+    static const localserver::Tables tables = localserver::Tables::Load(
+        std::filesystem::path(VELKOR_ASSET_SOURCE).parent_path() / "localserver" / "data");
+    return tables;
+}
+
+// Five heroes of roles drawn by `seed`, at slots 1 to 5.
+Refs<DBUserHero> Lineup(std::uint64_t seed, int level) {
+    const auto& roles = Data().roles.roles;
+    battle::FightRandom rng(seed);
+    Refs<DBUserHero> side;
+    for (int pos = 1; pos <= 5; ++pos) {
+        const auto& role = roles[static_cast<std::size_t>(rng.Random(static_cast<int>(roles.size()), 0))];
+        Ref<DBUserHero> hero = localserver::MakeHero(Data(), role->id, level, 1 + rng.Random(3, 0));
+        if (!hero) continue;
+        hero->id = static_cast<int>(seed % 1000) * 10 + pos;
+        hero->pos = pos;
+        side.push_back(hero);
+    }
+    return side;
+}
+
+battle::FightSetup SetupOf(const localserver::Tables& t) {
+    battle::FightSetup s;
+    s.attAddPower = t.setup.setupFight->attAddPower;
+    s.behitAddPower = t.setup.setupFight->behitAddPower;
+    s.heroBaseSpeed = t.setup.setupFight->heroBaseSpeed;
+    s.heroSkillLevelAddRate = t.setup.setupHero->heroSkillLevelAddRate;
+    return s;
+}
+
+TEST(TableFights, EveryRoleOfTheTablesFightsToAnEnd) {
+    std::set<int> castSkills;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        battle::Battle b{SetupOf(Data()), seed};
+        std::vector<int> all;
+        for (const auto& h : Lineup(seed, 20))
+            all.push_back(b.CreateRole(h, RoleGroup::友方, battle::RoleMode::正常模式));
+        for (const auto& h : Lineup(seed + 500, 20))
+            all.push_back(b.CreateRole(h, RoleGroup::敌方, battle::RoleMode::正常模式));
+        for (const battle::Fighter* f : b.Fighters())
+            for (const auto& s : f->hero->roleData->skillList) castSkills.insert(s->id);
+        for (int i = 0; i < 90; ++i) b.Step(1.0f / 60, 1.0f / 60);
+        for (int uid : all) b.StartFight(uid);
+        bool ended = false;
+        for (int frame = 0; frame < 60 * 600 && !ended; ++frame) {
+            b.Step(1.0f / 60, 1.0f / 60);
+            ended = b.AliveCount(RoleGroup::友方) == 0 || b.AliveCount(RoleGroup::敌方) == 0;
+        }
+        EXPECT_TRUE(ended) << "seed " << seed;
+        b.fightOver = true;
+        for (int i = 0; i < 600; ++i) b.Step(1.0f / 60, 1.0f / 60);
+        b.Clear();
+        EXPECT_EQ(b.PendingTimers(), 0u);
+    }
+    EXPECT_GT(castSkills.size(), 40u);
+}
+
+TEST(TableFights, DrawsARoundWhenAskedFor) {
+    const char* folder = std::getenv("VELKOR_SHOTS");
+    if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
+    net_test::LogLines log;
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    engine::Canvas::Create();
+    UniBus bus;
+    PageServices services;
+    services.loadTemplate = [](std::string_view path, engine::Node parent) {
+        return UniAsset::LoadPrefab(path, parent);
+    };
+    std::error_code ec;
+    UniAssetState assets{UniAssetSettings{
+        .dataFolder =
+            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets"}};
+    Config config;
+    config.setupFight = Data().setup.setupFight;
+    config.setupHero = Data().setup.setupHero;
+    config.setupTrial = Data().setup.setupTrial;
+    config.me = std::make_shared<DBUser>();
+    UniPage::Register<PageFight>();
+    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
+                                                static_cast<int>(engine::Screen::kCanvasHeight));
+    ASSERT_TRUE(renderer);
+    renderer->SyncSize(engine.Service<engine::Screen>());
+    auto& painter = engine.Service<engine::Painter>();
+    painter.SetRenderer(renderer.get());
+    PageFight* page = UniPage::Show<PageFight>(true);
+    ASSERT_NE(page, nullptr);
+    const char* map = std::getenv("VELKOR_SHOT_MAP");
+    const char* kind = std::getenv("VELKOR_SHOT_KIND");
+    const std::string k = kind ? kind : "round";
+    if (k == "boss") {
+        MsgStartTrialBoss r;
+        r.heros = Lineup(41, 30);
+        r.boss = localserver::MakeHero(Data(), 2002, 35, 3);
+        page->InitTrialBoss(r);
+    } else {
+        MsgStartRoundFight r;
+        r.heros = Lineup(41, 20);
+        r.monsters = Lineup(42, 20);
+        r.round = std::make_shared<DBRound>();
+        r.round->name = "虎牢关";
+        r.map = std::make_shared<DBMap>();
+        r.map->imgName = map ? map : "lakes";
+        page->InitRound(r);
+    }
+    int n = 0;
+    for (double t : {1.2, 2.4, 3.2, 4.0, 5.0, 6.0, 7.5, 9.0, 11.0, 14.0, 18.0, 24.0}) {
+        while (engine.Time().unscaledTime < t) engine.Step(1.0 / 60);
+        if (t > 2.3 && engine.TimeScale() == 1.0f) engine.SetTimeScale(2);
+        const std::string file =
+            (std::filesystem::path(folder) / fmt::format("{}{:02d}.png", k, n++)).string();
+        painter.RequestShot(file);
+        painter.Invalidate();
+        painter.DrawIfNeeded();
+    }
+    painter.SetRenderer(nullptr);
+}
+
+}  // namespace
+}  // namespace scripts

@@ -1,0 +1,309 @@
+// The commerce pages on their real templates against the local server: every page binds and shows
+// itself, and the player claims and buys on each of them with the balances checked afterwards.
+// With VELKOR_SHOTS set to a folder, every page and every activity panel is drawn there.
+
+#include <fmt/format.h>
+
+#include "CommerceHarness.h"
+#include "commerce/activity/PageActivity.h"
+#include "commerce/gifts/PageDirectGift.h"
+#include "commerce/gifts/PageFristPay.h"
+#include "commerce/pay/PagePay.h"
+#include "commerce/shop/PageShop.h"
+#include "commerce/task/PageTask.h"
+#include "commerce/vip/PageVip.h"
+
+namespace scripts::commerce_test {
+namespace {
+
+class PagesTest : public CommerceTest {
+protected:
+    template <class T>
+    void Audited() {
+        T* page = Open<T>();
+        ASSERT_NE(page, nullptr);
+        const auto faults = AuditPage(*page);
+        EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
+        Shot(T::StaticClass().name);
+        page->Free(0);
+        Frames(2);
+    }
+    // The menu row of an activity.
+    engine::Node MenuRow(const std::string& name) {
+        for (engine::Node row : Find<PageActivity>("dialog/menu/menuScroll/content/_listTitle").Children())
+            if (UniTransform::GetText(row.FindChild("title")) == name) return row;
+        ADD_FAILURE() << "no menu row " << name;
+        return {};
+    }
+    engine::Node Panel(const std::string& module) {
+        return Find<PageActivity>("dialog/_groupActivity/" + module);
+    }
+    // Taps a menu row and waits for its panel.
+    engine::Node ShowPanel(const std::string& name, const std::string& module) {
+        Tap(MenuRow(name));
+        engine::Node panel = Panel(module);
+        EXPECT_TRUE(Run([&] { return panel.ActiveSelf(); })) << module;
+        Frames(3);
+        return panel;
+    }
+    // Runs until the reward pop-up has been asked for `n` times in all.
+    bool Rewarded(int n) {
+        return Run([&] {
+            engine::Node items = UniPage::GetPage("PageGetItems");
+            return items && ++rewards >= 0 && CountItems() >= n;
+        });
+    }
+    int CountItems() {
+        // Each claim opens or refills the one reward pop-up; counting the player's record updates
+        // tells the claims apart.
+        return rec.Count("updateMyInfo");
+    }
+    int rewards = 0;
+};
+
+TEST_F(PagesTest, EveryPageBindsItsTemplateAndShowsItself) {
+    Enter(true);
+    Audited<PagePay>();
+    Audited<PageVip>();
+    Audited<PageShop>();
+    Audited<PageTask>();
+    Audited<PageFristPay>();
+    Audited<PageActivity>();
+    PageDirectGift* gift = UniPage::Show<PageDirectGift>(true);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_TRUE(AuditPage(*gift).empty());
+}
+
+TEST_F(PagesTest, EveryActivityPanelShowsAndItsClaimsAndPurchasesPay) {
+    Enter(true);
+    Open<PageActivity>();
+    struct Row {
+        const char* name;
+        const char* module;
+    };
+    const Row rows[] = {{"七日登录", "Seven"},
+                        {"每日签到", "Sign"},
+                        {"成长基金", "Fund"},
+                        {"新手任务", "Task"},
+                        {"在线奖励", "Online"},
+                        {"每日充值", "DayPay"},
+                        {"累计充值", "Pay"},
+                        {"累计消费", "Use"},
+                        {"特卖礼包", "SellGift"},
+                        {"超值月卡", "Card"},
+                        {"武将养成礼包I", "HeroGift1"},
+                        {"武将养成礼包II", "HeroGift2"},
+                        {"限购礼包", "Gift"}};
+    for (const Row& row : rows) {
+        engine::Node panel = ShowPanel(row.name, row.module);
+        Shot(std::string("activity-") + row.module + "-before");
+        // Exactly one panel shows.
+        int shown = 0;
+        for (engine::Node child : Find<PageActivity>("dialog/_groupActivity").Children())
+            shown += child.ActiveSelf();
+        EXPECT_EQ(shown, 1) << row.module;
+        (void)panel;
+    }
+
+    // Sign in today: the row of today reads 已签到 after the reload, and the reward arrived.
+    engine::Node sign = ShowPanel("每日签到", "Sign");
+    std::int64_t money = config.me->money;
+    engine::Node today;
+    for (engine::Node r : At(sign, "scrollView/content/list").Children())
+        if (UniTransform::GetText(At(r, "btn/text")) == "签到") today = r;
+    ASSERT_TRUE(today);
+    Tap(At(today, "btn"));
+    ASSERT_TRUE(Run([&] {
+        for (engine::Node r : At(Panel("Sign"), "scrollView/content/list").Children())
+            if (UniTransform::GetText(At(r, "btn/text")) == "已签到") return true;
+        return false;
+    }));
+    EXPECT_TRUE(config.me->money > money || config.me->diamond > 0);
+    Shot("activity-Sign-after");
+
+    // The veteran's 1000 yuan paid do not count towards the ladder, which counts the activity's
+    // own top-ups: buying the 6-yuan pack reaches its first step.
+    engine::Node pay = ShowPanel("累计充值", "Pay");
+    engine::Node first = At(pay, "scrollview/content/list").Child(0);
+    EXPECT_EQ(UniTransform::GetText(At(first, "txtProgress")), "0/6");
+    GameSocket::Pay(101);
+    ASSERT_TRUE(Run([&] {
+        return UniTransform::GetText(
+                   At(At(Panel("Pay"), "scrollview/content/list").Child(0), "txtProgress")) == "6/6";
+    }));
+    std::int64_t diamond = Diamond();
+    Tap(At(At(Panel("Pay"), "scrollview/content/list").Child(0), "btnGet"));
+    ASSERT_TRUE(Run([&] {
+        return UniTransform::GetText(
+                   At(At(Panel("Pay"), "scrollview/content/list").Child(0), "btnGet/txt")) == "已领取";
+    }));
+    EXPECT_EQ(Diamond(), diamond + 60);
+    Shot("activity-Pay-after");
+
+    // The fund: bought through the road, then a paid row of level 10 pays 300.
+    engine::Node fund = ShowPanel("成长基金", "Fund");
+    Tap(At(fund, "info/btnBuy"));
+    ASSERT_TRUE(Run([&] { return Saw("toast:购买的成长基金已领取。"); }));
+    ASSERT_TRUE(Run([&] {
+        return UniTransform::GetImageName(Find<PageActivity>(
+                   "dialog/_groupActivity/Fund/info/_fund_reward")) == "pages/PageActivity/res/fund";
+    }));
+    diamond = Diamond();
+    Tap(At(At(Panel("Fund"), "scrollview/content/list").Child(0), "itemPay"));
+    ASSERT_TRUE(Run([&] { return Diamond() == diamond + 300; }));
+    ASSERT_TRUE(Run([&] {
+        return At(At(Panel("Fund"), "scrollview/content/list").Child(0), "itemPay/geted").ActiveSelf();
+    }));
+    Shot("activity-Fund-after");
+
+    // The month card from the card panel.
+    engine::Node card = ShowPanel("超值月卡", "Card");
+    EXPECT_EQ(UniTransform::GetText(At(card, "card1/item3/count")), "X3300");
+    EXPECT_EQ(UniTransform::GetText(At(card, "card3/item3/count")), "∞");
+    Tap(At(card, "card1/btnBuy"));
+    ASSERT_TRUE(Run([&] {
+        return UniTransform::GetText(At(Panel("Card"), "card1/txtLessDay")) == "剩余30天" &&
+               Panel("Card").ActiveSelf();
+    }));
+    Shot("activity-Card-after");
+
+    // A free pack of the gift panel, then sold out.
+    engine::Node gift = ShowPanel("限购礼包", "Gift");
+    EXPECT_TRUE(At(gift, "tabs/tab1/hint").ActiveSelf());
+    Tap(At(At(gift, "scrollView/content/list").Child(0), "btnBuy"));
+    ASSERT_TRUE(Run([&] { return Saw("toast:购买的每日免费礼包已领取。"); }));
+    ASSERT_TRUE(Run([&] {
+        return UniTransform::GetText(At(At(Panel("Gift"), "scrollView/content/list").Child(0), "limit")) ==
+               "已售罄";
+    }));
+    EXPECT_FALSE(At(Panel("Gift"), "tabs/tab1/hint").ActiveSelf());
+    Shot("activity-Gift-after");
+
+    // The sale gift: bought once, then grey. A payment push while it shows brings the first activity.
+    engine::Node sell = ShowPanel("特卖礼包", "SellGift");
+    Tap(At(sell, "btnBuy"));
+    ASSERT_TRUE(Run([&] { return Saw("toast:购买的特卖礼包已领取。"); }));
+    ASSERT_TRUE(Run([&] { return Panel("Seven").ActiveSelf(); }));
+
+    // The seven-day reward of day 1.
+    engine::Node seven = Panel("Seven");
+    diamond = Diamond();
+    Tap(At(seven, "btnGetReward"));
+    ASSERT_TRUE(
+        Run([&] { return UniTransform::GetText(At(Panel("Seven"), "btnGetReward/txt")) == "已领取奖励"; }));
+    Shot("activity-Seven-after");
+
+    // A day-pay gift, the hero gifts, and an online reward once five minutes have passed.
+    engine::Node day = ShowPanel("每日充值", "DayPay");
+    Tap(At(At(day, "pageView/content").Child(0), "btnBuy"));
+    ASSERT_TRUE(Run([&] { return Saw("toast:购买的第1天充值礼包已领取。"); }));
+    ASSERT_TRUE(Run([&] {
+        return UniTransform::GetImageName(At(At(Panel("DayPay"), "pageView/content").Child(0), "btnBuy")) ==
+               "pages/PageActivity/res/btn_buy_day2";
+    }));
+    Shot("activity-DayPay-after");
+    for (auto [name, module, goods] : {std::tuple{"武将养成礼包I", "HeroGift1", "武将养成礼包I"},
+                                       std::tuple{"武将养成礼包II", "HeroGift2", "武将养成礼包II"}}) {
+        engine::Node hero = ShowPanel(name, module);
+        Tap(At(hero, "btnBuy"));
+        ASSERT_TRUE(Run([&] { return Saw(std::string("toast:购买的") + goods + "已领取。"); }));
+        ASSERT_TRUE(Run([&, m = std::string(module)] {
+            return UniTransform::GetImageName(At(Panel(m), "btnBuy")) ==
+                   "pages/PageActivity/res/btn_hero_gift3";
+        }));
+        Shot(std::string("activity-") + module + "-after");
+    }
+}
+
+TEST_F(PagesTest, TheShopSellsInEveryShopAndTakesTheCurrency) {
+    Enter(true);
+    Open<PageShop>();
+    for (int kind = 0; kind < 5; ++kind) {
+        Tap(Find<PageShop>(fmt::format("dialog/_group_tabs/_tab@{}", kind)));
+        Frames(2);
+        Shot(fmt::format("shop-{}", kind));
+        engine::Node goods = Find<PageShop>("dialog/scrollView/content/_list_goods").Child(0);
+        ASSERT_TRUE(goods) << kind;
+        Tap(goods);
+        Tap(Find<PageShop>("_group_buy/dialog/counter/_btnAdd@1"));
+        EXPECT_EQ(UniTransform::GetText(Find<PageShop>("_group_buy/dialog/txt_count")), "2");
+        std::int64_t money = config.me->money, diamond = config.me->diamond;
+        Tap(Find<PageShop>("_group_buy/dialog/btnOK@"));
+        ASSERT_TRUE(Run([&] { return !Find<PageShop>("_group_buy").ActiveSelf(); })) << kind;
+        if (kind == 0) {
+            EXPECT_EQ(config.me->money, money - 4000);
+        } else if (kind == 3) {
+            EXPECT_EQ(config.me->money, money - 6000);
+        } else {
+            EXPECT_EQ(config.me->diamond, diamond);
+        }
+    }
+    Shot("shop-after");
+}
+
+TEST_F(PagesTest, AReachedAchievementPaysAndLeavesTheList) {
+    Enter(true);
+    // The veteran is level 40: the level achievements are reached.
+    Open<PageTask>();
+    Shot("task-daily");
+    Tap(Find<PageTask>("_dialog/_title@1"));
+    Frames(2);
+    Shot("task-achievements");
+    engine::Node row = Find<PageTask>("_dialog/_scrollView/content/_list_task").Child(0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(UniTransform::GetText(At(row, "btn_finish/txt")), "领取");
+    std::int64_t diamond = Diamond();
+    Tap(At(row, "btn_finish"));
+    ASSERT_TRUE(Run([&] { return Diamond() > diamond; }));
+    // A claimed achievement leaves the list.
+    ASSERT_TRUE(
+        Run([&] { return Find<PageTask>("_dialog/_scrollView/content/_list_task").ChildCount() == 11; }));
+}
+
+TEST_F(PagesTest, VipAndFirstPurchaseRewardsPayOnce) {
+    Enter(true);
+    Open<PageVip>();
+    RunFor(1);
+    Shot("vip-level5");
+    EXPECT_EQ(UniTransform::GetText(Find<PageVip>("_dialog/_btnGetReward@/txt")), "领取");
+    std::int64_t diamond = Diamond();
+    Tap(Find<PageVip>("_dialog/_btnGetReward@"));
+    ASSERT_TRUE(
+        Run([&] { return UniTransform::GetText(Find<PageVip>("_dialog/_btnGetReward@/txt")) == "已领取"; }));
+    EXPECT_EQ(Diamond(), diamond + 250);
+    Shot("vip-claimed");
+
+    Open<PageFristPay>();
+    Shot("fristpay");
+    EXPECT_EQ(UniTransform::GetImageName(Find<PageFristPay>("_image/_btnGetReward@")),
+              "pages/PageFristPay/res/btn_get");
+    diamond = Diamond();
+    Tap(Find<PageFristPay>("_image/_btnGetReward@"));
+    ASSERT_TRUE(Run([&] { return Diamond() == diamond + 200; }));
+}
+
+TEST_F(PagesTest, TheDirectedGiftCountsDownFoldsAndGoes) {
+    Enter();
+    MsgShowDirectGift offer;
+    offer.gift = std::make_shared<DBDirectGift>();
+    offer.gift->goodsId = 161;
+    offer.gift->goodsData = std::make_shared<DBPayGoods>();
+    offer.gift->goodsData->price = 12;
+    offer.gift->goodsData->type = 7;
+    offer.lessTime = 5;
+    offer.showDialog = true;
+    PageDirectGift* page = UniPage::Show<PageDirectGift>(true);
+    page->Init(offer);
+    Frames(30);
+    Shot("directgift");
+    EXPECT_EQ(UniTransform::GetText(Find<PageDirectGift>("_dialog/_btnBuy@/txt")), "￥12");
+    Tap(Find<PageDirectGift>("_bg@"));
+    EXPECT_FALSE(Find<PageDirectGift>("_dialog").ActiveSelf());
+    Frames(30);
+    EXPECT_TRUE(Find<PageDirectGift>("_btnLeft@").ActiveSelf());
+    RunFor(5);
+    EXPECT_TRUE(Run([] { return !UniPage::GetPage<PageDirectGift>(); }));
+}
+
+}  // namespace
+}  // namespace scripts::commerce_test

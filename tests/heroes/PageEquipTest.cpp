@@ -1,0 +1,315 @@
+// The equipment page through its real template, real taps and a scripted game server: opening,
+// quick equip, the smelt queue kept by piece id, a smelt reply kept when the page goes at once,
+// and the tooltip's equipment panel with its comparison copy.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "../shell/ShellPages.h"
+#include "../shell/ShellTestSupport.h"
+#include "engine/platform/Preferences.h"
+#include "framework/net/Schedule.h"
+#include "framework/net/UniSocket.h"
+#include "heroes/equip/EquipInfo.h"
+#include "heroes/equip/PageEquip.h"
+#include "records/UserMessages.h"
+#include "shell/Manager.h"
+#include "shell/popups/PageGetItems.h"
+#include "shell/popups/PageHint.h"
+
+namespace scripts {
+namespace {
+
+using shell_test::ChildAt;
+
+Ref<DBUserEquip> Piece(int id, int equipId, int pos, int heroId, int ori, int power, int quality = 0,
+                       int suitId = 0) {
+    auto p = std::make_shared<DBUserEquip>();
+    p->id = id;
+    p->equipId = equipId;
+    p->pos = pos;
+    p->heroId = heroId;
+    p->oriFightPower = ori;
+    p->fightPower = power;
+    p->quality = quality;
+    p->star = 1;
+    p->att = static_cast<float>(power);
+    p->equipData = std::make_shared<DBEquip>();
+    p->equipData->id = equipId;
+    p->equipData->pos = pos;
+    p->equipData->name = "铁剑";
+    p->equipData->img = "equips/iron_sword";
+    p->equipData->level = 1;
+    p->equipData->suitId = suitId;
+    if (suitId > 0) {
+        p->equipData->suitData = std::make_shared<DBEquipSuit>();
+        p->equipData->suitData->id = suitId;
+        p->equipData->suitData->eff2Value = 5;
+    }
+    return p;
+}
+
+Ref<DBUserHero> Hero(int id, int pos, int level) {
+    auto h = std::make_shared<DBUserHero>();
+    h->id = id;
+    h->pos = pos;
+    h->level = level;
+    h->star = 2;
+    h->roleData = std::make_shared<DBRole>();
+    h->roleData->name = id == 1 ? "关羽" : "张飞";
+    h->roleData->fileName = id == 1 ? "guanyu" : "zhangfei";
+    return h;
+}
+
+// Hears what the panel's first button posts.
+class EquipListener final : public UniBehaviour {
+public:
+    Ref<DBUserEquip>* out = nullptr;
+
+private:
+    void EventSetHeroEquip(const Ref<DBUserEquip>& e) {
+        if (out) *out = e;
+    }
+    VELKOR_BEHAVIOUR(EquipListener, EventSetHeroEquip);
+};
+
+class PageEquipTest : public shell_test::PageFixture {
+protected:
+    void SetUp() override {
+        services.socket = [this] { return connected ? socket : nullptr; };
+        config.me = std::make_shared<DBUser>();
+        config.me->level = 30;
+        config.me->money = 1000;
+        config.setupEquip = std::make_shared<DBSetupEquip>();
+        config.setupEquip->equipStrongMoney = 500;
+        config.setupEquip->equipStrongStone = 2;
+        config.setupEquip->equipStarNeedCount = "1,1,2,2,3";
+        config.setupHero = std::make_shared<DBSetupHero>();
+        config.setupHero->heroPieceCounts = "10,20,30,50,80";
+        socket->connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(server.Accept());
+        server.SessionId();
+        ASSERT_TRUE(RunUntil([this] { return socket->State() == SocketState::Ready; }));
+        connected = true;
+    }
+    void TearDown() override { socket->Disconnect(); }
+    ~PageEquipTest() override { std::filesystem::remove_all(folder); }
+
+    template <class Done>
+    bool RunUntil(Done&& done) {
+        return net_test::PollUntil([this] { engine.Step(0.05); }, done);
+    }
+    template <class M>
+    Ref<M> Next() {
+        Ref<M> m;
+        RunUntil([&] { return true; });
+        m = server.ReadAs<M>();
+        EXPECT_TRUE(m) << "expected " << M::kAction;
+        return m;
+    }
+    template <class M>
+    void Answer(const M& reply) {
+        server.Reply(reply);
+        RunUntil([] { return false; });  // let the tick deliver it
+    }
+
+    // Opens the page with two heroes (hero 1 wears a sword) and four free pieces.
+    PageEquip* Open() {
+        PageEquip* page = UniPage::Show<PageEquip>(true);
+        EXPECT_NE(page, nullptr);
+        Frame();
+        auto get = Next<MsgGetUserEquip>();
+        MsgGetUserEquip reply;
+        reply.heros = {Hero(2, 0, 9), Hero(1, 1, 3)};
+        reply.equips = {Piece(10, 101, 0, 1, 100, 100), Piece(11, 101, 0, 0, 100, 140, 1),
+                        Piece(12, 102, 1, 0, 30, 30, 4), Piece(13, 103, 2, 0, 20, 20, 2),
+                        Piece(14, 104, 3, 0, 10, 10, 0)};
+        reply.heros[1]->equipList = {reply.equips[0]};
+        reply.stoneCount = 5;
+        server.Reply(reply);
+        Next<MsgGetBagProp>();
+        server.Reply(MsgGetBagProp{});
+        EXPECT_TRUE(RunUntil([&] { return page->Equips().size() == 5; }));
+        Run(0.5);
+        return page;
+    }
+    std::vector<int> ListedIds(PageEquip* page) {
+        std::vector<int> ids;
+        for (engine::Node cell : page->GetNode()
+                                     .Find("_groupTabs/_groupEquips")
+                                     .Find("scrollEquips")
+                                     .Find("content/_listEquips")
+                                     .Children()) {
+            if (!cell.ActiveSelf()) continue;
+            if (auto* data = UniTransform::GetData<Ref<DBUserEquip>>(cell)) ids.push_back((*data)->id);
+        }
+        return ids;
+    }
+
+    std::filesystem::path folder = [] {
+        auto p = std::filesystem::temp_directory_path() / ("velkor-equip-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    engine::Preferences preferences{folder / "preferences.json"};
+    Manager manager{preferences};
+    EngineSchedule schedule{engine};
+    CountedSpinner spinner;
+    shell_test::ScriptedServer server;
+    std::shared_ptr<UniSocket> socket = UniSocket::Create(schedule, spinner);
+    bool connected = false;
+};
+
+TEST_F(PageEquipTest, OpensOnTheLineUpHeroAndQuickEquipSendsTheBestPieceOfEachSlot) {
+    PageEquip* page = Open();
+    ASSERT_TRUE(page->SelectedHero());
+    EXPECT_EQ(page->SelectedHero()->id, 1) << "line-up members stand first";
+    EXPECT_FLOAT_EQ(UniTransform::GetOpacity(page->GetNode()), 1);
+    // Sorted by power, free pieces only.
+    EXPECT_EQ(ListedIds(page), (std::vector<int>{11, 12, 13, 14}));
+    EXPECT_EQ(UniTransform::GetText(page->GetNode().Find("title/group_stone/_txtStone")), "5");
+    // Red dots: the empty helmet slot has a free helmet; the sword that wins on fightPower alone
+    // lights nothing; the hero's cell and the wearing tab show that something is to be had.
+    engine::Node stage = ChildAt(page->GetNode(), "_groupHero/stage");
+    EXPECT_TRUE(ChildAt(stage, "bodyEquip@1/hint").ActiveSelf());
+    EXPECT_FALSE(ChildAt(stage, "bodyEquip@0/hint").ActiveSelf());
+    EXPECT_FALSE(ChildAt(stage, "bodyEquip@4/hint").ActiveSelf());
+    EXPECT_TRUE(ChildAt(page->GetNode(), "_groupTabs/tabs/_tab@0/hint").ActiveSelf());
+    EXPECT_TRUE(ChildAt(page->GetNode(), "_tabRight@0/hint").ActiveSelf());
+    Shot("page-equip-open");
+
+    Tap(page->GetNode().Find("_groupTabs/_groupEquip/btnQuickEquip@"));
+    auto set = Next<MsgSetEquip>();
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->userHeroId, 1);
+    // The sword that wins only on fightPower is put on; then one piece for each empty slot.
+    EXPECT_EQ(set->equipIds.str(), "11,12,13,14");
+    EXPECT_EQ(log.Errors(), 0) << log.All();
+}
+
+TEST_F(PageEquipTest, TheSmeltQueueHoldsEachPieceOnceAndGivesBackWhatLeavesIt) {
+    PageEquip* page = Open();
+    page->SelectTab(4);
+    Ref<DBUserEquip> helm;
+    for (const auto& e : page->Equips())
+        if (e->id == 12) helm = e;
+    ASSERT_TRUE(helm);
+    page->PushEquip(helm);
+    page->PushEquip(helm);
+    // A wearing reply replaces every record; the same piece in a new record is still one entry.
+    MsgSetEquip worn;
+    worn.hero = Hero(1, 1, 3);
+    for (const auto& e : page->Equips()) worn.equips.push_back(std::make_shared<DBUserEquip>(*e));
+    page->SetHeroEquip({14});
+    ASSERT_TRUE(Next<MsgSetEquip>());
+    server.Reply(worn);
+    ASSERT_TRUE(RunUntil([&] {
+        return std::none_of(page->Equips().begin(), page->Equips().end(),
+                            [&](const auto& e) { return e == helm; });
+    }));
+    for (const auto& e : page->Equips())
+        if (e->id == helm->id) page->PushEquip(e);
+    ASSERT_EQ(page->SplitEquips().size(), 1u);
+    EXPECT_EQ(ListedIds(page), (std::vector<int>{11, 13, 14})) << "a queued piece is out of the list";
+
+    // Quick put adds the ticked qualities 0 to 2: never the worn sword, the queued helmet or quality 4.
+    Tap(page->GetNode().Find("_groupTabs/_groupSplit/btnQuickPut@"));
+    std::vector<int> queued;
+    for (const auto& e : page->SplitEquips()) queued.push_back(e->id);
+    EXPECT_EQ(queued, (std::vector<int>{helm->id, 11, 13, 14}));
+
+    // Taken out of the queue, a piece is back in the redrawn list.
+    page->RemoveFromSplit(13);
+    EXPECT_EQ(ListedIds(page), (std::vector<int>{13}));
+    // Another tab empties the queue and lists everything free again.
+    page->SelectTab(0);
+    EXPECT_TRUE(page->SplitEquips().empty());
+    EXPECT_EQ(ListedIds(page).size(), 4u);
+}
+
+TEST_F(PageEquipTest, ASmeltReplyIsKeptAndItsRewardsShownWhenThePageGoesAtOnce) {
+    PageEquip* page = Open();
+    page->SelectTab(4);
+    page->PushEquip(page->Equips()[2]);
+    const int queued = page->SplitEquips()[0]->id;
+    Tap(page->GetNode().Find("_groupTabs/_groupSplit/btnSplitEquip@"));
+    engine::Node confirm = canvas.Find("confirm");
+    ASSERT_TRUE(confirm);
+    Tap(ChildAt(confirm, "dialog/btnOK"));
+    auto split = Next<MsgSplitEquip>();
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->ids.str(), std::to_string(queued));
+    MsgSplitEquip reply;
+    reply.money = 4321;
+    reply.stoneCount = 9;
+    auto drop = std::make_shared<DropItem>();
+    drop->kind = 0;
+    drop->count = 3;
+    drop->prop = std::make_shared<DBProp>();
+    drop->prop->name = "强化石";
+    reply.items = {drop};
+    server.Reply(reply);
+    ASSERT_TRUE(RunUntil([&] { return page->StoneCount() == 9; }));
+    // Stored at once, before the effect's half second.
+    EXPECT_EQ(config.me->money, 4321);
+    EXPECT_EQ(page->Equips().size(), 4u);
+    EXPECT_TRUE(page->SplitEquips().empty());
+    page->Free(0);
+    Frame(2);
+    EXPECT_TRUE(canvas.Find("PageGetItems")) << "the waiting reward pop-up is not lost";
+}
+
+TEST_F(PageEquipTest, ASmeltReplyThatFindsThePageGoneStillStoresTheSilverAndShowsTheRewards) {
+    PageEquip* page = Open();
+    page->SelectTab(4);
+    page->PushEquip(page->Equips()[2]);
+    Tap(page->GetNode().Find("_groupTabs/_groupSplit/btnSplitEquip@"));
+    Tap(ChildAt(canvas.Find("confirm"), "dialog/btnOK"));
+    ASSERT_TRUE(Next<MsgSplitEquip>());
+    page->Free(0);
+    Frame(2);
+    MsgSplitEquip reply;
+    reply.money = 777;
+    auto drop = std::make_shared<DropItem>();
+    drop->prop = std::make_shared<DBProp>();
+    reply.items = {drop};
+    server.Reply(reply);
+    ASSERT_TRUE(RunUntil([&] { return config.me->money == 777; }));
+    Frame(2);
+    EXPECT_TRUE(canvas.Find("PageGetItems"));
+}
+
+TEST_F(PageEquipTest, TheTooltipPanelKeepsTheComparisonMarkAndNamesItsButtons) {
+    Manager::GetHooks().equipInfo = EquipInfo::FillHintBox;
+    Ref<DBUserEquip> free = Piece(20, 101, 0, 0, 50, 50, 2, 1);
+    Ref<DBUserEquip> worn = Piece(21, 101, 0, 1, 40, 40, 1);
+    PageHint* hint = PageHint::Open();
+    ASSERT_NE(hint, nullptr);
+    hint->ShowEquip(free, {200, -100, 0}, true, worn, {worn});
+    Frame(2);
+    engine::Node box = hint->GetNode().Find("_groupEquip");
+    engine::Node copy = hint->GetNode().Find("groupEquipCompare");
+    ASSERT_TRUE(box && copy);
+    EXPECT_FALSE(ChildAt(box, "info/txt_curr").ActiveSelf());
+    EXPECT_TRUE(ChildAt(copy, "info/txt_curr").ActiveSelf()) << "the compared piece keeps its mark";
+    EXPECT_EQ(UniTransform::GetText(ChildAt(box, "buttons/btn1/txt")), "装备");
+    EXPECT_EQ(UniTransform::GetText(ChildAt(box, "buttons/btn2/txt")), "熔炼");
+    EXPECT_FALSE(ChildAt(copy, "buttons").ActiveSelf());
+    EXPECT_TRUE(ChildAt(box, "txt_suit").ActiveSelf());
+    EXPECT_FALSE(ChildAt(copy, "txt_suit").ActiveSelf()) << "a piece without a suit has no suit block";
+    EXPECT_EQ(UniTransform::GetText(ChildAt(box, "info/txt_power")), "战力:50");
+    Run(0.4);
+    Shot("page-equip-tooltip");
+
+    // The first button posts and closes the tooltip.
+    Ref<DBUserEquip> posted;
+    engine::Node holder = engine::Node::CreateUI("listener", canvas);
+    holder.GetOrAdd<EquipListener>()->out = &posted;
+    Tap(ChildAt(box, "buttons/btn1"));
+    EXPECT_EQ(posted, free);
+    EXPECT_TRUE(hint->Closing());
+}
+
+}  // namespace
+}  // namespace scripts

@@ -1,0 +1,213 @@
+// The arena and leaderboard pages on their real templates: the record rule, the rows drawn from
+// replies, the rank medals and the page after the last. With VELKOR_SHOTS set to a folder, both
+// pages and their dialogs are drawn there.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../framework/NetTestSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Scene.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/bus/UniBus.h"
+#include "framework/ui/PageAudit.h"
+#include "framework/ui/PageServices.h"
+#include "framework/ui/UniPage.h"
+#include "framework/ui/UniTransform.h"
+#include "records/Records.h"
+#include "shell/Config.h"
+#include "world/PagePVP.h"
+#include "world/PageTops.h"
+
+namespace scripts {
+namespace {
+
+std::filesystem::path PackedAssets() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
+}
+
+Ref<DBUser> Player(int id, const char* name, int rank) {
+    auto u = std::make_shared<DBUser>();
+    u->id = id;
+    u->nickName = name;
+    u->pvpRank = rank;
+    u->level = 30 + id % 20;
+    u->fightPower = 50000 - rank * 700;
+    u->face = 1 + id % 6;
+    u->towerLevel = 40 - rank;
+    return u;
+}
+
+// The first node of that name below `root`, at any depth.
+engine::Node FindDeep(engine::Node root, std::string_view name) {
+    for (engine::Node child : root.Children()) {
+        if (child.Name() == name) return child;
+        if (engine::Node found = FindDeep(child, name)) return found;
+    }
+    return {};
+}
+
+class ArenaPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        services.loadTemplate = [](std::string_view path, engine::Node parent) {
+            return UniAsset::LoadPrefab(path, parent);
+        };
+        config.me = Player(7, "陆伯言", 37);
+        config.setup = std::make_shared<DBSetup>();
+        config.setup->resetTime = "21:00";
+    }
+    void Shot(const char* name) {
+        const char* folder = std::getenv("VELKOR_SHOTS");
+        if (!folder) return;
+        if (!renderer) {
+            renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
+                                                   static_cast<int>(engine::Screen::kCanvasHeight));
+            renderer->SyncSize(engine.Service<engine::Screen>());
+            engine.Service<engine::Painter>().SetRenderer(renderer.get());
+        }
+        auto& painter = engine.Service<engine::Painter>();
+        painter.RequestShot((std::filesystem::path(folder) / name).string());
+        painter.Invalidate();
+        painter.DrawIfNeeded();
+    }
+    void TearDown() override {
+        if (renderer) engine.Service<engine::Painter>().SetRenderer(nullptr);
+    }
+
+    net_test::LogLines log;
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    engine::Node canvas = engine::Canvas::Create();
+    UniBus bus;
+    PageServices services;
+    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
+    Config config;
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+TEST_F(ArenaPagesTest, BothTemplatesBindEverything) {
+    for (UniPage* page : {static_cast<UniPage*>(UniPage::Show<PagePVP>(true)),
+                          static_cast<UniPage*>(UniPage::Show<PageTops>(true))}) {
+        ASSERT_NE(page, nullptr);
+        const auto faults = AuditPage(*page);
+        EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
+    }
+}
+
+TEST_F(ArenaPagesTest, ARecordIsWonByTheAttackerWithOneOrTheDefenderWithZero) {
+    struct Row {
+        int userId, targetId, result;
+        bool won;
+    };
+    const Row rows[] = {
+        {7, 9, 1, true}, {7, 9, 0, false}, {9, 7, 0, true}, {9, 7, 1, false}, {8, 9, 0, false}};
+    for (const Row& r : rows) {
+        DBUserPVPRecord rec;
+        rec.userId = r.userId;
+        rec.targetId = r.targetId;
+        rec.result = r.result;
+        EXPECT_EQ(PagePVP::RecordWon(rec, 7), r.won) << r.userId << "/" << r.targetId << "/" << r.result;
+    }
+}
+
+TEST_F(ArenaPagesTest, TheArenaDrawsOpponentsRecordsAndTheOwnRewardBand) {
+    PagePVP* page = UniPage::Show<PagePVP>(false);
+    engine.Step(1.0 / 60);
+    MsgGetPVPInfo info;
+    info.tokenCount = 5;
+    info.honor = 120;
+    info.heros.SetEmpty();
+    info.pvpUsers.SetEmpty();
+    for (int i = 0; i < 5; ++i) info.pvpUsers.push_back(Player(800001 + i, "司马长风", 30 + i));
+    page->DrawInfo(info);
+    engine.Run(0.5);
+    engine::Node node = page->GetNode();
+    EXPECT_EQ(UniTransform::GetText(node.Find("groupInfo/_groupHonor/_txtHonor")), "120");
+    Shot("arena.png");
+
+    MsgGetPVPRecord records;
+    records.records.SetEmpty();
+    for (int i = 0; i < 4; ++i) {
+        auto r = std::make_shared<DBUserPVPRecord>();
+        r->userId = i % 2 ? 7 : 800001;
+        r->targetId = i % 2 ? 800001 : 7;
+        r->userData = i % 2 ? config.me : Player(800001, "司马长风", 30);
+        r->targetData = i % 2 ? Player(800001, "司马长风", 30) : config.me;
+        r->result = i < 2 ? 1 : 0;
+        r->userRank = 37;
+        r->targetRank = 30;
+        r->createTime = "2026-12-29 08:00:00";
+        records.records.push_back(r);
+    }
+    page->ClickBtnRecord();
+    page->AddRecords(records);
+    engine.Run(0.5);
+    engine::Node empty = node.Find("_groupRecord/dialog/txtEmpty");
+    EXPECT_FALSE(empty.ActiveSelf());
+    Shot("arena-records.png");
+
+    MsgGetPVPReward rewards;
+    rewards.rewards.SetEmpty();
+    for (auto [s, e] : {std::pair{1, 1}, {2, 10}, {11, 50}, {30, 40}}) {
+        auto band = std::make_shared<DBRewardTop>();
+        band->start = s;
+        band->end = e;
+        band->rewardItemList.SetEmpty();
+        rewards.rewards.push_back(band);
+    }
+    page->DrawRewards(rewards);
+    engine.Run(0.5);
+    // Rank 37 lies in two bands: the last one counts; "第30~40名" is its text.
+    EXPECT_EQ(UniTransform::GetText(node.Find("groupReward/dialog/myReward/txtRank")), "第37名");
+    EXPECT_FALSE(node.Find("groupReward/dialog/myReward/txtEmpty").ActiveSelf());
+    Shot("arena-rewards.png");
+}
+
+TEST_F(ArenaPagesTest, LeaderboardRanksMedalsAndTheEndOfTheList) {
+    PageTops* page = UniPage::Show<PageTops>(false);
+    engine.Step(1.0 / 60);
+    MsgGetTops tops;
+    tops.kind = 0;
+    tops.myRank = 0;
+    tops.users.SetEmpty();
+    for (int i = 0; i < 10; ++i) tops.users.push_back(Player(800001 + i, "夏侯子敬", i + 1));
+    page->DrawPage(tops);
+    engine.Run(0.5);
+    engine::Node list = FindDeep(page->GetNode(), "_list_tops");
+    ASSERT_TRUE(list);
+    std::vector<engine::Node> rows = list.Children();
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_TRUE(rows[0].FindChild("imgRank1").ActiveSelf());
+    EXPECT_EQ(UniTransform::GetImageName(rows[2].FindChild("imgRank1")), "pages/PageTops/res/icon_number_3");
+    EXPECT_FALSE(rows[3].FindChild("imgRank1").ActiveSelf());
+    EXPECT_EQ(UniTransform::GetText(rows[3].FindChild("imgRank2").FindChild("txt_rank")), "4");
+    EXPECT_EQ(UniTransform::GetText(rows[0].FindChild("txtGuild")), "未加入");
+    // Unranked: the note shows and the own row has neither medal nor number.
+    engine::Node mine = page->GetNode().Find("_dialog/board/mine/_groupMyRank");
+    EXPECT_FALSE(mine.FindChild("imgRank1").ActiveSelf());
+    EXPECT_FALSE(mine.FindChild("imgRank2").ActiveSelf());
+    EXPECT_EQ(UniTransform::GetText(mine.FindChild("imgRank2").FindChild("txt_rank")), "0");
+    Shot("tops.png");
+
+    // The second page's first row is rank 11; a null page after the last changes nothing.
+    page->page = 1;
+    page->DrawPage(tops);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(UniTransform::GetText(list.Child(list.ChildCount() - 10).Find("imgRank2/txt_rank")), "11");
+    MsgGetTops end;
+    end.users.SetNull();
+    const int before = list.ChildCount();
+    page->loading = true;
+    page->DrawPage(end);
+    EXPECT_EQ(list.ChildCount(), before);
+    EXPECT_FALSE(page->loading);
+}
+
+}  // namespace
+}  // namespace scripts

@@ -1,0 +1,239 @@
+// The world map view on the real map: elements and figures from an entry and from pushes, walks
+// and their callbacks, taps, and the scene page's template. With VELKOR_SHOTS set to a folder,
+// the map is drawn in every region and with each dialog.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../framework/NetTestSupport.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Scene.h"
+#include "engine/ui/Widgets.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/bus/UniBus.h"
+#include "framework/ui/PageAudit.h"
+#include "framework/ui/PageServices.h"
+#include "framework/ui/UniPage.h"
+#include "framework/ui/UniSpine.h"
+#include "framework/ui/UniTransform.h"
+#include "records/Records.h"
+#include "shell/Config.h"
+#include "world/MapWorld.h"
+#include "world/SceneWorld.h"
+#include "world/WorldPlayer.h"
+#include "world/WorldScene.h"
+#include "world/grid/MapManager.h"
+
+namespace scripts {
+namespace {
+
+std::filesystem::path PackedAssets() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
+}
+
+Ref<DBUserWorld> Figure(int id, int userId, int x, int y, const char* name) {
+    auto u = std::make_shared<DBUserWorld>();
+    u->id = id;
+    u->userId = userId;
+    u->posX = x;
+    u->posY = y;
+    u->level = 12;
+    u->nickName = name;
+    u->power = 50;
+    return u;
+}
+
+Ref<Element> MakeElement(int id, int kind, int x, int y, const char* file) {
+    auto e = std::make_shared<Element>();
+    e->id = id;
+    e->kind = kind;
+    e->x = x;
+    e->y = y;
+    e->fileName = file;
+    return e;
+}
+
+class WorldViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        services.loadTemplate = [](std::string_view path, engine::Node parent) {
+            return UniAsset::LoadPrefab(path, parent);
+        };
+        config.me = std::make_shared<DBUser>();
+        config.me->id = 7;
+        engine::Node cam = engine::Node::Create("Main Camera");
+        cam.Add<engine::Camera>()->halfHeight = 5.4f;
+        BuildWorldMap();
+        view = engine::Node::Create("MapWorld").Add<MapWorld>();
+    }
+    void Enter() {
+        MsgWorldUserEnter entry;
+        entry.users.SetEmpty();
+        entry.users.push_back(Figure(100007, 7, 2, 2, "甘兴霸"));
+        entry.users.push_back(Figure(900001, 800001, 4, 2, "司马长风"));
+        entry.elements.SetEmpty();
+        entry.elements.push_back(MakeElement(1, 2, 6, 6, "monster"));
+        entry.elements.push_back(MakeElement(2, 3, -4, 3, "chest"));
+        entry.elements.push_back(MakeElement(3, 1, 8, -4, "zhangjiao"));
+        entry.elements.push_back(MakeElement(4, 4, 0, -6, ""));
+        entry.elements.push_back(MakeElement(5, 3, -6, -2, "../../imgs/face/face1"));
+        view->Enter(entry);
+        engine.Step(1.0 / 60);
+    }
+    engine::Node Named(int id) {
+        for (engine::Node n : view->elementNodes)
+            if (auto* el = UniTransform::GetData<Ref<Element>>(n); el && (*el)->id == id) return n;
+        return {};
+    }
+
+    net_test::LogLines log;
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    engine::Node canvas = engine::Canvas::Create();
+    UniBus bus;
+    PageServices services;
+    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
+    Config config;
+    MapWorld* view = nullptr;
+};
+
+TEST_F(WorldViewTest, EntryPlacesElementsAndFiguresAndBlocksTheirCells) {
+    Enter();
+    ASSERT_NE(view->me, nullptr);
+    EXPECT_EQ(view->me->data->id, 100007);
+    EXPECT_EQ(view->players.size(), 2u);
+    EXPECT_EQ(view->elementNodes.size(), 5u);
+    EXPECT_EQ(Named(1).Name(), "monster");
+    EXPECT_EQ(Named(2).Name(), "reward");
+    EXPECT_EQ(Named(3).Name(), "monster");
+    for (Cell c : {Cell{6, 6, 0}, Cell{-4, 3, 0}, Cell{8, -4, 0}, Cell{0, -6, 0}})
+        EXPECT_TRUE(MapManager::IsObstruct(c));
+    // A 玩家 element shows nothing and takes no taps.
+    EXPECT_EQ(Named(4).Get<engine::BoxCollider>(), nullptr);
+    // A picture name that leaves its folder shows nothing.
+    EXPECT_EQ(UniTransform::GetSpriteName(Named(5)), "");
+    EXPECT_EQ(UniTransform::GetSpriteName(Named(2)), "pages/MapWorld/res/chest");
+    // The idle pose faces south.
+    EXPECT_EQ(view->me->spine->action, "idle2");
+}
+
+TEST_F(WorldViewTest, PushesReplaceFiguresAndFreeElementsAsTheirKindsWant) {
+    Enter();
+    MsgWorldUserEnter again;
+    again.user = Figure(900001, 800001, 5, 5, "司马长风");
+    view->OnUserEnter(again);
+    EXPECT_EQ(view->players.size(), 2u);
+    EXPECT_EQ(view->FindPlayer(900001)->data->posX, 5);
+
+    MsgWorldElementFree freeReward;
+    freeReward.id = 2;
+    view->OnElementFree(freeReward);
+    EXPECT_FALSE(Named(2));
+    EXPECT_FALSE(MapManager::IsObstruct({-4, 3, 0}));
+
+    MsgWorldElementFree freeMonster;
+    freeMonster.id = 1;
+    view->OnElementFree(freeMonster);
+    EXPECT_FALSE(MapManager::IsObstruct({6, 6, 0}));
+    engine.Run(1.5);
+    EXPECT_TRUE(Named(1));  // still tappable for 2 s
+    engine.Run(1.0);
+    EXPECT_FALSE(Named(1));
+
+    MsgWorldUserQuit quit;
+    quit.userId = 900001;
+    view->OnUserQuit(quit);
+    EXPECT_EQ(view->players.size(), 1u);
+    MsgWorldUserMove stranger;
+    stranger.userId = 424242;
+    view->OnUserMove(stranger);  // ignored
+}
+
+TEST_F(WorldViewTest, ANewWalkEndsTheOldOneWithoutReportingItsArrival) {
+    Enter();
+    int firstOver = 0, secondOver = 0;
+    view->me->MoveTo({2, 8, 0}, [&](bool over) { firstOver += over; });
+    engine.Run(0.5);
+    ASSERT_TRUE(view->me->Walking());
+    // Nowhere to walk: the second walk is over at once and the first never arrives.
+    view->me->MoveTo(view->me->CurrentCell(), [&](bool over) { secondOver += over; });
+    EXPECT_EQ(secondOver, 1);
+    engine.Run(4);
+    EXPECT_EQ(firstOver, 0);
+    EXPECT_FALSE(view->me->Walking());
+
+    // A walk east runs facing east and ends in its cell.
+    int over = 0;
+    view->me->MoveTo({5, view->me->CurrentCell().y, 0}, [&](bool o) { over += o; });
+    engine.Run(0.1);
+    EXPECT_EQ(view->me->spine->action, "run4");
+    engine.Run(3);
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(view->me->CurrentCell().x, 5);
+}
+
+TEST_F(WorldViewTest, ATargetWithoutAFreeNeighbourOpensAtOnceWithoutAWalk) {
+    Enter();
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy) MapManager::SetObstruct(Cell{6 + dx, 6 + dy, 0}, true);
+    const Cell before = view->me->CurrentCell();
+    int opened = 0;
+    view->MoveToTargetAround(Named(1), [&] { ++opened; });
+    EXPECT_EQ(opened, 1);
+    engine.Run(1);
+    EXPECT_EQ(view->me->CurrentCell(), before);
+}
+
+TEST_F(WorldViewTest, ATapOnFreeGroundWalksThere) {
+    Enter();
+    view->TapWorld(MapManager::GetWorldPos({2, -2, 0}));
+    engine.Run(2);
+    EXPECT_EQ(view->me->CurrentCell(), (Cell{2, -2, 0}));
+}
+
+TEST_F(WorldViewTest, TheScenePageBindsEverything) {
+    SceneWorld* page = UniPage::Show<SceneWorld>(true);
+    ASSERT_NE(page, nullptr);
+    const auto faults = AuditPage(*page);
+    EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
+}
+
+TEST_F(WorldViewTest, DrawsEveryRegionWhenAskedFor) {
+    const char* folder = std::getenv("VELKOR_SHOTS");
+    if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
+    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
+                                                static_cast<int>(engine::Screen::kCanvasHeight));
+    ASSERT_TRUE(renderer);
+    renderer->SyncSize(engine.Service<engine::Screen>());
+    auto& painter = engine.Service<engine::Painter>();
+    painter.SetRenderer(renderer.get());
+    Enter();
+    engine.Run(0.5);
+    auto shot = [&](const std::string& name, glm::vec2 at) {
+        engine::Camera::Main()->GetNode().SetPosition({at.x, at.y, -1});
+        // The view's camera follows the own figure; the shots look elsewhere.
+        view->me = nullptr;
+        engine.Step(1.0 / 60);
+        const std::string file = (std::filesystem::path(folder) / name).string();
+        painter.RequestShot(file);
+        painter.Invalidate();
+        painter.DrawIfNeeded();
+        EXPECT_TRUE(std::filesystem::exists(file));
+    };
+    shot("world-centre.png", MapManager::GetWorldPos({3, 1, 0}));
+    const int r = 30;
+    const Cell spots[] = {{-r, 0, 0}, {-r, -r, 0}, {0, -r, 0}, {r, -r, 0},
+                          {r, 0, 0},  {r, r, 0},   {0, r, 0},  {-r, r, 0}};
+    for (int i = 0; i < 8; ++i) shot(fmt::format("world-region{}.png", i), MapManager::GetWorldPos(spots[i]));
+    painter.SetRenderer(nullptr);
+}
+
+}  // namespace
+}  // namespace scripts
