@@ -228,8 +228,10 @@ TEST_F(CityTest, UiModeHidesTheControlsOutsideTheCity) {
     city->EventChangeUIMode(UIMode::战斗模式);
     EXPECT_FALSE(Active("_groupUI"));
     EXPECT_FALSE(Active("_scrollCity"));
+    EXPECT_FALSE(Active("sky")) << "the battlefield lies under the canvas";
     city->EventChangeUIMode(UIMode::主城模式);
     EXPECT_TRUE(Active("_groupUI"));
+    EXPECT_TRUE(Active("sky"));
 }
 
 TEST_F(CityTest, DrawsTheCityWhenAskedFor) {

@@ -172,6 +172,8 @@ void SceneCity::EventChangeUIMode(UIMode mode) {
     const bool city = mode == UIMode::主城模式;
     _groupUI.SetActive(city);
     _scrollCity.SetActive(city);
+    // The city's sky covers the canvas; the battlefield below it shows only while it is away.
+    GetNode().FindChild("sky").SetActive(city);
     for (std::string_view page : {"PageChat", "PageDirectGift"})
         if (engine::Node node = UniPage::GetPage(page)) UniTransform::SetOpacity(node, city ? 1.0f : 0.0f);
 }
