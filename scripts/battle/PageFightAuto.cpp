@@ -172,7 +172,7 @@ void PageFightAuto::ShowReward(bool showDialog) {
             UniTransform::SetText(_txtTime, UniHelper::FormatTime(reply.time, true));
         }
         _dialogReward.FindChild("dialog").FindChild("txtEmpty").SetActive(reply.userItems.empty());
-        UniTransform::SetButtonGray(_btnGetReward, reply.userItems.empty());
+        UniTransform::SetGray(_btnGetReward, reply.userItems.empty());
         UniTransform::ClearChildren(_listItems);
         for (const auto& item : reply.userItems)
             if (item) Manager::CreateSysItem(_listItems, item->data, item->count);

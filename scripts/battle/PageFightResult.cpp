@@ -41,7 +41,7 @@ void PageFightResult::Created() {
 
 void PageFightResult::ShowWin(const Refs<DropItem>& items, const DamageReport& fightReport, int star,
                               const Ref<DBUser>& user) {
-    _groupWin.FindChild("txtClose").SetActive(false);
+    _groupWin.FindChild("txtClose@").SetActive(false);
     if (TutorialUnfinished()) After(3.0f, [] { UniBus::Post<BusEventType::EventShowGuide>(); });
     if (engine::Node guide = UniPage::GetPage("PageGuide")) UniTransform::BringToFront(guide);
     for (int i = 1; i <= 3; ++i) _groupStar.FindChild(fmt::format("star{}", i)).SetActive(false);
@@ -85,7 +85,7 @@ void PageFightResult::ShowWin(const Refs<DropItem>& items, const DamageReport& f
     }
     After(1.0f, [this] {
         canClose = true;
-        UniTransform::Show(_groupWin.FindChild("txtClose"));
+        UniTransform::Show(_groupWin.FindChild("txtClose@"));
     });
 }
 

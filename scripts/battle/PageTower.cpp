@@ -110,7 +110,7 @@ void PageTower::ShowTowerInfo(const Ref<DBTower>& tower) {
     _imgTowerInfo.SetActive(!current);
     UniTransform::SetImage(_imgTowerInfo, resPath() + (tower->level > towerLevel ? "lock" : "clear"));
     _mask.SetActive(!current);
-    UniTransform::SetButtonGray(_btnFight, !current);
+    UniTransform::SetGray(_btnFight, !current);
 }
 
 void PageTower::ClickBtnFight() {

@@ -102,6 +102,8 @@ TEST_F(PageFightResultTest, ThreeStarsComeOneAfterAnotherAndTheLevelRiseIsShown)
 
 TEST_F(PageFightResultTest, AQuickCloseAfterALevelRiseStillOpensTheLevelUpAndClosesOnce) {
     PageFightResult* page = Won({Prop(0, 80)}, 2, true);
+    EXPECT_FALSE(page->GetNode().FindChild("_groupWin").FindChild("txtClose@").ActiveSelf())
+        << "until it can close";
     page->GetClass().FindClick("ClickBg")->call(*page, TouchEvent{});
     EXPECT_TRUE(levelUps.empty()) << "not before 1 s";
     engine.Run(1.1);  // between 1 s and 2 s
