@@ -25,6 +25,7 @@
 #include "heroes/hero/PageHero.h"
 #include "heroes/team/PageTeam.h"
 #include "shell/Config.h"
+#include "shell/popups/PageGetItems.h"
 
 namespace scripts {
 namespace {
@@ -118,6 +119,21 @@ TEST_F(HeroPagesTest, NewResultsEndTheEarlierRevealAndACloseResumesOnlyAPausedOn
     engine.Run(1.3);
     EXPECT_EQ(Revealed(page), 3);
     EXPECT_FALSE(page->Revealing());
+}
+
+TEST_F(HeroPagesTest, ClosingTheSummonPageBeforeTheCardsTurnShowsTheirRewards) {
+    PageCall* page = UniPage::Show<PageCall>(true);
+    ASSERT_NE(page, nullptr);
+    page->ShowInfo(Info());
+    engine.Run(0.1);  // the page has started
+    page->ShowResults(Props(3));
+    engine.Run(1.2);  // one card turned, two still blank
+    EXPECT_EQ(Revealed(page), 1);
+    UniTransform::Free(page->GetNode());
+    engine.Run(0.5);
+    engine::Node items = UniPage::GetPage<PageGetItems>();
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items.Find("dialog/scrollView/content/_listItems").ChildCount(), 2);
 }
 
 }  // namespace
