@@ -8,6 +8,7 @@
 #include <set>
 #include <variant>
 
+#include "localserver/Equips.h"
 #include "localserver/Handlers.h"
 #include "localserver/Heroes.h"
 #include "localserver/Players.h"
@@ -70,9 +71,15 @@ void Counted(Call& call, TaskType type, int amount = 1) {
     Count(call.me(), static_cast<int>(type), amount);
 }
 
-// The hero with its owner's bonds and the player's power brought up to date.
+// The hero with the pieces it wears, its owner's bonds and the player's power brought up to date.
 void Refreshed(Call& call, DBUserHero& hero) {
-    RefreshHero(call.state().tables(), call.me(), hero);
+    RefreshHero(call.state(), call.me(), hero);
+}
+
+// Every hero so, with the pieces of consumed heroes free again.
+void RefreshedAll(Call& call) {
+    for (const auto& hero : call.me().heroes)
+        if (hero) RefreshHero(call.state(), call.me(), *hero);
     call.user().fightPower = LineUpPower(call.me());
 }
 
@@ -156,7 +163,7 @@ Refs<DBUserHero> Roster(Call& call) {
 Answer GetHeros(Call& call, MsgGetHeros& m) {
     SavedPlayer& me = call.me();
     if (me.heroes.empty()) GiveStartingHero(call.state(), me);
-    RefreshHeroes(call.state().tables(), me);
+    RefreshedAll(call);
     m.heros = Roster(call);
     m.stoneCount = Stones(call);
     m.soulCount = Souls(call);
@@ -200,7 +207,7 @@ Answer ChangeHeroTeam(Call& call, MsgChangeHeroTeam& m) {
         if (auto other = at(m.pos)) other->pos = hero->pos;
         hero->pos = m.pos;
     }
-    RefreshHeroes(call.state().tables(), me);
+    RefreshedAll(call);
     m.heros = Roster(call);
     m.power = me.user->fightPower;
     return Ok(m);
@@ -371,7 +378,7 @@ Answer BackHero(Call& call, MsgBackHero& m) {
             call.state(), call.me(), *soul, static_cast<int>(std::min<std::int64_t>(souls, 2'000'000'000)))));
     PayBack(call, spent, m.items);
     Counted(call, TaskType::遣返武将, static_cast<int>(heroes.size()));
-    RefreshHeroes(call.state().tables(), call.me());
+    RefreshedAll(call);
     m.user = call.MyUser();
     m.stoneCount = Stones(call);
     m.soulCount = Souls(call);

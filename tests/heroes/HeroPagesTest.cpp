@@ -19,12 +19,14 @@
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageAudit.h"
 #include "framework/ui/PageServices.h"
+#include "framework/ui/UniButton.h"
 #include "framework/ui/UniPage.h"
 #include "heroes/call/PageCall.h"
 #include "heroes/gethero/PageGetHero.h"
 #include "heroes/hero/PageHero.h"
 #include "heroes/team/PageTeam.h"
 #include "shell/Config.h"
+#include "shell/popups/PageGetItems.h"
 
 namespace scripts {
 namespace {
@@ -118,6 +120,89 @@ TEST_F(HeroPagesTest, NewResultsEndTheEarlierRevealAndACloseResumesOnlyAPausedOn
     engine.Run(1.3);
     EXPECT_EQ(Revealed(page), 3);
     EXPECT_FALSE(page->Revealing());
+}
+
+TEST_F(HeroPagesTest, ClosingTheSummonPageBeforeTheCardsTurnShowsTheirRewards) {
+    PageCall* page = UniPage::Show<PageCall>(true);
+    ASSERT_NE(page, nullptr);
+    page->ShowInfo(Info());
+    engine.Run(0.1);  // the page has started
+    page->ShowResults(Props(3));
+    engine.Run(1.2);  // one card turned, two still blank
+    EXPECT_EQ(Revealed(page), 1);
+    UniTransform::Free(page->GetNode());
+    engine.Run(0.5);
+    engine::Node items = UniPage::GetPage<PageGetItems>();
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items.Find("dialog/scrollView/content/_listItems").ChildCount(), 2);
+}
+
+// A dismissal reply stores its balances and drops its heroes at once; when its effect ends and the
+// queue empties, a hero queued meanwhile is a candidate again instead of going with the next batch;
+// and a page closed during the effect still shows the rewards.
+TEST_F(HeroPagesTest, ADismissalReplyIsStoredAtOnceAndFreesHeroesQueuedMeanwhile) {
+    for (bool closeEarly : {false, true}) {
+        MsgGetHeros roster;
+        for (int id = 1; id <= 4; ++id) {
+            auto role = std::make_shared<DBRole>();
+            role->id = id;
+            role->fileName = "zhoutai";
+            auto h = std::make_shared<DBUserHero>();
+            h->id = id;
+            h->roleId = id;
+            h->roleData = role;
+            h->pos = id == 1 ? 1 : 0;
+            h->state = 1;
+            h->star = 1;
+            h->level = 1;
+            roster.heros.push_back(h);
+        }
+        PageHero* page = UniPage::Show<PageHero>(true);
+        ASSERT_NE(page, nullptr);
+        page->ShowRoster(roster);
+        engine.Run(0.1);
+        TouchEvent tab;
+        tab.sender = page->GetNode().Find("groupTab/_tab@4");
+        page->GetClass().FindClick("ClickTab")->call(*page, tab);
+        auto tapCandidate = [&](int id) {
+            for (engine::Node cell :
+                 page->GetNode().Find("_groupSplit/candidates/content/_listSplitHeros").Children()) {
+                const auto* h = UniTransform::GetData<Ref<DBUserHero>>(cell);
+                if (h && (*h)->id == id) {
+                    TouchEvent e;
+                    e.sender = cell;
+                    cell.Get<UniButton>()->onClick(e);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no candidate " << id;
+        };
+        tapCandidate(2);  // sent
+        tapCandidate(3);  // queued while the request is on its way
+        MsgBackHero reply;
+        reply.user = std::make_shared<DBUser>();
+        reply.user->money = 777;
+        reply.soulCount = 10;
+        reply.items = Props(1);
+        page->DismissalArrived(reply, {2});
+        EXPECT_EQ(Config::Get().me->money, 777);
+        EXPECT_EQ(page->Heros().size(), 3u);
+        if (closeEarly) {
+            UniTransform::Free(page->GetNode());
+            engine.Run(0.5);
+            EXPECT_TRUE(UniPage::GetPage<PageGetItems>());
+            UniTransform::Free(UniPage::GetPage<PageGetItems>());
+            engine.Run(0.1);
+            continue;
+        }
+        engine.Run(1.1);
+        for (const auto& h : page->Heros()) EXPECT_EQ(h->state, 1) << h->id;
+        EXPECT_EQ(page->GetNode().Find("_groupSplit/candidates/content/_listSplitHeros").ChildCount(), 2);
+        EXPECT_EQ(UniTransform::GetText(page->GetNode().Find("_groupSplit/line/title")), "遣返武将 (0)");
+        UniTransform::Free(page->GetNode());
+        UniTransform::Free(UniPage::GetPage<PageGetItems>());
+        engine.Run(0.1);
+    }
 }
 
 }  // namespace

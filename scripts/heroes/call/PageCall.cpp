@@ -14,6 +14,7 @@
 #include "shell/Config.h"
 #include "shell/Manager.h"
 #include "shell/connections/GameSocket.h"
+#include "shell/popups/PageGetItems.h"
 
 namespace scripts {
 
@@ -182,6 +183,7 @@ void PageCall::CallHero(int kind, int count) {
         if (reply.user) Config::Get().me = reply.user;
         UniBus::Post<BusEventType::EventUpdateMyInfo>();
         Refs<DropItem> drops = reply.items;
+        pendingDrops = drops;
         After(0.5f, [this, drops] { ShowResults(drops); });
         After(1.0f, [this] { UpdateMyInfo(); });
         GetData();
@@ -189,6 +191,7 @@ void PageCall::CallHero(int kind, int count) {
 }
 
 void PageCall::ShowResults(const Refs<DropItem>& drops) {
+    pendingDrops = {};
     ++reveal;  // an earlier reveal stops at its next step
     paused = false;
     UniTransform::ClearChildren(_groupCards);
@@ -322,6 +325,13 @@ void PageCall::ClickBtnAddDiamond() {
 }
 void PageCall::ClickBtnAddMoney() {
     UniPage::Show("PageShop", true);
+}
+
+// A page closed before its cards were all turned still shows what they hold.
+void PageCall::Destroyed() {
+    Refs<DropItem> unseen = pendingDrops.empty() ? items : pendingDrops;
+    if (unseen.empty() || !Manager::Canvas()) return;
+    if (PageGetItems* page = PageGetItems::Open()) page->Init(unseen);
 }
 
 void PageCall::ClickBtnBack() {

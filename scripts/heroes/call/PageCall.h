@@ -30,13 +30,15 @@ private:
         _txtRich10, _txtRichInfo, _hintRich, _txtNormal1, _txtNormal10, _txtNormalInfo, _hintNormal,
         _groupResult, _groupCards, _itemCard, _btnSkip, _txtCloseResult, _groupHelp, _groupDoor;
     std::optional<MsgGetCallInfo> msg;
-    Refs<DropItem> items;  // the drops not revealed yet
+    Refs<DropItem> items;         // the drops not revealed yet
+    Refs<DropItem> pendingDrops;  // a reply's drops before their cards are laid out
     int showIndex = 0;
     int reveal = 0;  // the number of the running reveal; a step of an older one does nothing
     bool paused = false;
     PageView* view_ = nullptr;  // the pools' paging view, on "_pageView/Viewport"
 
     void Start() override;
+    void Destroyed() override;
     void GetData();
     void UpdateMyInfo();
     void OnTimer();

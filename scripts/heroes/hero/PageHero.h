@@ -25,6 +25,8 @@ public:
     void ShowRoster(const MsgGetHeros& reply);
     // Takes a hero of a training reply into the roster and the selection.
     void UpdateHero(const Ref<DBUserHero>& hero);
+    // The reply to a dismissal of the heroes `ids` (also how tests hand one).
+    void DismissalArrived(const MsgBackHero& reply, const std::vector<int>& ids);
     const Ref<DBUserHero>& SelectedHero() const { return selectedHero; }
     const Refs<DBUserHero>& Heros() const { return heros; }
 
@@ -90,7 +92,6 @@ private:
     void PushHero(const Ref<DBUserHero>& hero);
     void ClearSplit();
     void UpdateSplitTitle();
-    void DismissalArrived(const MsgBackHero& reply, const std::vector<int>& ids);
 
     void ClickTab(const TouchEvent& e);
     void ClickBtnBack();

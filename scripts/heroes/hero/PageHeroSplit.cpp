@@ -78,19 +78,14 @@ void PageHero::PushHero(const Ref<DBUserHero>& hero) {
 // dismissal was on its way must not stay marked and go with the next one unseen.
 void PageHero::ClearSplit() {
     UniTransform::ClearChildren(_listSplit);
-    bool marked = false;
     for (const auto& hero : heros)
-        if (hero && hero->state == 2) {
-            hero->state = 1;
-            marked = true;
-        }
+        if (hero && hero->state == 2) hero->state = 1;
     if (tab == 4) {
         ShowSplitHeros();
     } else {
         UniTransform::ClearChildren(_listSplitHeros);
         UpdateSplitTitle();
     }
-    (void)marked;
 }
 
 void PageHero::ClickCheckQuality(const TouchEvent& e) {
