@@ -185,7 +185,8 @@ Answer Chat(Call& call, MsgChat& m) {
             const SavedPlayer* other = state.Player(m.targetId);
             if (!other || other->user->state == 1) return Refuse("该玩家不存在。");
             if (m.targetId == user.id) return Refuse("不能和自己私聊。");
-            if (!call.Online(m.targetId)) return Refuse("该玩家不在线。");
+            // The residents hear private lines wherever they are.
+            if (!call.Online(m.targetId) && !IsResident(state, m.targetId)) return Refuse("该玩家不在线。");
             hearers.push_back(m.targetId);
             break;
         }

@@ -443,3 +443,103 @@ TEST_F(SocialTest, ResidentsAcceptRequestsAndSpeakButNeverToWhoBlockedThem) {
 
 }  // namespace
 }  // namespace localserver::test
+
+namespace localserver::test {
+namespace {
+
+using namespace scripts;
+
+class TwoPlayersTest : public SocialTest {
+protected:
+    std::unique_ptr<RawClient> Player(const std::string& account, const std::string& name, int& id) {
+        return Role(account, name, id);
+    }
+    // The chat lines that came in before the answer to a request sent now.
+    static std::vector<Ref<MsgChat>> Heard(RawClient& client) {
+        std::vector<Ref<MsgChat>> lines;
+        Drain(client, &lines);
+        return lines;
+    }
+};
+
+TEST_F(TwoPlayersTest, TwoPlayersBecomeFriendsJoinOneAllianceAndTalkInEveryChannel) {
+    Start();
+    int idA = 0, idB = 0;
+    auto a = Player("player01", "刘玄德", idA);
+    auto b = Player("player02", "孙仲谋", idB);
+    MsgRequestFriend ask;
+    ask.targetId = idB;
+    ASSERT_EQ(a->Ask(ask).code, 0);
+    MsgAgreeFriend agree;
+    agree.targetId = idA;
+    ASSERT_EQ(b->Ask(agree).code, 0);
+
+    // Both join the same open alliance.
+    MsgSearchGuilds search;
+    search.name = "卧龙岗";
+    auto found = AskOk(*a, search);
+    ASSERT_TRUE(found && !found->guilds.empty());
+    const int guildId = found->guilds[0]->id;
+    for (RawClient* client : {a.get(), b.get()}) {
+        auto joined = AskOk(*client, JoinOf(guildId));
+        ASSERT_TRUE(joined);
+        EXPECT_EQ(joined->guildId, guildId);
+    }
+    Step(1'000);
+    Drain(*a);
+
+    struct Row {
+        int kind;
+        int target;
+        const char* content;
+    };
+    for (const Row& row : {Row{2, 0, "天下英雄"}, Row{3, 0, "盟友们好"}, Row{4, idB, "仲谋兄<sprite=1>"}}) {
+        MsgChat line;
+        line.kind = row.kind;
+        line.targetId = row.target;
+        line.content = row.content;
+        auto said = AskOk(*a, line);
+        ASSERT_TRUE(said && said->sender) << row.content;
+        EXPECT_EQ(said->sender->id, idA);
+        Step(1'000);
+        bool heard = false;
+        for (const auto& l : Heard(*b))
+            if (l && l->content == row.content && l->kind == row.kind && l->sender && l->sender->id == idA)
+                heard = true;
+        EXPECT_TRUE(heard) << row.content;
+        for (const auto& l : Heard(*a))
+            EXPECT_NE(l ? l->content.str() : "", row.content) << "not back to its author";
+    }
+}
+
+TEST_F(TwoPlayersTest, TheBossFightSpendsAnAttemptAtItsStartAndPaysOnItsReport) {
+    Start();
+    int id = 0;
+    auto a = Player("player01", "刘玄德", id);
+    MsgSearchGuilds search;
+    search.name = "卧龙岗";
+    auto found = AskOk(*a, search);
+    ASSERT_TRUE(found && !found->guilds.empty());
+    ASSERT_EQ(a->Ask(JoinOf(found->guilds[0]->id)).code, 0);
+    auto start = AskOk(*a, MsgStartGuildBossFight{});
+    ASSERT_TRUE(start && start->monster);
+    EXPECT_FALSE(start->heros.empty());
+    EXPECT_GT(start->monster->hp, 0);
+    auto info = AskOk(*a, MsgGetGuildInfo{});
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->bossFightCount, 1);
+    MsgEndGuildBossFight end;
+    end.damage = 12345;
+    auto paid = AskOk(*a, end);
+    ASSERT_TRUE(paid && paid->user);
+    EXPECT_FALSE(paid->items.empty());
+    EXPECT_EQ(a->Ask(end).msg, "没有进行中的首领挑战。") << "one report per fight";
+    for (int i = 1; i < info->bossTotalCount; ++i) {
+        ASSERT_EQ(a->Ask(MsgStartGuildBossFight{}).code, 0);
+        ASSERT_EQ(a->Ask(end).code, 0);
+    }
+    EXPECT_EQ(a->Ask(MsgStartGuildBossFight{}).msg, "今日挑战次数已用完。");
+}
+
+}  // namespace
+}  // namespace localserver::test

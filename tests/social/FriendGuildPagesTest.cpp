@@ -1,0 +1,318 @@
+// The friends-and-mail page, the alliance browser and the alliance page on their real templates:
+// the tab they open on, the dots, which mail a claim marks, the mail shown after a reload, the list
+// that the friends tab and the black list share, joins whose reply names no alliance, the name
+// checks of a new alliance and the settings that a save sends.
+
+#include "SocialPages.h"
+#include "framework/ui/UniButton.h"
+#include "social/friend/PageFriend.h"
+#include "social/guild/PageGuild.h"
+#include "social/guild/PageGuildList.h"
+
+namespace scripts::social_test {
+namespace {
+
+Ref<DBUser> Player(int id, std::string name, int online = 1) {
+    auto u = std::make_shared<DBUser>();
+    u->id = id;
+    u->nickName = std::move(name);
+    u->face = 4;
+    u->online = online;
+    return u;
+}
+
+Ref<DBUserFriend> Link(int id, std::string name, int state) {
+    auto l = std::make_shared<DBUserFriend>();
+    l->friendData = Player(id, std::move(name));
+    l->state = state;
+    return l;
+}
+
+Ref<DBUserMail> Mail(int id, std::string name, bool items, int geted = 0) {
+    auto m = std::make_shared<DBUserMail>();
+    m->id = id;
+    m->name = std::move(name);
+    m->content = "内容";
+    m->createTime = "2026-12-01 10:00:00";
+    m->geted = geted;
+    m->readed = 1;  // read before, so that showing it sends nothing
+    if (items) {
+        auto prop = std::make_shared<DBProp>();
+        prop->id = 3;
+        prop->name = "银币";
+        auto item = std::make_shared<DBItem>();
+        item->propId = 3;
+        item->propData = prop;
+        item->minCount = 100;
+        MailItem entry;
+        entry.data = item;
+        entry.itemId = 3;
+        entry.count = 100;
+        m->itemInfo = "[" + ToJson(entry) + "]";
+    } else {
+        m->itemInfo = "";
+    }
+    return m;
+}
+
+class FriendPageTest : public PageFixture {
+protected:
+    PageFriend* Opened(const Refs<DBUserFriend>& links, const Refs<DBUserMail>& mails) {
+        PageFriend* page = Open<PageFriend>();
+        EXPECT_TRUE(Next<MsgGetFriends>());
+        EXPECT_TRUE(Next<MsgGetMails>());
+        MsgGetFriends friends;
+        friends.friends = links;
+        friends.friends.SetEmpty();
+        for (const auto& l : links) friends.friends.push_back(l);
+        server.Reply(friends);
+        MsgGetMails box;
+        box.mails.SetEmpty();
+        for (const auto& m : mails) box.mails.push_back(m);
+        Answer(box);
+        return page;
+    }
+    void TapTab(PageFriend* page, const char* handler, const std::string& node) {
+        TouchEvent e;
+        e.sender = At(page->GetNode(), node);
+        page->GetClass().FindClick(handler)->call(*page, e);
+        engine.Run(0.1);
+    }
+    static engine::Node MailRow(PageFriend* page, int i) {
+        return At(page->GetNode(), "dialog/_groupMail/_listTitle/content").Child(i);
+    }
+    void SelectMail(PageFriend* page, int i) {
+        engine::Node row = MailRow(page, i);
+        auto* button = row.Get<UniButton>();
+        ASSERT_NE(button, nullptr);
+        button->onClick(TouchEvent{.sender = row});
+        engine.Step(1.0 / 60);
+    }
+    // Answers the read notices that opening unread mails sent.
+    void AnswerReads() {
+        while (socket->PendingCount() > 0) {
+            auto read = Next<MsgReadMail>();
+            if (!read) break;
+            Answer(*read);
+        }
+    }
+};
+
+TEST_F(FriendPageTest, ItOpensOnTheRequestsAndAcceptingTheLastOneClearsBothDots) {
+    Refs<DBUserFriend> links;
+    links.push_back(Link(11, "赵子龙", 1));
+    links.push_back(Link(12, "貂蝉", 0));
+    PageFriend* page = Opened(links, {});
+    engine::Node node = page->GetNode();
+    EXPECT_EQ(page->TabIndex(), 1);
+    EXPECT_TRUE(At(node, "dialog/_groupFriend/_groupRequest").ActiveSelf());
+    EXPECT_FALSE(At(node, "dialog/_groupFriend/_txt_count").ActiveSelf());
+    EXPECT_EQ(At(node, "dialog/_groupFriend/_groupRequest/_listRequest/content").ChildCount(), 1);
+    EXPECT_TRUE(At(node, "dialog/_groupFriend/leftTabs/_tab@1/_hint_new_friend").ActiveSelf());
+    EXPECT_TRUE(At(node, "dialog/rightTabs/_tabRight@0/hint").ActiveSelf());
+
+    engine::Node row = At(node, "dialog/_groupFriend/_groupRequest/_listRequest/content").Child(0);
+    row.FindChild("btn_agree").Get<UniButton>()->onClick(TouchEvent{});
+    auto agree = Next<MsgAgreeFriend>();
+    ASSERT_TRUE(agree);
+    EXPECT_EQ(agree->targetId, 12);
+    MsgAgreeFriend reply;
+    reply.friends.push_back(Link(11, "赵子龙", 1));
+    reply.friends.push_back(Link(12, "貂蝉", 1));
+    Answer(reply);
+    EXPECT_FALSE(At(node, "dialog/_groupFriend/leftTabs/_tab@1/_hint_new_friend").ActiveSelf());
+    EXPECT_FALSE(At(node, "dialog/rightTabs/_tabRight@0/hint").ActiveSelf());
+    EXPECT_EQ(Text(node, "dialog/_groupFriend/_txt_count"), "数量 2/30");
+}
+
+TEST_F(FriendPageTest, AReplyRefillsTheSharedListWithWhatTheOpenTabShows) {
+    Refs<DBUserFriend> links;
+    links.push_back(Link(11, "赵子龙", 1));
+    links.push_back(Link(13, "吕奉先", 2));
+    PageFriend* page = Opened(links, {});
+    TapTab(page, "ClickTab", "dialog/_groupFriend/leftTabs/_tab@3");
+    engine::Node list = At(page->GetNode(), "dialog/_groupFriend/_groupFriends/_listFriend/content");
+    ASSERT_EQ(list.ChildCount(), 1);
+    EXPECT_TRUE(list.Child(0).FindChild("btn_resume"));
+
+    page->EventReloadFriend();
+    ASSERT_TRUE(Next<MsgGetFriends>());
+    MsgGetFriends again;
+    again.friends = links;
+    Answer(again);
+    ASSERT_EQ(list.ChildCount(), 1);
+    EXPECT_TRUE(list.Child(0).FindChild("btn_resume")) << "the black list stays, not the friends";
+    EXPECT_EQ(Text(list.Child(0), "txt_name"), "吕奉先");
+}
+
+TEST_F(FriendPageTest, AClaimMarksTheMailItWasSentForWhicheverIsShownWhenItComesBack) {
+    Refs<DBUserMail> mails;
+    mails.push_back(Mail(1, "甲", true));
+    mails.push_back(Mail(2, "乙", true));
+    PageFriend* page = Opened({}, mails);
+    AnswerReads();
+    ASSERT_TRUE(page->CurrMail());
+    EXPECT_EQ(page->CurrMail()->id, 1);
+
+    Tap(page, "ClickBtnGet");
+    auto claim = Next<MsgGetMailItems>();
+    ASSERT_TRUE(claim);
+    EXPECT_EQ(claim->mailId, 1);
+    SelectMail(page, 1);
+    ASSERT_EQ(page->CurrMail()->id, 2);
+    MsgGetMailItems reply;
+    reply.mailId = 1;
+    Answer(reply);
+    AnswerReads();
+    EXPECT_EQ(UniTransform::GetImageName(MailRow(page, 0).FindChild("btn")),
+              "pages/PageFriend/res/btn_geted");
+    EXPECT_EQ(UniTransform::GetImageName(MailRow(page, 1).FindChild("btn")), "pages/PageFriend/res/btn_view");
+    EXPECT_EQ(Text(page->GetNode(), "dialog/_groupMail/_groupContent/_btnGet@/txt"), "领取奖励");
+    SelectMail(page, 0);
+    EXPECT_EQ(Text(page->GetNode(), "dialog/_groupMail/_groupContent/_btnGet@/txt"), "已领取");
+}
+
+TEST_F(FriendPageTest, AReloadShowsTheSameMailAsTheNewListHasIt) {
+    Refs<DBUserMail> mails;
+    mails.push_back(Mail(1, "甲", false));
+    mails.push_back(Mail(2, "乙", true));
+    PageFriend* page = Opened({}, mails);
+    AnswerReads();
+    SelectMail(page, 1);
+    AnswerReads();
+    ASSERT_EQ(page->CurrMail()->id, 2);
+
+    Tap(page, "ClickBtnGetAll");
+    ASSERT_TRUE(Next<MsgGetAllMailItems>());
+    server.Reply(MsgGetAllMailItems{});
+    ASSERT_TRUE(Next<MsgGetMails>());
+    MsgGetMails reloaded;
+    reloaded.mails.push_back(Mail(1, "甲", false));
+    reloaded.mails.push_back(Mail(2, "乙", true, 1));
+    Answer(reloaded);
+    ASSERT_TRUE(page->CurrMail());
+    EXPECT_EQ(page->CurrMail()->id, 2);
+    EXPECT_EQ(page->CurrMail()->geted, 1);
+    EXPECT_EQ(Text(page->GetNode(), "dialog/_groupMail/_groupContent/_btnGet@/txt"), "已领取");
+    EXPECT_EQ(UniTransform::GetImageName(MailRow(page, 1)), "pages/PageFriend/res/bg_mail_item2");
+    EXPECT_EQ(UniTransform::GetImageName(MailRow(page, 0)), "pages/PageFriend/res/bg_mail_item");
+
+    // Deleted meanwhile, the first mail takes its place.
+    Tap(page, "ClickBtnGetAll");
+    ASSERT_TRUE(Next<MsgGetAllMailItems>());
+    server.Reply(MsgGetAllMailItems{});
+    ASSERT_TRUE(Next<MsgGetMails>());
+    MsgGetMails without;
+    without.mails.push_back(Mail(1, "甲", false));
+    Answer(without);
+    ASSERT_TRUE(page->CurrMail());
+    EXPECT_EQ(page->CurrMail()->id, 1);
+    EXPECT_FALSE(At(page->GetNode(), "dialog/_groupMail/_groupContent/_btnGet@").ActiveSelf());
+}
+
+class GuildPagesTest : public PageFixture {};
+
+TEST_F(GuildPagesTest, AJoinWhoseReplyNamesNoAllianceLeavesTheBrowserAsItWas) {
+    config.me->guildId = 0;
+    PageGuildList* page = Open<PageGuildList>();
+    ASSERT_TRUE(Next<MsgGetGuilds>());
+    MsgGetGuilds list;
+    auto guild = std::make_shared<DBGuild>();
+    guild->id = 5;
+    guild->name = "卧龙岗";
+    guild->userCount = 3;
+    guild->maxUser = 20;
+    list.guilds.push_back(guild);
+    list.setup = std::make_shared<DBSetupGuild>();
+    list.setup->guildDiamond = 500;
+    Answer(list);
+    EXPECT_TRUE(page->End());
+    engine::Node row = At(page->GetNode(), "_groupGuilds/dialog/_scrollview/content/_listGuild").Child(0);
+    EXPECT_EQ(Text(row, "txtCount"), "<color=#379487>3</color>/20人");
+    row.FindChild("btnJoin").Get<UniButton>()->onClick(TouchEvent{});
+    auto join = Next<MsgJoinGuild>();
+    ASSERT_TRUE(join);
+    EXPECT_EQ(join->guildId, 5);
+    MsgJoinGuild none;
+    none.guildId = 0;
+    Answer(none);
+    EXPECT_EQ(config.me->guildId, 0);
+    EXPECT_TRUE(Toasts().empty());
+    EXPECT_TRUE(UniPage::GetPage<PageGuildList>());
+    EXPECT_FALSE(UniPage::GetPage<PageGuild>());
+}
+
+TEST_F(GuildPagesTest, ANewAllianceNameIsCheckedInCharactersBeforeAnythingIsSent) {
+    struct Row {
+        const char* name;
+        const char* desc;
+        const char* refusal;
+    };
+    for (const Row& row :
+         {Row{"蜀", "", "联盟名称不能少于2个字符。"},
+          Row{"一二三四五六七八九十百千万", "", "联盟名称不能大于12个字符。"},
+          Row{"季汉", "一二三四五六七八九十一二三四五六七八九十一", "联盟宣言不能大于20个字符。"},
+          Row{"桃_园", "", "联盟名称只能由数字、英文或中文组成。"},
+          Row{"桃 园", "", "联盟名称只能由数字、英文或中文组成。"},
+          Row{"𠀋𠀋", "", "联盟名称只能由数字、英文或中文组成。"}, Row{"季汉2", "", ""},
+          Row{"一二三四五六七八九十百千", "", ""}})
+        EXPECT_EQ(PageGuildList::CheckCreation(row.name, row.desc), row.refusal) << row.name;
+    DBGuild full;
+    full.userCount = 30;
+    full.maxUser = 30;
+    full.joinNeedLevel = 45;
+    DBUser me;
+    me.level = 40;
+    me.fightPower = 100;
+    EXPECT_EQ(PageGuildList::CountText(full), "<color=#d45151>30</color>/30人");
+    EXPECT_EQ(PageGuildList::ConditionText(full, me),
+              "<color=#d45151>45</color>/<color=#379487>无限制</color>");
+}
+
+TEST_F(GuildPagesTest, ASaveSendsTheSettingsThePanelShowsAfterAReloadReplacedTheRecord) {
+    config.me->guildId = 3;
+    PageGuild* page = Open<PageGuild>();
+    auto info = [&] {
+        MsgGetGuildInfo reply;
+        reply.guild = std::make_shared<DBGuild>();
+        reply.guild->id = 3;
+        reply.guild->name = "墨战";
+        reply.guild->notify = "旧公告";
+        reply.guild->des = "旧宣言";
+        reply.guild->nextExp = 1000;
+        auto me = std::make_shared<DBGuildMember>();
+        me->userId = config.me->id;
+        me->job = 4;
+        me->userData = Player(config.me->id, "曹孟德");
+        reply.guildUsers.push_back(me);
+        reply.setup = std::make_shared<DBSetupGuild>();
+        return reply;
+    };
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(info());
+    EXPECT_EQ(page->MyJob(), 4);
+    EXPECT_TRUE(At(page->GetNode(), "dialog/_btnShowModify@").ActiveSelf());
+    EXPECT_FALSE(At(page->GetNode(), "dialog/bar/_btnQuit@").ActiveSelf());
+
+    Tap(page, "ClickBtnShowModify");
+    Tap(page, "ClickCheckAutoPass");
+    Tap(page, "ClickMenuLevel", At(page->GetNode(), "_groupModify/dialog/_menuLevels/entries/menuLevel@3"));
+    Tap(page, "ClickMenuPower", At(page->GetNode(), "_groupModify/dialog/_menuPowers/entries/menuPower@10"));
+    EXPECT_EQ(Text(page->GetNode(), "_groupModify/dialog/_selectLevel/txt"), "30级");
+    // A push reloads the page while the panel is open.
+    page->OnGuildMsg(MsgGuildMsg{});
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(info());
+    UniTransform::SetText(At(page->GetNode(), "_groupModify/dialog/_inputNotify"), "新公告");
+    Tap(page, "ClickBtnModify");
+    auto save = Next<MsgModifyGuild>();
+    ASSERT_TRUE(save && save->guild);
+    EXPECT_EQ(save->guild->autoPass, 1);
+    EXPECT_EQ(save->guild->joinNeedLevel, 30);
+    EXPECT_EQ(save->guild->joinNeedPower, 10000);
+    EXPECT_EQ(save->guild->notify, "新公告");
+    EXPECT_EQ(save->guild->des, "旧宣言");
+}
+
+}  // namespace
+}  // namespace scripts::social_test
