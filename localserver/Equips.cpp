@@ -177,6 +177,30 @@ Ref<scripts::DBUserHero> HeroReply(State& state, SavedPlayer& player, scripts::D
     return std::make_shared<scripts::DBUserHero>(hero);
 }
 
+bool EquipHint(State& state, SavedPlayer& player) {
+    const auto& pieces = Equips(state, player);
+    for (const auto& hero : player.heroes) {
+        if (!hero || hero->pos <= 0) continue;
+        for (int pos = 0; pos < 6; ++pos) {
+            const DBUserEquip* worn = nullptr;
+            for (const auto& piece : pieces)
+                if (piece->heroId == hero->id && piece->pos == pos) worn = piece.get();
+            for (const auto& piece : pieces)
+                if (piece->heroId == 0 && piece->pos == pos &&
+                    (!worn || piece->oriFightPower > worn->oriFightPower))
+                    return true;
+        }
+    }
+    const std::string counts = state.tables().setup.setupHero->heroPieceCounts.str();
+    for (const auto& entry : player.props) {
+        const scripts::DBProp* prop = entry ? state.tables().Prop(entry->propId) : nullptr;
+        if (!prop || prop->piece != 1) continue;
+        const int need = ListEntry(counts, prop->quality, 0);
+        if (need > 0 && entry->count >= need) return true;
+    }
+    return false;
+}
+
 int StoneCount(const SavedPlayer& player) {
     for (const auto& entry : player.props)
         if (entry && entry->propId == kStrongStonePropId) return entry->count;

@@ -49,6 +49,11 @@ Ref<scripts::DBUserHero> HeroReply(State& state, SavedPlayer& player, scripts::D
 // The bag's count of strengthening stones.
 int StoneCount(const SavedPlayer& player);
 
+// The equipment area's red dot: a hero of the line-up has an empty slot that a free piece fits,
+// or a free piece beats the base power of the one worn, or the bag holds enough of a hero's
+// pieces to combine.
+bool EquipHint(State& state, SavedPlayer& player);
+
 // Ids joined by ","; false for anything but positive whole numbers. An empty text is no ids.
 bool ParseIds(std::string_view text, List<int>& ids);
 

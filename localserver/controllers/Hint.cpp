@@ -3,6 +3,7 @@
 #include <boost/describe/enumerators.hpp>
 #include <boost/mp11/algorithm.hpp>
 
+#include "localserver/Equips.h"
 #include "localserver/Handlers.h"
 #include "localserver/Players.h"
 #include "localserver/Social.h"
@@ -31,6 +32,7 @@ constexpr Area kAreas[] = {
     {HintType::VIP, VipHint},
     {HintType::社交, SocialHint},
     {HintType::联盟, GuildHint},
+    {HintType::装备, [](Call& call) { return EquipHint(call.state(), call.me()); }},
 };
 
 bool Lit(Call& call, HintType type) {

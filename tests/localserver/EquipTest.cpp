@@ -6,6 +6,7 @@
 
 #include "TestClient.h"
 #include "localserver/Equips.h"
+#include "records/CommerceMessages.h"
 #include "records/UserMessages.h"
 
 namespace localserver::test {
@@ -158,6 +159,39 @@ TEST_F(EquipTest, WornPiecesAndTheirStrengtheningRaiseTheHerosFightValues) {
     auto off = AskOk(*client, wear);
     ASSERT_TRUE(off && off->hero);
     EXPECT_NEAR(off->hero->att, starter->att, 0.01);
+}
+
+TEST_F(EquipTest, TheEquipmentDotLightsForAnEmptySlotThatAFreePieceFits) {
+    Start();
+    auto client = Ready();
+    auto lit = [&] {
+        MsgCheckHint check;
+        check.type = static_cast<int>(HintType::装备);
+        auto reply = AskOk(*client, check);
+        const bool* value = reply ? reply->hintInfo.Find("装备") : nullptr;
+        return value && *value;
+    };
+    EXPECT_TRUE(lit()) << "the starting pieces fit the line-up's empty slots";
+    // Every line-up hero gets the best of each slot: nothing left to gain.
+    auto roster = AskOk(*client, MsgGetUserEquip{});
+    ASSERT_TRUE(roster);
+    for (const auto& hero : roster->heros) {
+        if (hero->pos <= 0) continue;
+        MsgSetEquip wear;
+        wear.userHeroId = hero->id;
+        std::string ids;
+        for (int pos = 0; pos < 6; ++pos) {
+            Ref<DBUserEquip> best;
+            auto now = AskOk(*client, MsgGetUserEquip{});
+            for (const auto& p : now->equips)
+                if (p->heroId == 0 && p->pos == pos && (!best || p->oriFightPower > best->oriFightPower))
+                    best = p;
+            if (!best) continue;
+            wear.equipIds = std::to_string(best->id);
+            AskOk(*client, wear);
+        }
+    }
+    EXPECT_FALSE(lit());
 }
 
 TEST_F(EquipTest, APieceWhoseWearerIsGoneIsFreeAgain) {
