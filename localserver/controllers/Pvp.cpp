@@ -67,8 +67,7 @@ void SeedRobots(Call& call) {
         u->createTime = call.NowText();
         u->blacks = "";
         robot->heros.SetEmpty();
-        const int heroCount =
-            std::min<int>(fromBottom < 10 ? 1 : 5, static_cast<int>(t.robotHeroes.size()));
+        const int heroCount = std::min<int>(fromBottom < 10 ? 1 : 5, static_cast<int>(t.robotHeroes.size()));
         for (int k = 0; k < heroCount; ++k) {
             const auto& f = t.robotHeroes[static_cast<std::size_t>((i + k * 3) % t.robotHeroes.size())];
             if (auto h = RobotHero(call.state().tables(), *f, u->id * 10 + k, u->level, k + 1))
