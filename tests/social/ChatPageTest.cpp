@@ -41,8 +41,7 @@ protected:
         engine.Step(1.0 / 60);
     }
     static int Rows(PageChat* page, std::string_view scroll) {
-        return At(page->GetNode(), std::string("_groupDetail/dialog/") + std::string(scroll) + "/content")
-            .ChildCount();
+        return At(page->GetNode(), std::string("_groupDetail/dialog/") + std::string(scroll) + "/content").ChildCount();
     }
     static int TickerRows(PageChat* page) {
         return At(page->GetNode(), "_groupSimple/_simpleScrollView/content").ChildCount();
@@ -113,8 +112,7 @@ TEST_F(ChatPageTest, ALineIsMeasuredInUtf16UnitsWithItsEmoteTags) {
         if (sent) {
             EXPECT_EQ(sent->targetId, 50);
         } else {
-            EXPECT_EQ(LastToast(), row.text.empty() ? "请输入聊天内容。" : "聊天内容不能大于40个字符。")
-                << row.text;
+            EXPECT_EQ(LastToast(), row.text.empty() ? "请输入聊天内容。" : "聊天内容不能大于40个字符。") << row.text;
         }
     }
 }
@@ -127,10 +125,8 @@ TEST_F(ChatPageTest, ListsKeepTheirNewestTwentyAndBlockedPlayersAreShownNowhere)
     EXPECT_EQ(Rows(page, "_scrollView1"), 1);
     EXPECT_EQ(Rows(page, "_scrollView0"), 20);
     EXPECT_EQ(TickerRows(page), 20);
-    EXPECT_EQ(
-        UniTransform::GetText(
-            At(At(page->GetNode(), "_groupDetail/dialog/_scrollView2/content").Child(0), "group/talk/text")),
-        "第1句");
+    EXPECT_EQ(UniTransform::GetText(At(At(page->GetNode(), "_groupDetail/dialog/_scrollView2/content").Child(0), "group/talk/text")),
+              "第1句");
 
     config.me->blacks = "3,50";
     const std::string before = UniTransform::GetText(

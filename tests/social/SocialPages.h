@@ -60,7 +60,9 @@ protected:
         server.SessionId();
         ASSERT_TRUE(RunUntil([this] { return socket->State() == SocketState::Ready; }));
     }
-    void TearDown() override { socket->Disconnect(); }
+    void TearDown() override {
+        socket->Disconnect();
+    }
 
     template <class Done>
     bool RunUntil(Done&& done) {
