@@ -35,7 +35,7 @@ struct Tables {
     CommerceTable commerce;
     BattleTables battle;  // the campaign, tower, trials and idle battle (BattleRecords.h)
     CallTable calls;
-    WorldTable world;  // the world map, the arena and the leaderboards
+    WorldTable world;    // the world map, the arena and the leaderboards
     SocialTable social;  // friends, mail, alliances and the residents
 
     // The prop template with this id, or null.

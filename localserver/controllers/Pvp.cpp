@@ -34,8 +34,9 @@ SavedWorld& WorldOf(SavedPlayer& player) {
 }
 
 // A fighter of a seeded arena player: a hero of the template's role at the player's level.
-Ref<DBUserHero> RobotHero(const Tables& tables, const WorldFighter& f, int id, int level, int pos) {
-    Ref<DBUserHero> h = MakeHero(tables, f.roleId, level, 1 + level / 20);
+Ref<DBUserHero> RobotHero(const Tables& tables, const WorldFighter& f, int id, int level, int pos,
+                          bool recruit) {
+    Ref<DBUserHero> h = MakeHero(tables, f.roleId, level, recruit ? 1 : 1 + level / 20);
     if (!h) return nullptr;
     h->id = id;
     h->pos = pos;
@@ -57,7 +58,7 @@ void SeedRobots(Call& call) {
         if (i >= static_cast<int>(t.robotNames.size())) u->nickName = u->nickName.str() + std::to_string(i);
         // The best field five heroes at level 60; the last ten, just above a newcomer, one raw recruit.
         const int fromBottom = count - 1 - i;
-        u->level = fromBottom < 10 ? 1 + fromBottom / 4 : std::max(5, 60 - i);
+        u->level = fromBottom < 10 ? 1 : std::max(5, 60 - i);
         u->face = 1 + i % 6;
         u->sex = u->face <= 3 ? 0 : 1;
         u->vip = (count - i) / 6;
@@ -67,11 +68,15 @@ void SeedRobots(Call& call) {
         u->createTime = call.NowText();
         u->blacks = "";
         robot->heros.SetEmpty();
-        const int heroCount =
-            std::min<int>(fromBottom < 10 ? 1 : 5, static_cast<int>(t.robotHeroes.size()));
+        const int heroCount = std::min<int>(fromBottom < 10 ? 1 : 5, static_cast<int>(t.robotHeroes.size()));
         for (int k = 0; k < heroCount; ++k) {
-            const auto& f = t.robotHeroes[static_cast<std::size_t>((i + k * 3) % t.robotHeroes.size())];
-            if (auto h = RobotHero(call.state().tables(), *f, u->id * 10 + k, u->level, k + 1))
+            // The recruits field the last, plainest roles of the list.
+            const std::size_t row = fromBottom < 10
+                                        ? t.robotHeroes.size() - 1 - static_cast<std::size_t>(i % 2)
+                                        : static_cast<std::size_t>((i + k * 3)) % t.robotHeroes.size();
+            const auto& f = t.robotHeroes[row];
+            if (auto h =
+                    RobotHero(call.state().tables(), *f, u->id * 10 + k, u->level, k + 1, fromBottom < 10))
                 robot->heros.push_back(h);
         }
         int power = 0;

@@ -63,6 +63,8 @@ void MapWorld::Enter(const MsgWorldUserEnter& result) {
     GetNode().SetName("MapWorld");
     map = MapManager::Root();
     objLayer = map.FindChild("对象层");
+    // A fresh table: the cells of the elements of an earlier entry are free again.
+    MapManager::Init(map);
     for (engine::Node n : elementNodes) UniTransform::Free(n, 0.3f);
     elementNodes.clear();
     for (WorldPlayer* p : players)

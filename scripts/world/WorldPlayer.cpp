@@ -32,7 +32,7 @@ WorldPlayer* WorldPlayer::Create(engine::Node parent, const Ref<DBUserWorld>& us
     name.SetPosition({0, 1.75f, 0});
     name.SetScale({0.01f, 0.01f, 1});
     auto* label = name.Add<engine::Label>();
-    label->SetFontSize(22);
+    label->SetFontSize(28);
     label->SetAlign(engine::Align::Center);
     label->SetWrap(false);
     label->SetColor({1, 0.96f, 0.86f, 1});

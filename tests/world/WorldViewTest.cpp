@@ -146,10 +146,20 @@ TEST_F(WorldViewTest, PushesReplaceFiguresAndFreeElementsAsTheirKindsWant) {
     engine.Run(1.0);
     EXPECT_FALSE(Named(1));
 
+    // A second entry (a reconnect) rebuilds the map: the old elements' cells are free again.
+    MsgWorldUserEnter again2;
+    again2.users.SetEmpty();
+    again2.users.push_back(Figure(100007, 7, 2, 2, "甘兴霸"));
+    again2.elements.SetEmpty();
+    view->Enter(again2);
+    EXPECT_FALSE(MapManager::IsObstruct({8, -4, 0}));
+    EXPECT_TRUE(view->elementNodes.empty());
+    EXPECT_EQ(view->players.size(), 1u);
+    view->Enter(again2);
     MsgWorldUserQuit quit;
     quit.userId = 900001;
     view->OnUserQuit(quit);
-    EXPECT_EQ(view->players.size(), 1u);
+    EXPECT_EQ(view->players.size(), 1u);  // nobody of that id is left to quit
     MsgWorldUserMove stranger;
     stranger.userId = 424242;
     view->OnUserMove(stranger);  // ignored
