@@ -49,7 +49,8 @@ namespace velkor {
 // The native side of the device as the game calls it: a method by name with texts, integers and
 // doubles, the protected credential store and quitting. Every member may stay empty: a call then
 // does nothing, secrets live in memory for the run, and quitting only raises the Client's flag.
-// The driver hands in its own, so that a run never reaches the user's keyring.
+// A test hands in its own; the driver keeps the desktop's and gives it a store in memory
+// (ClientOptions::secretStore), so that a run never reaches the user's keyring.
 struct NativeSide {
     using Value = std::variant<std::string, int, double>;
     std::function<void(const std::string& method, const std::vector<Value>& params)> call;

@@ -66,3 +66,93 @@ VELKOR_COMPARE(world_detour, "world path search on a long detour against the pla
                "BM_PathDetourHeap", "BM_PathDetourList", 1.0 / 50);
 VELKOR_COMPARE(world_unreachable, "world path search for an unreachable target against the plain list search",
                "BM_PathUnreachableHeap", "BM_PathUnreachableList", 1.0 / 50);
+
+// ---- walking players ------------------------------------------------------------------------
+
+#include <random>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Scene.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/bus/UniBus.h"
+#include "framework/ui/PageServices.h"
+#include "shell/Config.h"
+#include "world/WorldPlayer.h"
+#include "world/WorldScene.h"
+#include "world/grid/MapManager.h"
+#include "world/map/WorldMapData.h"
+
+namespace {
+
+std::filesystem::path PackedAssets() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
+}
+
+// The world map with `count` figures that keep walking to random free cells near the centre,
+// as the map view walks them for move pushes, under the map's camera.
+struct WalkingMap {
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    scripts::UniBus bus;
+    scripts::PageServices services;
+    scripts::UniAssetState assets{scripts::UniAssetSettings{.dataFolder = PackedAssets()}};
+    scripts::Config config;
+    std::vector<scripts::WorldPlayer*> players;
+    std::mt19937 rng{5};
+
+    explicit WalkingMap(int count) {
+        config.me = std::make_shared<scripts::DBUser>();
+        engine::Node cam = engine::Node::Create("Main Camera");
+        cam.Add<engine::Camera>()->halfHeight = scripts::kMapHalfHeight;
+        engine::Node map = scripts::BuildWorldMap();
+        engine::Node layer = map.FindChild("对象层");
+        for (int i = 0; i < count; ++i) {
+            auto user = std::make_shared<scripts::DBUserWorld>();
+            user->id = i + 1;
+            const scripts::Cell c = FreeCell();
+            user->posX = c.x;
+            user->posY = c.y;
+            user->nickName = "行者";
+            players.push_back(scripts::WorldPlayer::Create(layer, user));
+        }
+        engine.Step(1.0 / 60);
+    }
+    scripts::Cell FreeCell() {
+        std::uniform_int_distribution<int> d(-14, 14);
+        for (;;) {
+            scripts::Cell c{d(rng), d(rng), 0};
+            if (!scripts::worldmap::Blocked(c.x, c.y)) return c;
+        }
+    }
+    void Frame() {
+        for (scripts::WorldPlayer* p : players)
+            if (!p->Walking()) p->MoveTo(FreeCell(), nullptr);
+        engine.Step(1.0 / 60);
+    }
+};
+
+void WalkingFrames(benchmark::State& state, int count) {
+    WalkingMap map(count);
+    for (int i = 0; i < 30; ++i) map.Frame();
+    for (auto _ : state) map.Frame();
+    // Counted without drawing: only the tiles in view are emitted.
+    const engine::DrawStats stats = engine::DrawScene(map.engine.GetWorld(), nullptr);
+    state.counters["quads"] = stats.quads;
+    state.counters["map_tiles"] = 2 * scripts::worldmap::kColumns * scripts::worldmap::kRows;
+}
+
+void BM_WorldWalkers20(benchmark::State& state) {
+    WalkingFrames(state, 20);
+}
+void BM_WorldWalkers200(benchmark::State& state) {
+    WalkingFrames(state, 200);
+}
+BENCHMARK(BM_WorldWalkers20)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorldWalkers200)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+VELKOR_COMPARE(world_walkers, "a world-map frame with 200 walking players against one with 20",
+               "BM_WorldWalkers200", "BM_WorldWalkers20", 12);

@@ -6,10 +6,13 @@
 #include <limits>
 
 #include "localserver/Heroes.h"
+#include "localserver/Rewards.h"
 #include "localserver/State.h"
 
 namespace localserver {
 namespace {
+
+constexpr int kStarterStones = 10;
 
 using scripts::DBUserEquip;
 
@@ -82,6 +85,10 @@ Refs<DBUserEquip>& Equips(State& state, SavedPlayer& player) {
         player.hero->equipSeeded = 1;
         player.hero->equips.SetEmpty();
         Seed(state, player, state.veteran() ? state.tables().veteranEquips : state.tables().equips.starter);
+        // Enough strengthening stones to try it at once.
+        const scripts::DBProp* stone = state.tables().Prop(kStrongStonePropId);
+        if (stone && StoneCount(player) < kStarterStones)
+            GiveProp(state, player, *stone, kStarterStones - StoneCount(player));
     }
     for (auto& piece : player.hero->equips)
         if (piece && piece->heroId != 0 && !FindHero(player, piece->heroId)) piece->heroId = 0;

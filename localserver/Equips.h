@@ -25,8 +25,8 @@ int StrongStone(const scripts::DBSetupEquip& setup, int level);
 int StarNeed(const scripts::DBSetupEquip& setup, int star);
 
 // The player's pieces, with the starting pieces given on first use (the veteran's under
-// --veteran). A piece whose wearer is no longer the player's (a hero consumed by a dismissal or a
-// star-up) is free again.
+// --veteran), and strengthening stones topped up to ten then. A piece whose wearer is no longer the player's
+// (a hero consumed by a dismissal or a star-up) is free again.
 Refs<scripts::DBUserEquip>& Equips(State& state, SavedPlayer& player);
 // The player's piece with this id, or null.
 Ref<scripts::DBUserEquip> FindEquip(State& state, SavedPlayer& player, int id);

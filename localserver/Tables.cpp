@@ -367,7 +367,7 @@ Tables Tables::Load(const std::filesystem::path& folder) {
     link.Entries(t.world.pvpItems, "World.json", "player fight rewards");
     link.Entries(t.world.arenaWinItems, "World.json", "arena rewards");
     for (auto& boss : t.world.bosses) {
-        Require(boss && boss->fighter && boss->fighter->role && boss->needPower <= 10, folder, "World.json",
+        Require(boss && boss->fighter && boss->needPower <= 10, folder, "World.json",
                 "every boss needs a fighter and costs at most 10 stamina");
         link.Entries(boss->items, "World.json", "boss " + boss->name.str());
     }
@@ -379,10 +379,6 @@ Tables Tables::Load(const std::filesystem::path& folder) {
         Require(band && band->start > 0 && band->end >= band->start, folder, "World.json", "rank bands");
         link.Entries(band->rewardItemList, "World.json", "rank band " + std::to_string(band->start));
     }
-    for (const auto& list : {&t.world.monsters, &t.world.robotHeroes})
-        for (const auto& f : *list)
-            Require(f && f->role && f->count > 0, folder, "World.json",
-                    "every fighter needs a role and a count");
 
     std::set<int> taskIds;
     for (auto& task : t.mainTasks.tasks) {
@@ -434,6 +430,14 @@ Tables Tables::Load(const std::filesystem::path& folder) {
         Require(!line->content.empty(), folder, "Stories.json", where + ": no text");
     }
     LinkRoles(t, folder);
+    // The world's fighters are heroes of Roles.json.
+    for (const auto& boss : t.world.bosses)
+        Require(t.Role(boss->fighter->roleId) != nullptr, folder, "World.json",
+                "boss " + boss->name.str() + " needs a role of Roles.json");
+    for (const auto& list : {&t.world.monsters, &t.world.robotHeroes})
+        for (const auto& f : *list)
+            Require(f && t.Role(f->roleId) && f->count > 0, folder, "World.json",
+                    "every fighter needs a role and a count");
     LoadBattleTables(folder, t);
     LinkCalls(t, folder, link);
     return t;

@@ -47,13 +47,15 @@ struct SharedWorld {
 };
 VELKOR_RECORD(SharedWorld, version, robots, records, lastRecordId)
 
-// A fighter template of the world: the role and its level; its heroes are made from it.
+// A fighter template of the world: a role of Roles.json with its level and star; its line-up holds
+// `count` heroes made from it.
 struct WorldFighter {
-    Ref<scripts::DBRole> role;
+    int roleId{};
     int level{};
-    int count{};  // fighters in its line-up
+    int star{};
+    int count{};
 };
-VELKOR_RECORD(WorldFighter, role, level, count)
+VELKOR_RECORD(WorldFighter, roleId, level, star, count)
 
 struct WorldBossRow {
     Text name;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "localserver/Handlers.h"
+#include "localserver/Heroes.h"
 #include "localserver/Hub.h"
 #include "localserver/State.h"
 #include "records/WorldMessages.h"
@@ -24,30 +25,15 @@ const WorldTable& TableOf(Hub& hub) {
     return hub.state().tables().world;
 }
 
-// The fighters of one template: `count` copies in slots 1 and on, grown with the level.
-Refs<DBUserHero> Fighters(const WorldFighter& f, int firstId) {
+// The fighters of one template: `count` heroes of its role in slots 1 and on.
+Refs<DBUserHero> Fighters(const Tables& tables, const WorldFighter& f, int firstId) {
     Refs<DBUserHero> heros;
     heros.SetEmpty();
-    const DBRole& r = *f.role;
-    const double grow = 1.0 + 0.08 * std::max(0, f.level - 1);
     for (int i = 0; i < std::max(1, f.count); ++i) {
-        auto h = std::make_shared<DBUserHero>();
+        Ref<DBUserHero> h = MakeHero(tables, f.roleId, f.level, std::max(1, f.star));
+        if (!h) continue;
         h->id = firstId + i;
-        h->roleId = r.id;
-        h->roleData = f.role;
-        h->level = std::max(1, f.level);
-        h->star = 1;
         h->pos = i + 1;
-        h->att = static_cast<int>(r.att * grow);
-        h->def = static_cast<int>(r.def * grow);
-        h->hp = static_cast<int>(r.hp * grow);
-        h->cirt = r.cirt;
-        h->cirtDamage = r.cirtDamage;
-        h->speed = r.speed;
-        h->hit = r.hit;
-        h->dodge = r.dodge;
-        h->skillLevels = "";
-        h->fightPower = h->att * 2 + h->def * 2 + h->hp / 5;
         heros.push_back(h);
     }
     return heros;
@@ -155,9 +141,11 @@ Refs<Boss> WorldSim::Bosses() const {
 Refs<DBUserHero> WorldSim::MonstersOf(const Placed& placed) const {
     const WorldTable& t = TableOf(hub_);
     if (placed.boss >= 0 && placed.boss < static_cast<int>(t.bosses.size()))
-        return Fighters(*t.bosses[static_cast<std::size_t>(placed.boss)]->fighter, placed.element->id * 10);
+        return Fighters(hub_.state().tables(), *t.bosses[static_cast<std::size_t>(placed.boss)]->fighter,
+                        placed.element->id * 10);
     if (placed.fighter >= 0 && placed.fighter < static_cast<int>(t.monsters.size()))
-        return Fighters(*t.monsters[static_cast<std::size_t>(placed.fighter)], placed.element->id * 10);
+        return Fighters(hub_.state().tables(), *t.monsters[static_cast<std::size_t>(placed.fighter)],
+                        placed.element->id * 10);
     Refs<DBUserHero> none;
     none.SetEmpty();
     return none;
@@ -228,7 +216,7 @@ Ref<Element> WorldSim::NewBoss(int boss, int x, int y) {
     el->y = y;
     el->kind = 1;
     el->level = row->fighter->level;
-    el->fileName = row->fighter->role->fileName;
+    if (auto role = hub_.state().tables().Role(row->fighter->roleId)) el->fileName = role->fileName;
     el->monsters.SetEmpty();
     Placed p{el, boss, -1, false};
     el->fightPower = PowerOf(MonstersOf(p));
@@ -298,7 +286,8 @@ WorldSim::Figure WorldSim::MakeRobot(int index) {
         WorldFighter one = *t.robotHeroes[static_cast<std::size_t>((index + i * 3) % t.robotHeroes.size())];
         one.level = r->level;
         one.count = 1;
-        auto made = Fighters(one, r->id * 10 + i);
+        auto made = Fighters(hub_.state().tables(), one, r->id * 10 + i);
+        if (made.empty()) continue;
         auto h = made[0];
         h->pos = i + 1;
         f.heros.push_back(h);

@@ -12,6 +12,7 @@
 #include "localserver/Hub.h"
 #include "localserver/Players.h"
 #include "localserver/Rewards.h"
+#include "localserver/Social.h"
 #include "localserver/State.h"
 #include "records/CommerceMessages.h"
 #include "records/Enums.h"
@@ -61,14 +62,24 @@ void TakeFromBag(SavedPlayer& me, int propId, std::int64_t amount) {
     }
 }
 
-// The daily rewards of the running cards and hero gifts for one day that passed.
+// The daily rewards of the running cards and hero gifts for one day that passed, each as a mail
+// whose attachments the player takes in the mailbox.
 void PayDay(Call& call, SavedCommerce& c) {
     State& state = call.state();
     const CommerceTable& t = state.tables().commerce;
     DBUserActivity& a = *c.activity;
     auto mail = [&](int goodsId) {
         auto goods = state.tables().PayGoods(goodsId);
-        if (goods && goods->mailData) GiveItems(state, call.me(), goods->mailData->itemList);
+        if (!goods || !goods->mailData) return;
+        MailRow row;
+        row.name = goods->mailData->name;
+        row.content = goods->mailData->content;
+        row.items = goods->mailData->itemList;
+        auto letter = MakeMail(state, row, call.Now());
+        letter->userId = call.user().id;
+        auto& mails = Social(call.me()).mails;
+        if (mails.IsNull()) mails.SetEmpty();
+        mails.vector().insert(mails.vector().begin(), letter);
     };
     if (a.月卡天数 > 0) {
         mail(t.cardGoodsIds[0]);

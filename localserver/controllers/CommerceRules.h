@@ -27,7 +27,7 @@ int DayOfMonth(std::int64_t millis);
 int DaysInMonth(std::int64_t millis);
 
 // The player's commerce section. On the first call of a day it carries out the day's turn: the cards'
-// and hero gifts' daily rewards for each day that passed, and the reset of the daily state (a new
+// and hero gifts' daily rewards by mail for each day that passed, and the reset of the daily state (a new
 // month also clears the sign-in). Creates the section when missing.
 SavedCommerce& Commerce(Call& call);
 

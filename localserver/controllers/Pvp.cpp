@@ -7,6 +7,7 @@
 #include <random>
 
 #include "localserver/Handlers.h"
+#include "localserver/Heroes.h"
 #include "localserver/Players.h"
 #include "localserver/Rewards.h"
 #include "localserver/State.h"
@@ -32,27 +33,12 @@ SavedWorld& WorldOf(SavedPlayer& player) {
     return *player.world;
 }
 
-// A fighter of a seeded arena player.
-Ref<DBUserHero> RobotHero(const WorldFighter& f, int id, int level, int pos) {
-    auto h = std::make_shared<DBUserHero>();
-    const DBRole& r = *f.role;
-    const double grow = 1.0 + 0.06 * std::max(0, level - 1);
+// A fighter of a seeded arena player: a hero of the template's role at the player's level.
+Ref<DBUserHero> RobotHero(const Tables& tables, const WorldFighter& f, int id, int level, int pos) {
+    Ref<DBUserHero> h = MakeHero(tables, f.roleId, level, 1 + level / 20);
+    if (!h) return nullptr;
     h->id = id;
-    h->roleId = r.id;
-    h->roleData = f.role;
-    h->level = level;
-    h->star = 1 + level / 20;
     h->pos = pos;
-    h->att = static_cast<int>(r.att * grow);
-    h->def = static_cast<int>(r.def * grow);
-    h->hp = static_cast<int>(r.hp * grow);
-    h->cirt = r.cirt;
-    h->cirtDamage = r.cirtDamage;
-    h->speed = r.speed;
-    h->hit = r.hit;
-    h->dodge = r.dodge;
-    h->skillLevels = "";
-    h->fightPower = h->att * 2 + h->def * 2 + h->hp / 5;
     return h;
 }
 
@@ -69,7 +55,9 @@ void SeedRobots(Call& call) {
         u->id = 800001 + i;
         u->nickName = t.robotNames[static_cast<std::size_t>(i) % t.robotNames.size()];
         if (i >= static_cast<int>(t.robotNames.size())) u->nickName = u->nickName.str() + std::to_string(i);
-        u->level = std::max(5, 60 - i);
+        // The best field five heroes at level 60; the last ten, just above a newcomer, one raw recruit.
+        const int fromBottom = count - 1 - i;
+        u->level = fromBottom < 10 ? 1 + fromBottom / 4 : std::max(5, 60 - i);
         u->face = 1 + i % 6;
         u->sex = u->face <= 3 ? 0 : 1;
         u->vip = (count - i) / 6;
@@ -79,10 +67,12 @@ void SeedRobots(Call& call) {
         u->createTime = call.NowText();
         u->blacks = "";
         robot->heros.SetEmpty();
-        const int heroCount = std::min<int>(5, static_cast<int>(t.robotHeroes.size()));
+        const int heroCount =
+            std::min<int>(fromBottom < 10 ? 1 : 5, static_cast<int>(t.robotHeroes.size()));
         for (int k = 0; k < heroCount; ++k) {
             const auto& f = t.robotHeroes[static_cast<std::size_t>((i + k * 3) % t.robotHeroes.size())];
-            robot->heros.push_back(RobotHero(*f, u->id * 10 + k, u->level, k + 1));
+            if (auto h = RobotHero(call.state().tables(), *f, u->id * 10 + k, u->level, k + 1))
+                robot->heros.push_back(h);
         }
         int power = 0;
         for (const auto& h : robot->heros) power += h->fightPower;

@@ -20,6 +20,7 @@
 #include "world/MapWorld.h"
 #include "world/WorldPlayer.h"
 #include "world/WorldRoutes.h"
+#include "world/WorldScene.h"
 #include "world/grid/MapManager.h"
 
 namespace scripts {
@@ -49,6 +50,14 @@ Options ReadOptions(std::string_view text) {
 
 const Ref<Element>* ElementOf(engine::Node node) {
     return UniTransform::GetData<Ref<Element>>(node);
+}
+
+// The map and everything on it step aside while the fight page draws its field at the origin.
+void ShowMap(bool visible) {
+    MapManager::Root().SetActive(visible);
+    // The fight page frames its field for the standard view; the map looks from further away.
+    if (engine::Camera* cam = engine::Camera::Main()) cam->halfHeight = visible ? kMapHalfHeight : 3.6f;
+    if (engine::Node layer = MapManager::Root().FindChild("标记层")) layer.SetActive(false);
 }
 
 void ParkCamera(glm::vec2 at) {
@@ -214,6 +223,7 @@ void SceneWorld::FightMonster(engine::Node button) {
             Cloud::Show([this, result, element, unlock] {
                 UniTransform::Hide(_groupMonsterInfo);
                 _groupUI.SetActive(false);
+                ShowMap(false);
                 ParkCamera({0, 0});
                 const bool boss = element->kind == static_cast<int>(ElementKind::boss);
                 if (WorldRoutes::Get().initWorldFight)
@@ -352,6 +362,7 @@ void SceneWorld::ClickBtnFightPVP(const TouchEvent& e) {
                                            fighting = true;
                                            UniTransform::Hide(_groupUserInfo);
                                            _groupUI.SetActive(false);
+                                           ShowMap(false);
                                            ParkCamera({0, 0});
                                            if (WorldRoutes::Get().initWorldPVPFight)
                                                WorldRoutes::Get().initWorldPVPFight(result, target->id);
@@ -365,6 +376,7 @@ void SceneWorld::ClickBtnFightPVP(const TouchEvent& e) {
 void SceneWorld::EventEndFight(bool win) {
     UniHelper::log(fmt::format("战斗结束:{}", win ? "True" : "False"));
     if (!win && autoTarget) loseEnemys.push_back(autoTarget);
+    ShowMap(true);
     if (map && map->me) ParkCamera(map->me->GetNode().WorldPosition());
     fighting = false;
     _groupUI.SetActive(true);

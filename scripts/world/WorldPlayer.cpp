@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
+#include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Widgets.h"
 #include "framework/ui/UniSpine.h"
@@ -52,7 +55,7 @@ void WorldPlayer::Init(const Ref<DBUserWorld>& user) {
     UniTransform::SetText(node.FindChild("name"), fmt::format("LV.{} {}", data->level, data->nickName.str()));
     SetFighting(false);
     UniTransform::SetData(node, data);
-    UniTransform::SetZIndex(node);
+    KeepDrawOrder();
 }
 
 bool WorldPlayer::fighting() const {
@@ -69,6 +72,15 @@ void WorldPlayer::ChangePower(int power) {
 
 Cell WorldPlayer::CurrentCell() const {
     return MapManager::GetMapPos(GetNode().WorldPosition());
+}
+
+void WorldPlayer::KeepDrawOrder() {
+    // A lower figure is drawn in front. The order moves in steps of a quarter cell, so that a walk
+    // re-sorts the layer a few times per cell rather than every frame.
+    engine::Node node = GetNode();
+    auto* group = node.GetOrAdd<engine::SortingGroup>();
+    const int order = -static_cast<int>(std::floor(node.Position().y / (MapManager::gridHeight / 4))) * 16;
+    if (group && group->Order() != order) group->SetOrder(order);
 }
 
 void WorldPlayer::PlayIdle() {
@@ -119,7 +131,7 @@ void WorldPlayer::Move(WalkDone cb) {
     tween = UniTransform::CreateTween(node);
     tween->MoveUniformSpeed(local, moveSpeed)
         .SetEase(engine::Ease::Linear)
-        .OnUpdate([this](UniTween&) { UniTransform::SetZIndex(GetNode()); })
+        .OnUpdate([this](UniTween&) { KeepDrawOrder(); })
         .OnComplete([this, cb = std::move(cb)]() mutable {
             // The finished step stays alive until this returns.
             UniTweenPtr finished = std::move(tween);

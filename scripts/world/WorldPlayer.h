@@ -51,6 +51,7 @@ public:
 private:
     void Move(WalkDone cb);
     void PlayIdle();
+    void KeepDrawOrder();
     void StopStep();
 };
 

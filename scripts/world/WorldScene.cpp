@@ -78,8 +78,7 @@ engine::Node BuildWorldMap() {
 void BuildWorldScene() {
     BuildWorldMap();
     engine::Node cameraNode = engine::Node::Create("Main Camera");
-    // A wider view than the fight's: about 17 cells from top to bottom.
-    cameraNode.Add<engine::Camera>()->halfHeight = 5.4f;
+    cameraNode.Add<engine::Camera>()->halfHeight = kMapHalfHeight;
     cameraNode.SetPosition({0, 0, -1});
     engine::Canvas::Create();
     UniPage::Show<SceneWorld>(true);

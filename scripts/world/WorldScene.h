@@ -12,6 +12,9 @@
 
 namespace scripts {
 
+// How far the map's camera sees above and below its centre: about 17 cells from top to bottom.
+inline constexpr float kMapHalfHeight = 5.4f;
+
 void BuildWorldScene();
 // Builds only the map node (ground, layers, collider) under the current scene; for the scene and
 // for tests.

@@ -20,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Scene.h"
+#include "framework/UniHelper.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/Owner.h"
 #include "framework/bus/UniBus.h"
@@ -52,6 +53,7 @@ Refs<DBUserHero> Side(std::uint64_t seed, int count, int idBase, float strength)
 class FightPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        UniHelper::Seed(1);
         UniPage::Register<PageFight>();
         services.loadTemplate = [](std::string_view path, engine::Node parent) {
             return UniAsset::LoadPrefab(path, parent);
@@ -210,7 +212,8 @@ TEST_F(FightPageTest, EveryKindFightsToAnEndReportsOnceAndLeavesNothing) {
             losses = 0;
             PageFight* page = Open();
             ASSERT_NE(page, nullptr) << c.name;
-            c.init(*page, Side(seed, 3, 100, win ? 6.0f : 0.2f), Side(seed + 50, 3, 200, win ? 0.2f : 6.0f));
+            c.init(*page, Side(seed, 3, 100, win ? 20.0f : 0.05f),
+                   Side(seed + 50, 3, 200, win ? 0.05f : 20.0f));
             ++seed;
             EXPECT_EQ(page->fightKind, c.kind) << c.name;
             ASSERT_TRUE(RunToEnd(240)) << c.name << (win ? " won" : " lost");

@@ -662,6 +662,44 @@ TEST_F(RulesTest, AHomingEffectStrikesOnceOnArrival) {
     EXPECT_EQ(battle.LiveEffects(), 0u);
 }
 
+TEST_F(RulesTest, AHomingSkillOnThreeTargetsHitsEachThreeTimes) {
+    auto skill = MakeSkill(SkillKind::伤害, 100, 1, SkillTarget::范围内敌方);
+    skill->rang = 5;
+    skill->effFile = "arrow";
+    skill->effKind = static_cast<int>(SkillEffectKind::追踪目标);
+    skill->effSpeed = 0.3f;
+    const int a = Add(MakeHero(500, 0, 1e6f), RoleGroup::友方, {-4, 0});
+    std::vector<int> targets;
+    for (float y : {0.0f, -1.0f, -2.0f})
+        targets.push_back(Add(MakeHero(1, 0, 1e6f), RoleGroup::敌方, {3, y}));
+    battle.Cast(a, skill);
+    Run(3);
+    for (int t : targets) {
+        int hits = 0;
+        for (const auto& n : heard.numbers) hits += n.target == t;
+        EXPECT_EQ(hits, 3) << t;
+    }
+    // Without an effect figure a homing skill does nothing at all.
+    heard.numbers.clear();
+    skill->effFile = "";
+    battle.Cast(a, skill);
+    Run(3);
+    EXPECT_TRUE(heard.numbers.empty());
+}
+
+TEST_F(RulesTest, ACastOnTheFallenEndsBeforeItStarts) {
+    auto hero = MakeHero(1, 0, 1000);
+    const int a = Add(hero, RoleGroup::友方, {0, 0});
+    Add(MakeHero(1, 0, 1000), RoleGroup::敌方, {1, 0});
+    auto revive = MakeSkill(SkillKind::复活, 100, 1, SkillTarget::随机阵亡友方);
+    revive->type = static_cast<int>(SkillType::技能);
+    revive->animation = "skill";
+    battle.Get(a)->power = 100;
+    battle.Cast(a, revive);
+    EXPECT_EQ(battle.Get(a)->power, 100);
+    EXPECT_EQ(battle.Get(a)->figure.action, "loading");
+}
+
 // ----- Whole fights ----------------------------------------------------------------------------
 
 struct FightLog : Heard {

@@ -122,7 +122,22 @@ TEST(TableFights, DrawsARoundWhenAskedFor) {
     const char* map = std::getenv("VELKOR_SHOT_MAP");
     const char* kind = std::getenv("VELKOR_SHOT_KIND");
     const std::string k = kind ? kind : "round";
-    if (k == "boss") {
+    if (k == "money") {
+        MsgStartTrialMoney r;
+        r.heros = Lineup(43, 20);
+        r.monster = localserver::MakeHero(Data(), 1001, 20, 1);
+        r.monster->hp *= 50;
+        page->InitTrialMoney(r);
+    } else if (k == "exp") {
+        MsgStartTrialExp r;
+        r.heros = Lineup(44, 25);
+        Ref<DBUserHero> lord = localserver::MakeHero(Data(), 13, 25, 3);
+        lord->pos = 6;
+        lord->id = 600;
+        r.heros.push_back(lord);
+        for (int id : {1001, 1003, 1005}) r.monsters.push_back(localserver::MakeHero(Data(), id, 10, 1));
+        page->InitTrialExp(r);
+    } else if (k == "boss") {
         MsgStartTrialBoss r;
         r.heros = Lineup(41, 30);
         r.boss = localserver::MakeHero(Data(), 2002, 35, 3);

@@ -46,19 +46,6 @@ protected:
         Frames(3);
         return panel;
     }
-    // Runs until the reward pop-up has been asked for `n` times in all.
-    bool Rewarded(int n) {
-        return Run([&] {
-            engine::Node items = UniPage::GetPage("PageGetItems");
-            return items && ++rewards >= 0 && CountItems() >= n;
-        });
-    }
-    int CountItems() {
-        // Each claim opens or refills the one reward pop-up; counting the player's record updates
-        // tells the claims apart.
-        return rec.Count("updateMyInfo");
-    }
-    int rewards = 0;
 };
 
 TEST_F(PagesTest, EveryPageBindsItsTemplateAndShowsItself) {
@@ -280,6 +267,34 @@ TEST_F(PagesTest, VipAndFirstPurchaseRewardsPayOnce) {
     diamond = Diamond();
     Tap(Find<PageFristPay>("_image/_btnGetReward@"));
     ASSERT_TRUE(Run([&] { return Diamond() == diamond + 200; }));
+}
+
+TEST_F(PagesTest, AFreshPlayerSeesLevelZeroAndDayOneAtOnceAndEveryActivityCountsDown) {
+    Enter();
+    // VIP 0: the view's first page change reports level 0, so its reward shows at once.
+    Open<PageVip>();
+    RunFor(0.5);
+    EXPECT_EQ(UniTransform::GetText(Find<PageVip>("_dialog/_btnGetReward@/txt")), "领取");
+    EXPECT_GT(Find<PageVip>("_dialog/_list_items").ChildCount(), 0);
+    EXPECT_FALSE(Find<PageVip>("_dialog/_arrow@left/_hint_left").ActiveSelf());
+
+    // The day-pay view lights day 1 and its arrows start from there.
+    PageActivity* page = Open<PageActivity>();
+    ShowPanel("每日充值", "DayPay");
+    RunFor(1);
+    EXPECT_EQ(UniTransform::GetImageName(Find<PageActivity>("dialog/_groupActivity/DayPay/days/day1/light")),
+              "pages/PageActivity/res/activity_cz_s");
+    Shot("activity-DayPay-fresh");
+
+    // A shown panel without a time text stops no countdown: the activities after it still count.
+    ShowPanel("七日登录", "Seven");
+    Ref<DBActivity> pay;
+    for (const auto& a : page->activitys)
+        if (a->module == "Pay") pay = a;
+    ASSERT_TRUE(pay);
+    int before = pay->lessTime;
+    page->OnTimer();
+    EXPECT_EQ(pay->lessTime, before - 1);
 }
 
 TEST_F(PagesTest, TheDirectedGiftCountsDownFoldsAndGoes) {

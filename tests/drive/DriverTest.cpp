@@ -126,6 +126,38 @@ TEST_F(DriveTest, TheSteppedClockHoldsWhileBytesAreInFlight) {
     driver->SetTraffic(nullptr);
 }
 
+// Keeps the time it was told of, as the hosted server's clock does.
+class FollowingTraffic : public Traffic {
+public:
+    double followed{0};
+    bool InFlight() override { return false; }
+    void Wait() override {}
+    void Advance(double seconds) override { followed += seconds; }
+};
+
+TEST_F(DriveTest, WhatKeepsItsOwnTimeFollowsEverySteppedFrame) {
+    FollowingTraffic traffic;
+    driver->SetTraffic(&traffic);
+    double before = Now();
+    Do("run 1.5");
+    EXPECT_NEAR(traffic.followed, Now() - before, 1e-9);
+    EXPECT_NEAR(traffic.followed, 1.5, 1e-6);
+    driver->SetTraffic(nullptr);
+}
+
+TEST_F(DriveTest, RestartAndServerNeedAClientThatTheDriverStarted) {
+    for (const char* line : {"restart", "server drop"}) EXPECT_EQ(Do(line).rfind("error ", 0), 0u) << line;
+    std::vector<std::string> asked;
+    driver->SetHost([&](const Command& c) {
+        asked.push_back(c.verbName + (c.word.empty() ? "" : " " + c.word));
+        return Answer::Ok();
+    });
+    EXPECT_EQ(Do("restart"), "ok");
+    EXPECT_EQ(Do("server stop"), "ok");
+    EXPECT_EQ(asked, (std::vector<std::string>{"restart", "server stop"}));
+    driver->SetHost(nullptr);
+}
+
 TEST_F(DriveTest, GoneRunsUntilTheNodeIsDestroyedOrHidden) {
     Node loading = Node::CreateUI("loading", canvas);
     engine::SetTimeout([loading]() mutable { loading.SetActive(false); }, 0.5f);

@@ -280,6 +280,45 @@ TEST_F(PageEquipTest, ASmeltReplyThatFindsThePageGoneStillStoresTheSilverAndShow
     EXPECT_TRUE(canvas.Find("PageGetItems"));
 }
 
+TEST_F(PageEquipTest, AStarUpWithAHighStarMaterialAsksTwiceAndCancellingSendsNothing) {
+    PageEquip* page = Open();
+    // The worn sword (id 10) at star 2, and a free sword of its template and quality at star 2.
+    MsgSetEquip worn;
+    worn.hero = Hero(1, 1, 3);
+    for (const auto& e : page->Equips()) worn.equips.push_back(std::make_shared<DBUserEquip>(*e));
+    for (auto& e : worn.equips) {
+        if (e->id == 10) e->star = 2;
+        if (e->id == 11) {
+            e->star = 2;
+            e->quality = 0;
+        }
+    }
+    for (const auto& e : worn.equips)
+        if (e->id == 10) worn.hero->equipList = {e};
+    page->SetHeroEquip({10});
+    ASSERT_TRUE(Next<MsgSetEquip>());
+    server.Reply(worn);
+    ASSERT_TRUE(RunUntil([&] {
+        const auto& list = page->SelectedHero()->equipList;
+        return !list.empty() && list[0]->star == 2;
+    }));
+    page->SelectTab(2);
+    EXPECT_TRUE(ChildAt(page->GetNode(), "_groupTabs/_groupStar/_btnStar@").ActiveSelf());
+    Tap(ChildAt(page->GetNode(), "_groupTabs/_groupStar/_btnStar@"));
+    engine::Node first = canvas.Find("confirm");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(UniTransform::GetText(ChildAt(first, "dialog/text")),
+              "作为升星材料的装备会消失，\n是否消耗1个[铁剑]提升星级?");
+    Tap(ChildAt(first, "dialog/btnOK"));
+    Run(0.4);
+    engine::Node second = canvas.Find("confirm");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(UniTransform::GetText(ChildAt(second, "dialog/text")), "升星材料中包含高星装备,是否继续?");
+    Tap(ChildAt(second, "dialog/btnCancel"));
+    Run(0.4);
+    EXPECT_EQ(socket->PendingCount(), 0u) << "nothing was sent";
+}
+
 TEST_F(PageEquipTest, TheTooltipPanelKeepsTheComparisonMarkAndNamesItsButtons) {
     Manager::GetHooks().equipInfo = EquipInfo::FillHintBox;
     Ref<DBUserEquip> free = Piece(20, 101, 0, 0, 50, 50, 2, 1);

@@ -3,6 +3,7 @@
 
 #include "TestClient.h"
 #include "records/CommerceMessages.h"
+#include "records/SocialMessages.h"
 
 namespace localserver::test {
 namespace {
@@ -184,6 +185,13 @@ TEST_F(CommerceTest, MidnightPushesTheResetAndANewDayOpensTheDailyClaims) {
     auto activity = AskOk(*client, MsgGetActivityInfo{});
     ASSERT_TRUE(activity && activity->activityInfo);
     EXPECT_EQ(activity->activityInfo->月卡天数, 29);
+    // The card's day arrives by mail, with its 100 ingots attached.
+    auto mails = AskOk(*client, MsgGetMails{});
+    ASSERT_TRUE(mails);
+    ASSERT_FALSE(mails->mails.empty());
+    EXPECT_EQ(mails->mails[0]->name, "月卡奖励");
+    EXPECT_NE(mails->mails[0]->itemInfo.str().find("100"), std::string::npos)
+        << mails->mails[0]->itemInfo.str();
 }
 
 TEST_F(CommerceTest, DailyTasksCountTodaysPlayAndChestsOpenOnTheirPoints) {
@@ -212,6 +220,109 @@ TEST_F(CommerceTest, DailyTasksCountTodaysPlayAndChestsOpenOnTheirPoints) {
     EXPECT_EQ(after->activeActions[0]->value, 40);
     ASSERT_EQ(after->taskActions.size(), 1u);
     EXPECT_EQ(after->taskActions[0]->value, 1);
+}
+
+}  // namespace
+}  // namespace localserver::test
+
+namespace localserver::test {
+namespace {
+
+using namespace scripts;
+
+class DirectGiftTest : public ServerTest {
+protected:
+    // A player with `fights` campaign fights behind them at tutorial step `guide`, entered again.
+    std::unique_ptr<RawClient> Fought(int fights, int guide) {
+        WithRole("player01", "甘兴霸");
+        EditSave([&](SaveFile& save) {
+            SavedPlayer& p = PlayerIn(save, "甘兴霸");
+            p.counters.Set("通关次数", fights);
+            p.user->guideIndex = guide;
+        });
+        return Entered("player01");
+    }
+    // Asks for the red dots and reads what follows: the offer, if any.
+    Ref<MsgShowDirectGift> Offer(RawClient& client) {
+        EXPECT_EQ(client.Ask(MsgCheckHint{}).code, 0);
+        server_->Advance(2000).wait();
+        auto push = client.Envelope();
+        return push && push->action == "MsgShowDirectGift" ? FromJson<MsgShowDirectGift>(push->data)
+                                                           : nullptr;
+    }
+};
+
+TEST_F(DirectGiftTest, AnOfferFollowsFightsOnceTheTutorialIsOverAndSellsOnce) {
+    UseRules({{"tickerIntervalSeconds", 0}});
+    Start();
+    auto client = Fought(3, 33);
+    auto offer = Offer(*client);
+    ASSERT_TRUE(offer && offer->gift && offer->gift->goodsData);
+    EXPECT_EQ(offer->gift->goodsData->type, 7);
+    EXPECT_GT(offer->lessTime, 0);
+    // One offer at a time.
+    EXPECT_FALSE(Offer(*client));
+    EXPECT_EQ(client->Ask(MsgPay{.goodsId = offer->gift->goodsId}).code, 0);
+    EXPECT_EQ(client->Ask(MsgPay{.goodsId = offer->gift->goodsId}).code, 1);
+}
+
+TEST_F(DirectGiftTest, NoOfferWhileTheTutorialRunsOrBeforeEnoughFights) {
+    UseRules({{"tickerIntervalSeconds", 0}});
+    Start();
+    EXPECT_FALSE(Offer(*Fought(10, 5)));
+    server_->Stop();
+    std::filesystem::remove_all(options_.dataDir);
+    Start();
+    EXPECT_FALSE(Offer(*Fought(2, 33)));
+}
+
+TEST_F(CommerceTest, CumulativeSignRowsAndNoviceTasksPayOnlyWhenReached) {
+    Start();
+    auto client = Player();
+    // Nothing signed yet: the three-day row is not due.
+    EXPECT_EQ(client->Ask(MsgGetSignAddReward{}).code, 1);
+    ASSERT_TRUE(AskOk(*client, MsgGetActivityInfo{}));
+    // Three signed dates this month reach it, once.
+    EditSave([](SaveFile& save) {
+        auto& c = PlayerIn(save, "甘兴霸").commerce;
+        ASSERT_TRUE(c && c->activity);
+        c->activity->签到信息 = "2023-11-01 08:00:00,2023-11-02 08:00:00,2023-11-03 08:00:00";
+        PlayerIn(save, "甘兴霸").counters.Set("通关次数", 3);
+    });
+    client = Entered("player01");
+    EXPECT_EQ(client->Ask(MsgGetSignAddReward{}).code, 0);
+    EXPECT_EQ(client->Ask(MsgGetSignAddReward{}).code, 1);
+    auto info = AskOk(*client, MsgGetActivityInfo{});
+    ASSERT_TRUE(info && info->activityInfo);
+    EXPECT_EQ(info->activityInfo->累计签到信息, "3");
+    // The first novice task (three fights) pays once and is marked -1; a day-2 task is not open yet.
+    EXPECT_EQ(client->Ask(MsgGetActivityTaskReward{.taskId = 1}).code, 0);
+    EXPECT_EQ(client->Ask(MsgGetActivityTaskReward{.taskId = 1}).code, 1);
+    EXPECT_EQ(client->Ask(MsgGetActivityTaskReward{.taskId = 4}).code, 1);
+    info = AskOk(*client, MsgGetActivityInfo{});
+    EXPECT_NE(info->activityInfo->新手任务信息.str().find("\"1\":-1"), std::string::npos)
+        << info->activityInfo->新手任务信息.str();
+    EXPECT_EQ(info->activityInfo->新手任务信息.str().find("\"0\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace localserver::test
+
+namespace localserver::test {
+namespace {
+
+TEST_F(CommerceTest, AnOnlineRewardIsClaimableOnceItsTimeIsReached) {
+    Start();
+    auto client = Player();
+    // The first reward needs five minutes online.
+    EXPECT_EQ(client->Ask(scripts::MsgGetActivityOnLineReward{.id = 1}).code, 1);
+    server_->Advance(300'000).wait();
+    auto info = AskOk(*client, scripts::MsgGetActivityOnLineInfo{});
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->onlineTime, 300);
+    EXPECT_EQ(client->Ask(scripts::MsgGetActivityOnLineReward{.id = 1}).code, 0);
+    EXPECT_EQ(client->Ask(scripts::MsgGetActivityOnLineReward{.id = 1}).code, 1);
+    EXPECT_EQ(client->Ask(scripts::MsgGetActivityOnLineReward{.id = 2}).code, 1);
 }
 
 }  // namespace

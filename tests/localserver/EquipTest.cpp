@@ -15,11 +15,13 @@ using namespace scripts;
 
 class EquipTest : public ServerTest {
 protected:
-    // A player with a role and two heroes (ids 1 and 2), entered again; stones and silver set.
+    // A player with a role, its starting pieces and two heroes more (ids 1 and 2), entered again;
+    // stones and silver set.
     std::unique_ptr<RawClient> Ready(int stones = 100, std::int64_t money = 100000, int level = 10) {
-        WithRole("player01", "甘兴霸");
+        AskOk(*WithRole("player01", "甘兴霸"), MsgGetUserEquip{});
         EditSave([&](SaveFile& save) {
             SavedPlayer& me = PlayerIn(save, "甘兴霸");
+            std::erase_if(me.props.vector(), [](const auto& p) { return p->propId == kStrongStonePropId; });
             for (int id : {1, 2}) {
                 auto hero = std::make_shared<DBUserHero>();
                 hero->id = id;

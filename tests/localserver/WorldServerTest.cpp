@@ -1,5 +1,5 @@
 // The world server: entering with the own figure among the players, moves answered once and
-// shown to the others, elements on free cells, and the dialogs' data.
+// shown to the others, elements on free cells, the dialogs' data, fights and their pushes.
 
 #include "TestClient.h"
 #include "world/map/WorldMapData.h"
@@ -28,6 +28,18 @@ protected:
         enter.token = login.token;
         v.entry = AskOk(*v.world, enter);
         return v;
+    }
+    // Sends `message` and reads past pushes to its reply (whose action no push carries).
+    template <class T>
+    SocketMessage AskPast(RawClient& client, const T& message) {
+        client.Send(message);
+        for (int i = 0; i < 50; ++i) {
+            auto e = client.Envelope();
+            if (!e) break;
+            if (e->action == T::kAction) return *e;
+        }
+        ADD_FAILURE() << "no reply to " << T::kAction;
+        return {};
     }
     // The next push of that action on a connection, letting server time pass between reads.
     template <class T>
@@ -135,6 +147,77 @@ TEST_F(WorldServerTest, RefusesUnstartedWinsAndAProtectedOrMissingPlayer) {
     MsgWorldGetEventReward reward;
     reward.id = monster;
     EXPECT_EQ(a.world->Ask(reward).code, 1);  // a monster is no event
+}
+
+}  // namespace
+}  // namespace localserver::test
+
+namespace localserver::test {
+namespace {
+
+TEST_F(WorldServerTest, AWonFightPaysThroughItsPushAndABeatenBossLeavesTheList) {
+    Start();
+    Visitor a = Enter("player01", "甘兴霸");
+    Visitor b = Enter("player02", "周幼平");  // watches the boss list
+    ASSERT_TRUE(a.entry && b.entry);
+    int monster = 0, boss = 0;
+    for (const auto& el : a.entry->elements) {
+        if (el->kind == 2 && !monster) monster = el->id;
+        if (el->kind == 1 && !boss) boss = el->id;
+    }
+    ASSERT_TRUE(monster && boss);
+    for (int target : {monster, boss}) {
+        MsgWorldStartFight start;
+        start.elementId = target;
+        SocketMessage started = AskPast(*a.world, start);
+        ASSERT_EQ(started.code, 0) << started.msg.str();
+        auto fight = FromJson<MsgWorldStartFight>(started.data);
+        ASSERT_TRUE(fight);
+        EXPECT_FALSE(fight->heros.empty());
+        EXPECT_FALSE(fight->monsters.empty());
+        MsgWorldWinFight win;
+        win.elementId = target;
+        EXPECT_EQ(AskPast(*a.world, win).code, 0);
+        auto paid = NextPush<MsgWorldFightWin>(*a.world);
+        ASSERT_TRUE(paid);
+        EXPECT_TRUE(paid->user);
+        EXPECT_FALSE(paid->items.empty());
+        // Won once: a second report is refused.
+        EXPECT_EQ(AskPast(*a.world, win).code, 1);
+    }
+    auto bosses = NextPush<MsgWorldBossInfo>(*b.world);
+    ASSERT_TRUE(bosses);
+    int dead = 0;
+    for (const auto& entry : bosses->infos)
+        if (!entry->element) {
+            ++dead;
+            EXPECT_GT(entry->rebronTime, 0);
+        } else {
+            EXPECT_EQ(entry->rebronTime, 0);
+        }
+    EXPECT_EQ(dead, 1);
+    // Both fights cost stamina, each at most 10.
+    MsgWorldGetMonsterInfo info;
+    info.id = monster;
+    EXPECT_EQ(AskPast(*a.world, info).code, 1);  // gone from the map
+}
+
+TEST_F(WorldServerTest, AFightWithoutStaminaIsRefused) {
+    EditTable("World.json",
+              [](boost::json::value& t) { t.as_object()["settings"].as_object()["startPower"] = 3; });
+    Start();
+    Visitor a = Enter("player01", "甘兴霸");
+    ASSERT_TRUE(a.entry);
+    EXPECT_EQ(a.entry->user->power, 3);
+    for (const auto& el : a.entry->elements)
+        if (el->kind == 2) {
+            MsgWorldStartFight start;
+            start.elementId = el->id;
+            SocketMessage reply = AskPast(*a.world, start);
+            EXPECT_EQ(reply.code, 1);
+            EXPECT_NE(reply.msg.str().find("体力"), std::string::npos) << reply.msg.str();
+            break;
+        }
 }
 
 }  // namespace

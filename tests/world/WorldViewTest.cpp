@@ -198,6 +198,15 @@ TEST_F(WorldViewTest, ATapOnFreeGroundWalksThere) {
     EXPECT_EQ(view->me->CurrentCell(), (Cell{2, -2, 0}));
 }
 
+TEST_F(WorldViewTest, AFrameDrawsOnlyTheGroundInView) {
+    Enter();
+    engine.Step(1.0 / 60);
+    // Two ground layers of 100 x 100 tiles; about 31 x 17 cells are in view.
+    const engine::DrawStats stats = engine::DrawScene(engine.GetWorld(), nullptr);
+    EXPECT_GT(stats.quads, 2 * 31 * 17);
+    EXPECT_LT(stats.quads, 2 * 34 * 20 + 400);
+}
+
 TEST_F(WorldViewTest, TheScenePageBindsEverything) {
     SceneWorld* page = UniPage::Show<SceneWorld>(true);
     ASSERT_NE(page, nullptr);
@@ -232,6 +241,18 @@ TEST_F(WorldViewTest, DrawsEveryRegionWhenAskedFor) {
     const Cell spots[] = {{-r, 0, 0}, {-r, -r, 0}, {0, -r, 0}, {r, -r, 0},
                           {r, 0, 0},  {r, r, 0},   {0, r, 0},  {-r, r, 0}};
     for (int i = 0; i < 8; ++i) shot(fmt::format("world-region{}.png", i), MapManager::GetWorldPos(spots[i]));
+    // The scene page's three dialogs over the map, as their templates lay them out.
+    SceneWorld* page = UniPage::Show<SceneWorld>(false);
+    ASSERT_NE(page, nullptr);
+    engine.Run(0.5);
+    page->GetNode().FindChild("_groupLoading").SetActive(false);
+    for (const char* group : {"_groupMonsterInfo", "_groupEventInfo", "_groupUserInfo"}) {
+        engine::Node dialog = page->GetNode().FindChild(group);
+        dialog.SetActive(true);
+        engine.Run(0.2);
+        shot(fmt::format("world-dialog{}.png", group), MapManager::GetWorldPos({3, 1, 0}));
+        dialog.SetActive(false);
+    }
     painter.SetRenderer(nullptr);
 }
 

@@ -245,6 +245,7 @@ def main():
     for s in ("box1", "box2", "box3"):
         chest(task + s, s)
     write(task + "icon_active", 64, 64, '  <circle cx="32" cy="32" r="26" fill="url(#g)" stroke="#5a3a10" stroke-width="3"/>\n' + text(32, 33, "活", 26, "#8e2a20"), grad("g", "#fff0a0", "#c8891c"))
+    plaque(task + "row_bg", 1040, 120, "#f6ead2", "#e0cca4", rim="#a8741c")
     badge(task + "icon_achievement", 64, 76, "成", "#d4503e", "#8e2a20")
 
     shop = "pages/PageShop/res/"
@@ -304,7 +305,7 @@ def marks():
     write(act + "tag", 100, 30, '  <path d="M0 3 L92 3 L100 15 L92 27 L0 27 Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n',
           grad("g", "#e8a83a", "#a8701c"))
     plaque(act + "cell_bg", 110, 110, "#f6ead2", "#e0cca4", rim="#a8741c")
-    plaque(act + "row_bg", 800, 130, "#f6ead2", "#e0cca4", rim="#a8741c")
+    plaque(act + "row_bg", 860, 130, "#f6ead2", "#e0cca4", rim="#a8741c")
     plaque(act + "page_bg", 700, 300, "#f6ead2", "#e0cca4", rim="#a8741c")
 
 

@@ -53,6 +53,7 @@ void PageCall::Start() {
         _groupResult, [this](const TouchEvent&) { ClickGroupResult(); }, false);
     UniTransform::AddClick(
         _groupHelp.FindChild("bg"), [this](const TouchEvent&) { ClickBtnCloseHelp(); }, false);
+    view_ = _pageView.FindChild("Viewport").GetOrAdd<PageView>();
     if (PageView* view = View()) {
         view->init();
         view->OnPageChanged = [this](int page) { OnPageChanged(page); };
@@ -269,7 +270,8 @@ void PageCall::ShowCard(engine::Node card) {
             face(bg, f, prop.quality, prop.name.str());
             engine::Node model = f.FindChild("model");
             UniTransform::SetImage(model, "imgs/" + prop.img.str());
-            UniTransform::SetY(model, 0);
+            // The holder stands on the card's lower edge for figures; a prop's picture sits higher.
+            UniTransform::SetY(model, 80);
             if (f == info) UniTransform::SetUISize(model, 56, 59);
             UniTransform::SetImage(f.FindChild("quality"),
                                    resPath() + fmt::format("item_quality{}", prop.quality));

@@ -34,6 +34,7 @@ private:
     int showIndex = 0;
     int reveal = 0;  // the number of the running reveal; a step of an older one does nothing
     bool paused = false;
+    PageView* view_ = nullptr;  // the pools' paging view, on "_pageView/Viewport"
 
     void Start() override;
     void GetData();
@@ -52,6 +53,7 @@ private:
     void ClickBtnRich(const TouchEvent& e);
     void ClickArrow(const TouchEvent& e);
     void ClickBtnSkip();
+    // Bound in code: a tap on the result overlay and on the help panel's background.
     void ClickGroupResult();
     void ClickBtnHelper();
     void ClickBtnCloseHelp();
@@ -66,8 +68,8 @@ private:
                 _hintLeft, _hintRight, _txtRich1, _txtRich10, _txtRichInfo, _hintRich, _txtNormal1,
                 _txtNormal10, _txtNormalInfo, _hintNormal, _groupResult, _groupCards, _itemCard, _btnSkip,
                 _txtCloseResult, _groupHelp, _groupDoor, ClickBtnNormal, ClickBtnRich, ClickArrow,
-                ClickBtnSkip, ClickGroupResult, ClickBtnHelper, ClickBtnCloseHelp, ClickBtnAddDiamond,
-                ClickBtnAddMoney, ClickBtnBack, EventUpdateMyInfo, EventHideHeroGet);
+                ClickBtnSkip, ClickBtnHelper, ClickBtnAddDiamond, ClickBtnAddMoney, ClickBtnBack,
+                EventUpdateMyInfo, EventHideHeroGet);
 };
 
 }  // namespace scripts

@@ -76,6 +76,7 @@ void PageHero::ShowHeros() {
     UniTransform::ClearChildren(_listHeros);
     for (const auto& hero : heros) {
         engine::Node cell = Manager::CreateUserHero(_listHeros, hero);
+        cell.SetName(fmt::format("role{}", hero->roleId));  // so that a script can name a hero
         ItemHero::Of(cell)->Show(hero);
         cell.FindChild("fight").SetActive(hero->pos > 0);
         cell.FindChild("selected").SetActive(hero == selectedHero);

@@ -48,6 +48,7 @@ void PageHero::ShowSplitHeros() {
     for (const auto& hero : heros) {
         if (hero->pos != 0 || hero->state != 1) continue;
         engine::Node cell = Manager::CreateUserHero(_listSplitHeros, hero);
+        cell.SetName(fmt::format("role{}", hero->roleId));
         ItemHero::Of(cell)->Show(hero);
         UniTransform::AddClick(
             cell,
