@@ -214,7 +214,9 @@ void PageChat::AddMessage(engine::Node scroll, const MsgChat& chat, int lineKind
         // A ticker row shows one line whatever was typed.
         if (auto* label = text.Get<engine::Label>()) label->SetMaxLines(1);
     }
-    row.SetSize({row.Size().x, std::max(36.f, TextHeight(text) + 8)});
+    // The row takes the list's width, so that a cut line ends inside the view.
+    const float width = Content(scroll).RectSize().x;
+    row.SetSize({width > 0 ? width : row.Size().x, std::max(36.f, TextHeight(text) + 8)});
     Append(scroll, row);
 }
 
