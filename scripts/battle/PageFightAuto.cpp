@@ -139,7 +139,7 @@ void PageFightAuto::ShowDropItem(Role* role) {
     if (UniHelper::Random(3, 0) - 1 != 1) return;
     const glm::vec2 from =
         engine::Camera::WorldToCanvas(role->F() ? role->F()->pos + glm::vec2(0, 1) : glm::vec2(0));
-    engine::Node icon = engine::Node::CreateUI("loot", _groupUI);
+    engine::Node icon = engine::Node::CreateUI("loot", _groupUI.FindChild("lootLayer"));
     static constexpr const char* kIcons[] = {"icon_money", "item_hero_exp", "item_box"};
     UniTransform::SetImage(icon, std::string("imgs/item/") + kIcons[UniHelper::Random(3, 0)]);
     icon.SetSize({64, 64});

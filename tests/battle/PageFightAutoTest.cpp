@@ -98,11 +98,12 @@ TEST_F(PageFightAutoTest, TheClockIsEachPlayersAndStopsAtItsCap) {
     ASSERT_TRUE(Next<MsgShowFightReward>());
     Answer(*Waiting(3590, 1), [] { return AutoTime(7) >= 3590; });
     EXPECT_EQ(AutoTime(8), 0) << "another player's clock is untouched";
-    EXPECT_TRUE(page->GetNode().Find("_dialogReward").ActiveSelf());
+    EXPECT_TRUE(page->GetNode().FindChild("_groupUI").FindChild("_dialogReward").ActiveSelf());
     EXPECT_FALSE(
-        page->GetNode().Find("_dialogReward/dialog/_btnGetReward@").FindChild("_hintGet").ActiveSelf())
+        page->GetNode().Find("_groupUI/_dialogReward/_btnGetReward@").FindChild("_hintGet").ActiveSelf())
         << "not above an hour";
-    EXPECT_EQ(page->GetNode().Find("_dialogReward/dialog/scroll/content/_listItems").ChildCount(), 1);
+    EXPECT_EQ(page->GetNode().Find("_groupUI/_dialogReward/dialog/scroll/content/_listItems").ChildCount(),
+              1);
     Tap(page, "ClickBtnClose");
     engine.Run(20);
     EXPECT_EQ(AutoTime(7), 3600) << "stopped at the cap";
@@ -113,9 +114,9 @@ TEST_F(PageFightAutoTest, MoreThanAnHourLightsTheCollectionAndAnEmptyListSaysSo)
     SetAutoTime(7, 500);
     Tap(page, "ClickBtnReward");
     ASSERT_TRUE(Next<MsgShowFightReward>());
-    const engine::Node dialog = page->GetNode().FindChild("_dialogReward");
+    const engine::Node dialog = page->GetNode().FindChild("_groupUI").FindChild("_dialogReward");
     Answer(*Waiting(3601, 0), [&] { return dialog.ActiveSelf(); });
-    EXPECT_TRUE(dialog.Find("dialog/_btnGetReward@").FindChild("_hintGet").ActiveSelf());
+    EXPECT_TRUE(dialog.Find("_btnGetReward@").FindChild("_hintGet").ActiveSelf());
     EXPECT_TRUE(dialog.FindChild("dialog").FindChild("txtEmpty").ActiveSelf());
     EXPECT_LT(AutoTime(7), 3601) << "a running clock is not reseeded";
     Tap(page, "ClickBtnGetReward");

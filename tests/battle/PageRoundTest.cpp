@@ -113,12 +113,12 @@ TEST_F(PageRoundTest, AChapterShowsItsPointsStarsAndTheSelectedRound) {
             EXPECT_EQ(grey, 3 - r.stars) << r.n;
         }
     }
-    EXPECT_EQ(Text(node, "panel/_txtName"), "第4关");
-    EXPECT_EQ(Text(node, "panel/_txtPower"), "推荐战力 400");
-    EXPECT_EQ(Text(node, "panel/_txtCount"), "剩余次数 9/12");
-    EXPECT_EQ(Text(node, "panel/_txtTickCount"), "剩余扫荡券 5");
+    EXPECT_EQ(Text(node, "groupInfo/_txtName"), "第4关");
+    EXPECT_EQ(Text(node, "groupInfo/_txtPower"), "推荐战力 400");
+    EXPECT_EQ(Text(node, "groupInfo/_txtCount"), "剩余次数 9/12");
+    EXPECT_EQ(Text(node, "groupInfo/_txtTickCount"), "剩余扫荡券 5");
     EXPECT_EQ(Text(node, "ribbon/_txtMapName"), "黄巾之乱");
-    EXPECT_EQ(node.Find("panel/_listItems").ChildCount(), 2) << "first-clear rewards of an unwon round too";
+    EXPECT_EQ(node.Find("groupInfo/_listItems").ChildCount(), 2) << "first-clear rewards of an unwon round too";
     EXPECT_EQ(Text(node, "_groupStar/_txtStarCount"), "已获星星：6");
     EXPECT_FALSE(node.Find("_groupStar/_reward@1/hint").ActiveSelf());
     // A won round selected by its point shows only its ordinary rewards.
@@ -126,7 +126,7 @@ TEST_F(PageRoundTest, AChapterShowsItsPointsStarsAndTheSelectedRound) {
     tap.sender = Point(page, 1, 2);
     Point(page, 1, 2).Get<UniButton>()->onClick(tap);
     EXPECT_EQ(page->SelectedRound()->number, 2);
-    EXPECT_EQ(node.Find("panel/_listItems").ChildCount(), 1);
+    EXPECT_EQ(node.Find("groupInfo/_listItems").ChildCount(), 1);
     engine.Run(0.5);
     Shot("round.png");
 }
@@ -136,10 +136,10 @@ TEST_F(PageRoundTest, UsedFightsComeBackWhenTheCountdownPassesZero) {
     const engine::Node node = page->GetNode();
     EXPECT_EQ(page->FightCount(), 3);
     engine.Run(3.0);
-    EXPECT_TRUE(node.Find("panel/_txtCountInfo").ActiveSelf());
+    EXPECT_TRUE(node.Find("groupInfo/_txtCountInfo").ActiveSelf());
     EXPECT_EQ(page->FightCount(), 2);
     EXPECT_GE(page->LessTime(), 598) << "restarted at the interval";
-    EXPECT_EQ(Text(node, "panel/_txtCount"), "剩余次数 10/12");
+    EXPECT_EQ(Text(node, "groupInfo/_txtCount"), "剩余次数 10/12");
 }
 
 TEST_F(PageRoundTest, ElitePicksItsTabAndMaskAndLoadsTheSameChapter) {
@@ -162,7 +162,7 @@ TEST_F(PageRoundTest, ElitePicksItsTabAndMaskAndLoadsTheSameChapter) {
 TEST_F(PageRoundTest, ATenfoldSweepListsTenRowsInOrderOnce) {
     PageRound* page = Drawn(Chapter(1, 0, 2, {Won(1, 1, 3)}));
     TouchEvent e;
-    e.sender = page->GetNode().Find("panel/_btnClear@10");
+    e.sender = page->GetNode().Find("groupInfo/_btnClear@10");
     Tap(page, "ClickBtnClear", e.sender);
     auto sweep = Next<MsgClearRound>();
     ASSERT_TRUE(sweep);
@@ -176,7 +176,7 @@ TEST_F(PageRoundTest, ATenfoldSweepListsTenRowsInOrderOnce) {
     reply.ticketCount = 0;
     reply.fightCount = 10;
     Answer(reply);
-    EXPECT_EQ(Text(page->GetNode(), "panel/_txtCount"), "剩余次数 2/12");
+    EXPECT_EQ(Text(page->GetNode(), "groupInfo/_txtCount"), "剩余次数 2/12");
     engine.Run(3.5);
     const engine::Node list = page->GetNode().Find("_groupResult/dialog/scroll/content/_listResult");
     ASSERT_EQ(list.ChildCount(), 10);
