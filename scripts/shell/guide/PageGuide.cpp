@@ -139,7 +139,8 @@ engine::Node PageGuide::Resolve() const {
 
 void PageGuide::EventShowGuide() {
     if (lastShowIndex == index) {
-        UniHelper::error("重复的引导操作");
+        // A page that announces itself after its step has shown: expected, so not an error.
+        engine::Log::Warn("重复的引导操作");
         return;
     }
     announced = true;
