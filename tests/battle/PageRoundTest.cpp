@@ -118,7 +118,8 @@ TEST_F(PageRoundTest, AChapterShowsItsPointsStarsAndTheSelectedRound) {
     EXPECT_EQ(Text(node, "groupInfo/_txtCount"), "剩余次数 9/12");
     EXPECT_EQ(Text(node, "groupInfo/_txtTickCount"), "剩余扫荡券 5");
     EXPECT_EQ(Text(node, "ribbon/_txtMapName"), "黄巾之乱");
-    EXPECT_EQ(node.Find("groupInfo/_listItems").ChildCount(), 2) << "first-clear rewards of an unwon round too";
+    EXPECT_EQ(node.Find("groupInfo/_listItems").ChildCount(), 2)
+        << "first-clear rewards of an unwon round too";
     EXPECT_EQ(Text(node, "_groupStar/_txtStarCount"), "已获星星：6");
     EXPECT_FALSE(node.Find("_groupStar/_reward@1/hint").ActiveSelf());
     // A won round selected by its point shows only its ordinary rewards.

@@ -71,8 +71,8 @@ private:
     void ClickEmote(const TouchEvent& e);
     void ClickBtnJoinGuild();
 
-    VELKOR_PAGE(PageChat, _groupSimple, _simpleScrollView, _hintChat, _groupDetail, _tab0, _tab1, _tab2, _tab3,
-                _tab4, _scrollView0, _hint_guild, _hintPrivate, _groupInput, _inputChat, _groupEmote,
+    VELKOR_PAGE(PageChat, _groupSimple, _simpleScrollView, _hintChat, _groupDetail, _tab0, _tab1, _tab2,
+                _tab3, _tab4, _scrollView0, _hint_guild, _hintPrivate, _groupInput, _inputChat, _groupEmote,
                 _groupGuildInfo, _txtGuild, _btnJoinGuild, _itemMsg, _itemTalk, OnChat, EventChatUser,
                 ClickTab, ClickBtnClose, ClickBtnSend, ClickOpenEmote, ClickEmote, ClickBtnJoinGuild);
 };

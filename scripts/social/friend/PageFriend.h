@@ -32,8 +32,8 @@ private:
     engine::Node _tab0, _tab1, _tab2, _tab3, _tabRight0, _tabRight1, _hint_new_friend, _txt_count;
     engine::Node _groupFriend, _groupFriends, _listFriend, _groupRequest, _listRequest, _groupRecommend,
         _listRecommend, _input_name, _btnSearchFriend, _btnReload;
-    engine::Node _groupMail, _listTitle, _txtEmpty, _groupContent, _txtTitle, _txtContent, _txtTime, _groupItems,
-        _listItems, _btnGet, _btnDel, _btnGetAll, _btnDelAll;
+    engine::Node _groupMail, _listTitle, _txtEmpty, _groupContent, _txtTitle, _txtContent, _txtTime,
+        _groupItems, _listItems, _btnGet, _btnDel, _btnGetAll, _btnDelAll;
     engine::Node _itemFriend, _itemRequest, _itemRecommend, _itemBlack, _itemMailTitle;
 
     Refs<DBUserFriend> friends;

@@ -36,9 +36,9 @@ std::string PageGuildList::CountText(const DBGuild& guild) {
 }
 
 std::string PageGuildList::ConditionText(const DBGuild& guild, const DBUser& me) {
-    return fmt::format("<color=#{}>{}</color>/<color=#{}>{}</color>", me.level < guild.joinNeedLevel ? kShort : kRoom,
-                       Limit(guild.joinNeedLevel), me.fightPower < guild.joinNeedPower ? kShort : kRoom,
-                       Limit(guild.joinNeedPower));
+    return fmt::format("<color=#{}>{}</color>/<color=#{}>{}</color>",
+                       me.level < guild.joinNeedLevel ? kShort : kRoom, Limit(guild.joinNeedLevel),
+                       me.fightPower < guild.joinNeedPower ? kShort : kRoom, Limit(guild.joinNeedPower));
 }
 
 std::string PageGuildList::CheckCreation(std::string_view name, std::string_view desc) {
@@ -109,9 +109,11 @@ void PageGuildList::AddGuild(engine::Node list, const Ref<DBGuild>& guild) {
     const int id = guild->id;
     engine::Node join = row.FindChild("btnJoin");
     UniTransform::SetData(join, id);
-    UniTransform::AddClick(join, [this, id](const TouchEvent&) { Join(id); }, true);
+    UniTransform::AddClick(
+        join, [this, id](const TouchEvent&) { Join(id); }, true);
     UniTransform::SetData(row, guild);
-    UniTransform::AddClick(row, [this, guild](const TouchEvent&) { ShowInfo(guild); }, true);
+    UniTransform::AddClick(
+        row, [this, guild](const TouchEvent&) { ShowInfo(guild); }, true);
 }
 
 void PageGuildList::ShowInfo(const Ref<DBGuild>& guild) {
@@ -123,7 +125,8 @@ void PageGuildList::ShowInfo(const Ref<DBGuild>& guild) {
     UniTransform::SetText(dialog.FindChild("txtLevel"), std::to_string(guild->level) + "级");
     UniTransform::SetText(dialog.FindChild("txtNotify"), guild->notify.str());
     const int id = guild->id;
-    UniTransform::AddClick(dialog.FindChild("btnJoin"), [this, id](const TouchEvent&) { Join(id); }, true);
+    UniTransform::AddClick(
+        dialog.FindChild("btnJoin"), [this, id](const TouchEvent&) { Join(id); }, true);
     UniTransform::Show(_groupInfo);
 }
 

@@ -18,10 +18,11 @@ namespace scripts {
 class PageGuildList final : public UniPage {
 public:
     static constexpr int kPageSize = 10;
-    static constexpr std::string_view kRoom = "379487";  // condition met, room left
+    static constexpr std::string_view kRoom = "379487";   // condition met, room left
     static constexpr std::string_view kShort = "d45151";  // condition not met, full
 
-    // "<color=#C>count</color>/max人" and "<color=#L>level</color>/<color=#P>power</color>", as a row shows them.
+    // "<color=#C>count</color>/max人" and "<color=#L>level</color>/<color=#P>power</color>", as a row shows
+    // them.
     static std::string CountText(const DBGuild& guild);
     static std::string ConditionText(const DBGuild& guild, const DBUser& me);
     // The refusal of a name and declaration, in the order they are checked; "" when both pass.
@@ -59,8 +60,8 @@ private:
 
     VELKOR_PAGE(PageGuildList, _groupGuilds, _scrollview, _listGuild, _txtEmpty, _checkBox, _txtDiamond,
                 _groupCreate, _inputName, _inputDesc, _btnCreate, _groupSearch, _inputSearchName, _btnSearch,
-                _groupSearchResult, _listSearchResult, _txtResultEmpty, _groupInfo, _itemGuild, ClickBtnFastJoin,
-                ClickBtnClose, ClickCheckBox, ClickBtnCreate, ClickBtnSearch);
+                _groupSearchResult, _listSearchResult, _txtResultEmpty, _groupInfo, _itemGuild,
+                ClickBtnFastJoin, ClickBtnClose, ClickCheckBox, ClickBtnCreate, ClickBtnSearch);
 };
 
 }  // namespace scripts
