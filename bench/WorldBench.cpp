@@ -78,11 +78,11 @@ VELKOR_COMPARE(world_unreachable, "world path search for an unreachable target a
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageServices.h"
+#include "records/worldmap/WorldMapData.h"
 #include "shell/Config.h"
 #include "world/WorldPlayer.h"
 #include "world/WorldScene.h"
 #include "world/grid/MapManager.h"
-#include "world/map/WorldMapData.h"
 
 namespace {
 

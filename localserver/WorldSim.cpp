@@ -8,7 +8,7 @@
 #include "localserver/Hub.h"
 #include "localserver/State.h"
 #include "records/WorldMessages.h"
-#include "world/map/WorldMapData.h"
+#include "records/worldmap/WorldMapData.h"
 
 namespace localserver {
 

@@ -2,7 +2,7 @@
 // The live world map of the local world server: the elements on it (monsters, bosses, events),
 // the figures present (players with a world connection and a few simulated walkers), the bosses'
 // deaths and returns, respawns and the stamina refill. It shares the client's obstacle map
-// (world/map/WorldMapData.h) and puts everything on free cells that nothing else occupies.
+// (records/worldmap/WorldMapData.h) and puts everything on free cells that nothing else occupies.
 //
 // Only the server's thread touches it. The handlers of the "world" controller reach it through
 // Of(state); its own timer moves the walkers, refills stamina, notices closed connections and

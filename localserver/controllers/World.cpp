@@ -12,7 +12,7 @@
 #include "localserver/WorldSim.h"
 #include "localserver/controllers/Controllers.h"
 #include "records/WorldMessages.h"
-#include "world/map/WorldMapData.h"
+#include "records/worldmap/WorldMapData.h"
 
 namespace localserver {
 namespace {

@@ -15,6 +15,8 @@
 #include "shell/Manager.h"
 #include "shell/connections/GameSocket.h"
 #include "shell/connections/WorldSocket.h"
+#include "shell/guide/PageGuide.h"
+#include "shell/login/LoginServices.h"
 #include "shell/popups/Cloud.h"
 #include "shell/popups/PageGetItems.h"
 #include "world/MapWorld.h"
@@ -106,6 +108,13 @@ void SceneWorld::Init(const MsgWorldUserEnter& msg) {
     Show();
     _txtPower.SetActive(true);
     UniTransform::SetText(_txtPower, fmt::format("{}/100", msg.user ? msg.user->power : 0));
+    // The world's own introduction plays once per player on this device.
+    const std::string guideKey =
+        "worldGuidePlayed" + std::to_string(Config::Get().me ? Config::Get().me->id : 0);
+    if (const std::string played = LoginServices::GetString(guideKey); played.empty() || played == "0") {
+        PageGuide::Show(GuideKind::世界引导);
+        LoginServices::SetString(guideKey, "1");
+    }
     if (!secondTimer.Active()) secondTimer = Every(1.0f, [this] { OnTimer(); });
     if (!autoTimer.Active()) autoTimer = Every(2.0f, [this] { AutoSearch(); });
     After(0.3f, [this] { UniTransform::Free(_groupLoading, 0.3f); });

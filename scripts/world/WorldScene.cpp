@@ -7,9 +7,9 @@
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Widgets.h"
 #include "framework/ui/UniPage.h"
+#include "records/worldmap/WorldMapData.h"
 #include "world/SceneWorld.h"
 #include "world/grid/MapManager.h"
-#include "world/map/WorldMapData.h"
 
 namespace scripts {
 

@@ -2,7 +2,7 @@
 // shown to the others, elements on free cells, the dialogs' data, fights and their pushes.
 
 #include "TestClient.h"
-#include "world/map/WorldMapData.h"
+#include "records/worldmap/WorldMapData.h"
 
 namespace localserver::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <random>
 
 #include "ListAStar.h"
+#include "records/worldmap/WorldMapData.h"
 #include "world/grid/MapManager.h"
 #include "world/grid/UniAStar.h"
-#include "world/map/WorldMapData.h"
 
 namespace {
 

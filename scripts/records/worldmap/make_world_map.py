@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the world map and writes it as WorldMapData.h beside this file.
 
-    python3 scripts/world/map/make_world_map.py
+    python3 scripts/records/worldmap/make_world_map.py
 
 The map is 100 x 100 cells, row 0 at the northern edge (cell y = 49) and column 0 at the western
 edge (cell x = -50). The terrain letters:
