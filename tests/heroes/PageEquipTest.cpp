@@ -345,9 +345,12 @@ TEST_F(PageEquipTest, TheTooltipPanelKeepsTheComparisonMarkAndNamesItsButtons) {
     Ref<DBUserEquip> posted;
     engine::Node holder = engine::Node::CreateUI("listener", canvas);
     holder.GetOrAdd<EquipListener>()->out = &posted;
+    const engine::Node page = hint->GetNode();
     Tap(ChildAt(box, "buttons/btn1"));
     EXPECT_EQ(posted, free);
-    EXPECT_TRUE(hint->Closing());
+    // The tap's frames may already have freed the tooltip: then it is gone, which is as closed.
+    auto* still = page.Get<PageHint>();
+    EXPECT_TRUE(!still || still->Closing());
 }
 
 }  // namespace
