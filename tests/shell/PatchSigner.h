@@ -3,17 +3,11 @@
 
 #include <openssl/evp.h>
 
-#include <cstddef>
 #include <string>
 
-namespace scripts::patch_test {
+#include "framework/net/Cipher.h"
 
-inline std::string Base64(const unsigned char* bytes, std::size_t size) {
-    std::string out(4 * ((size + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes, static_cast<int>(size));
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
+namespace scripts::patch_test {
 
 // A fresh Ed25519 key that signs patches for one test.
 class Signer {
@@ -29,7 +23,7 @@ public:
         unsigned char raw[32];
         std::size_t size = sizeof raw;
         EVP_PKEY_get_raw_public_key(key_, raw, &size);
-        return Base64(raw, size);
+        return Base64::Encode({reinterpret_cast<const char*>(raw), size});
     }
     std::string Sign(const std::string& body) const {
         unsigned char sig[64];
@@ -38,7 +32,8 @@ public:
         EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key_);
         EVP_DigestSign(ctx, sig, &size, reinterpret_cast<const unsigned char*>(body.data()), body.size());
         EVP_MD_CTX_free(ctx);
-        return "-- velkor-patch ed25519 " + Base64(sig, size) + "\n" + body;
+        return "-- velkor-patch ed25519 " + Base64::Encode({reinterpret_cast<const char*>(sig), size}) +
+               "\n" + body;
     }
 
 private:

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "framework/net/Cipher.h"
 #include "framework/net/UniSocket.h"
 #include "framework/ui/Overrides.h"
 #include "framework/ui/UniBehaviour.h"
@@ -28,19 +30,6 @@ constexpr std::string_view kHead = "-- velkor-patch ed25519 ";
 constexpr const char* kSelf = "velkor.self";
 constexpr const char* kOriginal = "velkor.original";  // the slot of a replaced operation
 
-std::vector<unsigned char> FromBase64(std::string_view text) {
-    std::vector<unsigned char> out(text.size() / 4 * 3 + 3);
-    if (text.empty() || text.size() % 4 != 0) return {};
-    int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                            static_cast<int>(text.size()));
-    if (n < 0) return {};
-    std::size_t size = static_cast<std::size_t>(n);
-    // The block decoder counts the padding as zero bytes.
-    for (auto it = text.rbegin(); it != text.rend() && *it == '=' && size > 0; ++it) --size;
-    out.resize(size);
-    return out;
-}
-
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -48,14 +37,20 @@ std::string_view Trim(std::string_view text) {
 }
 
 bool Verify(std::string_view publicKey, std::string_view signature, std::string_view body) {
-    std::vector<unsigned char> key = FromBase64(Trim(publicKey));
-    std::vector<unsigned char> sig = FromBase64(Trim(signature));
+    std::string key, sig;
+    try {
+        key = Base64::Decode(Trim(publicKey));
+        sig = Base64::Decode(Trim(signature));
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
     if (key.size() != 32 || sig.size() != 64) return false;
-    EVP_PKEY* pkey = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size());
+    EVP_PKEY* pkey = EVP_PKEY_new_raw_public_key(
+        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(key.data()), key.size());
     if (!pkey) return false;
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     bool ok = ctx && EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, pkey) == 1 &&
-              EVP_DigestVerify(ctx, sig.data(), sig.size(),
+              EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(sig.data()), sig.size(),
                                reinterpret_cast<const unsigned char*>(body.data()), body.size()) == 1;
     EVP_MD_CTX_free(ctx);
     EVP_PKEY_free(pkey);
