@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -24,6 +22,7 @@
 #include "framework/ui/UniPage.h"
 #include "framework/ui/UniTransform.h"
 #include "shell/guide/Guide.h"
+#include "shell/guide/PageGuide.h"
 
 namespace {
 
@@ -210,31 +209,6 @@ TEST_F(ClientTest, EveryRegisteredPageOpensWithAllItsAssets) {
 
 }  // namespace
 
-namespace {
-
-// The node at `path` below `at`, inactive ones included; a scroll view is its own viewport, and
-// letter case counts only when no name matches exactly, as the tutorial finds its targets.
-engine::Node Below(engine::Node at, std::string_view path) {
-    while (at && !path.empty()) {
-        const std::size_t slash = path.find('/');
-        const std::string_view name = path.substr(0, slash);
-        engine::Node next;
-        for (engine::Node child : at.Children())
-            if (child.Name() == name) next = child;
-        if (!next)
-            for (engine::Node child : at.Children())
-                if (std::equal(name.begin(), name.end(), child.Name().begin(), child.Name().end(),
-                               [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
-                    next = child;
-        if (!next && name == "Viewport") next = at;
-        at = next;
-        path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
-    }
-    return at;
-}
-
-}  // namespace
-
 TEST_F(ClientTest, EveryTutorialTargetIsInItsPagesTemplate) {
     // The nodes that pages make at run time: the summon result and the line-up's hero cells.
     const std::set<std::string_view> madeLater = {"_groupResult", "hero2"};
@@ -252,7 +226,8 @@ TEST_F(ClientTest, EveryTutorialTargetIsInItsPagesTemplate) {
             node = scripts::UniAsset::LoadPrefab("pages/SceneCity/SceneCity", Canvas());
         }
         ASSERT_TRUE(node) << page;
-        EXPECT_TRUE(Below(node, rest)) << "guide " << g.顺序 << ": " << g.目标按钮;
+        EXPECT_TRUE(scripts::PageGuide::FindTarget(node, rest, false))
+            << "guide " << g.顺序 << ": " << g.目标按钮;
         scripts::UniTransform::Free(node, 0, 0);
         engine.Step(1.0 / 60);
     }

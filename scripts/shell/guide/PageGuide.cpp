@@ -29,12 +29,12 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The active child of this name; letter case aside when no name matches exactly, as a scroll
-// view's "Content" is the engine's "content".
-engine::Node ActiveChild(engine::Node parent, std::string_view name) {
+// The child of this name (only an active one with `activeOnly`); letter case aside when no name
+// matches exactly, as a scroll view's "Content" is the engine's "content".
+engine::Node ChildNamed(engine::Node parent, std::string_view name, bool activeOnly) {
     engine::Node loose;
     for (engine::Node child : parent.Children()) {
-        if (!child.ActiveSelf()) continue;
+        if (activeOnly && !child.ActiveSelf()) continue;
         if (child.Name() == name) return child;
         if (!loose && SameName(child.Name(), name)) loose = child;
     }
@@ -117,23 +117,27 @@ void PageGuide::Pending() {
     });
 }
 
-engine::Node PageGuide::Resolve() const {
-    if (!guide || guide->目标按钮.empty()) return {};
-    engine::Node canvas = GetNode().Parent();
-    std::string_view path = guide->目标按钮;
-    std::size_t slash = path.find('/');
-    if (path.substr(0, slash) != "Canvas" || slash == std::string_view::npos) return {};
-    engine::Node at = canvas;
-    path.remove_prefix(slash + 1);
+engine::Node PageGuide::FindTarget(engine::Node from, std::string_view path, bool activeOnly) {
+    engine::Node at = from;
     while (at && !path.empty()) {
-        slash = path.find('/');
+        const std::size_t slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
-        engine::Node child = ActiveChild(at, name);
+        engine::Node child = ChildNamed(at, name, activeOnly);
         // A scroll view here is its own viewport: its content hangs right below it.
         if (!child && SameName(name, "Viewport") && at.Get<engine::ScrollView>()) child = at;
         at = child;
         path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
     }
+    return at;
+}
+
+engine::Node PageGuide::Resolve() const {
+    if (!guide || guide->目标按钮.empty()) return {};
+    engine::Node canvas = GetNode().Parent();
+    std::string_view path = guide->目标按钮;
+    const std::size_t slash = path.find('/');
+    if (path.substr(0, slash) != "Canvas" || slash == std::string_view::npos) return {};
+    engine::Node at = FindTarget(canvas, path.substr(slash + 1), true);
     return at && Visible(at, canvas) ? at : engine::Node{};
 }
 

@@ -15,6 +15,7 @@
 // own taps. Main thread only.
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Timer.h"
 #include "framework/ui/PageClass.h"
@@ -39,6 +40,11 @@ public:
 
     // Opens the tutorial (a new page, or the open one) on a sequence.
     static PageGuide* Show(GuideKind kind);
+
+    // The node at `path` (names joined by "/") below `from`, as a step finds its target: letter
+    // case counts only when no name matches exactly, and a scroll view is its own "Viewport".
+    // With `activeOnly` inactive nodes are passed over.
+    static engine::Node FindTarget(engine::Node from, std::string_view path, bool activeOnly);
 
     // The current step number, and whether it is shown.
     int Index() const { return index; }
