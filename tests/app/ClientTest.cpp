@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "TempFolder.h"
 #include "app/Client.h"
 #include "engine/assets/ResourcePath.h"
 #include "engine/core/Engine.h"
@@ -28,21 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "velkor-app-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using app_test::TempFolder;
 
 // The scene's top-level canvas, where pages hang.
 engine::Node Canvas() {

@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "../shell/PatchSigner.h"
+#include "TempFolder.h"
 #include "app/Client.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
@@ -24,15 +23,7 @@ namespace fs = std::filesystem;
 
 class PatchBootTest : public ::testing::Test {
 protected:
-    PatchBootTest() {
-        std::string pattern = (fs::temp_directory_path() / "velkor-patch-XXXXXX").string();
-        if (mkdtemp(pattern.data())) data = pattern;
-    }
-    ~PatchBootTest() override {
-        client.reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
+    ~PatchBootTest() override { client.reset(); }
 
     // Starts the client at the boot scene with `patch` in place and runs it into the login scene.
     void Boot(const std::string& patch) {
@@ -71,7 +62,8 @@ protected:
         end)
     )";
     engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    fs::path data;
+    app_test::TempFolder folder;
+    const fs::path& data = folder.Path();
     scripts::patch_test::Signer signer;
     std::unique_ptr<velkor::Client> client;
 };
