@@ -250,6 +250,10 @@ Answer PVPLose(Call& call, MsgPVPLose& m) {
 
 }  // namespace
 
+bool ArenaHint(Call& call) {
+    return BagCount(call.me(), kTokenProp) > 0;
+}
+
 void AddPvpHandlers(Handlers& handlers) {
     handlers.Add(GetPVPInfo);
     handlers.Add(GetPVPRecord);
