@@ -135,6 +135,15 @@ Answer EndTrialBoss(Call& call, MsgEndTrialBoss& m) {
 
 }  // namespace
 
+bool TrialHint(Call& call) {
+    const Tables& t = call.state().tables();
+    const SavedBattle& b = BattleOf(call.state(), call.me());
+    for (const Trial* trial : {&kMoney, &kExp, &kBoss})
+        if (b.*trial->used < (*t.setup.setupTrial).*trial->base + VipCount(t, call.user().vip, trial->bonus))
+            return true;
+    return false;
+}
+
 void AddTrialHandlers(Handlers& handlers) {
     handlers.Add(GetTrialInfo);
     handlers.Add(StartTrialMoney);
