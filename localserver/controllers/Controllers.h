@@ -26,4 +26,12 @@ void AddTopHandlers(Handlers& handlers);
 void AddMailHandlers(Handlers& handlers);
 void AddGuildHandlers(Handlers& handlers);
 
+// Red dots of the fight and hero areas, each read from the player's saved state.
+class Call;
+bool CampaignHint(Call& call);  // an earned star chest not yet claimed
+bool IdleHint(Call& call);      // more than an hour of idle income waiting, or a quick reward left
+bool TowerHint(Call& call);     // a sweep left today and a cleared floor to sweep
+bool TrialHint(Call& call);     // a try left today in one of the trials
+bool HeroHint(Call& call);      // a line-up hero can be levelled, have a skill raised or a star added
+
 }  // namespace localserver

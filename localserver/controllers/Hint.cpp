@@ -33,6 +33,11 @@ constexpr Area kAreas[] = {
     {HintType::社交, SocialHint},
     {HintType::联盟, GuildHint},
     {HintType::装备, [](Call& call) { return EquipHint(call.state(), call.me()); }},
+    {HintType::征战, CampaignHint},
+    {HintType::探险, IdleHint},
+    {HintType::镇龙塔, TowerHint},
+    {HintType::试炼, TrialHint},
+    {HintType::武将, HeroHint},
 };
 
 bool Lit(Call& call, HintType type) {
