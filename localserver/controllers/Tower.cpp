@@ -99,8 +99,8 @@ Answer TowerClear(Call& call, MsgTowerClear& m) {
 
 bool TowerHint(Call& call) {
     const Tables& t = call.state().tables();
-    const SavedBattle& b = BattleOf(call.state(), call.me());
-    return call.user().towerLevel > 0 && b.towerSweeps < SweepsAllowed(t, call.user());
+    return call.user().towerLevel > 0 &&
+           BattleOf(call.state(), call.me()).towerSweeps < SweepsAllowed(t, call.user());
 }
 
 void AddTowerHandlers(Handlers& handlers) {
