@@ -103,6 +103,16 @@ TEST_F(CountersTest, FriendsAllianceAndEquipmentAdvanceTheirCounters) {
     EXPECT_EQ(life->熔炼装备, 1);
 }
 
+TEST_F(CountersTest, AnOlderSaveWithoutTheCountStillCountsThePiecesItOwns) {
+    Start();
+    auto a = WithRole("player01", "刘玄德");
+    auto equip = AskOk(*a, MsgGetUserEquip{});
+    ASSERT_TRUE(equip && !equip->equips.empty());
+    EditSave([](SaveFile& save) { PlayerIn(save, "刘玄德").counters.Set("获得装备", 0); });
+    a = Entered("player01");
+    EXPECT_EQ(Counters(*a).second->获得装备, static_cast<int>(equip->equips.size()));
+}
+
 TEST_F(CountersTest, IngotsSpentOutsideTheShopReachTheSpendingLadderAndLightItsDot) {
     Start();
     auto a = WithRole("player01", "刘玄德");
