@@ -137,5 +137,29 @@ TEST_F(CountersTest, IngotsSpentOutsideTheShopReachTheSpendingLadderAndLightItsD
     EXPECT_EQ(HintOf(*a, "Use"), 0);
 }
 
+TEST_F(CountersTest, TheFundAndNoviceDotsLightWhileARewardWaitsAndGoOutWhenItIsTaken) {
+    Start();
+    auto a = WithRole("player01", "刘玄德");
+    EXPECT_EQ(HintOf(*a, "Fund"), 0);
+    EXPECT_EQ(HintOf(*a, "Task"), 0);
+    // Level 10 reaches the first free fund row; one summon finishes a first-day novice task.
+    EditSave([](SaveFile& save) {
+        SavedPlayer& p = PlayerIn(save, "刘玄德");
+        p.user->level = 10;
+        p.counters.Set("普通召唤", 1);
+    });
+    a = Entered("player01");
+    EXPECT_EQ(HintOf(*a, "Fund"), 1);
+    EXPECT_EQ(HintOf(*a, "Task"), 1);
+    MsgGetFundReward fund;
+    fund.id = 1;
+    ASSERT_EQ(a->Ask(fund).code, 0);
+    EXPECT_EQ(HintOf(*a, "Fund"), 0) << "the paid row waits for the fund";
+    MsgGetActivityTaskReward task;
+    task.taskId = 3;
+    ASSERT_EQ(a->Ask(task).code, 0);
+    EXPECT_EQ(HintOf(*a, "Task"), 0);
+}
+
 }  // namespace
 }  // namespace localserver::test
