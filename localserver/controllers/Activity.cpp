@@ -35,17 +35,6 @@ std::vector<std::int64_t> SignedDates(const DBUserActivity& a) {
     return dates;
 }
 
-// Days since the role was created, counting the day of creation as day 1.
-int RoleDay(Call& call) {
-    auto created = Clock::Parse(call.user().createTime);
-    if (!created) return 1;
-    return std::max(1, DayOf(call.Now()) - DayOf(*created) + 1);
-}
-
-int NoviceDay(Call& call) {
-    return std::min(5, RoleDay(call));
-}
-
 // The novice tasks' progress as the panel reads it: claimed tasks -1, others their counter.
 Text NoviceMap(Call& call) {
     SavedCommerce& c = Commerce(call);
@@ -59,12 +48,6 @@ Text NoviceMap(Call& call) {
         map[key] = taken ? -1 : TaskProgress(call.me(), task->type);
     }
     return boost::json::serialize(map);
-}
-
-bool NoviceClaimed(const Text& map, int id) {
-    auto value = boost::json::parse(map.empty() ? "{}" : map.str());
-    const auto* v = value.is_object() ? value.as_object().if_contains(std::to_string(id)) : nullptr;
-    return v && v->is_int64() && v->as_int64() == -1;
 }
 
 template <class T>
