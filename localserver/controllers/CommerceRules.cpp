@@ -24,7 +24,6 @@ using namespace scripts;
 
 constexpr int kMonthCardDays = 30;
 constexpr int kSeasonCardDays = 90;
-constexpr int kDiamondProp = 4;
 constexpr int kHonourProp = 9;
 constexpr int kMeritProp = 10;
 constexpr int kSoulProp = 12;

@@ -293,6 +293,7 @@ struct Idle {
         if (tutorial) minutes = std::max<std::int64_t>(minutes, idle.guideMinutes);
         Refs<AutoItem> items;
         items.SetEmpty();
+        if (!rate) return items;  // a chapter without an idle rate pays nothing
         auto add = [&](int propId, std::int64_t count) {
             if (count <= 0) return;
             auto item = std::make_shared<AutoItem>();
