@@ -314,5 +314,38 @@ TEST_F(GuildPagesTest, ASaveSendsTheSettingsThePanelShowsAfterAReloadReplacedThe
     EXPECT_EQ(save->guild->des, "旧宣言");
 }
 
+TEST_F(GuildPagesTest, ANoticeDuringTheBossFightRedrawsThePageWithoutBringingItBack) {
+    config.me->guildId = 3;
+    PageGuild* page = Open<PageGuild>();
+    auto info = [&](const char* notify) {
+        MsgGetGuildInfo reply;
+        reply.guild = std::make_shared<DBGuild>();
+        reply.guild->id = 3;
+        reply.guild->name = "墨战";
+        reply.guild->notify = notify;
+        reply.guild->nextExp = 1000;
+        reply.setup = std::make_shared<DBSetupGuild>();
+        return reply;
+    };
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(info("旧公告"));
+    EXPECT_EQ(UniTransform::GetOpacity(page->GetNode()), 1.f);
+
+    page->HideForFight();
+    MsgGuildMsg notice;
+    notice.content = "孙伯符加入了联盟。";
+    page->OnGuildMsg(notice);
+    EXPECT_EQ(LastToast(), "孙伯符加入了联盟。");
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(info("新公告"));
+    EXPECT_EQ(Text(page->GetNode(), "dialog/_groupInfo/txtNotify"), "新公告");
+    EXPECT_EQ(UniTransform::GetOpacity(page->GetNode()), 0.f) << "the fight is still on";
+
+    page->EventEndFight(true);
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(info("新公告"));
+    EXPECT_EQ(UniTransform::GetOpacity(page->GetNode()), 1.f);
+}
+
 }  // namespace
 }  // namespace scripts::social_test

@@ -96,7 +96,7 @@ void PageGuild::ShowInfo(const MsgGetGuildInfo& reply) {
     _hintActivity.SetActive(reply.bossFightCount < reply.bossTotalCount);
     setup = reply.setup;
     if (reply.guild) ShowGuild(reply.guild, reply.guildUsers, reply.records);
-    Show();
+    if (!inFight) Show();
 }
 
 void PageGuild::ShowGuild(const Ref<DBGuild>& record, const Refs<DBGuildMember>& users,
@@ -417,13 +417,19 @@ void PageGuild::ClickBtnFight() {
                     return;
                 }
                 fight->InitGuildBoss(reply);
-                Hide();
+                HideForFight();
             });
         },
         options);
 }
 
+void PageGuild::HideForFight() {
+    inFight = true;
+    Hide();
+}
+
 void PageGuild::EventEndFight(bool) {
+    inFight = false;
     UniTransform::SetOpacity(GetNode(), 1);
     Reload();
 }
