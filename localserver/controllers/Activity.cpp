@@ -157,6 +157,11 @@ Answer GetFundInfo(Call& call, MsgGetFundInfo& m) {
     return Ok(m);
 }
 
+// The fund is one of the pay goods: it is bought through an order and credited with MsgPayed.
+Answer BuyFund(Call&, MsgBuyFund&) {
+    return Refuse("成长基金请在基金页面通过充值购买。");
+}
+
 Answer GetFundReward(Call& call, MsgGetFundReward& m) {
     SavedCommerce& c = Commerce(call);
     const DBRewardFund* reward = ById(Table(call).fundRewards, m.id);
@@ -341,6 +346,7 @@ void AddActivityHandlers(Handlers& handlers) {
     handlers.Add(GetSevenInfo);
     handlers.Add(GetSevenSignReward);
     handlers.Add(GetFundInfo);
+    handlers.Add(BuyFund);
     handlers.Add(GetFundReward);
     handlers.Add(GetActivityPayInfo);
     handlers.Add(GetActivityPayReward);

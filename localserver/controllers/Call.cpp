@@ -190,6 +190,11 @@ Answer CallHero(Call& call, MsgCallHero& m) {
 
 }  // namespace
 
+bool CallHint(Call& call) {
+    NewDay(call, *call.state().tables().Call(0));
+    return FreeDue(call, 0) || FreeDue(call, 1);
+}
+
 void AddCallHandlers(Handlers& handlers) {
     handlers.Add(GetCallInfo);
     handlers.Add(CallHero);

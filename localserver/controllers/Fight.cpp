@@ -381,6 +381,23 @@ Answer GetFastFightReward(Call& call, MsgGetFastFightReward& m) {
 
 }  // namespace
 
+bool CampaignHint(Call& call) {
+    Campaign c(call);
+    for (const auto& chest : c.t.battle.campaign.chests) {
+        const std::string key = std::to_string(chest->map) + "-" + std::to_string(chest->hard) + "-" +
+                                std::to_string(chest->star);
+        if (c.StarsOf(chest->map, chest->hard) >= chest->star &&
+            std::find(c.b.chests.begin(), c.b.chests.end(), Text(key)) == c.b.chests.end())
+            return true;
+    }
+    return false;
+}
+
+bool IdleHint(Call& call) {
+    Idle idle(call);
+    return idle.Seconds(call.Now()) > 3600 || idle.FastLeft() > 0;
+}
+
 void AddFightHandlers(Handlers& handlers) {
     handlers.Add(GetMapRound);
     handlers.Add(StartRoundFight);

@@ -391,6 +391,34 @@ Answer BackHero(Call& call, MsgBackHero& m) {
 
 }  // namespace
 
+// The hero page's three marks, tried on each line-up hero: a level it can pay for below the
+// player's level, one of its two active skills below its level with silver and a stone for it,
+// or enough free copies of no higher star for its next star.
+bool HeroHint(Call& call) {
+    const DBUser& user = call.user();
+    const DBSetupHero& setup = HeroSetup(call);
+    const int stones = Stones(call);
+    for (const auto& hero : call.me().heroes) {
+        if (!hero || hero->pos <= 0) continue;
+        if (hero->level < user.level && user.money >= LevelUpMoney(setup, hero->level) &&
+            user.heroExp >= LevelUpExp(setup, hero->level))
+            return true;
+        const auto levels = SkillLevels(*hero);
+        for (std::size_t i = 0; i < std::min<std::size_t>(2, levels.size()); ++i)
+            if (stones > 0 && levels[i] < hero->level && user.money >= SkillMoney(setup, levels[i]))
+                return true;
+        if (hero->star <= 5) {
+            int copies = 0;
+            for (const auto& other : call.me().heroes)
+                if (other && other != hero && other->roleId == hero->roleId && other->pos == 0 &&
+                    other->star <= hero->star)
+                    ++copies;
+            if (copies >= ListEntry(setup.heroStarNeedHeroCount.str(), hero->star - 1, 1)) return true;
+        }
+    }
+    return false;
+}
+
 void AddHeroHandlers(Handlers& handlers) {
     handlers.Add(GetHeros);
     handlers.Add(ChangeHeroTeam);

@@ -96,7 +96,7 @@ void PageGuild::ShowInfo(const MsgGetGuildInfo& reply) {
     _hintActivity.SetActive(reply.bossFightCount < reply.bossTotalCount);
     setup = reply.setup;
     if (reply.guild) ShowGuild(reply.guild, reply.guildUsers, reply.records);
-    if (!inFight) Show();
+    if (!fighting) Show();
 }
 
 void PageGuild::ShowGuild(const Ref<DBGuild>& record, const Refs<DBGuildMember>& users,
@@ -417,19 +417,15 @@ void PageGuild::ClickBtnFight() {
                     return;
                 }
                 fight->InitGuildBoss(reply);
-                HideForFight();
+                Hide();
+                fighting = true;
             });
         },
         options);
 }
 
-void PageGuild::HideForFight() {
-    inFight = true;
-    Hide();
-}
-
 void PageGuild::EventEndFight(bool) {
-    inFight = false;
+    fighting = false;
     UniTransform::SetOpacity(GetNode(), 1);
     Reload();
 }

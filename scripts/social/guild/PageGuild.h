@@ -7,8 +7,7 @@
 // The settings panel edits the page's alliance record at once, and a refused save keeps the edits;
 // saving sends the five values that the panel shows (notice, declaration, auto-approval, level and
 // power conditions), even when a reload has replaced the record meanwhile. The boss fight hides the
-// page for the fight page and brings it back, reloaded, on EventEndFight; a reload meanwhile (a
-// notice pushed during the fight) redraws it without showing it. Main thread only.
+// page for the fight page and brings it back, reloaded, on EventEndFight. Main thread only.
 
 #include <functional>
 #include <string>
@@ -25,8 +24,6 @@ public:
 
     void OnGuildMsg(const MsgGuildMsg& msg);
     void EventEndFight(bool win);
-    // Makes way for the boss fight: transparent, still alive and on the bus, until EventEndFight.
-    void HideForFight();
 
     const Ref<DBGuild>& Guild() const { return guild; }
     int MyJob() const { return myJob; }
@@ -42,9 +39,11 @@ private:
     Ref<DBGuild> guild;
     Ref<DBSetupGuild> setup;
     Ref<DBGuildMember> viewUser;
+    // Hidden behind a boss fight: a reload (a member's news) redraws the page but leaves it hidden
+    // until the fight has ended.
+    bool fighting = false;
     int job = 0;
     int myJob = 0;
-    bool inFight = false;
     // What the settings panel shows.
     int panelAutoPass = 0;
     int panelLevel = 0;
