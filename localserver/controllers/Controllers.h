@@ -35,5 +35,6 @@ bool IdleHint(Call& call);      // over an hour of idle income waits, or a quick
 bool TowerHint(Call& call);     // a sweep of the floors already climbed is left today
 bool TrialHint(Call& call);     // one of the trials has a try left today
 bool ArenaHint(Call& call);     // a challenge token is in the bag
+bool HeroHint(Call& call);      // a hero of the line-up can rise a level now
 
 }  // namespace localserver

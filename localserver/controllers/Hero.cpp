@@ -387,6 +387,17 @@ Answer BackHero(Call& call, MsgBackHero& m) {
 
 }  // namespace
 
+bool HeroHint(Call& call) {
+    const DBUser& user = call.user();
+    const DBSetupHero& setup = HeroSetup(call);
+    const int cap = std::min(user.level, call.state().tables().setup.setup->userMaxLevel);
+    for (const auto& hero : call.me().heroes)
+        if (hero->pos > 0 && hero->level < cap && user.money >= LevelUpMoney(setup, hero->level) &&
+            user.heroExp >= LevelUpExp(setup, hero->level))
+            return true;
+    return false;
+}
+
 void AddHeroHandlers(Handlers& handlers) {
     handlers.Add(GetHeros);
     handlers.Add(ChangeHeroTeam);

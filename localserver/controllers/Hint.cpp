@@ -39,6 +39,7 @@ constexpr Area kAreas[] = {
     {HintType::镇龙塔, TowerHint},
     {HintType::试炼, TrialHint},
     {HintType::竞技场, ArenaHint},
+    {HintType::武将, HeroHint},
 };
 
 bool Lit(Call& call, HintType type) {
