@@ -276,6 +276,9 @@ void AddRequest(State& state, SavedPlayer& from, SavedPlayer& to) {
 void MakeFriends(State& state, SavedPlayer& a, SavedPlayer& b) {
     PutLink(state, a, b.user->id, 1);
     PutLink(state, b, a.user->id, 1);
+    // Both gained a friend, for their tasks.
+    Count(a, static_cast<int>(scripts::TaskType::添加好友));
+    Count(b, static_cast<int>(scripts::TaskType::添加好友));
 }
 
 void DropLinks(SavedPlayer& a, SavedPlayer& b) {
