@@ -36,5 +36,6 @@ bool TowerHint(Call& call);     // a sweep of the floors already climbed is left
 bool TrialHint(Call& call);     // one of the trials has a try left today
 bool ArenaHint(Call& call);     // a challenge token is in the bag
 bool HeroHint(Call& call);      // a line-up hero can be levelled, have a skill raised or a star added
+bool WorldHint(Call& call);     // the world map is not yet visited, or the stamina is full
 
 }  // namespace localserver

@@ -40,6 +40,7 @@ constexpr Area kAreas[] = {
     {HintType::试炼, TrialHint},
     {HintType::竞技场, ArenaHint},
     {HintType::武将, HeroHint},
+    {HintType::世界, WorldHint},
 };
 
 bool Lit(Call& call, HintType type) {

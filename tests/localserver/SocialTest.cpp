@@ -98,6 +98,13 @@ TEST_F(SocialTest, TwoPlayersBecomeFriendsAndEveryAnswerCarriesTheWholeList) {
     auto theirs = AskOk(*a, MsgGetFriends{});
     ASSERT_TRUE(theirs && Link(theirs->friends, idB));
     EXPECT_EQ(Link(theirs->friends, idB)->state, 1);
+    // Both gained a friend, for their tasks.
+    auto save = FromJson<SaveFile>(SaveText());
+    ASSERT_TRUE(save);
+    for (const char* name : {"刘玄德", "孙仲谋"}) {
+        const int* added = PlayerIn(*save, name).counters.Find("添加好友");
+        EXPECT_TRUE(added && *added == 1) << name;
+    }
 
     // Blocking ends the friendship and lists the player once, as blocked; unblocking empties the list.
     MsgBlackFriend block;

@@ -85,7 +85,7 @@ TEST_F(ServerTest, HintsLightWhereThereIsSomethingToTakeOrDo) {
         auto m = AskOk(*Entered("player01"), MsgCheckHint{});
         std::map<std::string, bool> lit;
         if (m)
-            for (const char* area : {"酒馆", "征战", "探险", "镇龙塔", "试炼", "竞技场"})
+            for (const char* area : {"酒馆", "征战", "探险", "镇龙塔", "试炼", "竞技场", "武将", "世界"})
                 if (const bool* v = m->hintInfo.Find(area)) lit[area] = *v;
         return lit;
     };
@@ -96,7 +96,9 @@ TEST_F(ServerTest, HintsLightWhereThereIsSomethingToTakeOrDo) {
     EXPECT_TRUE(fresh["试炼"]);
     EXPECT_FALSE(fresh["征战"]);
     EXPECT_FALSE(fresh["镇龙塔"]) << "no floor climbed, nothing to sweep";
-    EXPECT_EQ(fresh.size(), 6u);
+    EXPECT_FALSE(fresh["武将"]) << "the starting hero stands at the lord's level";
+    EXPECT_TRUE(fresh["世界"]) << "the world map waits for its first visit";
+    EXPECT_EQ(fresh.size(), 8u);
 
     // Twelve stars on the first chapter earn its first chest; a floor climbed can be swept.
     EditSave([](SaveFile& save) {
@@ -110,10 +112,17 @@ TEST_F(ServerTest, HintsLightWhereThereIsSomethingToTakeOrDo) {
             p.battle->won.push_back(won);
         }
         p.user->towerLevel = 2;
+        p.user->level = 5;
+        p.user->money = p.user->heroExp = 1'000'000;
+        p.world = std::make_shared<SavedWorld>();
+        p.world->entered = true;
+        p.world->power = 100;
     });
     auto earned = hints();
     EXPECT_TRUE(earned["征战"]);
     EXPECT_TRUE(earned["镇龙塔"]);
+    EXPECT_TRUE(earned["武将"]);
+    EXPECT_TRUE(earned["世界"]) << "full stamina";
 
     // Opened, swept and tried out for the day, the dots go dark.
     EditSave([](SaveFile& save) {
@@ -122,12 +131,18 @@ TEST_F(ServerTest, HintsLightWhereThereIsSomethingToTakeOrDo) {
         p.battle->towerSweeps = 3;
         p.battle->trialMoney = p.battle->trialExp = p.battle->trialBoss = 2;
         p.battle->fastRewards = 3;
+        p.user->heroExp = 0;
+        p.world = std::make_shared<SavedWorld>();
+        p.world->entered = true;
+        p.world->power = 10;
     });
     auto spent = hints();
     EXPECT_FALSE(spent["征战"]);
     EXPECT_FALSE(spent["镇龙塔"]);
     EXPECT_FALSE(spent["试炼"]);
     EXPECT_FALSE(spent["探险"]) << "less than an hour idled and no quick reward left";
+    EXPECT_FALSE(spent["武将"]) << "no hero experience to level with";
+    EXPECT_FALSE(spent["世界"]) << "stamina still refilling";
 }
 
 TEST_F(ServerTest, MyInfoCountsWhatThePlayerHas) {
