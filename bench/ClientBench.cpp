@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <thread>
 
 #include "Compare.h"
@@ -23,6 +25,8 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Scene.h"
 #include "framework/bus/UniBus.h"
+#include "framework/net/UniSocket.h"
+#include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
 #include "tools/drive/Client.h"
 
@@ -119,9 +123,17 @@ struct Opening {
     bool byItself{};  // showed itself with its reply; else its caller shows it, with arguments
 };
 
+// Whether a request waits for its reply on the game connection.
+bool Waiting() {
+    std::shared_ptr<scripts::UniSocket> socket = scripts::PageServices::Socket();
+    return socket && socket->PendingCount() > 0;
+}
+
 // Opens every page over the city as the game does (transparent, until it shows itself with its
-// reply), counting frames and the main thread's processor time until it is shown. A page that
-// only its caller shows, after handing it arguments, is opened visible instead.
+// reply). What counts are the frames of its own and their processor time on the main thread: a
+// frame that begins and ends with a request waiting only waits for the reply to be taken in (the
+// server's time and the connection's 0.1 s tick), and is left out. A page that only its caller
+// shows, after handing it arguments, is opened visible instead.
 std::vector<Opening> OpenEveryPage(Session& s, bool draw) {
     std::vector<Opening> out;
     for (const std::string& name : PageNames()) {
@@ -130,15 +142,20 @@ std::vector<Opening> OpenEveryPage(Session& s, bool draw) {
         Opening o{name};
         double start = ThreadSeconds();
         engine::Node page = scripts::UniPage::Show(name, true);
-        while (page.Alive() && o.frames < 30) {
+        o.cpu = ThreadSeconds() - start;
+        for (int frame = 0; page.Alive() && frame < 60; ++frame) {
+            const bool waited = Waiting();
+            start = ThreadSeconds();
             s.Frame(draw);
-            ++o.frames;
+            if (!waited || !Waiting()) {
+                ++o.frames;
+                o.cpu += ThreadSeconds() - start;
+            }
             if (auto* p = page.Get<scripts::UniPage>(); p && !p->Opening()) {
                 o.byItself = true;
                 break;
             }
         }
-        o.cpu = ThreadSeconds() - start;
         if (!o.byItself) {
             s.CloseNew(before);
             start = ThreadSeconds();
@@ -223,8 +240,14 @@ Share Paced(Session& s, double seconds) {
     return {painter.FramesDrawn() - drawn, (ThreadSeconds() - cpu) / wall};
 }
 
-// The page that stands still: the bag, the first of these that opens with its reply.
-const char* const kStillPages[] = {"PageBag", "PageMail", "PageTask", "PageSetting"};
+// Frames drawn over one second of stepped frames once the page has settled.
+long long DrawnOverASecond(Session& s) {
+    auto& painter = s.GetEngine().Service<engine::Painter>();
+    for (int i = 0; i < 120; ++i) s.Frame(true);
+    const long long drawn = painter.FramesDrawn();
+    for (int i = 0; i < 60; ++i) s.Frame(true);
+    return painter.FramesDrawn() - drawn;
+}
 
 void BM_StillPage(benchmark::State& state) {
     Session* s = Session::Get();
@@ -232,28 +255,38 @@ void BM_StillPage(benchmark::State& state) {
         state.SkipWithError("the city did not come up");
         return;
     }
+    if (cycled.empty()) cycled = SelfShowing(OpenEveryPage(*s, false));
     Share city, still;
     std::string used;
+    int drawless = 0;
     for (auto _ : state) {
         city = Paced(*s, 3);
-        for (const char* name : kStillPages) {
-            engine::Node page = scripts::UniPage::Show(name, true);
-            for (int i = 0; i < 180 && page.Alive(); ++i) s->Frame(true);  // shown and settled
-            if (auto* p = page.Get<scripts::UniPage>(); p && !p->Opening()) {
+        // The stillest page over the city, the first of equals, is the one measured.
+        long long fewest = -1;
+        for (const std::string& name : cycled) {
+            if (!s->City()) break;
+            const auto before = Session::CanvasChildren();
+            scripts::UniPage::Show(name, true);
+            const long long drawn = DrawnOverASecond(*s);
+            if (drawn == 0) ++drawless;
+            if (fewest < 0 || drawn < fewest) {
+                fewest = drawn;
                 used = name;
-                still = Paced(*s, 3);
-                break;
             }
-            scripts::UniTransform::Free(page, 0, 0);
+            s->CloseNew(before);
         }
+        if (used.empty() || !s->City()) break;
+        scripts::UniPage::Show(used, true);
+        DrawnOverASecond(*s);
+        still = Paced(*s, 3);
     }
     if (used.empty()) {
-        state.SkipWithError("no still page opened");
+        state.SkipWithError("no page opened");
         return;
     }
     state.counters["frames_drawn"] = static_cast<double>(still.frames);
     state.counters["core_pct"] = still.core * 100;
-    Report({"a page on which nothing moves, over 3 s: " + used,
+    Report({fmt::format("a still page over 3 s: {} ({} of {} draw nothing)", used, drawless, cycled.size()),
             fmt::format("{} frames, {:.1f} % of a core", still.frames, still.core * 100),
             fmt::format("city: {} frames, {:.1f} %", city.frames, city.core * 100), "0 frames, <= 2 %",
             still.frames == 0 && still.core <= 0.02});
@@ -295,13 +328,32 @@ void BM_PageRounds(benchmark::State& state) {
         state.SkipWithError("no page shows itself");
         return;
     }
+    // The city's chat panel keeps the last rows of what the server's residents say, and would
+    // grow with the time the rounds take; it is closed for them.
+    scripts::UniTransform::Free(Session::Canvas().FindChild("PageChat"), 0, 0);
+    for (int i = 0; i < 3; ++i) s->Frame(false);
     constexpr int kRounds = 1000;
     Counts before, after;
     for (auto _ : state) {
         for (const std::string& name : cycled) Round(*s, name);  // what is made once is made now
         for (int i = 0; i < 60; ++i) s->Frame(false);
         before = Count(*s);
-        for (int i = 0; i < kRounds; ++i) Round(*s, cycled[static_cast<size_t>(i) % cycled.size()]);
+        std::map<std::string, Counts> grown;  // what each page's rounds left behind, to name it
+        for (int i = 0; i < kRounds; ++i) {
+            const std::string& name = cycled[static_cast<size_t>(i) % cycled.size()];
+            const Counts was = Count(*s);
+            Round(*s, name);
+            const Counts now = Count(*s);
+            Counts& g = grown[name];
+            g.nodes += now.nodes - was.nodes;
+            g.textures += now.textures - was.textures;
+            g.timers += now.timers - was.timers;
+            g.receivers += now.receivers - was.receivers;
+        }
+        for (const auto& [name, g] : grown)
+            if (g.nodes > 0 || g.textures > 0 || g.timers > 0 || g.receivers > 0)
+                engine::Log::Warn("bench: rounds of {} left {} nodes, {} timers, {} receivers, {} textures",
+                                  name, g.nodes, g.timers, g.receivers, g.textures);
         for (int i = 0; i < 60; ++i) s->Frame(false);
         after = Count(*s);
     }
@@ -321,7 +373,11 @@ void BM_PageRounds(benchmark::State& state) {
 
 // Runs this program as a probe and reads the kilobytes it prints last.
 long Probe(std::string_view what) {
-    const std::string command = fmt::format("/proc/self/exe {} {} 2>/dev/null", kProbeFlag, what);
+    // The shell that runs the command has a /proc/self of its own.
+    std::error_code ec;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) return -1;
+    const std::string command = fmt::format("'{}' {} {} 2>/dev/null", self, kProbeFlag, what);
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     long kb = -1;
