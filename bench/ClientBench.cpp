@@ -185,35 +185,55 @@ void BM_OpenEveryPage(benchmark::State& state) {
         state.SkipWithError("the city did not come up");
         return;
     }
-    std::vector<Opening> all;
-    for (auto _ : state) all = OpenEveryPage(*s, true);
-    if (all.empty()) {
+    // The client's own work first (nothing drawn: on a desktop the graphics card rasterises),
+    // then the same with every frame rasterised by SDL's software renderer on this processor.
+    std::vector<Opening> all, drawn;
+    for (auto _ : state) {
+        all = OpenEveryPage(*s, false);
+        drawn = OpenEveryPage(*s, true);
+    }
+    if (all.empty() || drawn.empty()) {
         state.SkipWithError("no page opened");
         return;
     }
     cycled = SelfShowing(all);
-    auto byFrames = all, byCpu = all;
-    std::ranges::stable_sort(byFrames, {}, &Opening::frames);
-    std::ranges::stable_sort(byCpu, {}, &Opening::cpu);
-    const Opening& worstFrames = byFrames.back();
-    const Opening& worstCpu = byCpu.back();
-    const int medianFrames = byFrames[byFrames.size() / 2].frames;
-    const double medianCpu = byCpu[byCpu.size() / 2].cpu;
+    struct Figures {
+        Opening worstFrames, worstCpu;
+        int medianFrames{};
+        double medianCpu{};
+    };
+    auto figures = [](std::vector<Opening> list) {
+        Figures f;
+        std::ranges::stable_sort(list, {}, &Opening::frames);
+        f.worstFrames = list.back();
+        f.medianFrames = list[list.size() / 2].frames;
+        std::ranges::stable_sort(list, {}, &Opening::cpu);
+        f.worstCpu = list.back();
+        f.medianCpu = list[list.size() / 2].cpu;
+        for (const Opening& o : list)
+            if (o.cpu > 0.033 || o.frames > 2)
+                engine::Log::Warn("bench: {} takes {} frames and {:.1f} ms to show", o.page, o.frames,
+                                  o.cpu * 1e3);
+        return f;
+    };
+    const Figures own = figures(all), raster = figures(drawn);
     state.counters["pages"] = static_cast<double>(all.size());
     state.counters["self_showing"] = static_cast<double>(cycled.size());
     const std::string pages = fmt::format("{} pages ({} with a reply)", all.size(), cycled.size());
     Report({"opening a page whose reply has arrived: frames until shown",
-            fmt::format("worst {} {}, median {}", worstFrames.frames, worstFrames.page, medianFrames), pages,
-            "<= 2 frames", worstFrames.frames <= 2});
+            fmt::format("worst {} {}, median {}", own.worstFrames.frames, own.worstFrames.page,
+                        own.medianFrames),
+            pages, "<= 2 frames", own.worstFrames.frames <= 2});
     Report({"opening a page whose reply has arrived: processor time",
-            fmt::format("worst {:.1f} ms {}, median {:.1f} ms", worstCpu.cpu * 1e3, worstCpu.page,
-                        medianCpu * 1e3),
+            fmt::format("worst {:.1f} ms {}, median {:.1f} ms", own.worstCpu.cpu * 1e3, own.worstCpu.page,
+                        own.medianCpu * 1e3),
             cityFrameMs > 0 ? fmt::format("a city frame {:.1f} ms", cityFrameMs) : pages, "<= 33 ms",
-            worstCpu.cpu <= 0.033});
-    for (const Opening& o : byCpu)
-        if (o.cpu > 0.033 || o.frames > 2)
-            engine::Log::Warn("bench: {} takes {} frames and {:.1f} ms to show", o.page, o.frames,
-                              o.cpu * 1e3);
+            own.worstCpu.cpu <= 0.033});
+    Report({"the same, rasterised by SDL's software renderer",
+            fmt::format("worst {:.1f} ms {}, median {:.1f} ms", raster.worstCpu.cpu * 1e3,
+                        raster.worstCpu.page, raster.medianCpu * 1e3),
+            cityFrameMs > 0 ? fmt::format("a city frame {:.1f} ms", cityFrameMs) : pages, "<= 33 ms",
+            raster.worstCpu.cpu <= 0.033});
 }
 
 // ---- a still page ----------------------------------------------------------------------------
@@ -298,7 +318,10 @@ struct Counts {
     long long nodes{}, timers{}, receivers{}, textures{}, heap{};
 };
 
+// Counted once the game's own collection has run: a closed page's pictures are let go by the
+// nodes that drew them at the end of the frame, after the page's collection.
 Counts Count(Session& s) {
+    scripts::PageServices::CollectMemory();
     const struct mallinfo2 heap = ::mallinfo2();
     return {static_cast<long long>(s.GetEngine().GetWorld().LiveNodes()),
             static_cast<long long>(s.GetEngine().GetTimers().Count()),
