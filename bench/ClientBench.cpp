@@ -315,8 +315,32 @@ void BM_StillPage(benchmark::State& state) {
 // ---- rounds of opening and closing pages -----------------------------------------------------
 
 struct Counts {
-    long long nodes{}, timers{}, receivers{}, textures{}, heap{};
+    long long nodes{}, timers{}, receivers{}, textures{}, heap{}, process{};
 };
+
+// Bytes in use in the main thread's heap (glibc's main arena), from malloc_info: the hosted
+// server's thread and the connections' threads allocate in arenas of their own.
+long long MainArenaInUse() {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (!out) return -1;
+    malloc_info(0, out);
+    std::fclose(out);
+    const std::string xml(text, size);
+    std::free(text);
+    const size_t begin = xml.find("<heap nr=\"0\">"), end = xml.find("</heap>", begin);
+    if (begin == std::string::npos || end == std::string::npos) return -1;
+    const std::string heap = xml.substr(begin, end - begin);
+    auto number = [&](const std::string& tag) -> long long {
+        const size_t at = heap.find(tag);
+        if (at == std::string::npos) return 0;
+        const size_t quote = heap.find("size=\"", at);
+        return quote == std::string::npos ? 0 : std::atoll(heap.c_str() + quote + 6);
+    };
+    return number("<system type=\"current\"") - number("<total type=\"fast\"") -
+           number("<total type=\"rest\"");
+}
 
 // Counted once the game's own collection has run: a closed page's pictures are let go by the
 // nodes that drew them at the end of the frame, after the page's collection.
@@ -326,7 +350,9 @@ Counts Count(Session& s) {
     return {static_cast<long long>(s.GetEngine().GetWorld().LiveNodes()),
             static_cast<long long>(s.GetEngine().GetTimers().Count()),
             static_cast<long long>(scripts::UniBus::Count()),
-            static_cast<long long>(engine::Texture::LiveCount()), static_cast<long long>(heap.uordblks)};
+            static_cast<long long>(engine::Texture::LiveCount()),
+            MainArenaInUse(),
+            static_cast<long long>(heap.uordblks)};
 }
 
 // One round: a page opened as the game opens it, shown with its reply, and closed.
@@ -358,7 +384,9 @@ void BM_PageRounds(benchmark::State& state) {
     constexpr int kRounds = 1000;
     Counts before, after;
     for (auto _ : state) {
-        for (const std::string& name : cycled) Round(*s, name);  // what is made once is made now
+        // What is made once is made now: the pictures and templates, and the caches that fill up to
+        // their bound (a few hundred rounds of heap).
+        for (int i = 0; i < 300; ++i) Round(*s, cycled[static_cast<size_t>(i) % cycled.size()]);
         for (int i = 0; i < 60; ++i) s->Frame(false);
         before = Count(*s);
         std::map<std::string, Counts> grown;  // what each page's rounds left behind, to name it
@@ -385,9 +413,10 @@ void BM_PageRounds(benchmark::State& state) {
     // The allocator's own bookkeeping moves by a few kilobytes either way.
     const bool heapFlat = after.heap - before.heap <= 64 * 1024;
     Report({fmt::format("{} rounds of opening and closing {} pages", kRounds, cycled.size()),
-            fmt::format("{}/{}/{}/{} nodes/timers/receivers/textures, heap {:+} KB", after.nodes,
-                        after.timers, after.receivers, after.textures, (after.heap - before.heap) / 1024),
-            fmt::format("before {}/{}/{}/{}, heap {} KB", before.nodes, before.timers, before.receivers,
+            fmt::format("{}/{}/{}/{} nodes/timers/receivers/textures, main heap {:+} KB, process {:+} KB",
+                        after.nodes, after.timers, after.receivers, after.textures,
+                        (after.heap - before.heap) / 1024, (after.process - before.process) / 1024),
+            fmt::format("before {}/{}/{}/{}, main heap {} KB", before.nodes, before.timers, before.receivers,
                         before.textures, before.heap / 1024),
             "no growth (heap 64 KB)", flat && heapFlat});
 }
