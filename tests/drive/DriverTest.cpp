@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Build.h"
@@ -212,6 +214,33 @@ TEST_F(DriveTest, TapClicksOnceThroughTheHitTestAndLetsTimePass) {
     // Tapping the button's label reaches the button too.
     EXPECT_EQ(Do("tap **/btnOk/txt"), "ok");
     EXPECT_EQ(clicks, 2);
+}
+
+TEST(DriveSize, TapsLandInAnOddlyShapedDrawingArea) {
+    // A tall area: the canvas is fitted across its width with bars above and below, and taps
+    // still reach buttons away from the middle.
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    std::string error;
+    auto headless = Headless::Open(engine, error, true, 800, 1000);
+    ASSERT_TRUE(headless) << error;
+    EXPECT_EQ(engine::GetScreen().Pixels(), glm::ivec2(800, 1000));
+    Driver driver(engine, 7);
+    Node canvas = engine::Canvas::Create();
+    int left = 0, right = 0;
+    for (auto [name, at, clicks] : {std::tuple{"btnLeft", glm::vec2{-560, 300}, &left},
+                                    std::tuple{"btnRight", glm::vec2{560, -300}, &right}}) {
+        Node b = engine::build::Button(canvas, name, White(), "确定", {120, 50}, 22, {0, 0, 0, 1});
+        engine::build::Anchor(b, engine::Align::Center, at);
+        b.Get<engine::Button>()->onClick = [clicks] { ++*clicks; };
+    }
+    auto tap = [&](std::string_view line) {
+        auto a = driver.Line(line);
+        return a ? a->Line() : "<none>";
+    };
+    EXPECT_EQ(tap("tap **/btnLeft"), "ok");
+    EXPECT_EQ(tap("tap **/btnRight"), "ok");
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 1);
 }
 
 TEST_F(DriveTest, TapRefusesWhenSomethingElseWouldTakeIt) {

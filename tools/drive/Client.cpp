@@ -23,10 +23,10 @@
 
 namespace drive {
 
-std::unique_ptr<Headless> Headless::Open(engine::Engine& engine, std::string& error, bool software) {
+std::unique_ptr<Headless> Headless::Open(engine::Engine& engine, std::string& error, bool software, int width,
+                                         int height) {
     std::unique_ptr<Headless> h(new Headless());
-    const int w = static_cast<int>(engine::Screen::kCanvasWidth),
-              hgt = static_cast<int>(engine::Screen::kCanvasHeight);
+    const int w = width, hgt = height;
     // SDL's offscreen video draws with OpenGL and needs no display; SDL's software renderer
     // is the fallback.
     if (!software) {

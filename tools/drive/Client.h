@@ -53,8 +53,10 @@ class Headless {
 public:
     // Null, with the reason in `error`, when the renderer cannot be made. By default it draws
     // with OpenGL through SDL's offscreen video, falling back to SDL's software renderer;
-    // `software` asks for the latter (it needs no graphics libraries at all).
-    static std::unique_ptr<Headless> Open(engine::Engine& engine, std::string& error, bool software = false);
+    // `software` asks for the latter (it needs no graphics libraries at all). `width` and `height`
+    // give the drawing area in real pixels; the canvas is fitted into it as in a window of that size.
+    static std::unique_ptr<Headless> Open(engine::Engine& engine, std::string& error, bool software = false,
+                                          int width = 1280, int height = 720);
     ~Headless();
     engine::Renderer& GetRenderer() { return *renderer_; }
 
