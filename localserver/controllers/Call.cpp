@@ -191,6 +191,12 @@ Answer CallHero(Call& call, MsgCallHero& m) {
 
 }  // namespace
 
+bool CallHint(Call& call) {
+    const DBCall* normal = call.state().tables().Call(0);
+    if (normal) NewDay(call, *normal);
+    return FreeDue(call, 0) || FreeDue(call, 1);
+}
+
 void AddCallHandlers(Handlers& handlers) {
     handlers.Add(GetCallInfo);
     handlers.Add(CallHero);

@@ -33,5 +33,6 @@ bool IdleHint(Call& call);      // more than an hour of idle income waiting, or 
 bool TowerHint(Call& call);     // a sweep left today and a cleared floor to sweep
 bool TrialHint(Call& call);     // a try left today in one of the trials
 bool HeroHint(Call& call);      // a line-up hero can be levelled, have a skill raised or a star added
+bool CallHint(Call& call);      // a free summon is due in either pool
 
 }  // namespace localserver

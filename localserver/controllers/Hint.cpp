@@ -38,6 +38,7 @@ constexpr Area kAreas[] = {
     {HintType::镇龙塔, TowerHint},
     {HintType::试炼, TrialHint},
     {HintType::武将, HeroHint},
+    {HintType::酒馆, CallHint},
 };
 
 bool Lit(Call& call, HintType type) {
