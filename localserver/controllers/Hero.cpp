@@ -14,6 +14,7 @@
 #include "localserver/Players.h"
 #include "localserver/Rewards.h"
 #include "localserver/State.h"
+#include "localserver/controllers/CommerceRules.h"
 #include "localserver/controllers/Controllers.h"
 #include "records/Enums.h"
 #include "records/UserMessages.h"
@@ -66,6 +67,9 @@ int Stones(Call& call) {
 int Souls(Call& call) {
     return KindCount(call, ItemKind::将魂);
 }
+
+// The hero level that its own achievement counts.
+constexpr int kLevelSixty = 60;
 
 void Counted(Call& call, TaskType type, int amount = 1) {
     Count(call.me(), static_cast<int>(type), amount);
@@ -240,6 +244,7 @@ Answer HeroLevelUp(Call& call, MsgHeroLevelUp& m) {
         Counted(call, TaskType::银币消耗, money);
         ++hero->level;
         ++gained;
+        if (hero->level == kLevelSixty) Counted(call, TaskType::升到60级武将);
     }
     Counted(call, TaskType::升级武将, gained);
     Refreshed(call, *hero);
@@ -340,8 +345,7 @@ Answer HeroRebron(Call& call, MsgHeroRebron& m) {
     int price = HeroSetup(call).rebronNeedDiamod;
     DBUser& user = call.user();
     if (user.diamond < price) return Refuse("元宝不足。");
-    user.diamond -= price;
-    Counted(call, TaskType::元宝消耗, price);
+    Spend(call, 1, price);
     m.items.SetEmpty();
     PayBack(call, spent, m.items);
     hero->level = 1;

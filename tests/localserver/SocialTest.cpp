@@ -390,6 +390,25 @@ TEST_F(SocialTest, OfficersRightsAreCheckedAndPushesSpareWhoAsked) {
     for (const std::string& action : Drain(*leader)) EXPECT_NE(action, "MsgKickOutGuild");
 }
 
+TEST_F(SocialTest, TheMembersAreToldWhoLeaves) {
+    options_.veteran = true;
+    Start();
+    int leaderId = 0, guildId = 0, memberId = 0;
+    auto leader = Veteran("player01", leaderId, &guildId);
+    auto member = Veteran("player02", memberId);
+    ASSERT_EQ(member->Ask(MsgDeleteGuild{}).code, 0);
+    ASSERT_EQ(member->Ask(JoinOf(guildId)).code, 1);  // filed
+    MsgAgreeGuild agree;
+    agree.targetId = memberId;
+    ASSERT_EQ(leader->Ask(agree).code, 0);
+    Drain(*leader);
+    ASSERT_EQ(member->Ask(MsgQuitGuild{}).code, 0);
+    Step(1'000);
+    auto told = NextPush<MsgGuildMsg>(*leader);
+    ASSERT_TRUE(told);
+    EXPECT_NE(told->content.str().find("退出了联盟。"), std::string::npos) << told->content.str();
+}
+
 TEST_F(SocialTest, SignInAndBossAttemptsAreCountedPerDay) {
     options_.veteran = true;
     Start();
