@@ -62,8 +62,10 @@ struct WorldBossRow {
     Ref<WorldFighter> fighter;
     int needPower{};
     Refs<scripts::DBItem> items;  // what beating it gives
+    int homeX{};                  // the cell it returns to, or a free one a few cells from it
+    int homeY{};
 };
-VELKOR_RECORD(WorldBossRow, name, fighter, needPower, items)
+VELKOR_RECORD(WorldBossRow, name, fighter, needPower, items, homeX, homeY)
 
 struct WorldSettings {
     int maxPower{};           // stamina refills up to this

@@ -230,9 +230,9 @@ void WorldSim::PlaceRandom(int kind, int boss) {
     std::uniform_int_distribution<int> d(-46, 46);
     int x = 0, y = 0;
     if (kind == 1) {
-        static constexpr int kSpots[][2] = {{36, 22}, {-30, -12}, {8, -30}, {-20, 30}, {28, -36}};
-        x = kSpots[boss % 5][0];
-        y = kSpots[boss % 5][1];
+        const auto& row = TableOf(hub_).bosses[static_cast<std::size_t>(boss)];
+        x = std::clamp(row->homeX, -50, 49);
+        y = std::clamp(row->homeY, -50, 49);
     } else {
         for (int attempt = 0; attempt < 50; ++attempt) {
             x = d(random());
@@ -253,9 +253,10 @@ void WorldSim::PlaceRandom(int kind, int boss) {
 void WorldSim::Fill() {
     const WorldTable& t = TableOf(hub_);
     bosses_.assign(t.bosses.size(), BossState{});
-    // A few monsters and an event beside the town's gates, so that a first walk finds them.
-    if (auto c = FreeCellNear(14, 2, 1)) NewMonster(c->first, c->second);
-    if (auto c = FreeCellNear(-3, -14, 1)) NewEvent(c->first, c->second);
+    // A monster and an event just outside the town's east gate, in sight of a newcomer standing in
+    // the middle of the town.
+    if (auto c = FreeCellNear(13, 3, 1)) NewMonster(c->first, c->second);
+    if (auto c = FreeCellNear(13, -3, 1)) NewEvent(c->first, c->second);
     for (int i = 0; i < static_cast<int>(t.bosses.size()); ++i) PlaceRandom(1, i);
     for (int i = 1; i < t.settings->monsterCount; ++i) PlaceRandom(2);
     for (int i = 1; i < t.settings->eventCount; ++i) PlaceRandom(3);

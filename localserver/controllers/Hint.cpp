@@ -33,6 +33,14 @@ constexpr Area kAreas[] = {
     {HintType::社交, SocialHint},
     {HintType::联盟, GuildHint},
     {HintType::装备, [](Call& call) { return EquipHint(call.state(), call.me()); }},
+    {HintType::酒馆, CallHint},
+    {HintType::征战, CampaignHint},
+    {HintType::探险, IdleHint},
+    {HintType::镇龙塔, TowerHint},
+    {HintType::试炼, TrialHint},
+    {HintType::竞技场, ArenaHint},
+    {HintType::武将, HeroHint},
+    {HintType::世界, WorldHint},
 };
 
 bool Lit(Call& call, HintType type) {

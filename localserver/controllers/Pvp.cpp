@@ -11,6 +11,7 @@
 #include "localserver/Players.h"
 #include "localserver/Rewards.h"
 #include "localserver/State.h"
+#include "localserver/controllers/Arena.h"
 #include "localserver/controllers/Controllers.h"
 #include "records/FightMessages.h"
 
@@ -44,10 +45,10 @@ Ref<DBUserHero> RobotHero(const Tables& tables, const WorldFighter& f, int id, i
 }
 
 // Seeds the arena players once: better ranks field higher levels.
-void SeedRobots(Call& call) {
-    SharedWorld& shared = Shared(call.state());
+void SeedRobots(State& state, const std::string& now) {
+    SharedWorld& shared = Shared(state);
     if (!shared.robots.empty()) return;
-    const WorldTable& t = call.state().tables().world;
+    const WorldTable& t = state.tables().world;
     const int count = t.settings->arenaRobots;
     shared.robots.SetEmpty();
     for (int i = 0; i < count; ++i) {
@@ -65,7 +66,7 @@ void SeedRobots(Call& call) {
         u->robot = 1;
         u->pvpRank = i + 1;
         u->towerLevel = std::max(1, 80 - 2 * i);
-        u->createTime = call.NowText();
+        u->createTime = now;
         u->blacks = "";
         robot->heros.SetEmpty();
         const int heroCount = std::min<int>(fromBottom < 10 ? 1 : 5, static_cast<int>(t.robotHeroes.size()));
@@ -75,8 +76,7 @@ void SeedRobots(Call& call) {
                                         ? t.robotHeroes.size() - 1 - static_cast<std::size_t>(i % 2)
                                         : static_cast<std::size_t>((i + k * 3)) % t.robotHeroes.size();
             const auto& f = t.robotHeroes[row];
-            if (auto h =
-                    RobotHero(call.state().tables(), *f, u->id * 10 + k, u->level, k + 1, fromBottom < 10))
+            if (auto h = RobotHero(state.tables(), *f, u->id * 10 + k, u->level, k + 1, fromBottom < 10))
                 robot->heros.push_back(h);
         }
         int power = 0;
@@ -129,10 +129,9 @@ Ref<DBUserPVPRecord> Record(Call& call, int attacker, int defender, int result) 
 // The first visit: a rank below everybody, the first tokens, and a history against the seeded
 // players, attacks and defences, more than one page of it.
 void FirstVisit(Call& call) {
-    SeedRobots(call);
     SavedPlayer& me = call.me();
+    GiveArenaRank(call.state(), me, call.NowText());
     SavedWorld& w = WorldOf(me);
-    if (me.user->pvpRank <= 0) me.user->pvpRank = LowestRank(call.state()) + 1;
     if (w.arenaSeeded) return;
     w.arenaSeeded = true;
     const WorldTable& t = call.state().tables().world;
@@ -249,6 +248,16 @@ Answer PVPLose(Call& call, MsgPVPLose& m) {
 }
 
 }  // namespace
+
+void GiveArenaRank(State& state, SavedPlayer& player, const std::string& now) {
+    if (!player.user || player.user->state == 1 || player.user->pvpRank > 0) return;
+    SeedRobots(state, now);
+    player.user->pvpRank = LowestRank(state) + 1;
+}
+
+bool ArenaHint(Call& call) {
+    return BagCount(call.me(), kTokenProp) > 0;
+}
 
 void AddPvpHandlers(Handlers& handlers) {
     handlers.Add(GetPVPInfo);

@@ -9,6 +9,7 @@
 #include "localserver/Rewards.h"
 #include "localserver/Social.h"
 #include "localserver/State.h"
+#include "localserver/controllers/Arena.h"
 #include "localserver/controllers/Controllers.h"
 #include "records/Enums.h"
 #include "records/UserMessages.h"
@@ -46,6 +47,7 @@ Answer Enter(Call& call, MsgEnter& m) {
     if (user.state == 0) {
         SeedServer(state);
         SeedPlayer(state, *player);
+        GiveArenaRank(state, *player, call.NowText());
     }
     m.user = OwnUser(user, m.token);
     call.Bind(account->id, user.id, m.token.str());
@@ -75,6 +77,7 @@ Answer CreateUser(Call& call, MsgCreateUser& m) {
     user.createTime = call.NowText();
     state.Renamed(call.me(), oldName);
     GiveStartingHero(state, call.me());
+    GiveArenaRank(state, call.me(), call.NowText());
     m.user = call.MyUser();
     return Ok(m);
 }

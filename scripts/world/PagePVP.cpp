@@ -91,6 +91,11 @@ void PagePVP::DrawInfo(const MsgGetPVPInfo& info) {
 void PagePVP::ClickBtnRecord() {
     UniTransform::ClearChildren(_listRecord);
     page = 0;
+    // The list opens at its top, so that the first page does not read as a drag to the bottom.
+    if (auto* scroll = _scrollViewRecord.Get<engine::ScrollView>()) {
+        scroll->StopMovement();
+        scroll->SetNormalizedPosition({scroll->NormalizedPosition().x, 1});
+    }
     UniTransform::Show(_groupRecord);
     UniTransform::ShowScale(_groupRecord.FindChild("dialog"), 0.3f);
     GetRecord();

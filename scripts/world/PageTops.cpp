@@ -138,6 +138,12 @@ void PageTops::ClickTitle(const TouchEvent& e) {
     kind = KindOfTitle(e.sender);
     page = 0;
     UniTransform::ClearChildren(_list_tops);
+    // The new ranking starts at its top; left at the bottom, the first page's arrival would read as
+    // a drag to the bottom and ask for the second at once.
+    if (auto* scroll = _scrollview_tops.Get<engine::ScrollView>()) {
+        scroll->StopMovement();
+        scroll->SetNormalizedPosition({scroll->NormalizedPosition().x, 1});
+    }
     GetData();
 }
 

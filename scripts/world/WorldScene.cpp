@@ -31,10 +31,13 @@ engine::Node Layer(engine::Node map, std::string_view name) {
 
 engine::Node BuildWorldMap() {
     engine::Node map = engine::Node::Create("map");
-    auto* ground = map.Add<engine::BoxCollider>();
-    ground->size = {MapManager::col * MapManager::gridWidth, MapManager::row * MapManager::gridHeight};
 
     engine::Node groundLayer = Layer(map, "地面");
+    // The collider under the whole ground sits with the ground, behind everything on the map, so
+    // that a pick lists what stands on a cell before the cell itself.
+    auto* ground = groundLayer.Add<engine::BoxCollider>();
+    ground->size = {MapManager::col * MapManager::gridWidth, MapManager::row * MapManager::gridHeight};
+    ground->offset = ground->size / 2.f;
     auto* tiles = groundLayer.Add<engine::TileMap>();
     for (const char* tile : kTiles)
         tiles->tiles.push_back(engine::LoadSprite(std::string("pages/MapWorld/res/") + tile));

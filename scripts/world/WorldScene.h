@@ -4,7 +4,8 @@
 // SceneWorld page.
 //
 //   map            at the world origin; cell (x, y) spans [x, x + 1) * 0.64 by [y, y + 1) * 0.64
-//     地面         the ground tiles, one picture per terrain letter
+//     地面         the ground tiles, one picture per terrain letter, and the collider under them,
+//                  picked after whatever stands on a cell
 //     标记层       "_obstruct" tiles on every blocked cell, hidden once the table is built
 //     对象层       elements and figures, at the origin without rotation or scale
 

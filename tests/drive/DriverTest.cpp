@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Build.h"
@@ -213,6 +216,33 @@ TEST_F(DriveTest, TapClicksOnceThroughTheHitTestAndLetsTimePass) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST(DriveSize, TapsLandInAnOddlyShapedDrawingArea) {
+    // A tall area: the canvas is fitted across its width with bars above and below, and taps
+    // still reach buttons away from the middle.
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    std::string error;
+    auto headless = Headless::Open(engine, error, true, 800, 1000);
+    ASSERT_TRUE(headless) << error;
+    EXPECT_EQ(engine::GetScreen().Pixels(), glm::ivec2(800, 1000));
+    Driver driver(engine, 7);
+    Node canvas = engine::Canvas::Create();
+    int left = 0, right = 0;
+    for (auto [name, at, clicks] : {std::tuple{"btnLeft", glm::vec2{-560, 300}, &left},
+                                    std::tuple{"btnRight", glm::vec2{560, -300}, &right}}) {
+        Node b = engine::build::Button(canvas, name, White(), "确定", {120, 50}, 22, {0, 0, 0, 1});
+        engine::build::Anchor(b, engine::Align::Center, at);
+        b.Get<engine::Button>()->onClick = [clicks] { ++*clicks; };
+    }
+    auto tap = [&](std::string_view line) {
+        auto a = driver.Line(line);
+        return a ? a->Line() : "<none>";
+    };
+    EXPECT_EQ(tap("tap **/btnLeft"), "ok");
+    EXPECT_EQ(tap("tap **/btnRight"), "ok");
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 1);
+}
+
 TEST_F(DriveTest, TapRefusesWhenSomethingElseWouldTakeIt) {
     int under = 0, over = 0;
     Button("btnUnder", {0, 0}, &under);
@@ -244,6 +274,46 @@ TEST_F(DriveTest, TapReachesTheWorldWhereNoCanvasTakesIt) {
     int clicks = 0;
     Button("btnMap", {-400, 0}, &clicks, {200, 200});
     EXPECT_EQ(Do("tap farm"), "error farm at (240, 360) would go to Canvas/btnMap");
+}
+
+// Writes down which world nodes each press reaches, as a map scene picks them itself.
+class WorldPresses : public engine::Component {
+public:
+    WorldPresses() { Want(engine::hook::Update); }
+    std::vector<std::vector<Node>> picks;
+
+protected:
+    void Update(float) override {
+        for (const engine::InputEvent& e : engine::Engine::Current()->Service<engine::Input>().Frame())
+            if (e.type == engine::InputEvent::Type::PointerDown)
+                picks.push_back(engine::PickWorld(engine::Camera::ScreenToWorld(e.position)));
+    }
+};
+
+TEST_F(DriveTest, TapAimsAtAWorldNodesBoxAndTakesTheOneOnTheScreen) {
+    // A ground under everything, and figures without pictures whose boxes stand above their feet.
+    Node ground = Node::Create("ground");
+    ground.Add<engine::BoxCollider>()->size = {100, 100};
+    ground.Add<engine::SortingGroup>()->SetOrder(-1000);
+    auto figure = [](glm::vec2 at) {
+        Node n = Node::Create("monster");
+        n.SetPosition({at.x, at.y, 0});
+        auto* box = n.Add<engine::BoxCollider>();
+        box->size = {0.6f, 1.2f};
+        box->offset = {0, 1};
+        return n;
+    };
+    // A part without a box of its own is pressed through its figure's box.
+    Node boss = figure({-3, 1});
+    Node::Create("rig", boss);
+    Node near = figure({2, -1});
+    figure({40, 0});  // the topmost match, but far outside the screen
+    auto* presses = ground.Add<WorldPresses>();
+    EXPECT_EQ(Do("tap **/monster"), "ok");
+    EXPECT_EQ(Do("tap **/monster/rig"), "ok");
+    ASSERT_EQ(presses->picks.size(), 2u);
+    EXPECT_EQ(presses->picks[0], (std::vector<Node>{near, ground}));
+    EXPECT_EQ(presses->picks[1], (std::vector<Node>{boss, ground}));
 }
 
 TEST_F(DriveTest, TapScrollsTheNodeIntoViewFirst) {

@@ -41,6 +41,36 @@ TEST_F(ServerTest, TheArenaOffersSeededPlayersWithLineUpsAndMoreThanAPageOfRecor
     EXPECT_EQ(AskOk(*game, MsgGetPVPInfo{})->tokenCount, info->tokenCount);
 }
 
+TEST_F(ServerTest, ANewRoleHasAnArenaRankBelowEverybodyFromItsCreation) {
+    Start();
+    // The rank comes with the role, before the arena is ever opened, one below the one before.
+    int previous = 0;
+    for (const char* name : {"陆伯言", "吕子明"}) {
+        auto client = Entered(previous ? "ranked02" : "ranked01");
+        MsgCreateUser create;
+        create.nickName = name;
+        create.sex = 1;
+        create.face = 4;
+        auto created = AskOk(*client, create);
+        ASSERT_TRUE(created && created->user);
+        EXPECT_GT(created->user->pvpRank, 30) << "below the seeded players";
+        if (previous) {
+            EXPECT_EQ(created->user->pvpRank, previous + 1);
+        }
+        previous = created->user->pvpRank;
+    }
+    // An arena visit keeps it.
+    auto again = Entered("ranked02");
+    auto info = AskOk(*again, MsgGetPVPInfo{});
+    ASSERT_TRUE(info);
+    MsgGetTops tops;
+    tops.kind = 2;
+    tops.page = 0;
+    auto board = AskOk(*again, tops);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->myRank, previous);
+}
+
 TEST_F(ServerTest, LeaderboardsPageTenRowsAndEndWithNull) {
     Start();
     auto game = WithRole("player01", "陆伯言");

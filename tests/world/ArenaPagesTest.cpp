@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Scene.h"
+#include "engine/ui/Widgets.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageAudit.h"
@@ -206,6 +207,39 @@ TEST_F(ArenaPagesTest, LeaderboardRanksMedalsAndTheEndOfTheList) {
     page->loading = true;
     page->DrawPage(end);
     EXPECT_EQ(list.ChildCount(), before);
+    EXPECT_FALSE(page->loading);
+}
+
+TEST_F(ArenaPagesTest, AnotherRankingStartsAtItsTopAndWaitsForADragBeforeItsSecondPage) {
+    PageTops* page = UniPage::Show<PageTops>(false);
+    engine.Step(1.0 / 60);
+    auto pageOf = [](int first) {
+        MsgGetTops tops;
+        tops.users.SetEmpty();
+        for (int i = 0; i < 10; ++i)
+            tops.users.push_back(Player(800001 + first + i, "夏侯子敬", first + i + 1));
+        return tops;
+    };
+    page->DrawPage(pageOf(0));
+    page->page = 1;
+    page->DrawPage(pageOf(10));
+    engine.Run(0.3);
+    engine::Node scrollNode = FindDeep(page->GetNode(), "_scrollview_tops");
+    auto* scroll = scrollNode.Get<engine::ScrollView>();
+    ASSERT_NE(scroll, nullptr);
+    // Read to the bottom of the second page, then switch to the level ranking.
+    page->loading = true;
+    scroll->SetNormalizedPosition({0, 0});
+    engine.Run(0.3);
+    TouchEvent tap;
+    tap.sender = FindDeep(page->GetNode(), "_title@1");
+    page->ClickTitle(tap);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(page->kind, 1);
+    EXPECT_EQ(page->page, 0);
+    page->DrawPage(pageOf(0));
+    for (int i = 0; i < 30; ++i) engine.Step(1.0 / 60);
+    EXPECT_EQ(page->page, 0) << "the first page of the new ranking asked for the second by itself";
     EXPECT_FALSE(page->loading);
 }
 

@@ -18,6 +18,10 @@ class Engine;
 class Renderer;
 }  // namespace engine
 
+namespace localserver {
+class LocalServer;
+}  // namespace localserver
+
 namespace platform {
 class SecretStore;
 }  // namespace platform
@@ -36,6 +40,8 @@ struct ClientOptions {
     std::string scene = "index";
     // The folder the hosted update server serves; empty: the build's packaged assets.
     std::filesystem::path serve;
+    // The build's packaged assets; empty: the folder beside the program.
+    std::filesystem::path packaged;
     // Where the client's secrets are kept: in memory, for as long as the driver runs, so that a
     // restarted client finds them again and the user's keyring is never touched.
     std::shared_ptr<platform::SecretStore> secrets;
@@ -47,8 +53,10 @@ class Headless {
 public:
     // Null, with the reason in `error`, when the renderer cannot be made. By default it draws
     // with OpenGL through SDL's offscreen video, falling back to SDL's software renderer;
-    // `software` asks for the latter (it needs no graphics libraries at all).
-    static std::unique_ptr<Headless> Open(engine::Engine& engine, std::string& error, bool software = false);
+    // `software` asks for the latter (it needs no graphics libraries at all). `width` and `height`
+    // give the drawing area in real pixels; the canvas is fitted into it as in a window of that size.
+    static std::unique_ptr<Headless> Open(engine::Engine& engine, std::string& error, bool software = false,
+                                          int width = 1280, int height = 720);
     ~Headless();
     engine::Renderer& GetRenderer() { return *renderer_; }
 
@@ -83,5 +91,9 @@ public:
 // centerServerUrl and updateUrl point at it (a --set of either wins). Otherwise the client is
 // pointed at `central` and `update`.
 std::unique_ptr<Client> OpenClient(engine::Engine& engine, const ClientOptions& options, std::string& error);
+
+// The traffic between this process and a local server that it hosts itself, for a host that keeps
+// the server apart from the client (a server that stays up while the client restarts).
+std::unique_ptr<Traffic> WatchTraffic(localserver::LocalServer& server);
 
 }  // namespace drive

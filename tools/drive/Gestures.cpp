@@ -35,6 +35,24 @@ glm::vec2 ToInput(float x, float yDown) {
     return {x, static_cast<float>(engine::GetScreen().Pixels().y) - yDown};
 }
 
+// Where a world node is pressed: the box that takes its taps, its own or its nearest ancestor's.
+Node TapBox(Node n) {
+    if (n.InCanvas()) return n;
+    for (Node p = n; p; p = p.Parent())
+        if (p.Get<engine::BoxCollider>()) return p;
+    return n;
+}
+
+// Of several world nodes that answer to a path, a press goes to one that the player can see: the
+// topmost on the screen, when the topmost of all lies outside it.
+Node OnScreen(const Path& p, Node n) {
+    if (!n || n.InCanvas() || VisiblePart(TapBox(n))) return n;
+    auto all = p.Matches();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (!it->InCanvas() && VisiblePart(TapBox(*it))) return *it;
+    return n;
+}
+
 struct KeyName {
     const char* name;
     int key;
@@ -97,7 +115,7 @@ void Driver::ScrollIntoView(Node n) {
 }
 
 Answer Driver::Aim(Node n, const std::string& what, glm::vec2& at) {
-    auto part = VisiblePart(n);
+    auto part = VisiblePart(TapBox(n));
     if (!part) return Answer::Error(what + " is outside the screen or clipped away");
     at = ToInput(part->CentreX(), part->CentreY());
     auto hits = engine_.Service<engine::EventSystem>().RaycastAll(at);
@@ -122,6 +140,7 @@ Answer Driver::Aim(Node n, const std::string& what, glm::vec2& at) {
 Answer Driver::Tap(const Path& p, double hold) {
     Node n;
     if (Answer a = Await(p, kDefaultTimeout, n); !a.ok) return a;
+    n = OnScreen(p, n);
     ScrollIntoView(n);
     glm::vec2 at;
     if (Answer a = Aim(n, p.Text(), at); !a.ok) return a;
@@ -135,6 +154,7 @@ Answer Driver::Tap(const Path& p, double hold) {
 Answer Driver::Drag(const Path& from, const Path& to) {
     Node a;
     if (Answer r = Await(from, kDefaultTimeout, a); !r.ok) return r;
+    a = OnScreen(from, a);
     ScrollIntoView(a);
     glm::vec2 start;
     if (Answer r = Aim(a, from.Text(), start); !r.ok) return r;

@@ -60,8 +60,19 @@ ScreenRect RectOnScreen(Node n) {
     }
     glm::vec2 centre = n.WorldPosition();
     glm::vec2 half{0, 0};
-    if (auto* s = n.Get<engine::SpriteRenderer>())
+    if (auto* s = n.Get<engine::SpriteRenderer>()) {
         half = s->WorldSize() * glm::abs(glm::vec2(n.Scale())) / 2.f;
+    } else if (auto* box = n.Get<engine::BoxCollider>()) {
+        // A world node that shows no picture of its own is as large as the box that takes its taps.
+        const glm::mat3 m = n.WorldMatrix();
+        glm::vec2 corners[4];
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 c =
+                box->offset + box->size * glm::vec2(i % 2 ? 0.5f : -0.5f, i / 2 ? 0.5f : -0.5f);
+            corners[i] = engine::Camera::WorldToScreen(glm::vec2(m * glm::vec3(c, 1)));
+        }
+        return FromScreenPoints(corners, 4);
+    }
     glm::vec2 pts[2] = {engine::Camera::WorldToScreen(centre - half),
                         engine::Camera::WorldToScreen(centre + half)};
     return FromScreenPoints(pts, 2);

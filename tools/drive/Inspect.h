@@ -18,8 +18,8 @@ struct ScreenRect {
     float CentreY() const { return y + h / 2; }
 };
 
-// The bounding box of the node's rectangle on the screen. A world node without one gives an
-// empty box at its position.
+// The bounding box of the node's rectangle on the screen. A world node gives its sprite's box,
+// else its collider's, else an empty box at its position.
 ScreenRect RectOnScreen(engine::Node n);
 // The text a label shows (without its tags) or a text field holds; null when the node has neither.
 std::optional<std::string> TextOf(engine::Node n);
