@@ -58,6 +58,8 @@ public:
     static constexpr double kAfterTap = 0.6;
     // How long a tap holds the pointer down.
     static constexpr double kTapHold = 0.1;
+    // How many presses "home" may make on its way back to the city.
+    static constexpr int kHomeSteps = 40;
 
     // Drives the current engine. `seed` makes the monkey's choices.
     Driver(engine::Engine& engine, std::uint64_t seed);
@@ -98,6 +100,10 @@ private:
     Answer Type(const Path& p, const std::string& text);
     Answer Key(const std::string& name);
     Answer Monkey(long long count);
+    Answer Home();
+    // Whether the city is on screen with no page above it that would take a press; otherwise,
+    // when `above` is given, what is in the way.
+    bool AtHome(std::string* above = nullptr);
 
     // Waits for the topmost match to be active and fully faded in.
     Answer Await(const Path& p, double seconds, engine::Node& out);
