@@ -99,7 +99,14 @@ private:
     Answer Drag(const Path& from, const Path& to);
     Answer Type(const Path& p, const std::string& text);
     Answer Key(const std::string& name);
+    // N seeded random actions on what is on screen: taps on controls, drags on lists, text in
+    // fields and, now and then, the back key. It never presses the quit question's OK (the back
+    // key's question), so the program never ends under it.
     Answer Monkey(long long count);
+    // The way back to the city: presses, topmost first, whatever closes, goes back, cancels,
+    // skips or confirms (never the quit question's OK), or else the back key, at most
+    // kHomeSteps times, until the city is on screen with no page above it that takes a press.
+    // The number of presses it took; an error naming what is in the way when it cannot.
     Answer Home();
     // Whether the city is on screen with no page above it that would take a press; otherwise,
     // when `above` is given, what is in the way.

@@ -35,8 +35,11 @@ std::string_view Bare(std::string_view name) {
 int WayBack(Node n) {
     std::string_view name = Bare(n.Name());
     auto starts = [&](std::string_view p) { return name.substr(0, p.size()) == p; };
-    if (starts("btnClose") || starts("btnBack") || name == "back" || starts("btnCancel") ||
-        name == "btnEventCancel")
+    // "btnBack" is matched whole: a "btnBackHero" sends a hero away, it leads nowhere.
+    // "Close" anywhere in a name closes: buttons, and the labels and backgrounds of a page that
+    // closes when tapped anywhere.
+    if (name.find("Close") != std::string_view::npos || name == "btnBack" || name == "back" ||
+        name == "btnCancel" || name == "btnEventCancel")
         return 5;
     if (starts("btnSkip") || name == "skip" || name == "btnQuit") return 4;
     if (name == "btnOK" || name == "btnSure" || name == "btnConfirm") return 3;
@@ -68,7 +71,8 @@ bool Driver::AtHome(std::string* above) {
     auto at = std::find(kids.begin(), kids.end(), city);
     for (auto it = at + 1; it < kids.end(); ++it) {
         Node page = *it;
-        if (!page.ActiveSelf() || Opacity(page) <= 0.001f) continue;
+        // A page counts even when transparent: what takes the press is in the way all the same.
+        if (!page.ActiveSelf()) continue;
         auto part = VisiblePart(page);
         if (!part) continue;
         glm::vec2 centre{part->CentreX(),
