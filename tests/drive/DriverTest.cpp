@@ -467,6 +467,16 @@ TEST_F(DriveTest, HomeClosesWhatIsAboveTheCityOrSaysWhatBlocksIt) {
     EXPECT_EQ(Do("home"), "ok {\"steps\":1}");
     EXPECT_EQ(closes, 1);
 
+    // A tip that closes when tapped anywhere on it.
+    int tips = 0;
+    Node tip = Button("PageTip", {0, 0}, &tips, {1280, 720});
+    tip.Get<engine::Button>()->onClick = [tip, &tips]() mutable {
+        ++tips;
+        tip.SetActive(false);
+    };
+    EXPECT_EQ(Do("home"), "ok {\"steps\":1}");
+    EXPECT_EQ(tips, 1);
+
     int buys = 0;
     Node trap = engine::build::Image(canvas, "PageTrap", White(), {1280, 720});
     Button("btnBuy", {0, 0}, &buys).SetParent(trap);

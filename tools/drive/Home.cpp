@@ -31,7 +31,7 @@ std::string_view Bare(std::string_view name) {
 
 // How strongly a button leads away from where the player is: closing and going back first,
 // then skipping, then confirming (a question that has only an OK), then entering the game
-// again from the login scene; 0 for any other button.
+// again from the login scene, then a page that is itself the button; 0 for any other button.
 int WayBack(Node n) {
     std::string_view name = Bare(n.Name());
     auto starts = [&](std::string_view p) { return name.substr(0, p.size()) == p; };
@@ -44,6 +44,8 @@ int WayBack(Node n) {
     if (starts("btnSkip") || name == "skip" || name == "btnQuit") return 4;
     if (name == "btnOK" || name == "btnSure" || name == "btnConfirm") return 3;
     if (name == "btnEnter" || name == "btnLogin" || name == "btnCreate") return 2;
+    // A page that takes a tap anywhere on itself (a tip) closes with it.
+    if (n.Parent() && !n.Parent().Parent() && n.Name().starts_with("Page")) return 1;
     return 0;
 }
 
