@@ -507,4 +507,52 @@ TEST(Monkey, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(a.rfind("ok {\"taps\":", 0), 0u) << a;
 }
 
+// The quit question as the game asks it: OK over most of the screen, and Cancel.
+TEST_F(DriveTest, TheMonkeyNeverConfirmsTheQuitQuestion) {
+    Node confirm = Node::CreateUI("confirm", canvas);
+    Node dialog = Node::CreateUI("dialog", confirm);
+    engine::build::Text(dialog, "text", "确定要退出游戏吗?", 22, {1, 1, 1, 1}, {400, 40});
+    int ok = 0, cancel = 0;
+    Button("btnOK", {0, 0}, &ok, {1200, 600}).SetParent(dialog);
+    Button("btnCancel", {0, 320}, &cancel, {200, 60}).SetParent(dialog);
+    EXPECT_EQ(Do("monkey 60").rfind("ok ", 0), 0u);
+    EXPECT_EQ(ok, 0);
+    EXPECT_GT(cancel, 0);
+}
+
+TEST_F(DriveTest, HomeClosesWhatIsAboveTheCityOrSaysWhatBlocksIt) {
+    Node city = Node::CreateUI("SceneCity", canvas);
+    int cityTaps = 0;
+    Button("btnHero", {0, 0}, &cityTaps).SetParent(city);
+    EXPECT_EQ(Do("home"), "ok {\"steps\":0}");
+
+    Node page = engine::build::Image(canvas, "PageHero", White(), {1280, 720});
+    int closes = 0;
+    Node close = Button("btnClose@", {500, 300}, &closes);
+    close.SetParent(page);
+    close.Get<engine::Button>()->onClick = [page, &closes]() mutable {
+        ++closes;
+        page.SetActive(false);
+    };
+    EXPECT_EQ(Do("home"), "ok {\"steps\":1}");
+    EXPECT_EQ(closes, 1);
+
+    // A tip that closes when tapped anywhere on it.
+    int tips = 0;
+    Node tip = Button("PageTip", {0, 0}, &tips, {1280, 720});
+    tip.Get<engine::Button>()->onClick = [tip, &tips]() mutable {
+        ++tips;
+        tip.SetActive(false);
+    };
+    EXPECT_EQ(Do("home"), "ok {\"steps\":1}");
+    EXPECT_EQ(tips, 1);
+
+    int buys = 0;
+    Node trap = engine::build::Image(canvas, "PageTrap", White(), {1280, 720});
+    Button("btnBuy", {0, 0}, &buys).SetParent(trap);
+    EXPECT_EQ(Do("home"), "error no way back to the city in 40 steps: PageTrap is above the city");
+    EXPECT_EQ(buys, 0);
+    EXPECT_EQ(cityTaps, 0);
+}
+
 }  // namespace

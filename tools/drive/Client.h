@@ -77,8 +77,11 @@ public:
     // The hosted server's traffic, for Driver::SetTraffic; null against a server elsewhere.
     virtual Traffic* GetTraffic() = 0;
     // Does `word` to the hosted server: "drop" closes every game and world connection, "stop"
-    // ends the server (its state is saved). The reason when it cannot; "" when done.
-    virtual std::string ControlServer(const std::string& word) = 0;
+    // ends the server (its state is saved), and "chaos" with `args` "MODE [RATE [SEED]]" makes
+    // it misbehave (MODE off, refuse, delay, drop, nonsense or mixed; RATE the chance per request,
+    // 0.2 by default; SEED the misdeeds' seed, the driver's by default). The reason when it
+    // cannot; "" when done.
+    virtual std::string ControlServer(const std::string& word, const std::string& args = {}) = 0;
 };
 
 // Builds the client into the current engine and opens its first scene. Null, with a one-line

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     driver.SetTraffic(running->GetTraffic());
     driver.SetHost([&](const drive::Command& c) {
         if (c.verb == drive::Verb::Server) {
-            std::string why = running->ControlServer(c.word);
+            std::string why = running->ControlServer(c.word, c.text);
             return why.empty() ? drive::Answer::Ok() : drive::Answer::Error(why);
         }
         // A restart: the client and its server end as a closed program would, and start again on
