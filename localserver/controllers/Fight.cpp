@@ -15,6 +15,7 @@
 #include "localserver/Rewards.h"
 #include "localserver/State.h"
 #include "localserver/controllers/Controllers.h"
+#include "localserver/controllers/Idle.h"
 #include "records/Enums.h"
 #include "records/FightMessages.h"
 
@@ -380,6 +381,11 @@ Answer GetFastFightReward(Call& call, MsgGetFastFightReward& m) {
 }
 
 }  // namespace
+
+bool IdleHint(Call& call) {
+    const Idle idle(call);
+    return idle.FastLeft() > 0 || idle.Seconds(call.Now()) > 3600;
+}
 
 void AddFightHandlers(Handlers& handlers) {
     handlers.Add(GetMapRound);

@@ -10,6 +10,7 @@
 #include "localserver/State.h"
 #include "localserver/controllers/CommerceRules.h"
 #include "localserver/controllers/Controllers.h"
+#include "localserver/controllers/Idle.h"
 #include "records/CommerceMessages.h"
 #include "records/Enums.h"
 
@@ -33,6 +34,7 @@ constexpr Area kAreas[] = {
     {HintType::社交, SocialHint},
     {HintType::联盟, GuildHint},
     {HintType::装备, [](Call& call) { return EquipHint(call.state(), call.me()); }},
+    {HintType::探险, IdleHint},
 };
 
 bool Lit(Call& call, HintType type) {
