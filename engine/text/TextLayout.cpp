@@ -7,6 +7,10 @@
 
 namespace engine {
 
+namespace {
+constexpr int kLargestTaggedSize = 160;
+}
+
 std::u32string Utf8To32(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
@@ -162,7 +166,9 @@ std::vector<TextRun> ParseRichText(std::string_view text, bool rich) {
                     (void)p;
                     if (ec == std::errc() && n > 0) {
                         flush();
-                        sizes.push_back(n);
+                        // Every size opens a font of its own, so a text from outside cannot ask
+                        // for more than a screen's worth of them.
+                        sizes.push_back(std::min(n, kLargestTaggedSize));
                     } else {
                         handled = false;
                     }

@@ -298,6 +298,8 @@ TEST(TextLayoutTest, RichTextColoursSizesAndSprites) {
     EXPECT_EQ(runs[3].sprite, 10);
     EXPECT_EQ(runs[4].text, U"<bad>") << "an unknown tag stays as text";
     EXPECT_EQ(ParseRichText("<color=#f00>x", false)[0].text, U"<color=#f00>x");
+    // Each size is a font of its own: a huge one is held to the largest a screen can show.
+    EXPECT_EQ(ParseRichText("<size=999999>x</size>", true)[0].size, 160);
 }
 
 TEST_F(UiTest, LabelPreferredSizeFollowsTextAndWrapsAtItsWidth) {
