@@ -19,6 +19,20 @@ struct Comparison {
 
 std::vector<Comparison>& Comparisons();
 
+// A figure that is no ratio of two benchmark times (processor seconds, frames, megabytes), as a
+// benchmark measured it, with what it is set beside and the reach, all as printed. A benchmark
+// reports it once; the program prints every one after the comparisons.
+struct Measured {
+    std::string figure;     // what is measured, in words
+    std::string value;      // the figure
+    std::string yardstick;  // what it stands beside, from the same run
+    std::string reach;
+    bool ok{};
+};
+
+void Report(Measured m);
+const std::vector<Measured>& Reported();
+
 struct AddComparison {
     AddComparison(Comparison c) { Comparisons().push_back(std::move(c)); }  // NOLINT
 };

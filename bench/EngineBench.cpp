@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Compare.h"
+#include "Replay.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
@@ -111,17 +112,7 @@ void BM_ReplaySdl2000(benchmark::State& state) {
         r->recording = nullptr;
         painter.SetRenderer(nullptr);
     }
-    SDL_Renderer* sdl = r->Sdl();
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-        for (const DrawBatch& b : batches) {
-            SDL_RenderSetClipRect(sdl, b.clip ? &*b.clip : nullptr);
-            SDL_RenderGeometry(sdl, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
-                               b.indices.data(), static_cast<int>(b.indices.size()));
-        }
-        if (r->Window()) SDL_RenderPresent(sdl);
-    }
+    for (auto _ : state) bench::Replay(*r, batches);
     state.counters["draw_calls"] = static_cast<double>(batches.size());
 }
 BENCHMARK(BM_ReplaySdl2000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -44,11 +44,20 @@ public:
         if (!ok) throw TableError("数据表不完整: " + (folder_ / file).string() + ": " + what);
     }
 
-    // Links each entry to its prop; only props the server can pay.
+    // Links each entry to its prop or equipment; only what the server can give.
     void Items(Refs<DBItem>& items, const char* file, const std::string& where) const {
         if (items.IsNull()) items.SetEmpty();
         for (auto& item : items) {
             Require(item != nullptr, file, where + ": an empty reward entry");
+            if (item->equipId > 0) {
+                item->equipData = t_.Equip(item->equipId);
+                Require(item->equipData != nullptr, file,
+                        where + ": no equipment " + std::to_string(item->equipId));
+                if (item->name.empty()) item->name = item->equipData->name;
+                Require(PayableEquip(*item), file,
+                        where + ": equipment " + std::to_string(item->equipId) + " cannot be given");
+                continue;
+            }
             item->propData = PropRef(item->propId);
             Require(item->propData != nullptr, file, where + ": no prop " + std::to_string(item->propId));
             if (item->name.empty()) item->name = item->propData->name;

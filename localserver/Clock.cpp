@@ -7,7 +7,7 @@
 namespace localserver {
 
 Clock::Clock(boost::asio::io_context& io, std::optional<std::int64_t> manualStart)
-    : io_(io), wake_(io), manual_(manualStart.has_value()), manualNow_(manualStart.value_or(0)) {}
+    : wake_(io), manual_(manualStart.has_value()), manualNow_(manualStart.value_or(0)) {}
 
 std::int64_t Clock::Now() const {
     if (manual_) return manualNow_;

@@ -52,7 +52,6 @@ private:
     void RunDue();
     void Arm();
 
-    boost::asio::io_context& io_;
     boost::asio::steady_timer wake_;
     bool manual_;
     std::int64_t manualNow_ = 0;

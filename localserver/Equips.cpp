@@ -6,8 +6,10 @@
 #include <limits>
 
 #include "localserver/Heroes.h"
+#include "localserver/Players.h"
 #include "localserver/Rewards.h"
 #include "localserver/State.h"
+#include "records/Enums.h"
 
 namespace localserver {
 namespace {
@@ -37,6 +39,7 @@ void Seed(State& state, SavedPlayer& player, const Refs<EquipSeed>& seeds) {
         if (!equip) continue;
         Ref<DBUserEquip> piece = MakeEquip(state, player, *equip, seed->quality, seed->star, seed->strong);
         pieces.push_back(piece);
+        Count(player, static_cast<int>(scripts::TaskType::获得装备));
         if (seed->wornBy == 0) continue;
         for (auto& hero : player.heroes) {
             if (!hero || hero->pos != seed->wornBy) continue;

@@ -101,7 +101,7 @@ int HexValue(char c) {
 }  // namespace
 
 HttpServer::HttpServer(boost::asio::io_context& io, Router router)
-    : io_(io), router_(std::move(router)), acceptor_(io) {}
+    : router_(std::move(router)), acceptor_(io) {}
 
 HttpServer::~HttpServer() {
     Shutdown();

@@ -43,7 +43,6 @@ public:
 private:
     void Accept();
 
-    boost::asio::io_context& io_;
     Router router_;
     boost::asio::ip::tcp::acceptor acceptor_;
     bool shutDown_ = false;

@@ -55,7 +55,11 @@ int TaskProgress(const SavedPlayer& player, int type) {
     if (type == static_cast<int>(TaskType::主公等级)) return player.user->level;
     if (type == static_cast<int>(TaskType::镇龙塔进度)) return player.user->towerLevel;
     const int* counter = player.counters.Find(scripts::EnumLabel<TaskType>(type));
-    return counter ? *counter : 0;
+    const int counted = counter ? *counter : 0;
+    // A save from before pieces were counted still has the pieces it owns.
+    if (type == static_cast<int>(TaskType::获得装备) && player.hero)
+        return std::max(counted, static_cast<int>(player.hero->equips.size()));
+    return counted;
 }
 
 void Count(SavedPlayer& player, int type, int amount) {

@@ -4,6 +4,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "localserver/Equips.h"
 #include "localserver/Players.h"
 #include "localserver/State.h"
 #include "records/Enums.h"
@@ -56,6 +57,11 @@ bool Payable(const scripts::DBItem& item) {
            Payable(*item.propData) && item.minCount >= 1 && item.maxCount >= 0;
 }
 
+bool PayableEquip(const scripts::DBItem& item) {
+    return item.equipId > 0 && item.propId == 0 && item.roleId == 0 && item.equipData &&
+           item.equipData->id == item.equipId && item.minCount >= 1 && item.maxCount >= 0;
+}
+
 scripts::DropItem GiveProp(State& state, SavedPlayer& player, const scripts::DBProp& prop, int count) {
     if (!Payable(prop) || count < 1) throw std::logic_error("a prop that cannot be paid: " + prop.name.str());
     scripts::DBUser& user = *player.user;
@@ -86,12 +92,23 @@ Refs<scripts::DropItem> GiveItems(State& state, SavedPlayer& player, const Refs<
     drops.SetEmpty();
     for (const auto& item : items) {
         if (!item) continue;
-        if (!Payable(*item))
+        const bool equip = PayableEquip(*item);
+        if (!equip && !Payable(*item))
             throw std::logic_error("a reward entry that cannot be paid: " + item->name.str());
         int count = item->minCount;
         if (item->maxCount > item->minCount) {
             std::uniform_int_distribution<int> draw(item->minCount, item->maxCount);
             count = draw(state.random());
+        }
+        if (equip) {
+            for (int i = 0; i < count; ++i) {
+                auto piece = MakeEquip(state, player, *item->equipData, item->quality, 1, 0);
+                Equips(state, player).push_back(piece);
+                drops.push_back(
+                    std::make_shared<scripts::DropItem>(scripts::MakeDrop(*Linked(state, *piece), 1)));
+            }
+            Count(player, static_cast<int>(scripts::TaskType::获得装备), count);
+            continue;
         }
         drops.push_back(std::make_shared<scripts::DropItem>(GiveProp(state, player, *item->propData, count)));
     }

@@ -19,12 +19,15 @@ class State;
 bool Payable(const scripts::DBProp& prop);
 // True for an entry of a payable prop with a sound count range.
 bool Payable(const scripts::DBItem& item);
+// True for an entry of an equipment template (linked in equipData) with a sound count range; each
+// one counted is a new piece of the entry's quality.
+bool PayableEquip(const scripts::DBItem& item);
 
 // Gives `count` (at least 1) of a payable `prop` and returns the drop.
 scripts::DropItem GiveProp(State& state, SavedPlayer& player, const scripts::DBProp& prop, int count);
 
 // Gives every entry, each with a count drawn from minCount to maxCount (minCount alone when
-// maxCount is not above it).
+// maxCount is not above it). An equipment entry gives that many pieces, one drop each.
 Refs<scripts::DropItem> GiveItems(State& state, SavedPlayer& player, const Refs<scripts::DBItem>& items);
 
 // Adds lord experience, raising the level while the experience covers it, up to

@@ -274,8 +274,12 @@ void AddRequest(State& state, SavedPlayer& from, SavedPlayer& to) {
 }
 
 void MakeFriends(State& state, SavedPlayer& a, SavedPlayer& b) {
-    PutLink(state, a, b.user->id, 1);
-    PutLink(state, b, a.user->id, 1);
+    // Each side gains a friend once, however the friendship came about.
+    for (auto [self, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        const DBUserFriend* was = LinkTo(*self, other->user->id);
+        if (!was || was->state != 1) Count(*self, static_cast<int>(TaskType::添加好友));
+        PutLink(state, *self, other->user->id, 1);
+    }
 }
 
 void DropLinks(SavedPlayer& a, SavedPlayer& b) {
@@ -351,6 +355,9 @@ void Admit(State& state, SavedGuild& guild, SavedPlayer& player, int job) {
     for (auto& other : Shared(state).guilds)
         if (other && other.get() != &guild && JobIn(*other, player.user->id) == 0)
             Remove(state, *other, player.user->id);
+    // Joining counts once, when the player becomes a member (an applicant is not one yet).
+    const DBGuildMember* was = MemberOf(guild, player.user->id);
+    if (job > 0 && (!was || was->job <= 0)) Count(player, static_cast<int>(TaskType::加入军团));
     if (DBGuildMember* m = MemberOf(guild, player.user->id)) {
         m->job = job;
     } else {

@@ -26,6 +26,10 @@ struct Bundle::Impl {
 
 namespace {
 
+// No entry of a bundle comes near this; a larger claim is a damaged or hostile file, as a few
+// hundred compressed bytes can claim gigabytes.
+constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t{256} << 20;
+
 std::string ZipErrorText(zip_error_t* error) {
     std::string text = zip_error_strerror(error);
     zip_error_fini(error);
@@ -96,27 +100,39 @@ std::optional<std::string> Bundle::Read(std::string_view entry) const {
         Log::Error("bundle {}: entry {} is unreadable", impl_->name, entry);
         return std::nullopt;
     }
+    if (stat.size > kMaxEntrySize) {
+        Log::Error("bundle {}: entry {} claims {} bytes, more than an entry may hold", impl_->name, entry,
+                   stat.size);
+        return std::nullopt;
+    }
     zip_file_t* file = zip_fopen_index(impl_->archive, it->second, 0);
     if (!file) {
         Log::Error("bundle {}: entry {} cannot be opened: {}", impl_->name, entry,
                    zip_strerror(impl_->archive));
         return std::nullopt;
     }
-    // The stored size may lie in a damaged file, so the buffer grows with what is really read.
+    // The stored size may lie in a damaged file, so the buffer grows with what is really read, and
+    // reading stops as soon as the entry gives more than it claims.
     std::string content;
     content.reserve(std::min<zip_uint64_t>(stat.size, 64u << 20));
     char chunk[64 * 1024];
     bool failed = false;
+    std::string reason;
     for (;;) {
         zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
         if (n < 0) {
             failed = true;
+            reason = zip_file_strerror(file);
             break;
         }
         if (n == 0) break;
+        if (content.size() + static_cast<zip_uint64_t>(n) > stat.size) {
+            failed = true;
+            reason = "size mismatch";
+            break;
+        }
         content.append(chunk, static_cast<size_t>(n));
     }
-    std::string reason = failed ? zip_file_strerror(file) : "";
     if (zip_fclose(file) != 0 && !failed) {
         failed = true;
         reason = "checksum mismatch";

@@ -189,6 +189,16 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         ++drawCalls_;
+        if (recording) {
+            DrawBatch copy;
+            copy.texture = texture;
+            copy.clip = clip_;
+            copy.copyFrom = src;
+            copy.copyTo = dst;
+            copy.flip = static_cast<SDL_RendererFlip>(flip);
+            copy.color = color;
+            recording->push_back(std::move(copy));
+        }
         return;
     }
     if (texture != batch_.texture) Flush();

@@ -50,6 +50,10 @@ Texture::Texture() {
     Live().insert(this);
 }
 
+std::size_t Texture::LiveCount() {
+    return Live().size();
+}
+
 void Texture::ForgetRenderer(SDL_Renderer* r) {
     for (Texture* t : Live())
         if (t->owner_ == r) {

@@ -48,6 +48,8 @@ public:
     SDL_Texture* Get(SDL_Renderer* r, Look look);
     // Forgets every texture made on a renderer that is going away (it frees them itself).
     static void ForgetRenderer(SDL_Renderer* r);
+    // Textures alive now, for leak checks.
+    static std::size_t LiveCount();
 
 private:
     Texture();

@@ -35,17 +35,6 @@ std::vector<std::int64_t> SignedDates(const DBUserActivity& a) {
     return dates;
 }
 
-// Days since the role was created, counting the day of creation as day 1.
-int RoleDay(Call& call) {
-    auto created = Clock::Parse(call.user().createTime);
-    if (!created) return 1;
-    return std::max(1, DayOf(call.Now()) - DayOf(*created) + 1);
-}
-
-int NoviceDay(Call& call) {
-    return std::min(5, RoleDay(call));
-}
-
 // The novice tasks' progress as the panel reads it: claimed tasks -1, others their counter.
 Text NoviceMap(Call& call) {
     SavedCommerce& c = Commerce(call);
@@ -59,12 +48,6 @@ Text NoviceMap(Call& call) {
         map[key] = taken ? -1 : TaskProgress(call.me(), task->type);
     }
     return boost::json::serialize(map);
-}
-
-bool NoviceClaimed(const Text& map, int id) {
-    auto value = boost::json::parse(map.empty() ? "{}" : map.str());
-    const auto* v = value.is_object() ? value.as_object().if_contains(std::to_string(id)) : nullptr;
-    return v && v->is_int64() && v->as_int64() == -1;
 }
 
 template <class T>
@@ -172,6 +155,11 @@ Answer GetFundInfo(Call& call, MsgGetFundInfo& m) {
     m.goods = call.state().tables().PayGoods(Table(call).fundGoodsId);
     m.fundRewards = Table(call).fundRewards;
     return Ok(m);
+}
+
+// The fund is one of the pay goods: it is bought through an order and credited with MsgPayed.
+Answer BuyFund(Call&, MsgBuyFund&) {
+    return Refuse("成长基金请在基金页面通过充值购买。");
 }
 
 Answer GetFundReward(Call& call, MsgGetFundReward& m) {
@@ -358,6 +346,7 @@ void AddActivityHandlers(Handlers& handlers) {
     handlers.Add(GetSevenInfo);
     handlers.Add(GetSevenSignReward);
     handlers.Add(GetFundInfo);
+    handlers.Add(BuyFund);
     handlers.Add(GetFundReward);
     handlers.Add(GetActivityPayInfo);
     handlers.Add(GetActivityPayReward);

@@ -12,6 +12,7 @@
 #include "localserver/Players.h"
 #include "localserver/Rewards.h"
 #include "localserver/State.h"
+#include "localserver/controllers/CommerceRules.h"
 #include "localserver/controllers/Controllers.h"
 #include "records/Enums.h"
 #include "records/UserMessages.h"
@@ -158,10 +159,8 @@ Answer CallHero(Call& call, MsgCallHero& m) {
         }
     }
     TakeTickets(call, m.kind, tickets);
-    if (price > 0) {
-        user.diamond -= price;
-        Count(call.me(), static_cast<int>(TaskType::元宝消耗), static_cast<int>(price));
-    }
+    // Ingots go through the one spending road, which the spending activity counts.
+    if (price > 0) Spend(call, 1, price);
     m.items.SetEmpty();
     for (int i = 0; i < m.count; ++i) {
         if (first && i == 0) {
@@ -190,6 +189,11 @@ Answer CallHero(Call& call, MsgCallHero& m) {
 }
 
 }  // namespace
+
+bool CallHint(Call& call) {
+    NewDay(call, *call.state().tables().Call(0));
+    return FreeDue(call, 0) || FreeDue(call, 1);
+}
 
 void AddCallHandlers(Handlers& handlers) {
     handlers.Add(GetCallInfo);

@@ -24,7 +24,6 @@ using namespace scripts;
 
 constexpr int kMonthCardDays = 30;
 constexpr int kSeasonCardDays = 90;
-constexpr int kDiamondProp = 4;
 constexpr int kHonourProp = 9;
 constexpr int kMeritProp = 10;
 constexpr int kSoulProp = 12;
@@ -200,6 +199,19 @@ bool Contains(const Text& text, int value) {
 
 void Append(Text& text, const std::string& entry) {
     text = text.empty() ? entry : text.str() + "," + entry;
+}
+
+int NoviceDay(Call& call) {
+    auto created = Clock::Parse(call.user().createTime);
+    if (!created) return 1;
+    return std::clamp(DayOf(call.Now()) - DayOf(*created) + 1, 1, 5);
+}
+
+bool NoviceClaimed(const Text& map, int id) {
+    boost::system::error_code ec;
+    auto value = boost::json::parse(map.empty() ? "{}" : map.str(), ec);
+    const auto* v = !ec && value.is_object() ? value.as_object().if_contains(std::to_string(id)) : nullptr;
+    return v && v->is_int64() && v->as_int64() == -1;
 }
 
 int DailyProgress(Call& call, int type) {
@@ -417,25 +429,63 @@ bool ModuleHint(Call& call, std::string_view module) {
     const DBUserActivity& a = *c.activity;
     if (module == "Sign") {
         int today = DayOfMonth(call.Now());
+        int signedDays = 0;
+        bool signedToday = false;
         std::string_view rest = a.签到信息;
         while (!rest.empty()) {
             std::size_t comma = rest.find(',');
-            if (auto at = Clock::Parse(rest.substr(0, comma)); at && DayOfMonth(*at) == today) return false;
+            if (auto at = Clock::Parse(rest.substr(0, comma))) {
+                ++signedDays;
+                signedToday = signedToday || DayOfMonth(*at) == today;
+            }
             rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         }
-        return true;
+        if (!signedToday) return true;
+        // A cumulative row that the days signed have reached and that is still unclaimed.
+        for (const auto& row : call.state().tables().commerce.signs)
+            if (row && row->addSign == 1 && row->day <= signedDays && !Contains(a.累计签到信息, row->day))
+                return true;
+        return false;
     }
+    const CommerceTable& t = call.state().tables().commerce;
     if (module == "Seven") return c.sevenCount < 7 && c.sevenLastDay != c.day;
     if (module == "Online") {
-        for (const auto& r : call.state().tables().commerce.onlineRewards)
+        for (const auto& r : t.onlineRewards)
             if (r->time <= a.在线时间 && !Contains(a.在线奖励信息, r->id)) return true;
+    }
+    if (module == "Fund") {
+        for (const auto& r : t.fundRewards)
+            if (r->level <= call.user().level && (r->kind == 0 || a.成长基金 == 1) &&
+                !Contains(a.成长基金信息, r->id))
+                return true;
+    }
+    auto ladder = [](const Refs<DBReward>& steps, int amount, const Text& claimed) {
+        return std::any_of(steps.begin(), steps.end(), [&](const auto& s) {
+            return s && s->value <= amount && !Contains(claimed, s->id);
+        });
+    };
+    if (module == "Pay") return ladder(t.payRewards, a.累计充值, a.累计充值奖励信息);
+    if (module == "Use") return ladder(t.useRewards, a.消费元宝, a.消费元宝奖励信息);
+    if (module == "DayPay") return a.每日充值至尊礼包 == 0 && IntList(a.每日充值礼包信息).size() >= 5;
+    if (module == "Task") {
+        const int day = NoviceDay(call);
+        bool allClaimed = true;
+        for (const auto& task : t.noviceTasks) {
+            if (!task) continue;
+            if (NoviceClaimed(a.新手任务信息, task->id)) continue;
+            allClaimed = false;
+            if (task->day <= day && TaskProgress(call.me(), task->type) >= task->count) return true;
+        }
+        return allClaimed && !t.noviceTasks.empty() && c.noviceFinal == 0;
     }
     return false;
 }
 
 bool ActivityHint(Call& call) {
-    for (std::string_view module : {"Sign", "Seven", "Online"})
-        if (ModuleHint(call, module)) return true;
+    for (const auto& activity : call.state().tables().commerce.activities)
+        if (activity && (activity->kind == 0 || activity->kind == 1) &&
+            ModuleHint(call, activity->module.str()))
+            return true;
     return false;
 }
 

@@ -36,6 +36,11 @@ List<int> IntList(const Text& text);
 bool Contains(const Text& text, int value);
 void Append(Text& text, const std::string& entry);
 
+// The novice tasks' day: days since the role was created, the day of creation being day 1, at most 5.
+int NoviceDay(Call& call);
+// Whether the novice task `id` is marked claimed (-1) in a 新手任务信息 map.
+bool NoviceClaimed(const Text& map, int id);
+
 // Progress of a task type today: the growth of its counter since the day began.
 int DailyProgress(Call& call, int type);
 // The counters as a DBUserTask; `daily` gives today's growth, otherwise the lifetime values. The
@@ -60,8 +65,8 @@ std::string OrderRefusal(Call& call, const scripts::DBPayGoods& goods);
 // state, the items; then MsgPayed is pushed to the player.
 void Credit(Call& call, SavedOrder& order, const scripts::DBPayGoods& goods);
 
-// The red dots of the commerce areas: of one activity module ("Sign", "Seven", "Online"; the others
-// have none), and of the whole activities area.
+// The red dots of the commerce areas: of one activity module (lit while it has a reward to claim now;
+// the purchase-only modules have none), and of the whole activities area.
 bool ModuleHint(Call& call, std::string_view module);
 bool ActivityHint(Call& call);
 bool TaskHint(Call& call);

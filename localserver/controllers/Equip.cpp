@@ -6,9 +6,11 @@
 #include "localserver/Equips.h"
 #include "localserver/Handlers.h"
 #include "localserver/Heroes.h"
+#include "localserver/Players.h"
 #include "localserver/Rewards.h"
 #include "localserver/State.h"
 #include "localserver/controllers/Controllers.h"
+#include "records/Enums.h"
 #include "records/UserMessages.h"
 
 namespace localserver {
@@ -86,6 +88,8 @@ std::string StrongOnce(Call& call, DBUserEquip& piece) {
     if (user.money < money) return "银币不足。";
     if (StoneCount(call.me()) < stones) return "强化石不足。";
     user.money -= money;
+    Count(call.me(), static_cast<int>(TaskType::银币消耗), money);
+    Count(call.me(), static_cast<int>(TaskType::强化装备));
     TakeProp(call.me(), kStrongStonePropId, stones);
     ++piece.strong;
     Revalue(call.state(), piece);
@@ -197,6 +201,7 @@ Answer SplitEquip(Call& call, MsgSplitEquip& m) {
                   static_cast<std::int64_t>(std::llround(spent * setup.equipSplitStoneRate / 100));
     }
     std::erase_if(Equips(state, me).vector(), [&](const auto& p) { return seen.contains(p->id); });
+    Count(me, static_cast<int>(TaskType::熔炼装备), static_cast<int>(seen.size()));
     m.items.SetEmpty();
     const auto& tables = state.tables();
     for (auto [propId, amount] : {std::pair{3, money}, std::pair{kStrongStonePropId, stones}}) {

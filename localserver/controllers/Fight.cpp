@@ -15,7 +15,6 @@
 #include "localserver/Rewards.h"
 #include "localserver/State.h"
 #include "localserver/controllers/Controllers.h"
-#include "localserver/controllers/Idle.h"
 #include "records/Enums.h"
 #include "records/FightMessages.h"
 
@@ -294,6 +293,7 @@ struct Idle {
         if (tutorial) minutes = std::max<std::int64_t>(minutes, idle.guideMinutes);
         Refs<AutoItem> items;
         items.SetEmpty();
+        if (!rate) return items;  // a chapter without an idle rate pays nothing
         auto add = [&](int propId, std::int64_t count) {
             if (count <= 0) return;
             auto item = std::make_shared<AutoItem>();
@@ -382,9 +382,21 @@ Answer GetFastFightReward(Call& call, MsgGetFastFightReward& m) {
 
 }  // namespace
 
+bool CampaignHint(Call& call) {
+    Campaign c(call);
+    for (const auto& chest : c.t.battle.campaign.chests) {
+        const std::string key = std::to_string(chest->map) + "-" + std::to_string(chest->hard) + "-" +
+                                std::to_string(chest->star);
+        if (c.StarsOf(chest->map, chest->hard) >= chest->star &&
+            std::find(c.b.chests.begin(), c.b.chests.end(), Text(key)) == c.b.chests.end())
+            return true;
+    }
+    return false;
+}
+
 bool IdleHint(Call& call) {
-    const Idle idle(call);
-    return idle.FastLeft() > 0 || idle.Seconds(call.Now()) > 3600;
+    Idle idle(call);
+    return idle.Seconds(call.Now()) > 3600 || idle.FastLeft() > 0;
 }
 
 void AddFightHandlers(Handlers& handlers) {

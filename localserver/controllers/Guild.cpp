@@ -10,7 +10,9 @@
 #include "localserver/Rewards.h"
 #include "localserver/Social.h"
 #include "localserver/State.h"
+#include "localserver/controllers/CommerceRules.h"
 #include "localserver/controllers/Controllers.h"
+#include "records/Enums.h"
 #include "records/SocialMessages.h"
 
 namespace localserver {
@@ -121,7 +123,7 @@ Answer CreateGuild(Call& call, MsgCreateGuild& m) {
     DBUser& me = call.user();
     const int price = Setup(call)->guildDiamond;
     if (me.diamond < price) return Refuse("元宝不足，创建联盟需要" + std::to_string(price) + "元宝。");
-    me.diamond -= price;
+    Spend(call, 1, price);
     SavedGuild& g = Found(call.state(), call.me(), name, m.desc.str());
     m.guildId = g.guild->id;
     return Ok(m);
@@ -220,6 +222,7 @@ Answer GuildSign(Call& call, MsgGuildSign& m) {
     SavedSocial& social = Social(call.me());
     if (social.signDay.str() == Today(call)) return Refuse("今天已经签到过了。");
     social.signDay = Today(call);
+    Count(call.me(), static_cast<int>(TaskType::军团签到次数));
     m.items = GiveItems(call.state(), call.me(), Setup(call)->guildSignItemList);
     AddGuildExp(call.state(), *g, Setup(call)->guildSignAddExp);
     AddRecord(call.state(), *g, call.user().nickName.str() + "完成了签到。");
@@ -277,6 +280,8 @@ Answer AgreeGuild(Call& call, MsgAgreeGuild& m) {
         return Filed("该玩家已经加入了其他联盟。");
     }
     if (MemberCount(*o.guild) >= o.guild->guild->maxUser) return Refuse("联盟人数已满。");
+    // The members are told before the newcomer is one of them; the newcomer gets MsgJoinGuild.
+    Tell(call, *o.guild, p->user->nickName.str() + "加入了联盟。");
     Admit(call.state(), *o.guild, *p, kMember);
     AddRecord(call.state(), *o.guild, p->user->nickName.str() + "加入了联盟。");
     MsgJoinGuild push;
@@ -306,6 +311,7 @@ Answer KickOutGuild(Call& call, MsgKickOutGuild& m) {
     const std::string name = NameOf(call, m.targetId);
     Remove(call.state(), *o.guild, m.targetId);
     AddRecord(call.state(), *o.guild, name + "被请离了联盟。");
+    Tell(call, *o.guild, name + "被请离了联盟。");
     call.Push(m.targetId, MsgKickOutGuild{});
     return Ok(m);
 }
@@ -354,6 +360,7 @@ Answer QuitGuild(Call& call, MsgQuitGuild& m) {
     const std::string name = call.user().nickName.str();
     Remove(call.state(), *g, call.user().id);
     AddRecord(call.state(), *g, name + "退出了联盟。");
+    Tell(call, *g, name + "退出了联盟。");
     call.user().guildQuitTime = call.Now();
     return Ok(m);
 }
@@ -408,6 +415,7 @@ Answer EndGuildBossFight(Call& call, MsgEndGuildBossFight& m) {
     if (!social.bossOpen) return Refuse("没有进行中的首领挑战。");
     if (m.damage < 0) return Refuse("伤害数值无效。");
     social.bossOpen = 0;
+    Count(call.me(), static_cast<int>(TaskType::军团boss));
     const int damage = std::min(m.damage, std::max(0, call.state().tables().social.maxBossDamage));
     m.damage = damage;
     m.items = GiveItems(call.state(), call.me(), Setup(call)->guildBossItemList);

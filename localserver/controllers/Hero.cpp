@@ -14,6 +14,7 @@
 #include "localserver/Players.h"
 #include "localserver/Rewards.h"
 #include "localserver/State.h"
+#include "localserver/controllers/CommerceRules.h"
 #include "localserver/controllers/Controllers.h"
 #include "records/Enums.h"
 #include "records/UserMessages.h"
@@ -66,6 +67,9 @@ int Stones(Call& call) {
 int Souls(Call& call) {
     return KindCount(call, ItemKind::将魂);
 }
+
+// The hero level that its own achievement counts.
+constexpr int kLevelSixty = 60;
 
 void Counted(Call& call, TaskType type, int amount = 1) {
     Count(call.me(), static_cast<int>(type), amount);
@@ -240,6 +244,7 @@ Answer HeroLevelUp(Call& call, MsgHeroLevelUp& m) {
         Counted(call, TaskType::银币消耗, money);
         ++hero->level;
         ++gained;
+        if (hero->level == kLevelSixty) Counted(call, TaskType::升到60级武将);
     }
     Counted(call, TaskType::升级武将, gained);
     Refreshed(call, *hero);
@@ -340,8 +345,7 @@ Answer HeroRebron(Call& call, MsgHeroRebron& m) {
     int price = HeroSetup(call).rebronNeedDiamod;
     DBUser& user = call.user();
     if (user.diamond < price) return Refuse("元宝不足。");
-    user.diamond -= price;
-    Counted(call, TaskType::元宝消耗, price);
+    Spend(call, 1, price);
     m.items.SetEmpty();
     PayBack(call, spent, m.items);
     hero->level = 1;
@@ -386,6 +390,34 @@ Answer BackHero(Call& call, MsgBackHero& m) {
 }
 
 }  // namespace
+
+// The hero page's three marks, tried on each line-up hero: a level it can pay for below the
+// player's level, one of its two active skills below its level with silver and a stone for it,
+// or enough free copies of no higher star for its next star.
+bool HeroHint(Call& call) {
+    const DBUser& user = call.user();
+    const DBSetupHero& setup = HeroSetup(call);
+    const int stones = Stones(call);
+    for (const auto& hero : call.me().heroes) {
+        if (!hero || hero->pos <= 0) continue;
+        if (hero->level < user.level && user.money >= LevelUpMoney(setup, hero->level) &&
+            user.heroExp >= LevelUpExp(setup, hero->level))
+            return true;
+        const auto levels = SkillLevels(*hero);
+        for (std::size_t i = 0; i < std::min<std::size_t>(2, levels.size()); ++i)
+            if (stones > 0 && levels[i] < hero->level && user.money >= SkillMoney(setup, levels[i]))
+                return true;
+        if (hero->star <= 5) {
+            int copies = 0;
+            for (const auto& other : call.me().heroes)
+                if (other && other != hero && other->roleId == hero->roleId && other->pos == 0 &&
+                    other->star <= hero->star)
+                    ++copies;
+            if (copies >= ListEntry(setup.heroStarNeedHeroCount.str(), hero->star - 1, 1)) return true;
+        }
+    }
+    return false;
+}
 
 void AddHeroHandlers(Handlers& handlers) {
     handlers.Add(GetHeros);

@@ -10,7 +10,6 @@
 #include "localserver/State.h"
 #include "localserver/controllers/CommerceRules.h"
 #include "localserver/controllers/Controllers.h"
-#include "localserver/controllers/Idle.h"
 #include "records/CommerceMessages.h"
 #include "records/Enums.h"
 
@@ -34,7 +33,14 @@ constexpr Area kAreas[] = {
     {HintType::社交, SocialHint},
     {HintType::联盟, GuildHint},
     {HintType::装备, [](Call& call) { return EquipHint(call.state(), call.me()); }},
+    {HintType::酒馆, CallHint},
+    {HintType::征战, CampaignHint},
     {HintType::探险, IdleHint},
+    {HintType::镇龙塔, TowerHint},
+    {HintType::试炼, TrialHint},
+    {HintType::竞技场, ArenaHint},
+    {HintType::武将, HeroHint},
+    {HintType::世界, WorldHint},
 };
 
 bool Lit(Call& call, HintType type) {

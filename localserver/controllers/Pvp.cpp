@@ -255,6 +255,10 @@ void GiveArenaRank(State& state, SavedPlayer& player, const std::string& now) {
     player.user->pvpRank = LowestRank(state) + 1;
 }
 
+bool ArenaHint(Call& call) {
+    return BagCount(call.me(), kTokenProp) > 0;
+}
+
 void AddPvpHandlers(Handlers& handlers) {
     handlers.Add(GetPVPInfo);
     handlers.Add(GetPVPRecord);

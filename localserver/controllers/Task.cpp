@@ -37,6 +37,16 @@ Answer FinishMainTask(Call& call, MsgFinishMainTask& m) {
     return Ok(m);
 }
 
+// The current main task with its progress, as the hint reply carries it.
+Answer GetMainTask(Call& call, MsgGetMainTask& m) {
+    const auto& tasks = call.state().tables().mainTasks.tasks;
+    const SavedPlayer& me = call.me();
+    int index = me.user->mainTaskIndex;
+    m.task = index >= 0 && static_cast<std::size_t>(index) < tasks.size() ? tasks[index] : nullptr;
+    m.progress = m.task ? std::min(TaskProgress(me, m.task->type), m.task->count) : 0;
+    return Ok(m);
+}
+
 const CommerceTable& Table(Call& call) {
     return call.state().tables().commerce;
 }
@@ -151,6 +161,7 @@ Answer GetActiveReward(Call& call, MsgGetActiveReward& m) {
 
 void AddTaskHandlers(Handlers& handlers) {
     handlers.Add(FinishMainTask);
+    handlers.Add(GetMainTask);
     handlers.Add(GetTasks);
     handlers.Add(FinishTask);
     handlers.Add(FinishAchievement);

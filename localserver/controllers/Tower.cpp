@@ -97,6 +97,12 @@ Answer TowerClear(Call& call, MsgTowerClear& m) {
 
 }  // namespace
 
+bool TowerHint(Call& call) {
+    const Tables& t = call.state().tables();
+    return call.user().towerLevel > 0 &&
+           BattleOf(call.state(), call.me()).towerSweeps < SweepsAllowed(t, call.user());
+}
+
 void AddTowerHandlers(Handlers& handlers) {
     handlers.Add(GetTowerInfo);
     handlers.Add(TowerStartFight);

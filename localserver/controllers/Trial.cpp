@@ -33,13 +33,19 @@ constexpr Trial kExp{FightKind::经验活动, &SavedBattle::trialExp, &DBSetupTr
 constexpr Trial kBoss{FightKind::boss活动, &SavedBattle::trialBoss, &DBSetupTrial::trialBossCount,
                       VIPFunc::神魔之巅活动次数, TaskType::boss活动};
 
+// The tries of a trial left today.
+int TriesLeft(Call& call, const Trial& trial) {
+    const Tables& t = call.state().tables();
+    const int allowed = (*t.setup.setupTrial).*trial.base + VipCount(t, call.user().vip, trial.bonus);
+    return allowed - BattleOf(call.state(), call.me()).*trial.used;
+}
+
 // Counts a try of the trial and gives the line-up; a refusal when no try is left or the line-up
 // is empty.
 std::optional<Answer> Begin(Call& call, const Trial& trial, Refs<DBUserHero>& heros) {
     const Tables& t = call.state().tables();
     SavedBattle& b = BattleOf(call.state(), call.me());
-    const int allowed = (*t.setup.setupTrial).*trial.base + VipCount(t, call.user().vip, trial.bonus);
-    if (b.*trial.used >= allowed) return Refuse("今日挑战次数已用完，明日再来吧。");
+    if (TriesLeft(call, trial) <= 0) return Refuse("今日挑战次数已用完，明日再来吧。");
     heros = Fighters(t, call.me());
     if (heros.empty()) return Refuse("阵容中没有武将，请先布阵。");
     ++(b.*trial.used);
@@ -134,6 +140,12 @@ Answer EndTrialBoss(Call& call, MsgEndTrialBoss& m) {
 }
 
 }  // namespace
+
+bool TrialHint(Call& call) {
+    for (const Trial* trial : {&kMoney, &kExp, &kBoss})
+        if (TriesLeft(call, *trial) > 0) return true;
+    return false;
+}
 
 void AddTrialHandlers(Handlers& handlers) {
     handlers.Add(GetTrialInfo);

@@ -307,6 +307,15 @@ Answer WorldLosePVP(Call& call, MsgWorldLosePVP& m) {
 
 }  // namespace
 
+bool WorldHint(Call& call) {
+    WorldSim* sim = WorldSim::Of(call.state());
+    if (!sim) return false;
+    SavedWorld& w = WorldOf(call.me());
+    if (!w.entered) return true;
+    sim->Refill(w, call.Now());
+    return w.power >= Settings(call).maxPower;
+}
+
 void AddWorldHandlers(Handlers& handlers) {
     handlers.Add(WorldUserEnter, Access::Anyone);
     handlers.Add(WorldUserMove);

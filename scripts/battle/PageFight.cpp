@@ -655,8 +655,16 @@ void PageFight::Lose() {
     }
 }
 
+// The result dialog stands alone over the battlefield: the clock, the boss panel and the wave
+// banner are the running fight's and go when it is decided.
+void PageFight::ClearHud() {
+    for (engine::Node n : {_txtTime.Parent(), _groupBoss, _groupWave, _btnSpeed, _btnPaush})
+        if (n) n.SetActive(false);
+}
+
 void PageFight::ShowLoss() {
     if (quitting) return;
+    ClearHud();
     if (FightResultCalls::Get().showLose) {
         FightResultCalls::Get().showLose(report);
         return;
@@ -700,6 +708,7 @@ void PageFight::SendEnd(int damage, int star) {
             const Ref<DBUser> old = Config::Get().me;
             if (user) Config::Get().me = user;
             UniBus::Post<BusEventType::EventUpdateMyInfo>();
+            ClearHud();
             if (!FightResultCalls::Get().showWin) {
                 UniHelper::error("没有战斗结果页");
                 After(1.0f, [this] { QuitStep(); });
@@ -776,6 +785,7 @@ void PageFight::OnWorldFightWin(const MsgWorldFightWin& msg) {
         const Ref<DBUser> old = Config::Get().me;
         if (user) Config::Get().me = user;
         UniBus::Post<BusEventType::EventUpdateMyInfo>();
+        ClearHud();
         if (FightResultCalls::Get().showWin) {
             FightResultCalls::Get().showWin(items, report, 0, old);
         } else {

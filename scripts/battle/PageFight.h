@@ -105,6 +105,7 @@ private:
     void Lose();
     void ShowWin();
     void ShowLoss();
+    void ClearHud();
     void NextWave();
     void SlowCamera(std::function<void()> cb);
     void SlowStep(std::function<void()> cb);

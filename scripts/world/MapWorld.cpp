@@ -236,7 +236,7 @@ void MapWorld::MoveToTargetAround(engine::Node target, std::function<void()> cb)
         return;
     }
     SendMove(me->data->id, *cell);
-    me->MoveTo(*cell, [this, cb = std::move(cb)](bool over) {
+    me->MoveTo(*cell, [cb = std::move(cb)](bool over) {
         if (SceneWorld::instance) SceneWorld::instance->ShowMyPos();
         PageServices::PlaySound("move");
         if (over && cb) cb();

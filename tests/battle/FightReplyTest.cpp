@@ -33,8 +33,12 @@ protected:
         FightResultCalls::Get() = {};
         FightResultCalls::Get().showWin = [this](const Refs<DropItem>& items, const DamageReport& report,
                                                  int star, const Ref<DBUser>& old) {
+            // The fight's own clock and buttons, still drawn under the result or not.
+            engine::Node fight = UniPage::GetPage<PageFight>();
+            const bool hud = fight && (fight.FindChild("timePlate").ActiveSelf() ||
+                                       fight.FindChild("_btnPaush@").ActiveSelf());
             shown.push_back(
-                {static_cast<int>(items.size()), star, old ? old->level : -1, report.heroTotalDamage});
+                {static_cast<int>(items.size()), star, old ? old->level : -1, report.heroTotalDamage, hud});
             UniBus::Post<BusEventType::EventQuitFight>();
         };
     }
@@ -59,6 +63,7 @@ protected:
     struct Shown {
         int items, star, oldLevel;
         float damage;
+        bool hud;
     };
     Lifetime life;
     std::vector<bool> ends;
@@ -87,6 +92,7 @@ TEST_F(FightReplyTest, AWonRoundReportsOnceAndHandsTheReplyOn) {
     EXPECT_EQ(shown[0].star, 3);
     EXPECT_EQ(shown[0].oldLevel, 20) << "the record from before the reply";
     EXPECT_GT(shown[0].damage, 0);
+    EXPECT_FALSE(shown[0].hud) << "the result stands alone over the battlefield";
     EXPECT_EQ(config.me->level, 21);
     EXPECT_EQ(updates, 1);
     engine.Run(1.0);

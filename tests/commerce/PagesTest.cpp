@@ -193,7 +193,7 @@ TEST_F(PagesTest, EveryActivityPanelShowsAndItsClaimsAndPurchasesPay) {
                                        std::tuple{"武将养成礼包II", "HeroGift2", "武将养成礼包II"}}) {
         engine::Node hero = ShowPanel(name, module);
         Tap(At(hero, "btnBuy"));
-        ASSERT_TRUE(Run([&] { return Saw(std::string("toast:购买的") + goods + "已领取。"); }));
+        ASSERT_TRUE(Run([&, g = std::string(goods)] { return Saw("toast:购买的" + g + "已领取。"); }));
         ASSERT_TRUE(Run([&, m = std::string(module)] {
             return UniTransform::GetImageName(At(Panel(m), "btnBuy")) ==
                    "pages/PageActivity/res/btn_hero_gift3";

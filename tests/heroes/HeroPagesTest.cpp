@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/ScriptedPages.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -31,12 +32,7 @@
 namespace scripts {
 namespace {
 
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
-
-class HeroPagesTest : public ::testing::Test {
+class HeroPagesTest : public ::testing::Test, protected page_test::PageWorld {
 protected:
     void SetUp() override {
         services.loadTemplate = [](std::string_view path, engine::Node parent) {
@@ -81,14 +77,7 @@ protected:
         return n;
     }
 
-    net_test::LogLines log;
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::Node canvas = engine::Canvas::Create();
-    UniBus bus;
     Lifetime life;
-    PageServices services;
-    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
-    Config config;
 };
 
 TEST_F(HeroPagesTest, EveryTemplateBindsEverything) {

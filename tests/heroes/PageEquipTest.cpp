@@ -8,6 +8,7 @@
 
 #include "../shell/ShellPages.h"
 #include "../shell/ShellTestSupport.h"
+#include "../support/ScriptedPages.h"
 #include "engine/platform/Preferences.h"
 #include "framework/net/Schedule.h"
 #include "framework/net/UniSocket.h"
@@ -74,8 +75,9 @@ private:
     VELKOR_BEHAVIOUR(EquipListener, EventSetHeroEquip);
 };
 
-class PageEquipTest : public shell_test::PageFixture {
+class PageEquipTest : public shell_test::PageFixture, protected page_test::ScriptedGame {
 protected:
+    PageEquipTest() : ScriptedGame(engine) {}
     void SetUp() override {
         services.socket = [this] { return connected ? socket : nullptr; };
         config.me = std::make_shared<DBUser>();
@@ -87,31 +89,17 @@ protected:
         config.setupEquip->equipStarNeedCount = "1,1,2,2,3";
         config.setupHero = std::make_shared<DBSetupHero>();
         config.setupHero->heroPieceCounts = "10,20,30,50,80";
-        socket->connect("127.0.0.1", server.Port());
-        ASSERT_TRUE(server.Accept());
-        server.SessionId();
-        ASSERT_TRUE(RunUntil([this] { return socket->State() == SocketState::Ready; }));
+        Connect();
         connected = true;
     }
     void TearDown() override { socket->Disconnect(); }
     ~PageEquipTest() override { std::filesystem::remove_all(folder); }
 
-    template <class Done>
-    bool RunUntil(Done&& done) {
-        return net_test::PollUntil([this] { engine.Step(0.05); }, done);
-    }
     template <class M>
     Ref<M> Next() {
-        Ref<M> m;
-        RunUntil([&] { return true; });
-        m = server.ReadAs<M>();
+        Ref<M> m = NextAs<M>();
         EXPECT_TRUE(m) << "expected " << M::kAction;
         return m;
-    }
-    template <class M>
-    void Answer(const M& reply) {
-        server.Reply(reply);
-        RunUntil([] { return false; });  // let the tick deliver it
     }
 
     // Opens the page with two heroes (hero 1 wears a sword) and four free pieces.
@@ -154,10 +142,6 @@ protected:
     }();
     engine::Preferences preferences{folder / "preferences.json"};
     Manager manager{preferences};
-    EngineSchedule schedule{engine};
-    CountedSpinner spinner;
-    shell_test::ScriptedServer server;
-    std::shared_ptr<UniSocket> socket = UniSocket::Create(schedule, spinner);
     bool connected = false;
 };
 

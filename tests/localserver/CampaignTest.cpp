@@ -1,7 +1,11 @@
 // The campaign: a new player's first round, rounds played in order, the day's fights and their
 // return, sweeps and star chests, with the refusals of each.
 
+#include <algorithm>
+
 #include "BattleTestSupport.h"
+#include "localserver/Players.h"
+#include "records/UserMessages.h"
 
 namespace localserver::test {
 namespace {
@@ -188,6 +192,34 @@ TEST_F(CampaignTest, SweepsNeedAWonRoundAndATicketEach) {
     EXPECT_EQ(done->ticketCount, 0);
     EXPECT_EQ(done->fightCount, 4);
     ExpectRefused(*client, sweep);
+}
+
+// The later rounds of the first chapter drop a piece of equipment, which the bag then holds and
+// the tasks count.
+TEST_F(CampaignTest, AWonRoundCanDropEquipmentThatTheBagHolds) {
+    Start();
+    auto client = Edited([](SavedPlayer& p) {
+        ChapterOneWon(p);
+        p.battle->won.vector().resize(6);
+    });
+    auto before = AskOk(*client, MsgGetUserEquip{});
+    ASSERT_TRUE(before);
+    auto won = Win(*client, 7);
+    ASSERT_TRUE(won);
+    Ref<DBUserEquip> piece;
+    for (const auto& drop : won->items)
+        if (drop->kind == 1) piece = drop->equip;
+    ASSERT_TRUE(piece) << "no equipment among the drops";
+    EXPECT_EQ(piece->equipId, 101);
+    ASSERT_TRUE(piece->equipData);
+    auto after = AskOk(*client, MsgGetUserEquip{});
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->equips.size(), before->equips.size() + 1);
+    EXPECT_TRUE(std::any_of(after->equips.begin(), after->equips.end(),
+                            [&](const auto& p) { return p->id == piece->id && p->heroId == 0; }));
+    auto save = FromJson<SaveFile>(SaveText());
+    ASSERT_TRUE(save);
+    EXPECT_EQ(TaskProgress(*save->players[0], static_cast<int>(TaskType::获得装备)), 1);
 }
 
 TEST_F(CampaignTest, AStarChestOpensOnceAtItsThreshold) {

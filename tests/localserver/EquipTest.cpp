@@ -6,6 +6,7 @@
 
 #include "TestClient.h"
 #include "localserver/Equips.h"
+#include "localserver/Players.h"
 #include "records/CommerceMessages.h"
 #include "records/UserMessages.h"
 
@@ -231,6 +232,34 @@ TEST_F(EquipTest, StrengtheningChargesTheClientsCostsAndStopsAtTheLordsLevel) {
     ExpectRefused(*client, strong);
     strong.userEquipId = 99999;
     ExpectRefused(*client, strong);
+}
+
+// Each level strengthened and each piece smelted counts for the tasks, the main task among them.
+TEST_F(EquipTest, StrengtheningAndSmeltingCountForTheTasks) {
+    Start();
+    auto client = Ready();
+    MsgStrongEquip strong;
+    strong.userEquipId = Piece(101, 1);
+    ASSERT_TRUE(AskOk(*client, strong));
+    MsgSetEquip wear;
+    wear.userHeroId = 1;
+    wear.equipIds = std::to_string(Piece(102)) + "," + std::to_string(Piece(103));
+    ASSERT_TRUE(AskOk(*client, wear));
+    MsgQuickStrongEquip quick;
+    quick.userHeroId = 1;
+    auto raised = AskOk(*client, quick);
+    ASSERT_TRUE(raised);
+    int levels = 0;
+    for (const auto& p : raised->equips) levels += p->strong;
+    MsgSplitEquip split;
+    split.ids = std::to_string(Piece(105)) + "," + std::to_string(Piece(106));
+    ASSERT_TRUE(AskOk(*client, split));
+
+    auto save = FromJson<SaveFile>(SaveText());
+    ASSERT_TRUE(save);
+    const SavedPlayer& me = PlayerIn(*save, "甘兴霸");
+    EXPECT_EQ(TaskProgress(me, static_cast<int>(TaskType::强化装备)), 1 + levels);
+    EXPECT_EQ(TaskProgress(me, static_cast<int>(TaskType::熔炼装备)), 2);
 }
 
 TEST_F(EquipTest, QuickStrengtheningRaisesTheLowestPiecesAndReturnsOnlyThose) {

@@ -98,6 +98,13 @@ TEST_F(SocialTest, TwoPlayersBecomeFriendsAndEveryAnswerCarriesTheWholeList) {
     auto theirs = AskOk(*a, MsgGetFriends{});
     ASSERT_TRUE(theirs && Link(theirs->friends, idB));
     EXPECT_EQ(Link(theirs->friends, idB)->state, 1);
+    // Both gained a friend, for their tasks.
+    auto save = FromJson<SaveFile>(SaveText());
+    ASSERT_TRUE(save);
+    for (const char* name : {"刘玄德", "孙仲谋"}) {
+        const int* added = PlayerIn(*save, name).counters.Find("添加好友");
+        EXPECT_TRUE(added && *added == 1) << name;
+    }
 
     // Blocking ends the friendship and lists the player once, as blocked; unblocking empties the list.
     MsgBlackFriend block;
@@ -388,6 +395,25 @@ TEST_F(SocialTest, OfficersRightsAreCheckedAndPushesSpareWhoAsked) {
     Step(1'000);  // pushes to one connection are spaced out
     EXPECT_TRUE(NextPush<MsgKickOutGuild>(*member));
     for (const std::string& action : Drain(*leader)) EXPECT_NE(action, "MsgKickOutGuild");
+}
+
+TEST_F(SocialTest, TheMembersAreToldWhoLeaves) {
+    options_.veteran = true;
+    Start();
+    int leaderId = 0, guildId = 0, memberId = 0;
+    auto leader = Veteran("player01", leaderId, &guildId);
+    auto member = Veteran("player02", memberId);
+    ASSERT_EQ(member->Ask(MsgDeleteGuild{}).code, 0);
+    ASSERT_EQ(member->Ask(JoinOf(guildId)).code, 1);  // filed
+    MsgAgreeGuild agree;
+    agree.targetId = memberId;
+    ASSERT_EQ(leader->Ask(agree).code, 0);
+    Drain(*leader);
+    ASSERT_EQ(member->Ask(MsgQuitGuild{}).code, 0);
+    Step(1'000);
+    auto told = NextPush<MsgGuildMsg>(*leader);
+    ASSERT_TRUE(told);
+    EXPECT_NE(told->content.str().find("退出了联盟。"), std::string::npos) << told->content.str();
 }
 
 TEST_F(SocialTest, SignInAndBossAttemptsAreCountedPerDay) {

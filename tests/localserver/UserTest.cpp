@@ -1,5 +1,7 @@
 // The "user" and "hint" controllers.
 
+#include <map>
+
 #include "TestClient.h"
 #include "records/Enums.h"
 
@@ -74,6 +76,73 @@ TEST_F(ServerTest, HintsAnswerEveryAreaAndTheMainTask) {
     MsgCheckHint bad;
     bad.type = 99;
     EXPECT_EQ(client->Ask(bad).code, 1);
+}
+
+// The dots of the areas whose state lies with the fight, tower, trial, summon and arena rules.
+TEST_F(ServerTest, HintsLightWhereThereIsSomethingToTakeOrDo) {
+    Start();
+    auto hints = [&] {
+        auto m = AskOk(*Entered("player01"), MsgCheckHint{});
+        std::map<std::string, bool> lit;
+        if (m)
+            for (const char* area : {"酒馆", "征战", "探险", "镇龙塔", "试炼", "竞技场", "武将", "世界"})
+                if (const bool* v = m->hintInfo.Find(area)) lit[area] = *v;
+        return lit;
+    };
+    WithRole("player01", "典韦");
+    auto fresh = hints();
+    EXPECT_TRUE(fresh["酒馆"]) << "the first summons are free";
+    EXPECT_TRUE(fresh["探险"]) << "quick idle rewards are left";
+    EXPECT_TRUE(fresh["试炼"]);
+    EXPECT_FALSE(fresh["征战"]);
+    EXPECT_FALSE(fresh["镇龙塔"]) << "no floor climbed, nothing to sweep";
+    EXPECT_FALSE(fresh["武将"]) << "the starting hero stands at the lord's level";
+    EXPECT_TRUE(fresh["世界"]) << "the world map waits for its first visit";
+    EXPECT_EQ(fresh.size(), 8u);
+
+    // Twelve stars on the first chapter earn its first chest; a floor climbed can be swept.
+    EditSave([](SaveFile& save) {
+        SavedPlayer& p = PlayerIn(save, "典韦");
+        for (int round = 1; round <= 4; ++round) {
+            auto won = std::make_shared<UserRound>();
+            won->hard = 0;
+            won->map = 1;
+            won->round = round;
+            won->star = 3;
+            p.battle->won.push_back(won);
+        }
+        p.user->towerLevel = 2;
+        p.user->level = 5;
+        p.user->money = p.user->heroExp = 1'000'000;
+        p.world = std::make_shared<SavedWorld>();
+        p.world->entered = true;
+        p.world->power = 100;
+    });
+    auto earned = hints();
+    EXPECT_TRUE(earned["征战"]);
+    EXPECT_TRUE(earned["镇龙塔"]);
+    EXPECT_TRUE(earned["武将"]);
+    EXPECT_TRUE(earned["世界"]) << "full stamina";
+
+    // Opened, swept and tried out for the day, the dots go dark.
+    EditSave([](SaveFile& save) {
+        SavedPlayer& p = PlayerIn(save, "典韦");
+        p.battle->chests.push_back(Text("1-0-12"));
+        p.battle->towerSweeps = 3;
+        p.battle->trialMoney = p.battle->trialExp = p.battle->trialBoss = 2;
+        p.battle->fastRewards = 3;
+        p.user->heroExp = 0;
+        p.world = std::make_shared<SavedWorld>();
+        p.world->entered = true;
+        p.world->power = 10;
+    });
+    auto spent = hints();
+    EXPECT_FALSE(spent["征战"]);
+    EXPECT_FALSE(spent["镇龙塔"]);
+    EXPECT_FALSE(spent["试炼"]);
+    EXPECT_FALSE(spent["探险"]) << "less than an hour idled and no quick reward left";
+    EXPECT_FALSE(spent["武将"]) << "no hero experience to level with";
+    EXPECT_FALSE(spent["世界"]) << "stamina still refilling";
 }
 
 TEST_F(ServerTest, MyInfoCountsWhatThePlayerHas) {

@@ -4,6 +4,8 @@
 // checks of a new alliance and the settings that a save sends.
 
 #include "SocialPages.h"
+#include "battle/PageFight.h"
+#include "battle/rules/SampleFight.h"
 #include "framework/ui/UniButton.h"
 #include "social/friend/PageFriend.h"
 #include "social/guild/PageGuild.h"
@@ -312,6 +314,46 @@ TEST_F(GuildPagesTest, ASaveSendsTheSettingsThePanelShowsAfterAReloadReplacedThe
     EXPECT_EQ(save->guild->joinNeedPower, 10000);
     EXPECT_EQ(save->guild->notify, "新公告");
     EXPECT_EQ(save->guild->des, "旧宣言");
+}
+
+// A member's news during the boss fight reloads the page behind the battlefield; it stays hidden
+// until the fight has ended, and comes back then.
+TEST_F(GuildPagesTest, NewsDuringTheBossFightLeaveThePageHiddenUntilTheFightEnds) {
+    config.me->guildId = 3;
+    PageGuild* page = Open<PageGuild>();
+    auto info = [&] {
+        MsgGetGuildInfo reply;
+        reply.guild = std::make_shared<DBGuild>();
+        reply.guild->id = 3;
+        reply.guild->name = "墨战";
+        reply.bossTotalCount = 3;
+        reply.setup = std::make_shared<DBSetupGuild>();
+        return reply;
+    };
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(info());
+    ASSERT_FLOAT_EQ(UniTransform::GetOpacity(page->GetNode()), 1);
+
+    Tap(page, "ClickBtnFight");
+    ASSERT_TRUE(Next<MsgStartGuildBossFight>());
+    MsgStartGuildBossFight start;
+    start.heros = battle::SampleLineup(1, 2, 100);
+    start.monster = battle::SampleLineup(2, 1, 200)[0];
+    Answer(start, [] { return static_cast<bool>(UniPage::GetPage<PageFight>()); });
+    ASSERT_FLOAT_EQ(UniTransform::GetOpacity(page->GetNode()), 0);
+
+    page->OnGuildMsg(MsgGuildMsg{});
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(info());
+    engine.Run(1.0);
+    EXPECT_FLOAT_EQ(UniTransform::GetOpacity(page->GetNode()), 0) << "the battlefield is still on";
+
+    UniBus::Post<BusEventType::EventQuitFight>();
+    ASSERT_TRUE(RunUntil([] { return !UniPage::GetPage<PageFight>(); }));
+    EXPECT_FLOAT_EQ(UniTransform::GetOpacity(page->GetNode()), 1);
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(info());
+    EXPECT_FLOAT_EQ(UniTransform::GetOpacity(page->GetNode()), 1);
 }
 
 }  // namespace

@@ -130,11 +130,16 @@ bool HasSetting(const ClientOptions& options, std::string_view key) {
 
 }  // namespace
 
+std::unique_ptr<Traffic> WatchTraffic(localserver::LocalServer& server) {
+    return std::make_unique<HostedTraffic>(server);
+}
+
 std::unique_ptr<Client> OpenClient(engine::Engine& engine, const ClientOptions& options, std::string& error) {
     auto client = std::make_unique<GameClient>();
     velkor::ClientOptions game;
     game.data = options.data;
     game.seed = options.seed;
+    game.packaged = options.packaged;
     game.scene = options.scene;
     // The user's settings file stays out of a run: only --set and the driver's own count.
     game.settingsFile = options.data / "settings.ini";
@@ -142,9 +147,10 @@ std::unique_ptr<Client> OpenClient(engine::Engine& engine, const ClientOptions& 
     if (central.empty()) {
         localserver::LocalServerOptions served;
         served.dataDir = options.data / "server";
-        served.updateDir = !options.serve.empty() ? options.serve
-                                                  : engine::LocateDataFolders(options.data, {}).packaged /
-                                                        std::string(engine::kPlatformName);
+        served.updateDir = !options.serve.empty()
+                               ? options.serve
+                               : engine::LocateDataFolders(options.data, options.packaged).packaged /
+                                     std::string(engine::kPlatformName);
         served.veteran = options.veteran;
         served.seed = options.seed;
         served.clockStart = engine::UtcNowMillis();

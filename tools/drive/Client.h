@@ -18,6 +18,10 @@ class Engine;
 class Renderer;
 }  // namespace engine
 
+namespace localserver {
+class LocalServer;
+}  // namespace localserver
+
 namespace platform {
 class SecretStore;
 }  // namespace platform
@@ -36,6 +40,8 @@ struct ClientOptions {
     std::string scene = "index";
     // The folder the hosted update server serves; empty: the build's packaged assets.
     std::filesystem::path serve;
+    // The build's packaged assets; empty: the folder beside the program.
+    std::filesystem::path packaged;
     // Where the client's secrets are kept: in memory, for as long as the driver runs, so that a
     // restarted client finds them again and the user's keyring is never touched.
     std::shared_ptr<platform::SecretStore> secrets;
@@ -83,5 +89,9 @@ public:
 // centerServerUrl and updateUrl point at it (a --set of either wins). Otherwise the client is
 // pointed at `central` and `update`.
 std::unique_ptr<Client> OpenClient(engine::Engine& engine, const ClientOptions& options, std::string& error);
+
+// The traffic between this process and a local server that it hosts itself, for a host that keeps
+// the server apart from the client (a server that stays up while the client restarts).
+std::unique_ptr<Traffic> WatchTraffic(localserver::LocalServer& server);
 
 }  // namespace drive

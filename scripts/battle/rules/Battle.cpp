@@ -358,7 +358,8 @@ void Battle::RunTimers() {
     for (const Timer& t : timers_)
         if (t.at <= now_) due.emplace_back(t.at, t.id);
     std::sort(due.begin(), due.end());
-    for (const auto& [at, id] : due) {
+    for (const auto& entry : due) {
+        const std::uint64_t id = entry.second;
         auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
         if (it == timers_.end()) continue;
         std::function<void()> fn = it->fn;

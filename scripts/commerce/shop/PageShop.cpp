@@ -12,12 +12,12 @@ namespace scripts {
 
 namespace {
 
-constexpr std::array<const char*, 6> kMoneyIcons = {"imgs/item/icon_money", "imgs/item/item_diamond",
-                                                    "imgs/item/ico_honor",  "imgs/item/ico_gongxian",
-                                                    "imgs/common/icon_rmb", "imgs/item/item_hero_point"};
+constexpr std::array<const char*, 6> moneyIcons = {"imgs/item/icon_money", "imgs/item/item_diamond",
+                                                   "imgs/item/ico_honor",  "imgs/item/ico_gongxian",
+                                                   "imgs/common/icon_rmb", "imgs/item/item_hero_point"};
 
 std::string MoneyIcon(int moneyKind) {
-    return moneyKind >= 0 && moneyKind < static_cast<int>(kMoneyIcons.size()) ? kMoneyIcons[moneyKind] : "";
+    return moneyKind >= 0 && moneyKind < static_cast<int>(moneyIcons.size()) ? moneyIcons[moneyKind] : "";
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ int PageShop::MaxCount(const DBShopGoods& goods, std::int64_t balance, int bough
     return static_cast<int>(std::max<std::int64_t>(1, std::min(affordable, left)));
 }
 
-int PageShop::GoodsQuality(const DBShopGoods& goods) {
+int PageShop::GetGoodsQuality(const DBShopGoods& goods) {
     const DBItem* item = goods.itemData.get();
     if (!item) return 0;
     if (item->propId > 0 && item->propData) return item->propData->quality;
@@ -36,12 +36,12 @@ int PageShop::GoodsQuality(const DBShopGoods& goods) {
     return item->quality;
 }
 
-int PageShop::GoodsKind(const DBShopGoods& goods) {
+int PageShop::GetGoodsKind(const DBShopGoods& goods) {
     const DBItem* item = goods.itemData.get();
     return item && item->propId > 0 && item->propData ? item->propData->kind : 0;
 }
 
-std::string PageShop::GoodsDesc(const DBShopGoods& goods) {
+std::string PageShop::GetGoodsDesc(const DBShopGoods& goods) {
     const DBItem* item = goods.itemData.get();
     if (!item) return "";
     if (item->propId > 0) return item->propData ? item->propData->des.str() : "";
@@ -132,7 +132,7 @@ std::int64_t PageShop::Balance(int moneyKind) const {
 std::string PageShop::HaveText(const DBShopGoods& goods) const {
     const Ref<DBUser>& me = Config::Get().me;
     std::int64_t n = 0;
-    switch (GoodsKind(goods)) {
+    switch (GetGoodsKind(goods)) {
         case 0:
             n = me ? me->exp : 0;
             break;
@@ -168,7 +168,7 @@ void PageShop::ShowGoods() {
     for (const auto& goods : shop->goodsList) {
         if (!goods || !goods->itemData) continue;
         engine::Node row = AddRow(_list_goods, _item_goods);
-        int quality = GoodsQuality(*goods);
+        int quality = GetGoodsQuality(*goods);
         engine::Node name = At(row, "bg/txt_name");
         UniTransform::SetText(name, goods->itemData->name.str());
         UniTransform::SetColor(name, std::string(Config::colors[std::clamp(quality, 0, 4)]));
@@ -198,8 +198,8 @@ void PageShop::ShowDialog() {
     engine::Node dialog = _group_buy.FindChild("dialog");
     engine::Node name = At(dialog, "txt_name");
     UniTransform::SetText(name, buyGoods->itemData->name.str());
-    UniTransform::SetColor(name, std::string(Config::colors[std::clamp(GoodsQuality(*buyGoods), 0, 4)]));
-    SetTextAt(dialog, "txt_desc", GoodsDesc(*buyGoods));
+    UniTransform::SetColor(name, std::string(Config::colors[std::clamp(GetGoodsQuality(*buyGoods), 0, 4)]));
+    SetTextAt(dialog, "txt_desc", GetGoodsDesc(*buyGoods));
     SetImageAt(dialog, "txt_price/icon", MoneyIcon(buyGoods->moneyKind));
     ShowItem(At(dialog, "item"), buyGoods->itemData);
     SetActiveAt(dialog, "txt_have", buyGoods->itemData->propId > 0);

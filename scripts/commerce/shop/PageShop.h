@@ -23,9 +23,9 @@ public:
     // its price (the full 64-bit balance), held to what is left of its limit, and at least 1.
     // Real money (moneyKind 4) and unknown kinds afford nothing, so the result is 1.
     static int MaxCount(const DBShopGoods& goods, std::int64_t balance, int bought);
-    static int GoodsQuality(const DBShopGoods& goods);
-    static int GoodsKind(const DBShopGoods& goods);
-    static std::string GoodsDesc(const DBShopGoods& goods);
+    static int GetGoodsQuality(const DBShopGoods& goods);
+    static int GetGoodsKind(const DBShopGoods& goods);
+    static std::string GetGoodsDesc(const DBShopGoods& goods);
     // "今日可购买3次 (限贵族2)" and the like.
     static std::string LimitText(const DBShopGoods& goods, int shopKind, int bought);
 

@@ -5,6 +5,7 @@
 #include <lualib.h>
 #include <openssl/evp.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -173,13 +174,16 @@ struct HotPatch::Script {
 
     // ----- what the patch may call ---------------------------------------------------------------
 
+    // A Lua error leaves a function without running destructors, so these functions raise one only
+    // while no C++ object that owns memory is alive.
+
     static int Replace(lua_State* L) {
-        std::string className = luaL_checkstring(L, 1);
-        std::string name = luaL_checkstring(L, 2);
+        const char* className = luaL_checkstring(L, 1);
+        const char* name = luaL_checkstring(L, 2);
         luaL_checktype(L, 3, LUA_TFUNCTION);
         lua_pushvalue(L, 3);
         int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-        Of(L)->pending.push_back({std::move(className), std::move(name), ref});
+        Of(L)->pending.push_back({className, name, ref});
         return 0;
     }
 
@@ -213,20 +217,29 @@ struct HotPatch::Script {
     }
 
     static int Open(lua_State* L) {
-        std::string page = luaL_checkstring(L, 1);
-        if (!UniPage::Show(page, false).Alive()) return luaL_error(L, "没有页面%s", page.c_str());
+        const char* page = luaL_checkstring(L, 1);
+        if (!UniPage::Show(page, false).Alive()) return luaL_error(L, "没有页面%s", page);
         return 0;
     }
 
     static int Send(lua_State* L) {
-        std::string action = luaL_checkstring(L, 1);
-        std::string data = luaL_optstring(L, 2, "{}");
+        const char* action = luaL_checkstring(L, 1);
+        const char* data = luaL_optstring(L, 2, "{}");
         const RecordType* type = FindMessage(action);
-        if (!type || type->action.empty()) return luaL_error(L, "没有消息%s", action.c_str());
-        JsonError error;
-        std::shared_ptr<void> message = ReadJson(*type, data, &error);
-        if (!message) return luaL_error(L, "消息%s无法读取: %s", action.c_str(), error.Message().c_str());
-        if (auto socket = GameSocket::socket()) socket->SendRecord(*type, message.get());
+        if (!type || type->action.empty()) return luaL_error(L, "没有消息%s", action);
+        bool read = false;
+        char problem[256] = "";
+        {
+            JsonError error;
+            std::shared_ptr<void> message = ReadJson(*type, data, &error);
+            read = message != nullptr;
+            if (!read) {
+                std::snprintf(problem, sizeof problem, "%s", error.Message().c_str());
+            } else if (auto socket = GameSocket::socket()) {
+                socket->SendRecord(*type, message.get());
+            }
+        }
+        if (!read) return luaL_error(L, "消息%s无法读取: %s", action, problem);
         return 0;
     }
 

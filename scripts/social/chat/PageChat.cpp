@@ -91,7 +91,7 @@ void PageChat::Start() {
     UniTransform::AddClick(
         GetNode(), [this](const TouchEvent&) { _groupEmote.SetActive(false); }, false);
     UniTransform::AddClick(
-        _groupSimple, [this](const TouchEvent&) { Expand(); }, false);
+        _groupSimple, [this](const TouchEvent&) { ClickGroupSimple(); }, false);
     UniTransform::AddClick(
         _groupDetail.FindChild("bg"), [this](const TouchEvent&) { Collapse(); }, true);
     dialog.SetPosition({-UniHelper::GetScreenWidth() / 2 - 400, 0, 0});
@@ -220,7 +220,7 @@ void PageChat::AddMessage(engine::Node scroll, const MsgChat& chat, int lineKind
     Append(scroll, row);
 }
 
-void PageChat::Expand() {
+void PageChat::ClickGroupSimple() {
     UniTransform::Show(_groupDetail);
     UniTransform::Hide(_groupSimple);
     const float w = UniHelper::GetScreenWidth();
@@ -299,7 +299,7 @@ void PageChat::EventChatUser(const Ref<DBUser>& user, bool showPanel) {
     if (_groupSimple.ActiveSelf() && showPanel) {
         // Taken before expanding brings the page to the front.
         if (siblingIndex < 0) siblingIndex = GetNode().SiblingIndex();
-        Expand();
+        ClickGroupSimple();
     }
     chatUser = user;
     SetPlaceholder("正与" + social::OneLine(user->nickName.str()) + "聊天...");

@@ -56,7 +56,7 @@ private:
     engine::Node Tab(int i) const;
     void SelectTab(int i);
     void RefreshHint();
-    void Expand();
+    void ClickGroupSimple();
     void Collapse();
     void AddTalk(engine::Node scroll, const MsgChat& chat, int lineKind);
     void AddMessage(engine::Node scroll, const MsgChat& chat, int lineKind, bool ticker);

@@ -96,7 +96,7 @@ void PageGuild::ShowInfo(const MsgGetGuildInfo& reply) {
     _hintActivity.SetActive(reply.bossFightCount < reply.bossTotalCount);
     setup = reply.setup;
     if (reply.guild) ShowGuild(reply.guild, reply.guildUsers, reply.records);
-    Show();
+    if (!fighting) Show();
 }
 
 void PageGuild::ShowGuild(const Ref<DBGuild>& record, const Refs<DBGuildMember>& users,
@@ -418,12 +418,14 @@ void PageGuild::ClickBtnFight() {
                 }
                 fight->InitGuildBoss(reply);
                 Hide();
+                fighting = true;
             });
         },
         options);
 }
 
 void PageGuild::EventEndFight(bool) {
+    fighting = false;
     UniTransform::SetOpacity(GetNode(), 1);
     Reload();
 }

@@ -39,6 +39,9 @@ private:
     Ref<DBGuild> guild;
     Ref<DBSetupGuild> setup;
     Ref<DBGuildMember> viewUser;
+    // Hidden behind a boss fight: a reload (a member's news) redraws the page but leaves it hidden
+    // until the fight has ended.
+    bool fighting = false;
     int job = 0;
     int myJob = 0;
     // What the settings panel shows.

@@ -1,0 +1,208 @@
+#pragma once
+// What the feature page tests share: a game server scripted by the test on a real loopback
+// connection to the client's socket (`ScriptedGame`), and a page fixture around it with an engine
+// on a stepped clock, the packed templates and pictures, a player, taps by handler name, toasts and
+// screenshots (`ScriptedPageFixture`). A feature's own fixture adds its tuning records.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "../framework/LoopbackPeers.h"
+#include "../framework/NetTestSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Scene.h"
+#include "framework/assets/UniAsset.h"
+#include "framework/bus/UniBus.h"
+#include "framework/net/Schedule.h"
+#include "framework/net/UniSocket.h"
+#include "framework/ui/PageAudit.h"
+#include "framework/ui/PageServices.h"
+#include "framework/ui/UniPage.h"
+#include "framework/ui/UniTransform.h"
+#include "records/Records.h"
+#include "shell/Config.h"
+
+namespace scripts::page_test {
+
+// The packed bundles beside the test program's folder.
+inline std::filesystem::path PackedAssets() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
+}
+
+// The scripted server and the client's socket to it. The client runs only while the engine steps,
+// so every wait here steps the engine of the fixture it is part of.
+class ScriptedGame {
+protected:
+    explicit ScriptedGame(engine::Engine& e) : engine_(e), schedule{e} {}
+
+    // Connects the socket and runs until the session is ready.
+    void Connect() {
+        socket->connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(server.Accept());
+        server.SessionId();
+        ASSERT_TRUE(RunUntil([this] { return socket->State() == SocketState::Ready; }));
+    }
+
+    template <class Done>
+    bool RunUntil(Done&& done) {
+        return net_test::PollUntil([this] { engine_.Step(0.05); }, done);
+    }
+    // The next request of class M, read while the client runs; requests of other classes before
+    // it stay unanswered. Null when none comes.
+    template <class M>
+    Ref<M> NextOf() {
+        return ReadWhileRunning<M>([this]() -> Ref<M> {
+            for (;;) {
+                Ref<SocketMessage> any = server.Read();
+                if (!any) return nullptr;
+                if (any->action.str() == M::kAction) return FromJson<M>(any->data.str());
+            }
+        });
+    }
+    // The next request read as M while the client runs; null when another one came or none.
+    template <class M>
+    Ref<M> NextAs() {
+        return ReadWhileRunning<M>([this] { return server.ReadAs<M>(); });
+    }
+    // Answers the request that is out and runs until the page has taken the answer.
+    template <class M>
+    void Answer(const M& reply) {
+        Answer(reply, [this] { return socket->PendingCount() == 0; });
+    }
+    // The same, running until `taken` says the page has taken it.
+    template <class M, class Taken>
+    void Answer(const M& reply, Taken&& taken) {
+        server.Reply(reply);
+        EXPECT_TRUE(RunUntil(taken)) << M::kAction;
+        engine_.Run(0.5);
+    }
+    template <class M>
+    void Refuse() {
+        server.Refuse<M>("不行");
+        EXPECT_TRUE(RunUntil([this] { return socket->PendingCount() == 0; })) << M::kAction;
+        engine_.Run(0.5);
+    }
+
+private:
+    template <class M, class Read>
+    Ref<M> ReadWhileRunning(Read&& read) {
+        Ref<M> m;
+        std::atomic<bool> done = false;
+        std::thread reader([&] {
+            m = read();
+            done = true;
+        });
+        while (!done) engine_.Step(0.05);
+        reader.join();
+        return m;
+    }
+
+    engine::Engine& engine_;
+
+protected:
+    EngineSchedule schedule;
+    CountedSpinner spinner;
+    net_test::ScriptedServer server;
+    std::shared_ptr<UniSocket> socket = UniSocket::Create(schedule, spinner);
+};
+
+// The engine and page services come first, so that the scripted game can step that engine.
+struct PageWorld {
+    net_test::LogLines log;
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    engine::Node canvas = engine::Canvas::Create();
+    UniBus bus;
+    PageServices services;
+    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
+    Config config;
+};
+
+class ScriptedPageFixture : public ::testing::Test, protected PageWorld, protected ScriptedGame {
+protected:
+    ScriptedPageFixture() : ScriptedGame(engine) {}
+
+    void SetUp() override {
+        services.loadTemplate = [](std::string_view path, engine::Node parent) {
+            return UniAsset::LoadPrefab(path, parent);
+        };
+        services.socket = [this] { return socket; };
+        config.me = std::make_shared<DBUser>();
+        config.me->id = 7;
+        config.me->level = 20;
+        config.me->nickName = "曹孟德";
+        config.me->guideIndex = 40;
+        config.setup = std::make_shared<DBSetup>();
+        Connect();
+    }
+    void TearDown() override { socket->Disconnect(); }
+
+    template <class T>
+    void Tap(T* page, const char* handler, engine::Node sender = {}) {
+        const auto* click = page->GetClass().FindClick(handler);
+        ASSERT_NE(click, nullptr) << handler;
+        TouchEvent e;
+        e.sender = sender;
+        click->call(*page, e);
+    }
+    template <class T>
+    T* Open() {
+        T* page = UniPage::Show<T>(true);
+        EXPECT_NE(page, nullptr);
+        engine.Step(1.0 / 60);
+        return page;
+    }
+    static void ExpectAudited(const UniPage& page) {
+        const auto faults = AuditPage(page);
+        EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
+    }
+    static std::string Text(engine::Node page, std::string_view path) {
+        return UniTransform::GetText(page.Find(path));
+    }
+    // The texts of the toasts on screen, oldest first.
+    std::vector<std::string> Toasts() const {
+        std::vector<std::string> texts;
+        for (engine::Node n : canvas.Children())
+            if (n.Name() == "toast") texts.push_back(UniTransform::GetText(n.Find("bg/txt")));
+        return texts;
+    }
+    std::string LastToast() const {
+        auto t = Toasts();
+        return t.empty() ? "" : t.back();
+    }
+    // With VELKOR_SHOTS set to a folder, draws the screen there as `name`.
+    void Shot(const char* name) {
+        const char* folder = std::getenv("VELKOR_SHOTS");
+        if (folder == nullptr) return;
+        if (!renderer) {
+            renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
+                                                   static_cast<int>(engine::Screen::kCanvasHeight));
+            ASSERT_TRUE(renderer);
+            renderer->SyncSize(engine.Service<engine::Screen>());
+            engine.Service<engine::Painter>().SetRenderer(renderer.get());
+        }
+        auto& painter = engine.Service<engine::Painter>();
+        const std::string file = (std::filesystem::path(folder) / name).string();
+        painter.RequestShot(file);
+        painter.Invalidate();
+        painter.DrawIfNeeded();
+        EXPECT_TRUE(std::filesystem::exists(file));
+    }
+
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+}  // namespace scripts::page_test
