@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <thread>
 
 #include "Compare.h"
@@ -23,6 +25,8 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Scene.h"
 #include "framework/bus/UniBus.h"
+#include "framework/net/UniSocket.h"
+#include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
 #include "tools/drive/Client.h"
 
@@ -119,9 +123,17 @@ struct Opening {
     bool byItself{};  // showed itself with its reply; else its caller shows it, with arguments
 };
 
+// Whether a request waits for its reply on the game connection.
+bool Waiting() {
+    std::shared_ptr<scripts::UniSocket> socket = scripts::PageServices::Socket();
+    return socket && socket->PendingCount() > 0;
+}
+
 // Opens every page over the city as the game does (transparent, until it shows itself with its
-// reply), counting frames and the main thread's processor time until it is shown. A page that
-// only its caller shows, after handing it arguments, is opened visible instead.
+// reply). What counts are the frames of its own and their processor time on the main thread: a
+// frame that begins and ends with a request waiting only waits for the reply to be taken in (the
+// server's time and the connection's 0.1 s tick), and is left out. A page that only its caller
+// shows, after handing it arguments, is opened visible instead.
 std::vector<Opening> OpenEveryPage(Session& s, bool draw) {
     std::vector<Opening> out;
     for (const std::string& name : PageNames()) {
@@ -130,15 +142,20 @@ std::vector<Opening> OpenEveryPage(Session& s, bool draw) {
         Opening o{name};
         double start = ThreadSeconds();
         engine::Node page = scripts::UniPage::Show(name, true);
-        while (page.Alive() && o.frames < 30) {
+        o.cpu = ThreadSeconds() - start;
+        for (int frame = 0; page.Alive() && frame < 60; ++frame) {
+            const bool waited = Waiting();
+            start = ThreadSeconds();
             s.Frame(draw);
-            ++o.frames;
+            if (!waited || !Waiting()) {
+                ++o.frames;
+                o.cpu += ThreadSeconds() - start;
+            }
             if (auto* p = page.Get<scripts::UniPage>(); p && !p->Opening()) {
                 o.byItself = true;
                 break;
             }
         }
-        o.cpu = ThreadSeconds() - start;
         if (!o.byItself) {
             s.CloseNew(before);
             start = ThreadSeconds();
@@ -168,35 +185,55 @@ void BM_OpenEveryPage(benchmark::State& state) {
         state.SkipWithError("the city did not come up");
         return;
     }
-    std::vector<Opening> all;
-    for (auto _ : state) all = OpenEveryPage(*s, true);
-    if (all.empty()) {
+    // The client's own work first (nothing drawn: on a desktop the graphics card rasterises),
+    // then the same with every frame rasterised by SDL's software renderer on this processor.
+    std::vector<Opening> all, drawn;
+    for (auto _ : state) {
+        all = OpenEveryPage(*s, false);
+        drawn = OpenEveryPage(*s, true);
+    }
+    if (all.empty() || drawn.empty()) {
         state.SkipWithError("no page opened");
         return;
     }
     cycled = SelfShowing(all);
-    auto byFrames = all, byCpu = all;
-    std::ranges::stable_sort(byFrames, {}, &Opening::frames);
-    std::ranges::stable_sort(byCpu, {}, &Opening::cpu);
-    const Opening& worstFrames = byFrames.back();
-    const Opening& worstCpu = byCpu.back();
-    const int medianFrames = byFrames[byFrames.size() / 2].frames;
-    const double medianCpu = byCpu[byCpu.size() / 2].cpu;
+    struct Figures {
+        Opening worstFrames, worstCpu;
+        int medianFrames{};
+        double medianCpu{};
+    };
+    auto figures = [](std::vector<Opening> list) {
+        Figures f;
+        std::ranges::stable_sort(list, {}, &Opening::frames);
+        f.worstFrames = list.back();
+        f.medianFrames = list[list.size() / 2].frames;
+        std::ranges::stable_sort(list, {}, &Opening::cpu);
+        f.worstCpu = list.back();
+        f.medianCpu = list[list.size() / 2].cpu;
+        for (const Opening& o : list)
+            if (o.cpu > 0.033 || o.frames > 2)
+                engine::Log::Warn("bench: {} takes {} frames and {:.1f} ms to show", o.page, o.frames,
+                                  o.cpu * 1e3);
+        return f;
+    };
+    const Figures own = figures(all), raster = figures(drawn);
     state.counters["pages"] = static_cast<double>(all.size());
     state.counters["self_showing"] = static_cast<double>(cycled.size());
     const std::string pages = fmt::format("{} pages ({} with a reply)", all.size(), cycled.size());
     Report({"opening a page whose reply has arrived: frames until shown",
-            fmt::format("worst {} {}, median {}", worstFrames.frames, worstFrames.page, medianFrames), pages,
-            "<= 2 frames", worstFrames.frames <= 2});
+            fmt::format("worst {} {}, median {}", own.worstFrames.frames, own.worstFrames.page,
+                        own.medianFrames),
+            pages, "<= 2 frames", own.worstFrames.frames <= 2});
     Report({"opening a page whose reply has arrived: processor time",
-            fmt::format("worst {:.1f} ms {}, median {:.1f} ms", worstCpu.cpu * 1e3, worstCpu.page,
-                        medianCpu * 1e3),
+            fmt::format("worst {:.1f} ms {}, median {:.1f} ms", own.worstCpu.cpu * 1e3, own.worstCpu.page,
+                        own.medianCpu * 1e3),
             cityFrameMs > 0 ? fmt::format("a city frame {:.1f} ms", cityFrameMs) : pages, "<= 33 ms",
-            worstCpu.cpu <= 0.033});
-    for (const Opening& o : byCpu)
-        if (o.cpu > 0.033 || o.frames > 2)
-            engine::Log::Warn("bench: {} takes {} frames and {:.1f} ms to show", o.page, o.frames,
-                              o.cpu * 1e3);
+            own.worstCpu.cpu <= 0.033});
+    Report({"the same, rasterised by SDL's software renderer",
+            fmt::format("worst {:.1f} ms {}, median {:.1f} ms", raster.worstCpu.cpu * 1e3,
+                        raster.worstCpu.page, raster.medianCpu * 1e3),
+            cityFrameMs > 0 ? fmt::format("a city frame {:.1f} ms", cityFrameMs) : pages, "<= 33 ms",
+            raster.worstCpu.cpu <= 0.033});
 }
 
 // ---- a still page ----------------------------------------------------------------------------
@@ -223,8 +260,14 @@ Share Paced(Session& s, double seconds) {
     return {painter.FramesDrawn() - drawn, (ThreadSeconds() - cpu) / wall};
 }
 
-// The page that stands still: the bag, the first of these that opens with its reply.
-const char* const kStillPages[] = {"PageBag", "PageMail", "PageTask", "PageSetting"};
+// Frames drawn over one second of stepped frames once the page has settled.
+long long DrawnOverASecond(Session& s) {
+    auto& painter = s.GetEngine().Service<engine::Painter>();
+    for (int i = 0; i < 120; ++i) s.Frame(true);
+    const long long drawn = painter.FramesDrawn();
+    for (int i = 0; i < 60; ++i) s.Frame(true);
+    return painter.FramesDrawn() - drawn;
+}
 
 void BM_StillPage(benchmark::State& state) {
     Session* s = Session::Get();
@@ -232,28 +275,38 @@ void BM_StillPage(benchmark::State& state) {
         state.SkipWithError("the city did not come up");
         return;
     }
+    if (cycled.empty()) cycled = SelfShowing(OpenEveryPage(*s, false));
     Share city, still;
     std::string used;
+    int drawless = 0;
     for (auto _ : state) {
         city = Paced(*s, 3);
-        for (const char* name : kStillPages) {
-            engine::Node page = scripts::UniPage::Show(name, true);
-            for (int i = 0; i < 180 && page.Alive(); ++i) s->Frame(true);  // shown and settled
-            if (auto* p = page.Get<scripts::UniPage>(); p && !p->Opening()) {
+        // The stillest page over the city, the first of equals, is the one measured.
+        long long fewest = -1;
+        for (const std::string& name : cycled) {
+            if (!s->City()) break;
+            const auto before = Session::CanvasChildren();
+            scripts::UniPage::Show(name, true);
+            const long long drawn = DrawnOverASecond(*s);
+            if (drawn == 0) ++drawless;
+            if (fewest < 0 || drawn < fewest) {
+                fewest = drawn;
                 used = name;
-                still = Paced(*s, 3);
-                break;
             }
-            scripts::UniTransform::Free(page, 0, 0);
+            s->CloseNew(before);
         }
+        if (used.empty() || !s->City()) break;
+        scripts::UniPage::Show(used, true);
+        DrawnOverASecond(*s);
+        still = Paced(*s, 3);
     }
     if (used.empty()) {
-        state.SkipWithError("no still page opened");
+        state.SkipWithError("no page opened");
         return;
     }
     state.counters["frames_drawn"] = static_cast<double>(still.frames);
     state.counters["core_pct"] = still.core * 100;
-    Report({"a page on which nothing moves, over 3 s: " + used,
+    Report({fmt::format("a still page over 3 s: {} ({} of {} draw nothing)", used, drawless, cycled.size()),
             fmt::format("{} frames, {:.1f} % of a core", still.frames, still.core * 100),
             fmt::format("city: {} frames, {:.1f} %", city.frames, city.core * 100), "0 frames, <= 2 %",
             still.frames == 0 && still.core <= 0.02});
@@ -262,15 +315,44 @@ void BM_StillPage(benchmark::State& state) {
 // ---- rounds of opening and closing pages -----------------------------------------------------
 
 struct Counts {
-    long long nodes{}, timers{}, receivers{}, textures{}, heap{};
+    long long nodes{}, timers{}, receivers{}, textures{}, heap{}, process{};
 };
 
+// Bytes in use in the main thread's heap (glibc's main arena), from malloc_info: the hosted
+// server's thread and the connections' threads allocate in arenas of their own.
+long long MainArenaInUse() {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (!out) return -1;
+    malloc_info(0, out);
+    std::fclose(out);
+    const std::string xml(text, size);
+    std::free(text);
+    const size_t begin = xml.find("<heap nr=\"0\">"), end = xml.find("</heap>", begin);
+    if (begin == std::string::npos || end == std::string::npos) return -1;
+    const std::string heap = xml.substr(begin, end - begin);
+    auto number = [&](const std::string& tag) -> long long {
+        const size_t at = heap.find(tag);
+        if (at == std::string::npos) return 0;
+        const size_t quote = heap.find("size=\"", at);
+        return quote == std::string::npos ? 0 : std::atoll(heap.c_str() + quote + 6);
+    };
+    return number("<system type=\"current\"") - number("<total type=\"fast\"") -
+           number("<total type=\"rest\"");
+}
+
+// Counted once the game's own collection has run: a closed page's pictures are let go by the
+// nodes that drew them at the end of the frame, after the page's collection.
 Counts Count(Session& s) {
+    scripts::PageServices::CollectMemory();
     const struct mallinfo2 heap = ::mallinfo2();
     return {static_cast<long long>(s.GetEngine().GetWorld().LiveNodes()),
             static_cast<long long>(s.GetEngine().GetTimers().Count()),
             static_cast<long long>(scripts::UniBus::Count()),
-            static_cast<long long>(engine::Texture::LiveCount()), static_cast<long long>(heap.uordblks)};
+            static_cast<long long>(engine::Texture::LiveCount()),
+            MainArenaInUse(),
+            static_cast<long long>(heap.uordblks)};
 }
 
 // One round: a page opened as the game opens it, shown with its reply, and closed.
@@ -295,13 +377,34 @@ void BM_PageRounds(benchmark::State& state) {
         state.SkipWithError("no page shows itself");
         return;
     }
+    // The city's chat panel keeps the last rows of what the server's residents say, and would
+    // grow with the time the rounds take; it is closed for them.
+    scripts::UniTransform::Free(Session::Canvas().FindChild("PageChat"), 0, 0);
+    for (int i = 0; i < 3; ++i) s->Frame(false);
     constexpr int kRounds = 1000;
     Counts before, after;
     for (auto _ : state) {
-        for (const std::string& name : cycled) Round(*s, name);  // what is made once is made now
+        // What is made once is made now: the pictures and templates, and the caches that fill up to
+        // their bound (a few hundred rounds of heap).
+        for (int i = 0; i < 300; ++i) Round(*s, cycled[static_cast<size_t>(i) % cycled.size()]);
         for (int i = 0; i < 60; ++i) s->Frame(false);
         before = Count(*s);
-        for (int i = 0; i < kRounds; ++i) Round(*s, cycled[static_cast<size_t>(i) % cycled.size()]);
+        std::map<std::string, Counts> grown;  // what each page's rounds left behind, to name it
+        for (int i = 0; i < kRounds; ++i) {
+            const std::string& name = cycled[static_cast<size_t>(i) % cycled.size()];
+            const Counts was = Count(*s);
+            Round(*s, name);
+            const Counts now = Count(*s);
+            Counts& g = grown[name];
+            g.nodes += now.nodes - was.nodes;
+            g.textures += now.textures - was.textures;
+            g.timers += now.timers - was.timers;
+            g.receivers += now.receivers - was.receivers;
+        }
+        for (const auto& [name, g] : grown)
+            if (g.nodes > 0 || g.textures > 0 || g.timers > 0 || g.receivers > 0)
+                engine::Log::Warn("bench: rounds of {} left {} nodes, {} timers, {} receivers, {} textures",
+                                  name, g.nodes, g.timers, g.receivers, g.textures);
         for (int i = 0; i < 60; ++i) s->Frame(false);
         after = Count(*s);
     }
@@ -310,9 +413,10 @@ void BM_PageRounds(benchmark::State& state) {
     // The allocator's own bookkeeping moves by a few kilobytes either way.
     const bool heapFlat = after.heap - before.heap <= 64 * 1024;
     Report({fmt::format("{} rounds of opening and closing {} pages", kRounds, cycled.size()),
-            fmt::format("{}/{}/{}/{} nodes/timers/receivers/textures, heap {:+} KB", after.nodes,
-                        after.timers, after.receivers, after.textures, (after.heap - before.heap) / 1024),
-            fmt::format("before {}/{}/{}/{}, heap {} KB", before.nodes, before.timers, before.receivers,
+            fmt::format("{}/{}/{}/{} nodes/timers/receivers/textures, main heap {:+} KB, process {:+} KB",
+                        after.nodes, after.timers, after.receivers, after.textures,
+                        (after.heap - before.heap) / 1024, (after.process - before.process) / 1024),
+            fmt::format("before {}/{}/{}/{}, main heap {} KB", before.nodes, before.timers, before.receivers,
                         before.textures, before.heap / 1024),
             "no growth (heap 64 KB)", flat && heapFlat});
 }
@@ -321,7 +425,11 @@ void BM_PageRounds(benchmark::State& state) {
 
 // Runs this program as a probe and reads the kilobytes it prints last.
 long Probe(std::string_view what) {
-    const std::string command = fmt::format("/proc/self/exe {} {} 2>/dev/null", kProbeFlag, what);
+    // The shell that runs the command has a /proc/self of its own.
+    std::error_code ec;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) return -1;
+    const std::string command = fmt::format("'{}' {} {} 2>/dev/null", self, kProbeFlag, what);
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     long kb = -1;

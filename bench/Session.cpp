@@ -149,6 +149,12 @@ bool Session::Do(std::string_view line) {
     return true;
 }
 
+bool Session::Try(std::string_view line) {
+    if (drawing_) Frame(false);
+    std::optional<drive::Answer> answer = driver_->Line(line);
+    return answer && answer->ok;
+}
+
 bool Session::Has(std::string_view path) {
     auto p = drive::Path::Parse(path);
     return p && p->Resolve();
@@ -218,15 +224,15 @@ bool Session::Fight() {
     if (!Do("tap **/SceneCity/**/rectBtnRound") || !Do("wait **/PageRound/groupInfo/_btnFight 30") ||
         !Do("tap **/PageRound/**/_btnFight"))
         return false;
-    // The stories before a round are skipped until the fight stands.
-    for (int i = 0; i < 10; ++i) {
-        if (Has("**/PageFight/**/_btnPaush")) return Do("wait **/PageFight/**/_btnPaush 30");
+    // The stories before a round (over the fight page, which waits behind them) are skipped until
+    // the fight stands.
+    for (int i = 0; i < 20; ++i) {
         if (Has("**/PageStory/**/btnSkip"))
             Do("tap **/PageStory/**/btnSkip");
-        else
-            Until("**/PageFight/**/_btnPaush", 5) || Until("**/PageStory/**/btnSkip", 5);
+        else if (Try("wait **/PageFight/**/_btnPaush 1"))
+            return true;
     }
-    return Has("**/PageFight/**/_btnPaush");
+    return false;
 }
 
 bool Session::WorldMap() {

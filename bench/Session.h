@@ -59,6 +59,8 @@ public:
     void Frame(bool draw);
     // A driver command; false (logged) when it answers with an error.
     bool Do(std::string_view line);
+    // The same, quiet: whether it answered ok.
+    bool Try(std::string_view line);
     // Whether a driver path matches an active node now.
     static bool Has(std::string_view path);
     // Runs frames until the path matches; false after `seconds` of game time.
@@ -78,7 +80,8 @@ public:
     // The canvas that pages hang under, and its children now.
     static engine::Node Canvas();
     static std::vector<engine::Node> CanvasChildren();
-    // Frees whatever hangs under the canvas now that was not in `before`, and runs a few frames.
+    // Frees whatever hangs under the canvas now that was not in `before` (nor is in the city, when
+    // it is up), and runs a few frames.
     void CloseNew(const std::vector<engine::Node>& before);
 
 private:

@@ -2,7 +2,7 @@
 // The fuzz targets: each takes one input of outside bytes and feeds it to one reader, checking
 // what must hold for any input. The fuzzers call them, and so does the replay of kept findings.
 //
-// A sanitizer report, a crash or a hang is a finding by itself; Check adds the faults that
+// A sanitizer report, a crash or a hang is a finding by itself; FUZZ_CHECK adds the faults that
 // sanitizers cannot see (a reader that loses data or disagrees with its own writer).
 
 #include <string_view>

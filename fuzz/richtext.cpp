@@ -3,6 +3,7 @@
 // label on a canvas (with a sprite sheet that lacks some pictures), whose caret and hit test are
 // asked about every position.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -93,11 +94,15 @@ void RichText(std::string_view input) {
     label->SetFontSize(flags & 8 ? 20 : 24);
     if (flags & 4) label->SetSprites(sheet);
     label->SetText(text);
-    const std::size_t length = engine::Utf8Length(label->PlainText());
+    label->PlainText();
     label->PreferredSize();
-    for (std::size_t i = 0; i <= length + 1; ++i) {
+    // Positions count what is laid out: a sprite, or the text of a tag whose picture is missing.
+    std::size_t laid = 0;
+    for (const engine::TextLine& line : label->Lines())
+        for (const engine::PlacedGlyph& g : line.glyphs) laid = std::max(laid, g.index + 1);
+    for (std::size_t i = 0; i <= laid + 1; ++i) {
         glm::vec2 caret = label->CaretAt(i);
-        FUZZ_CHECK(label->IndexAt(caret) <= length + 1);
+        FUZZ_CHECK(label->IndexAt(caret) <= laid);
     }
     node.Destroy();
 }

@@ -8,6 +8,7 @@
 #include "localserver/Log.h"
 #include "localserver/Session.h"
 #include "localserver/Wire.h"
+#include "records/Registry.h"
 #include "records/UserMessages.h"
 
 namespace localserver {
@@ -63,7 +64,7 @@ void Hub::Accept(Door door) {
     });
 }
 
-bool Hub::Handle(Session& session, std::string_view frame) {
+bool Hub::Handle(Session& session, std::string_view frame, bool misbehave) {
     std::string why;
     auto request = OpenClientFrame(frame, FrameKey(session.sessionId()), &why);
     if (!request) {
@@ -74,10 +75,28 @@ bool Hub::Handle(Session& session, std::string_view frame) {
         return false;
     }
 
+    Chaos::Deed deed = misbehave ? chaos_.Next() : Chaos::Deed::None;
+    if (deed == Chaos::Deed::Drop) {
+        Log(LogLevel::Info,
+            "捣乱模式：断开连接 " + std::to_string(session.id()) + "（" + request->action.str() + "）");
+        session.Close();
+        return false;
+    }
+    if (deed == Chaos::Deed::Delay) {
+        std::weak_ptr<Session> weak = session.shared_from_this();
+        clock().After(chaos_.DelayMillis(), [this, weak, frame = std::string(frame)] {
+            if (auto s = weak.lock(); s && !s->closed()) Handle(*s, frame, false);
+        });
+        return true;
+    }
+
     Call call(*this, session);
     Answer answer;
     try {
-        answer = Serve(call, *request);
+        answer = deed == Chaos::Deed::Refuse ? Refuse("服务器繁忙，请稍后再试。") : Serve(call, *request);
+        if (deed == Chaos::Deed::Nonsense && answer.code == 0)
+            if (const scripts::RecordType* type = scripts::FindMessage(request->action.str()))
+                answer.data = chaos_.Nonsense(*type);
     } catch (const std::exception& e) {
         Log(LogLevel::Error, "处理 " + request->action.str() + " 时出错: " + e.what());
         answer = Refuse("服务器内部错误。");

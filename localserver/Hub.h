@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "localserver/Chaos.h"
 #include "localserver/Clock.h"
 #include "localserver/Handlers.h"
 #include "localserver/State.h"
@@ -36,7 +37,8 @@ public:
     unsigned short Port(Door door) const;
 
     // A frame from `session`, without its NUL. False when it was bad and the connection is closing.
-    bool Handle(Session& session, std::string_view frame);
+    // With `misbehave` the chaos (when on) may refuse, delay, drop or garble it.
+    bool Handle(Session& session, std::string_view frame, bool misbehave = true);
     void Closed(Session& session);
 
     // Marks `session` as the player's connection of its door; an older one of the same player
@@ -59,6 +61,7 @@ public:
 
     std::uint64_t NextSessionNumber() { return ++sessionNumbers_; }
     WireCounts& wire() { return wire_; }
+    Chaos& chaos() { return chaos_; }
 
 private:
     void Accept(Door door);
@@ -75,6 +78,7 @@ private:
     std::uint64_t sessionNumbers_ = 0;
     bool shutDown_ = false;
     WireCounts wire_;
+    Chaos chaos_;
 };
 
 }  // namespace localserver

@@ -170,6 +170,13 @@ std::future<void> LocalServer::DropConnections() {
     });
 }
 
+std::future<void> LocalServer::SetChaos(ChaosSettings settings) {
+    Impl* raw = impl_.get();
+    return Run([raw, settings] {
+        if (raw) raw->hub.chaos().Set(settings);
+    });
+}
+
 std::future<void> LocalServer::Advance(std::int64_t millis) {
     Impl* raw = impl_.get();
     return Run([raw, millis] {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "localserver/Chaos.h"
 #include "localserver/WireCounts.h"
 
 namespace localserver {
@@ -67,6 +68,10 @@ public:
 
     // Closes every game and world connection and goes on listening; ready once they are closed.
     std::future<void> DropConnections();
+
+    // Makes the game and world servers misbehave from the next request on (see Chaos.h), or
+    // behave again with ChaosMode::Off; ready once it holds.
+    std::future<void> SetChaos(ChaosSettings settings);
 
     // Runs `fn` on the server's thread; ready once it has run.
     std::future<void> Run(std::function<void()> fn);

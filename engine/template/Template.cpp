@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -500,6 +501,13 @@ float Num(const pugi::xml_node& el, const char* k, float def) {
     return a ? a.as_float(def) : def;
 }
 
+// A whole number, held to the range of int: a damaged template may hold any number.
+int Int(const pugi::xml_node& el, const char* k, int def) {
+    float f = Num(el, k, static_cast<float>(def));
+    if (std::isnan(f)) return def;
+    return static_cast<int>(std::clamp(f, -2147483520.f, 2147483520.f));
+}
+
 glm::vec2 Pair(const pugi::xml_node& el, const char* k, glm::vec2 def) {
     pugi::xml_attribute a = el.attribute(k);
     if (!a) return def;
@@ -546,7 +554,7 @@ void SetupImage(engine::Image* img, const pugi::xml_node& el) {
     if (fill == "vertical") img->SetFillMethod(engine::Image::FillMethod::Vertical);
     if (fill == "radial") img->SetFillMethod(engine::Image::FillMethod::Radial);
     img->SetFillAmount(Num(el, "fill-amount", 1));
-    img->fillOrigin = static_cast<int>(Num(el, "fill-origin", 0));
+    img->fillOrigin = Int(el, "fill-origin", 0);
     img->preserveAspect = Bool(el, "preserve-aspect", false);
     if (el.attribute("material")) img->SetLook(LookForMaterial(el.attribute("material").value()));
     if (Bool(el, "native-size", false)) img->SetNativeSize();
@@ -554,13 +562,13 @@ void SetupImage(engine::Image* img, const pugi::xml_node& el) {
 
 void SetupLabel(Label* l, const pugi::xml_node& el, std::string_view textKey = "text") {
     l->SetText(el.attribute(std::string(textKey).c_str()).value());
-    l->SetFontSize(static_cast<int>(Num(el, "font-size", 24)));
+    l->SetFontSize(Int(el, "font-size", 24));
     l->SetColor(Colour(el, "color", {1, 1, 1, 1}));
     l->SetAlign(AlignByName(el.attribute("align") ? el.attribute("align").value() : "center"));
     l->SetWrap(Bool(el, "wrap", true));
     l->SetRich(Bool(el, "rich", true));
     l->SetLineSpacing(Num(el, "line-spacing", 1));
-    l->SetMaxLines(static_cast<int>(Num(el, "lines", 0)));
+    l->SetMaxLines(Int(el, "lines", 0));
     if (el.attribute("outline"))
         l->SetOutline(Colour(el, "outline", {0, 0, 0, 1}), Num(el, "outline-width", 1));
     if (el.attribute("sprites")) l->SetSprites(LoadSheet(el.attribute("sprites").value()));
@@ -621,7 +629,7 @@ void Common(Node n, const pugi::xml_node& el) {
         le->ignoreLayout = Bool(el, "ignore-layout", false);
         le->preferred = Pair(el, "preferred", {-1, -1});
     }
-    if (el.attribute("order")) n.GetOrAdd<SortingGroup>()->SetOrder(static_cast<int>(Num(el, "order", 0)));
+    if (el.attribute("order")) n.GetOrAdd<SortingGroup>()->SetOrder(Int(el, "order", 0));
     if (el.attribute("touch"))
         if (auto* img = n.Get<engine::Image>()) img->raycastTarget = Bool(el, "touch", true);
 }
@@ -704,7 +712,7 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
         g->cellSize = Pair(el, "cell", g->cellSize);
         g->spacing = Pair(el, "gap", {0, 0});
         g->padding = Insets(el, "padding");
-        g->columns = static_cast<int>(Num(el, "columns", 0));
+        g->columns = Int(el, "columns", 0);
     }
     if (tag == "sprite") {
         auto* s = n.Add<SpriteRenderer>();
@@ -758,7 +766,7 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
         childrenInto = content;
     }
     if (tag == "input") {
-        int fs = static_cast<int>(Num(el, "font-size", 24));
+        int fs = Int(el, "font-size", 24);
         glm::vec4 tc = Colour(el, "text-color", {0, 0, 0, 1});
         Align al = AlignByName(el.attribute("align") ? el.attribute("align").value() : "left");
         Node text = build::Text(n, "text", "", fs, tc, {0, 0}, al);
@@ -771,7 +779,7 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
         auto* f = n.Add<InputField>();
         f->textNode = text;
         f->placeholderNode = ph;
-        f->characterLimit = static_cast<int>(Num(el, "limit", 0));
+        f->characterLimit = Int(el, "limit", 0);
         f->password = Bool(el, "password", false);
         f->multiLine = Bool(el, "multiline", false);
         if (el.attribute("text")) f->SetText(el.attribute("text").value());

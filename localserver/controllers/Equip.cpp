@@ -88,6 +88,7 @@ std::string StrongOnce(Call& call, DBUserEquip& piece) {
     if (user.money < money) return "银币不足。";
     if (StoneCount(call.me()) < stones) return "强化石不足。";
     user.money -= money;
+    // Each level counts for the tasks of strengthening and of spending silver.
     Count(call.me(), static_cast<int>(TaskType::银币消耗), money);
     Count(call.me(), static_cast<int>(TaskType::强化装备));
     TakeProp(call.me(), kStrongStonePropId, stones);

@@ -756,7 +756,7 @@ void PageFight::SendEnd(int damage, int star) {
             break;
         case FightKind::世界怪物:
         case FightKind::世界Boss:
-            UniHelper::log("发送战斗结果胜利");
+            UniHelper::log("发送战斗胜利结果");
             WorldSocket::Send(MsgWorldWinFight{.totalDamage = damage, .elementId = fightId});
             break;
         case FightKind::世界玩家:

@@ -700,6 +700,26 @@ TEST_F(RulesTest, ACastOnTheFallenEndsBeforeItStarts) {
     EXPECT_EQ(battle.Get(a)->figure.action, "loading");
 }
 
+// A revival at full rage with nobody fallen has no target: the fighter keeps to its normal attack
+// instead of standing idle for the rest of the fight.
+TEST_F(RulesTest, AFullRageWithNobodyToReviveKeepsTheFighterAttacking) {
+    auto hero = MakeHero(10, 0, 1000);
+    auto attack = MakeSkill(SkillKind::伤害, 100);
+    attack->type = static_cast<int>(SkillType::普攻);
+    attack->tigger = static_cast<int>(SkillTigger::攻速CD);
+    auto revive = MakeSkill(SkillKind::复活, 100, 1, SkillTarget::全体阵亡友方);
+    revive->type = static_cast<int>(SkillType::技能);
+    revive->tigger = static_cast<int>(SkillTigger::怒气满时);
+    hero->roleData->skillList = {attack, revive};
+    const int a = Add(hero, RoleGroup::友方, {0, 0});
+    const int foe = Add(MakeHero(1, 0, 1e6f), RoleGroup::敌方, {1, 0});
+    battle.Get(a)->power = 100;
+    battle.StartFight(a);
+    for (int i = 0; i < 60 * 5; ++i) battle.Step(1.0f / 60, 1.0f / 60);
+    EXPECT_LT(battle.Get(foe)->lessHp, 1e6f);
+    EXPECT_EQ(battle.Get(a)->power, 100) << "the rage waits, full, for someone to fall";
+}
+
 // ----- Whole fights ----------------------------------------------------------------------------
 
 struct FightLog : Heard {

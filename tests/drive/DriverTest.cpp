@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Build.h"
@@ -212,6 +214,33 @@ TEST_F(DriveTest, TapClicksOnceThroughTheHitTestAndLetsTimePass) {
     // Tapping the button's label reaches the button too.
     EXPECT_EQ(Do("tap **/btnOk/txt"), "ok");
     EXPECT_EQ(clicks, 2);
+}
+
+TEST(DriveSize, TapsLandInAnOddlyShapedDrawingArea) {
+    // A tall area: the canvas is fitted across its width with bars above and below, and taps
+    // still reach buttons away from the middle.
+    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
+    std::string error;
+    auto headless = Headless::Open(engine, error, true, 800, 1000);
+    ASSERT_TRUE(headless) << error;
+    EXPECT_EQ(engine::GetScreen().Pixels(), glm::ivec2(800, 1000));
+    Driver driver(engine, 7);
+    Node canvas = engine::Canvas::Create();
+    int left = 0, right = 0;
+    for (auto [name, at, clicks] : {std::tuple{"btnLeft", glm::vec2{-560, 300}, &left},
+                                    std::tuple{"btnRight", glm::vec2{560, -300}, &right}}) {
+        Node b = engine::build::Button(canvas, name, White(), "确定", {120, 50}, 22, {0, 0, 0, 1});
+        engine::build::Anchor(b, engine::Align::Center, at);
+        b.Get<engine::Button>()->onClick = [clicks] { ++*clicks; };
+    }
+    auto tap = [&](std::string_view line) {
+        auto a = driver.Line(line);
+        return a ? a->Line() : "<none>";
+    };
+    EXPECT_EQ(tap("tap **/btnLeft"), "ok");
+    EXPECT_EQ(tap("tap **/btnRight"), "ok");
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 1);
 }
 
 TEST_F(DriveTest, TapRefusesWhenSomethingElseWouldTakeIt) {
@@ -476,6 +505,54 @@ TEST(Monkey, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
     EXPECT_EQ(a.rfind("ok {\"taps\":", 0), 0u) << a;
+}
+
+// The quit question as the game asks it: OK over most of the screen, and Cancel.
+TEST_F(DriveTest, TheMonkeyNeverConfirmsTheQuitQuestion) {
+    Node confirm = Node::CreateUI("confirm", canvas);
+    Node dialog = Node::CreateUI("dialog", confirm);
+    engine::build::Text(dialog, "text", "确定要退出游戏吗?", 22, {1, 1, 1, 1}, {400, 40});
+    int ok = 0, cancel = 0;
+    Button("btnOK", {0, 0}, &ok, {1200, 600}).SetParent(dialog);
+    Button("btnCancel", {0, 320}, &cancel, {200, 60}).SetParent(dialog);
+    EXPECT_EQ(Do("monkey 60").rfind("ok ", 0), 0u);
+    EXPECT_EQ(ok, 0);
+    EXPECT_GT(cancel, 0);
+}
+
+TEST_F(DriveTest, HomeClosesWhatIsAboveTheCityOrSaysWhatBlocksIt) {
+    Node city = Node::CreateUI("SceneCity", canvas);
+    int cityTaps = 0;
+    Button("btnHero", {0, 0}, &cityTaps).SetParent(city);
+    EXPECT_EQ(Do("home"), "ok {\"steps\":0}");
+
+    Node page = engine::build::Image(canvas, "PageHero", White(), {1280, 720});
+    int closes = 0;
+    Node close = Button("btnClose@", {500, 300}, &closes);
+    close.SetParent(page);
+    close.Get<engine::Button>()->onClick = [page, &closes]() mutable {
+        ++closes;
+        page.SetActive(false);
+    };
+    EXPECT_EQ(Do("home"), "ok {\"steps\":1}");
+    EXPECT_EQ(closes, 1);
+
+    // A tip that closes when tapped anywhere on it.
+    int tips = 0;
+    Node tip = Button("PageTip", {0, 0}, &tips, {1280, 720});
+    tip.Get<engine::Button>()->onClick = [tip, &tips]() mutable {
+        ++tips;
+        tip.SetActive(false);
+    };
+    EXPECT_EQ(Do("home"), "ok {\"steps\":1}");
+    EXPECT_EQ(tips, 1);
+
+    int buys = 0;
+    Node trap = engine::build::Image(canvas, "PageTrap", White(), {1280, 720});
+    Button("btnBuy", {0, 0}, &buys).SetParent(trap);
+    EXPECT_EQ(Do("home"), "error no way back to the city in 40 steps: PageTrap is above the city");
+    EXPECT_EQ(buys, 0);
+    EXPECT_EQ(cityTaps, 0);
 }
 
 }  // namespace

@@ -237,6 +237,22 @@ TEST_F(TransformTest, ShowHideAndPopsSetTheirStartAtOnce) {
     EXPECT_FLOAT_EQ(panel.Scale().x, 0.5f) << "from half size whatever the scale was";
 }
 
+TEST_F(TransformTest, DialogsOpenAndCloseWhileTheGameIsPaused) {
+    // A paused fight stops game time; a question opened over it must still appear and go.
+    engine.SetTimeScale(0);
+    engine::Node question = Ui("question");
+    engine::Node box = Ui("box", question);
+    UniTransform::Show(question);
+    UniTransform::ShowScale(box, 0.3f);
+    engine.Run(0.4);
+    EXPECT_FLOAT_EQ(UniTransform::GetOpacity(question), 1);
+    EXPECT_NEAR(box.Scale().x, 1, 1e-3);
+    UniTransform::Free(question, 0.3f, 0);
+    engine.Run(0.4);
+    EXPECT_FALSE(question.Alive());
+    engine.SetTimeScale(1);
+}
+
 TEST_F(TransformTest, PositionsOrderAndCopies) {
     engine::Node fighter = engine::Node::Create("fighter");
     for (auto [y, order] : {std::pair{1.234f, -123}, std::pair{-0.5f, 50}}) {

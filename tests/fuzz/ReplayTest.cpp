@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct Target {
     const char* name;
     void (*run)(std::string_view);
 };
+
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.name;
+}
 
 const Target kTargets[] = {
     {"frame", &velkor_fuzz::Frame},       {"json", &velkor_fuzz::Json},

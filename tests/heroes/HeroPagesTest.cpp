@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -109,6 +111,18 @@ TEST_F(HeroPagesTest, NewResultsEndTheEarlierRevealAndACloseResumesOnlyAPausedOn
     engine.Run(1.3);
     EXPECT_EQ(Revealed(page), 3);
     EXPECT_FALSE(page->Revealing());
+}
+
+TEST_F(HeroPagesTest, CountdownsFromTheFarEndsOfTheirRangeTickWithoutOverflow) {
+    PageCall* page = UniPage::Show<PageCall>(true);
+    ASSERT_NE(page, nullptr);
+    MsgGetCallInfo info = Info();
+    info.normalLessTime = std::numeric_limits<std::int64_t>::min();
+    info.richLessTime = std::numeric_limits<std::int64_t>::max();
+    info.userCall = nullptr;
+    page->ShowInfo(info);
+    engine.Run(2.1);
+    EXPECT_TRUE(page->GetNode().Alive());
 }
 
 TEST_F(HeroPagesTest, ClosingTheSummonPageBeforeTheCardsTurnShowsTheirRewards) {

@@ -1,9 +1,10 @@
-// The red dots of the campaign, idle battle, tower, trials and heroes: each lights from the
+// The red dots of the campaign, idle battle, tower, trials, heroes and tavern: each lights from the
 // player's real state and goes dark once what it points at is taken or spent.
 
 #include "BattleTestSupport.h"
 #include "records/CommerceMessages.h"
 #include "records/Enums.h"
+#include "records/UserMessages.h"
 
 namespace localserver::test {
 namespace {
@@ -153,6 +154,18 @@ TEST_F(BattleHintsTest, TheHeroDotShowsWhatALineUpHeroCanBeTrainedIn) {
         auto client = Entered("player01");
         EXPECT_EQ(Lit(*client, HintType::武将), c.lit) << c.name;
     }
+}
+
+TEST_F(BattleHintsTest, TheTavernDotShowsWhileAFreeSummonIsDue) {
+    Start();
+    auto client = NewPlayer();
+    EXPECT_TRUE(Lit(*client, HintType::酒馆)) << "the first premium summon is free";
+    ASSERT_TRUE(AskOk(*client, MsgCallHero{.kind = 1, .count = 1}));
+    EXPECT_TRUE(Lit(*client, HintType::酒馆)) << "the day's free normal summon is still due";
+    ASSERT_TRUE(AskOk(*client, MsgCallHero{.kind = 0, .count = 1}));
+    EXPECT_FALSE(Lit(*client, HintType::酒馆)) << "both free draws are counting down";
+    Step(25LL * 3600 * 1000);
+    EXPECT_TRUE(Lit(*client, HintType::酒馆));
 }
 
 }  // namespace

@@ -219,7 +219,9 @@ TEST_F(CampaignTest, AWonRoundCanDropEquipmentThatTheBagHolds) {
                             [&](const auto& p) { return p->id == piece->id && p->heroId == 0; }));
     auto save = FromJson<SaveFile>(SaveText());
     ASSERT_TRUE(save);
-    EXPECT_EQ(TaskProgress(*save->players[0], static_cast<int>(TaskType::获得装备)), 1);
+    // The starting pieces count too, so the count is every piece the player has had.
+    EXPECT_EQ(TaskProgress(*save->players[0], static_cast<int>(TaskType::获得装备)),
+              static_cast<int>(after->equips.size()));
 }
 
 TEST_F(CampaignTest, AStarChestOpensOnceAtItsThreshold) {

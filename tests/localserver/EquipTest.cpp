@@ -262,6 +262,25 @@ TEST_F(EquipTest, StrengtheningAndSmeltingCountForTheTasks) {
     EXPECT_EQ(TaskProgress(me, static_cast<int>(TaskType::熔炼装备)), 2);
 }
 
+TEST_F(EquipTest, StrengtheningCountsForTheMainTaskOfStrengthening) {
+    // The sixth main task asks for one strengthening: once done, it can be claimed.
+    Start();
+    auto client = Ready();
+    EditSave([](SaveFile& save) { PlayerIn(save, "甘兴霸").user->mainTaskIndex = 5; });
+    client = Entered("player01", &entered);
+    auto progress = [&] {
+        auto bar = AskOk(*client, MsgCheckHint{});
+        EXPECT_TRUE(bar && bar->mainTask && bar->mainTask->type == static_cast<int>(TaskType::强化装备));
+        return bar ? bar->progress : -1;
+    };
+    EXPECT_EQ(progress(), 0);
+    MsgStrongEquip strong;
+    strong.userEquipId = Piece(101, 1);
+    ASSERT_TRUE(AskOk(*client, strong));
+    EXPECT_EQ(progress(), 1);
+    ASSERT_TRUE(AskOk(*client, MsgFinishMainTask{}));
+}
+
 TEST_F(EquipTest, QuickStrengtheningRaisesTheLowestPiecesAndReturnsOnlyThose) {
     Start();
     // Stones for three levels at level 0 (2 each) and not a fourth.

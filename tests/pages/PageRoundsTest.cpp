@@ -121,6 +121,11 @@ TEST_F(PageRoundsTest, OpeningAndClosingPagesLeavesNothingBehind) {
     }
     ASSERT_GE(pages.size(), 10u) << "the shell's and the features' pages at least";
     ASSERT_TRUE(Canvas().FindChild("SceneCity")) << "no page left the city";
+    // The city's chat panel keeps the last rows of what the server's residents say, and would
+    // grow with the time the rounds take; it is closed for them.
+    scripts::UniTransform::Free(Canvas().FindChild("PageChat"), 0, 0);
+    for (int i = 0; i < 3; ++i) driver->Frame();
+    city = Canvas().Children();
 
     // The first round makes what is made once (templates, pictures, the kit's textures).
     for (const std::string& name : pages) {

@@ -147,6 +147,8 @@ TEST_F(HotPatchTest, TheSandboxHasNoWayOutAndBoundsItsWork) {
         {"dofile('/tmp/x.lua')", "dofile"},
         {"string.dump(print)", "dump"},
         {"while true do end", "指令上限"},
+        // What library functions allocate counts too, or a loop of them would run for minutes.
+        {"for i = 1, 1e9 do local s = string.rep('x', i % 100000) end", "指令上限"},
         {"local t = {} for i = 1, 1e8 do t[i] = string.rep('x', 1000) .. i end", "内存"},
     };
     for (const Row& r : rows)

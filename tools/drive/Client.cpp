@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <sstream>
 
 #include "app/Client.h"
 #include "engine/assets/ResourcePath.h"
@@ -23,10 +24,10 @@
 
 namespace drive {
 
-std::unique_ptr<Headless> Headless::Open(engine::Engine& engine, std::string& error, bool software) {
+std::unique_ptr<Headless> Headless::Open(engine::Engine& engine, std::string& error, bool software, int width,
+                                         int height) {
     std::unique_ptr<Headless> h(new Headless());
-    const int w = static_cast<int>(engine::Screen::kCanvasWidth),
-              hgt = static_cast<int>(engine::Screen::kCanvasHeight);
+    const int w = width, hgt = height;
     // SDL's offscreen video draws with OpenGL and needs no display; SDL's software renderer
     // is the fallback.
     if (!software) {
@@ -103,8 +104,10 @@ public:
     }
     const std::vector<std::string>& NativeCalls() const override { return calls; }
     Traffic* GetTraffic() override { return traffic.get(); }
-    std::string ControlServer(const std::string& word) override {
+    std::string ControlServer(const std::string& word, const std::string& args) override {
         if (!server) return "the server is not the driver's own";
+        if (word == "chaos") return Chaos(args);
+        if (!args.empty()) return "server " + word + " takes nothing more, not " + args;
         if (word == "drop") {
             server->DropConnections().wait();
             return {};
@@ -113,10 +116,31 @@ public:
             server->Stop();
             return {};
         }
-        return "server takes drop or stop, not " + word;
+        return "server takes drop, stop or chaos, not " + word;
+    }
+
+    std::string Chaos(const std::string& args) {
+        std::istringstream in(args);
+        std::string mode, extra;
+        localserver::ChaosSettings settings;
+        settings.rate = 0.2;
+        settings.seed = seed;
+        in >> mode;
+        auto named = localserver::ChaosModeNamed(mode);
+        if (!named)
+            return "server chaos takes off, refuse, delay, drop, nonsense or mixed, not \"" + mode + "\"";
+        settings.mode = *named;
+        if (!(in >> std::ws).eof() && (!(in >> settings.rate) || settings.rate < 0 || settings.rate > 1))
+            return "server chaos wants a rate from 0 to 1";
+        if (!(in >> std::ws).eof() && !(in >> settings.seed))
+            return "server chaos wants a whole number as seed";
+        if (in >> extra) return "server chaos takes MODE [RATE [SEED]], not more";
+        server->SetChaos(settings).wait();
+        return {};
     }
 
     std::vector<std::string> calls;
+    std::uint64_t seed = 1;
     std::unique_ptr<localserver::LocalServer> server;
     std::unique_ptr<HostedTraffic> traffic;
     std::unique_ptr<velkor::Client> game;
@@ -153,6 +177,7 @@ std::unique_ptr<Client> OpenClient(engine::Engine& engine, const ClientOptions& 
                                      std::string(engine::kPlatformName);
         served.veteran = options.veteran;
         served.seed = options.seed;
+        client->seed = options.seed;
         served.clockStart = engine::UtcNowMillis();
         client->server = std::make_unique<localserver::LocalServer>(std::move(served));
         try {

@@ -53,8 +53,10 @@ class Headless {
 public:
     // Null, with the reason in `error`, when the renderer cannot be made. By default it draws
     // with OpenGL through SDL's offscreen video, falling back to SDL's software renderer;
-    // `software` asks for the latter (it needs no graphics libraries at all).
-    static std::unique_ptr<Headless> Open(engine::Engine& engine, std::string& error, bool software = false);
+    // `software` asks for the latter (it needs no graphics libraries at all). `width` and `height`
+    // give the drawing area in real pixels; the canvas is fitted into it as in a window of that size.
+    static std::unique_ptr<Headless> Open(engine::Engine& engine, std::string& error, bool software = false,
+                                          int width = 1280, int height = 720);
     ~Headless();
     engine::Renderer& GetRenderer() { return *renderer_; }
 
@@ -75,8 +77,11 @@ public:
     // The hosted server's traffic, for Driver::SetTraffic; null against a server elsewhere.
     virtual Traffic* GetTraffic() = 0;
     // Does `word` to the hosted server: "drop" closes every game and world connection, "stop"
-    // ends the server (its state is saved). The reason when it cannot; "" when done.
-    virtual std::string ControlServer(const std::string& word) = 0;
+    // ends the server (its state is saved), and "chaos" with `args` "MODE [RATE [SEED]]" makes
+    // it misbehave (MODE off, refuse, delay, drop, nonsense or mixed; RATE the chance per request,
+    // 0.2 by default; SEED the misdeeds' seed, the driver's by default). The reason when it
+    // cannot; "" when done.
+    virtual std::string ControlServer(const std::string& word, const std::string& args = {}) = 0;
 };
 
 // Builds the client into the current engine and opens its first scene. Null, with a one-line

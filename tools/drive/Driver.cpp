@@ -203,6 +203,8 @@ Answer Driver::Execute(const Command& c) {
             return host_(c);
         case Verb::Wire:
             return Wire(c.word, c.text);
+        case Verb::Home:
+            return Home();
     }
     return Answer::Error("unknown command");
 }

@@ -58,6 +58,8 @@ public:
     static constexpr double kAfterTap = 0.6;
     // How long a tap holds the pointer down.
     static constexpr double kTapHold = 0.1;
+    // How many presses "home" may make on its way back to the city.
+    static constexpr int kHomeSteps = 40;
 
     // Drives the current engine. `seed` makes the monkey's choices.
     Driver(engine::Engine& engine, std::uint64_t seed);
@@ -97,7 +99,18 @@ private:
     Answer Drag(const Path& from, const Path& to);
     Answer Type(const Path& p, const std::string& text);
     Answer Key(const std::string& name);
+    // N seeded random actions on what is on screen: taps on controls, drags on lists, text in
+    // fields and, now and then, the back key. It never presses the quit question's OK (the back
+    // key's question), so the program never ends under it.
     Answer Monkey(long long count);
+    // The way back to the city: presses, topmost first, whatever closes, goes back, cancels,
+    // skips or confirms (never the quit question's OK), or else the back key, at most
+    // kHomeSteps times, until the city is on screen with no page above it that takes a press.
+    // The number of presses it took; an error naming what is in the way when it cannot.
+    Answer Home();
+    // Whether the city is on screen with no page above it that would take a press; otherwise,
+    // when `above` is given, what is in the way.
+    bool AtHome(std::string* above = nullptr);
 
     // Waits for the topmost match to be active and fully faded in.
     Answer Await(const Path& p, double seconds, engine::Node& out);

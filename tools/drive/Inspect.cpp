@@ -44,7 +44,21 @@ boost::json::value Rounded(float v) {
     return static_cast<std::int64_t>(std::lround(v));
 }
 
+bool Says(Node n, std::string_view text) {
+    if (auto t = TextOf(n); t && t->find(text) != std::string::npos) return true;
+    for (Node c : n.Children())
+        if (c.ActiveSelf() && Says(c, text)) return true;
+    return false;
+}
+
 }  // namespace
+
+bool EndsTheGame(Node n) {
+    if (n.Name() != "btnOK") return false;
+    for (Node p = n.Parent(); p; p = p.Parent())
+        if (p.Name() == "confirm") return Says(p, "退出游戏");
+    return false;
+}
 
 ScreenRect RectOnScreen(Node n) {
     if (!n) return {};

@@ -36,6 +36,10 @@ std::optional<ScreenRect> VisiblePart(engine::Node n);
 // Active, not transparent, and not wholly outside the screen or a clipping ancestor.
 bool Visible(engine::Node n);
 
+// Whether the node is the OK of the quit question, which ends the program. The back key and the
+// window's close button both ask that question first, so this one button is the only road out.
+bool EndsTheGame(engine::Node n);
+
 // {name, rect: [x, y, w, h], text, image, clickable, children} for the node and its active
 // descendants; text is null for a node without text.
 boost::json::object TreeOf(engine::Node n);

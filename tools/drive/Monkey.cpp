@@ -1,10 +1,12 @@
 // The monkey: seeded random play on whatever is on screen. Its choices come from the
 // driver's seeded generator only, so a seed and a script give the same run every time.
+// It never takes the quit road's last step (the quit question's OK): a run plays on to its end.
 #include <SDL_keycode.h>
 
 #include <boost/json/object.hpp>
 
 #include "engine/core/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
 #include "tools/drive/Driver.h"
 #include "tools/drive/Inspect.h"
@@ -15,7 +17,7 @@ using engine::Node;
 
 namespace {
 const char* const kPieces[] = {"a", "Z", "7", " ", "张", "三", "关", "羽", "名", "号", "!", "，"};
-}
+}  // namespace
 
 std::uint64_t Driver::Next() {
     return rng_();
@@ -43,7 +45,7 @@ Answer Driver::Monkey(long long count) {
             if (!part || part->w < 1 || part->h < 1) continue;
             if (auto* f = n.Get<engine::InputField>(); f && f->interactable) fields.emplace_back(n, *part);
             if (auto* s = n.Get<engine::ScrollView>(); s && s->IsActive()) lists.emplace_back(n, *part);
-            if (Clickable(n)) buttons.emplace_back(n, *part);
+            if (Clickable(n) && !EndsTheGame(n)) buttons.emplace_back(n, *part);
         }
         int roll = Below(100);
         if (roll < 15 && !fields.empty()) {
@@ -80,7 +82,9 @@ Answer Driver::Monkey(long long count) {
             Release(end);
             RunFor(0.3);
             ++drags;
-        } else if (roll < 33) {
+        } else if (roll >= 30 && roll < 33) {
+            // The back key keeps its own small share: a screen without fields or lists would
+            // otherwise hand it theirs, and the monkey would spend its time on the quit question.
             PushKey(SDLK_ESCAPE);
             RunFor(kAfterTap);
             ++inputs;
@@ -89,6 +93,15 @@ Answer Driver::Monkey(long long count) {
                 buttons.empty()
                     ? pointIn({0, 0, px.x, px.y})
                     : pointIn(buttons[static_cast<size_t>(Below(static_cast<int>(buttons.size())))].second);
+            // Any point could lie on the quit question's OK, not only that button's own.
+            auto hits = engine_.Service<engine::EventSystem>().RaycastAll(at);
+            bool quits = false;
+            for (Node h = hits.empty() ? Node{} : hits.front().node; h && !quits; h = h.Parent())
+                quits = EndsTheGame(h);
+            if (quits) {
+                RunFor(kAfterTap);
+                continue;
+            }
             Press(at);
             RunFor(kTapHold);
             Release(at);

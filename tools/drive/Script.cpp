@@ -35,7 +35,8 @@ const std::vector<Spec>& Specs() {
         {"monkey", Verb::Monkey, {Arg::Count}},
         {"wire", Verb::Wire, {Arg::Word, Arg::OptText}},
         {"restart", Verb::Restart, {}},
-        {"server", Verb::Server, {Arg::Word}},
+        {"server", Verb::Server, {Arg::Word, Arg::OptText}},
+        {"home", Verb::Home, {}},
     };
     return specs;
 }

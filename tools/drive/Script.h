@@ -6,7 +6,8 @@
 //   type PATH [TEXT]        key NAME                text PATH
 //   expect PATH [TEXT]      run SECONDS             tree [PATH]
 //   shot FILE               errors                  monkey N
-//   wire NAME [JSON]        restart                 server WORD
+//   wire NAME [JSON]        restart                 server WORD [TEXT]
+//   home
 //
 // Words are separated by white space; TEXT and JSON are the rest of the line with the white
 // space around it trimmed, and may hold spaces. A "#" at the start of a line or after white
@@ -38,7 +39,8 @@ enum class Verb {
     Monkey,
     Wire,
     Restart,  // the host ends the client (and its local server) and starts them again
-    Server    // the host does something to its local server: "drop" or "stop"
+    Server,   // the host does something to its local server: "drop", "stop" or "chaos ..."
+    Home      // finds the way back to the city
 };
 
 struct Command {
@@ -47,7 +49,7 @@ struct Command {
     Path path, path2;    // PATH arguments, in order
     bool hasPath{};      // for tree, whose PATH is optional
     std::string word;    // key NAME, wire NAME, shot FILE, server WORD
-    std::string text;    // TEXT or JSON
+    std::string text;    // TEXT or JSON; server's arguments after its WORD
     double seconds{-1};  // SECONDS; -1 when an optional one is left out
     long long count{};   // monkey N
 };

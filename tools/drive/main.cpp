@@ -1,14 +1,16 @@
 // velkor-drive: runs the client without a display and plays a script against it.
 //
 //   velkor-drive [--central URL] [--update URL] [--data DIR] [--seed N] [--veteran]
-//                [--scene NAME] [--serve DIR] [--set KEY=VALUE]... [SCRIPT]
+//                [--scene NAME] [--serve DIR] [--size WxH] [--set KEY=VALUE]... [SCRIPT]
 //
 // Commands come from SCRIPT, or from standard input without one; each gets one answer line on
 // standard output, and the log goes to standard error. A script stops at its first error with
 // status 1 and leaves a screenshot of that moment beside the current folder's other files as
-// SCRIPT-NAME.error.png; standard input goes on to its end. A bad option gives status 2.
+// SCRIPT-NAME.error.png; standard input goes on to its end. --size draws as into a window of that
+// many pixels (1280x720 by default), the canvas fitted into it with bars. A bad option gives status 2.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -48,7 +50,7 @@ private:
 
 int main(int argc, char** argv) {
     drive::ClientOptions client;
-    std::string data, script;
+    std::string data, script, size;
     std::vector<std::string> sets;
     CLI::App app{"Runs the client without a display and plays a script against it."};
     app.add_option("--central", client.central,
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
     app.add_option("--serve", client.serve,
                    "the folder the hosted update server serves (without: the build's)");
     app.add_option("--scene", client.scene, "the first scene (index; \"test\" is the development scene)");
+    app.add_option("--size", size, "the drawing area, WxH (default 1280x720)");
     app.add_option("--set", sets, "a setting, KEY=VALUE")->take_all()->allow_extra_args(false);
     app.add_option("SCRIPT", script, "the script (without: standard input)");
     try {
@@ -71,6 +74,15 @@ int main(int argc, char** argv) {
         }
         std::cerr << "velkor-drive: " << e.what() << "\n";
         return 2;
+    }
+    int width = 1280, height = 720;
+    if (!size.empty()) {
+        char rest = 0;
+        if (std::sscanf(size.c_str(), "%dx%d%c", &width, &height, &rest) != 2 || width < 64 || height < 64 ||
+            width > 8192 || height > 8192) {
+            std::cerr << "velkor-drive: --size wants WxH, such as 1280x720, not \"" << size << "\"\n";
+            return 2;
+        }
     }
     for (const std::string& s : sets) {
         size_t eq = s.find('=');
@@ -109,7 +121,7 @@ int main(int argc, char** argv) {
     else
         clock = std::make_unique<engine::RealClock>();
     engine::Engine engine(std::move(clock));
-    auto headless = drive::Headless::Open(engine, error);
+    auto headless = drive::Headless::Open(engine, error, false, width, height);
     if (!headless) {
         std::cerr << "velkor-drive: " << error << "\n";
         return 1;
@@ -124,7 +136,7 @@ int main(int argc, char** argv) {
     driver.SetTraffic(running->GetTraffic());
     driver.SetHost([&](const drive::Command& c) {
         if (c.verb == drive::Verb::Server) {
-            std::string why = running->ControlServer(c.word);
+            std::string why = running->ControlServer(c.word, c.text);
             return why.empty() ? drive::Answer::Ok() : drive::Answer::Error(why);
         }
         // A restart: the client and its server end as a closed program would, and start again on

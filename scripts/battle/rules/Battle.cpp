@@ -657,12 +657,25 @@ void Battle::FightStep(Fighter& f) {
             if (s && s->type == static_cast<int>(SkillType::技能)) rage.push_back(s);
         chosen = Pick(rng_, rage);
     }
-    if (!chosen)
-        for (const Ref<DBSkill>& s : list)
-            if (s && s->tigger == static_cast<int>(SkillTigger::攻速CD)) {
-                chosen = s;
-                break;
-            }
+    if (chosen) {
+        // A rage skill with nobody to aim at (a revival while no friend has fallen) would end
+        // without a cast and keep the rage full, so the fighter would stand idle from then on. It
+        // waits for a target instead, and the fighter attacks as usual meanwhile.
+        auto cast = MakeCast(f.uid, chosen);
+        cast->targets = FindTargets(f, *chosen);
+        if (!cast->targets.empty() && cast->targets.front() != 0 && Get(cast->targets.front())) {
+            f.lastAttTime = now_;
+            f.attacked = true;
+            CloseTarget(cast);
+            return;
+        }
+        chosen = nullptr;
+    }
+    for (const Ref<DBSkill>& s : list)
+        if (s && s->tigger == static_cast<int>(SkillTigger::攻速CD)) {
+            chosen = s;
+            break;
+        }
     if (!chosen) return;
     f.lastAttTime = now_;
     f.attacked = true;

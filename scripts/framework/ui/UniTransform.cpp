@@ -98,9 +98,10 @@ void DestroyNow(engine::Node node) {
 void FreeNow(engine::Node node, float fadeOutTime) {
     if (!node.Alive()) return;
     if (fadeOutTime > 0 && node.HasRect()) {
-        UniTransform::CreateTween(node)->Fade(0, fadeOutTime).Start(false).OnComplete([node] {
-            DestroyNow(node);
-        });
+        // In real time, as pages open and close (UniTransform::Show).
+        UniTweenPtr t = UniTransform::CreateTween(node);
+        t->Sequence()->SetUnscaled(true);
+        t->Fade(0, fadeOutTime).Start(false).OnComplete([node] { DestroyNow(node); });
         return;
     }
     if (fadeOutTime > 0 && node.Get<engine::SpriteRenderer>()) {

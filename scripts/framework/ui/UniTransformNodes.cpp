@@ -238,14 +238,18 @@ void UniTransform::SetOpacity(engine::Node node, float opacity) {
     if (auto* group = node.GetOrAdd<engine::CanvasGroup>()) group->SetAlpha(opacity);
 }
 
+// Pages and dialogs open and close in real time: a paused fight (time scale 0) must not leave a
+// dialog that it opened transparent, or one that it closed on screen, taking every press.
 UniTweenPtr UniTransform::Show(engine::Node node) {
     UniTweenPtr t = CreateTween(node);
+    t->Sequence()->SetUnscaled(true);
     t->FadeIn(0.3f).Start(false);
     return t;
 }
 
 UniTweenPtr UniTransform::Hide(engine::Node node) {
     UniTweenPtr t = CreateTween(node);
+    t->Sequence()->SetUnscaled(true);
     t->FadeOut(0.3f).Start(false);
     return t;
 }
@@ -253,7 +257,9 @@ UniTweenPtr UniTransform::Hide(engine::Node node) {
 void UniTransform::ShowScale(engine::Node node, float time) {
     if (!node.Alive()) return;
     SetScale(node, 0.5f);
-    CreateTween(node)->Scale(1, time).SetEase(engine::Ease::OutBack).Start(false);
+    UniTweenPtr t = CreateTween(node);
+    t->Sequence()->SetUnscaled(true);
+    t->Scale(1, time).SetEase(engine::Ease::OutBack).Start(false);
 }
 
 UniTweenPtr UniTransform::RotateLoop(engine::Node node, float time) {

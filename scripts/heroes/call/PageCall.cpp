@@ -93,8 +93,9 @@ void PageCall::ShowInfo(const MsgGetCallInfo& reply) {
 
 void PageCall::OnTimer() {
     if (!msg) return;
-    msg->normalLessTime = std::max<std::int64_t>(0, msg->normalLessTime - 1);
-    msg->richLessTime = std::max<std::int64_t>(0, msg->richLessTime - 1);
+    // A countdown below zero (a server's nonsense) is simply over; subtracting from it could overflow.
+    msg->normalLessTime = msg->normalLessTime > 0 ? msg->normalLessTime - 1 : 0;
+    msg->richLessTime = msg->richLessTime > 0 ? msg->richLessTime - 1 : 0;
     const DBCall* normal = Pool(0);
     CallLabels l = CallTexts(msg->normalLessTime, msg->richLessTime, msg->userCall->normalTodayCount,
                              normal ? normal->freeCount : 0);

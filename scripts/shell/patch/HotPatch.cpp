@@ -30,6 +30,7 @@ namespace {
 constexpr std::string_view kHead = "-- velkor-patch ed25519 ";
 constexpr const char* kSelf = "velkor.self";
 constexpr const char* kOriginal = "velkor.original";  // the slot of a replaced operation
+constexpr std::size_t kBytesPerStep = 8;              // allocation that costs one instruction
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
@@ -94,6 +95,9 @@ struct HotPatch::Script {
             return nullptr;
         }
         if (newSize > before && self->used - before + newSize > kMemoryLimit) return nullptr;
+        // Library functions such as string.rep do work that no instruction counts; what they
+        // allocate counts instead, so a loop of them stays within the bound on instructions.
+        if (newSize > before) self->steps += static_cast<long>((newSize - before) / kBytesPerStep);
         void* out = std::realloc(ptr, newSize);
         if (out) self->used = self->used - before + newSize;
         return out;
