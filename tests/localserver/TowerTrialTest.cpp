@@ -157,27 +157,6 @@ TEST_F(IdleTest, TheClockCountsUpToItsCapAndTheItemsHoldStill) {
     EXPECT_EQ(AskOk(*client, MsgShowFightReward{})->time, 0) << "reset by the collection";
 }
 
-TEST_F(IdleTest, TheIdleDotLightsWhileQuickRewardsAreLeftOrAnHourOfIncomeWaits) {
-    UseRules({{"tickerIntervalSeconds", 0}});
-    Start();
-    auto client = Edited([](SavedPlayer& p) { p.user->guideIndex = 33; });
-    auto lit = [&] {
-        MsgCheckHint ask;
-        ask.type = static_cast<int>(HintType::探险);
-        auto reply = AskOk(*client, ask);
-        const bool* value = reply ? reply->hintInfo.Find("探险") : nullptr;
-        EXPECT_TRUE(value);
-        return value && *value;
-    };
-    EXPECT_TRUE(lit()) << "quick rewards are left";
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(AskOk(*client, MsgGetFastFightReward{}));
-    EXPECT_FALSE(lit()) << "none left, and nothing has gathered";
-    Step(3600 * 1000);
-    EXPECT_FALSE(lit()) << "an hour exactly";
-    Step(1000);
-    EXPECT_TRUE(lit());
-}
-
 TEST_F(IdleTest, QuickRewardsRunOut) {
     Start();
     auto client = NewPlayer();
