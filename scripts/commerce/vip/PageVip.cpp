@@ -49,7 +49,7 @@ void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
         UniTransform::SetText(
             _txt_info, fmt::format("当前<color=#398676>贵族{0}</color>再充值<color=#398676>￥{1}</color>"
                                    "升级为<color=#398676>贵族{2}</color>",
-                                   vip, next->needPay - payed, next->vip));
+                                   vip, static_cast<long long>(next->needPay) - payed, next->vip));
         UniTransform::SetProgress(_progress,
                                   next->needPay > 0 ? static_cast<float>(payed) / next->needPay : 1.f);
     } else {
@@ -58,6 +58,7 @@ void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
     }
     UniTransform::ClearChildren(_list_vip);
     for (const auto& row : vips) {
+        if (!row) continue;  // a null row from the server has nothing to show
         engine::Node level = AddRow(_list_vip, _item_vip);
         SetTextAt(level, "txt_vip", fmt::format("贵族{}特权", row->vip));
         engine::Node list = At(level, "scroll_view/content/list");
@@ -65,8 +66,9 @@ void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
             UniTransform::SetText(AddRow(list, _item_func), "无特权");
         }
         for (const auto& func : row->funcList)
-            UniTransform::SetText(AddRow(list, _item_func),
-                                  fmt::format("{}+{}", EnumLabel<VIPFunc>(func->func), func->count));
+            if (func)
+                UniTransform::SetText(AddRow(list, _item_func),
+                                      fmt::format("{}+{}", EnumLabel<VIPFunc>(func->func), func->count));
     }
     page = vip;
     auto* view = _page_view.Get<PageView>();
