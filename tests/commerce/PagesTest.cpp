@@ -261,6 +261,7 @@ TEST_F(PagesTest, VipInfoWithNullRowsAndPrivilegesDrawsTheRest) {
     reply.vips.push_back(nullptr);
     reply.vips.push_back(level);
     page->DrawInfo(reply);
+    for (int p : {0, 1}) page->OnPageChanged(p);
     EXPECT_TRUE(UniPage::GetPage<PageVip>());
 }
 

@@ -37,7 +37,10 @@ bool PageVip::Claimed(int vip) const {
 }
 
 void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
-    vips = reply.vips;
+    // The levels are pages by their index: a null one from the server is left out whole.
+    vips = {};
+    for (const auto& row : reply.vips)
+        if (row) vips.push_back(row);
     userActions = reply.userActions;
     const Ref<DBUser>& me = Config::Get().me;
     int vip = MyVip();
@@ -58,7 +61,6 @@ void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
     }
     UniTransform::ClearChildren(_list_vip);
     for (const auto& row : vips) {
-        if (!row) continue;  // a null row from the server has nothing to show
         engine::Node level = AddRow(_list_vip, _item_vip);
         SetTextAt(level, "txt_vip", fmt::format("贵族{}特权", row->vip));
         engine::Node list = At(level, "scroll_view/content/list");
