@@ -55,7 +55,9 @@ bool ChestWaiting(const std::vector<UserRound>& rounds, const std::vector<std::s
 }
 
 std::string CountText(int vipCount, int maxCount, int fightCount) {
-    return fmt::format("剩余次数 {}/{}", vipCount + maxCount - fightCount, vipCount + maxCount);
+    // Counted wide: a server's out-of-range counts must not overflow.
+    const long long total = static_cast<long long>(vipCount) + maxCount;
+    return fmt::format("剩余次数 {}/{}", total - fightCount, total);
 }
 
 }  // namespace round_rules

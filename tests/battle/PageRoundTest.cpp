@@ -34,6 +34,7 @@ TEST(RoundRules, AChestWaitsWhereStarsReachItAndItIsNotClaimed) {
             << r.hard << " " << r.from << "-" << r.to;
     EXPECT_EQ(round_rules::StarSum(rounds, 2, 0), 24);
     EXPECT_EQ(round_rules::CountText(2, 10, 3), "剩余次数 9/12");
+    EXPECT_EQ(round_rules::CountText(2147483647, 20, -2147483647 - 1), "剩余次数 4294967315/2147483667");
     EXPECT_TRUE(round_rules::ParseUserRounds("").empty());
     EXPECT_TRUE(round_rules::ParseUserRounds("not json").empty());
 }

@@ -247,6 +247,24 @@ TEST_F(PagesTest, AReachedAchievementPaysAndLeavesTheList) {
         Run([&] { return Find<PageTask>("_dialog/_scrollView/content/_list_task").ChildCount() == 11; }));
 }
 
+TEST_F(PagesTest, VipInfoWithNullRowsAndPrivilegesDrawsTheRest) {
+    Enter(true);
+    Open<PageVip>();
+    RunFor(1);
+    auto* page = UniPage::GetPage<PageVip>().Get<PageVip>();
+    ASSERT_NE(page, nullptr);
+    MsgGetVipInfo reply;
+    auto level = std::make_shared<DBVip>();
+    level->vip = 1;
+    level->needPay = std::numeric_limits<int>::min();
+    level->funcList.push_back(nullptr);
+    reply.vips.push_back(nullptr);
+    reply.vips.push_back(level);
+    page->DrawInfo(reply);
+    for (int p : {0, 1}) page->OnPageChanged(p);
+    EXPECT_TRUE(UniPage::GetPage<PageVip>());
+}
+
 TEST_F(PagesTest, VipAndFirstPurchaseRewardsPayOnce) {
     Enter(true);
     Open<PageVip>();

@@ -90,6 +90,8 @@ bool Driver::AtHome(std::string* above) {
 
 Answer Driver::Home() {
     std::string above;
+    // A skip (the tutorial's) asks to be confirmed: after one, OK is the way on, not Cancel.
+    bool skipped = false;
     for (int step = 0; step < kHomeSteps; ++step) {
         // Scenes load and pages fade; a few seconds settle what the last press began.
         if (RunUntil(3, [&] { return AtHome(); })) return Answer::Value(boost::json::object{{"steps", step}});
@@ -99,6 +101,7 @@ Answer Driver::Home() {
         glm::vec2 bestAt{};
         for (Node n : NodesInDrawingOrder()) {
             int rank = WayBack(n);
+            if (skipped && rank == 3) rank = 6;
             if (rank == 0 || !Clickable(n) || Opacity(n) < 0.999f || EndsTheGame(n)) continue;
             glm::vec2 at;
             if (!Aim(n, n.Name(), at).ok) continue;
@@ -109,6 +112,7 @@ Answer Driver::Home() {
                 bestAt = at;
             }
         }
+        skipped = best && bestRank == 4;
         if (best) {
             Press(bestAt);
             RunFor(kTapHold);

@@ -37,7 +37,10 @@ bool PageVip::Claimed(int vip) const {
 }
 
 void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
-    vips = reply.vips;
+    // The levels are pages by their index: a null one from the server is left out whole.
+    vips = {};
+    for (const auto& row : reply.vips)
+        if (row) vips.push_back(row);
     userActions = reply.userActions;
     const Ref<DBUser>& me = Config::Get().me;
     int vip = MyVip();
@@ -49,7 +52,7 @@ void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
         UniTransform::SetText(
             _txt_info, fmt::format("当前<color=#398676>贵族{0}</color>再充值<color=#398676>￥{1}</color>"
                                    "升级为<color=#398676>贵族{2}</color>",
-                                   vip, next->needPay - payed, next->vip));
+                                   vip, static_cast<long long>(next->needPay) - payed, next->vip));
         UniTransform::SetProgress(_progress,
                                   next->needPay > 0 ? static_cast<float>(payed) / next->needPay : 1.f);
     } else {
@@ -65,8 +68,9 @@ void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
             UniTransform::SetText(AddRow(list, _item_func), "无特权");
         }
         for (const auto& func : row->funcList)
-            UniTransform::SetText(AddRow(list, _item_func),
-                                  fmt::format("{}+{}", EnumLabel<VIPFunc>(func->func), func->count));
+            if (func)
+                UniTransform::SetText(AddRow(list, _item_func),
+                                      fmt::format("{}+{}", EnumLabel<VIPFunc>(func->func), func->count));
     }
     page = vip;
     auto* view = _page_view.Get<PageView>();

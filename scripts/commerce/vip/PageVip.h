@@ -15,6 +15,8 @@ public:
     void GetData();
     void OnPageChanged(int page);
     void ShowVipReward(int page);
+    // Draws a reply to MsgGetVipInfo; null levels and privileges are left out.
+    void DrawInfo(const MsgGetVipInfo& reply);
 
 private:
     engine::Node _txt_info, _progress, _page_view, _item_vip, _item_func, _hint_left, _hint_right, _arrowleft,
@@ -25,7 +27,6 @@ private:
     int page = 0;
 
     void Start() override;
-    void DrawInfo(const MsgGetVipInfo& reply);
     bool Claimed(int vip) const;
     void ClickArrow(const TouchEvent& e);
     void ClickBtnGetReward();

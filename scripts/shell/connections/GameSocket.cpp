@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "framework/UniHelper.h"
 #include "framework/bus/UniBus.h"
@@ -165,7 +166,8 @@ void GameSocket::Enter() {
     // player record and the tuning are refreshed, and EventEnterCity finds no login scene to move.
     socket_->Send(enter, life_, [this](const MsgEnter& reply) {
         if (!reply.user) {
-            UniHelper::error("进入游戏的回复没有玩家");
+            // The server's fault, handled: the player keeps what they had and may enter again.
+            engine::Log::Warn("进入游戏的回复没有玩家");
             return;
         }
         UniHelper::log(reply.user->id, "已登入服务器");
