@@ -375,10 +375,4 @@ engine::Preferences& Client::GetPreferences() const {
     return *services_->preferences;
 }
 
-std::vector<std::string> Client::SceneNames() {
-    std::vector<std::string> names;
-    for (const SceneEntry& s : kScenes) names.emplace_back(s.name);
-    return names;
-}
-
 }  // namespace velkor

@@ -115,9 +115,6 @@ public:
     // first.
     void AskQuit();
 
-    // The scenes this client builds in code, by name.
-    static std::vector<std::string> SceneNames();
-
 private:
     struct Services;
     Client(engine::Engine& engine, ClientOptions options, std::filesystem::path dataFolder,

@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
+#include <cstddef>
 #include <unordered_set>
 
 #include "engine/assets/Picture.h"
@@ -22,9 +23,9 @@ SDL_Surface* Variant(SDL_Surface* src, Look look) {
     SDL_LockSurface(out);
     auto* px = static_cast<uint8_t*>(out->pixels);
     for (int y = 0; y < out->h; ++y) {
-        auto* row = px + y * out->pitch;
+        auto* row = px + static_cast<std::ptrdiff_t>(y) * out->pitch;
         for (int x = 0; x < out->w; ++x) {
-            uint8_t* p = row + x * 4;  // RGBA32 byte order: r, g, b, a
+            uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;  // RGBA32 byte order: r, g, b, a
             if (look == Look::Grey) {
                 auto g = static_cast<uint8_t>((p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000);
                 p[0] = p[1] = p[2] = g;

@@ -398,12 +398,6 @@ void TweenManager::KillAll() {
     tweens_.clear();
 }
 
-void TweenManager::KillOf(Node target) {
-    auto all = tweens_;
-    for (auto& t : all)
-        if (!t->nested_ && t->target_ == target) t->Kill();
-}
-
 size_t TweenManager::Playing() const {
     size_t n = 0;
     for (auto& t : tweens_) n += (!t->nested_ && t->IsActive()) ? 1 : 0;

@@ -141,8 +141,6 @@ public:
     void Update(float dt, float unscaledDt);
     // Kills every tween (no completion runs).
     void KillAll();
-    // Kills the tweens whose target is the node.
-    void KillOf(Node target);
     size_t Playing() const;
 
 private:

@@ -368,7 +368,7 @@ void TileMap::Draw(DrawContext& ctx) const {
     int r1 = std::min(rows - 1, static_cast<int>(std::floor(hi.y / cellSize.y)));
     for (int row = r0; row <= r1; ++row)
         for (int col = c0; col <= c1; ++col) {
-            int t = cells[static_cast<size_t>(row * columns + col)];
+            int t = cells[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(col)];
             if (t < 0 || t >= static_cast<int>(tiles.size()) || !tiles[static_cast<size_t>(t)]) continue;
             const auto& s = tiles[static_cast<size_t>(t)];
             Uv uv = UvOf(s.get());

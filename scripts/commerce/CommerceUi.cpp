@@ -1,5 +1,6 @@
 #include "commerce/CommerceUi.h"
 
+#include "engine/core/ChildAt.h"
 #include "framework/bus/UniBus.h"
 #include "framework/ui/UniTransform.h"
 #include "records/Records.h"
@@ -11,13 +12,7 @@
 namespace scripts {
 
 engine::Node At(engine::Node root, std::string_view path) {
-    engine::Node node = root;
-    while (node && !path.empty()) {
-        std::size_t slash = path.find('/');
-        node = node.FindChild(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return node;
+    return engine::ChildAt(root, path);
 }
 
 void SetTextAt(engine::Node root, std::string_view path, std::string_view text) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -37,12 +38,7 @@ constexpr float kFade = 0.3f;
 
 // A child by a path of names, active or not.
 engine::Node Child(engine::Node node, std::string_view path) {
-    while (node && !path.empty()) {
-        const std::size_t slash = path.find('/');
-        node = node.FindChild(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return node;
+    return engine::ChildAt(node, path);
 }
 
 // The confirm template, faded in, with its text and with its three show/hide widgets aimed at it.

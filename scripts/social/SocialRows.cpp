@@ -1,5 +1,6 @@
 #include "social/SocialRows.h"
 
+#include "engine/core/ChildAt.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "framework/ui/UniTransform.h"
@@ -7,12 +8,7 @@
 namespace scripts::social {
 
 engine::Node Path(engine::Node node, std::string_view path) {
-    while (node && !path.empty()) {
-        const std::size_t slash = path.find('/');
-        node = node.FindChild(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return node;
+    return engine::ChildAt(node, path);
 }
 
 engine::Node Content(engine::Node list) {

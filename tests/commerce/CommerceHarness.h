@@ -17,6 +17,7 @@
 #include "../framework/NetTestSupport.h"
 #include "../localserver/TestClient.h"
 #include "../shell/ShellTestSupport.h"
+#include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Preferences.h"
@@ -145,13 +146,7 @@ protected:
     // The node at a path of direct children below the page, inactive ones too.
     template <class T>
     engine::Node Find(std::string_view path) {
-        engine::Node n = UniPage::GetPage<T>();
-        while (n && !path.empty()) {
-            const auto slash = path.find('/');
-            n = n.FindChild(path.substr(0, slash));
-            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        }
-        return n;
+        return engine::ChildAt(UniPage::GetPage<T>(), path);
     }
     // A click as the player's tap would make it, on a node with a click action.
     void Tap(engine::Node node) {

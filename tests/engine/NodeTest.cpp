@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 
@@ -133,6 +134,19 @@ TEST_F(NodeTest, FindWalksActiveChildrenOnly) {
     EXPECT_FALSE(canvas.Find("PageHero/btnTeam@"));
     EXPECT_EQ(canvas.FindChild("PageHero"), page);
     EXPECT_EQ(btn.Path(), "Canvas/PageHero/btnTeam@");
+}
+
+TEST_F(NodeTest, ChildAtReachesHiddenChildrenAndStopsAtAMissingName) {
+    Node canvas = Node::Create("Canvas");
+    Node page = Node::Create("PageHero", canvas);
+    Node btn = Node::Create("btnTeam@", page);
+    page.SetActive(false);
+    EXPECT_EQ(ChildAt(canvas, "PageHero/btnTeam@"), btn);
+    EXPECT_EQ(ChildAt(canvas, "PageHero/btnTeam@/"), btn);
+    EXPECT_EQ(ChildAt(canvas, ""), canvas);
+    EXPECT_FALSE(ChildAt(canvas, "PageHero/none/btnTeam@"));
+    EXPECT_FALSE(ChildAt(canvas, "btnTeam@")) << "direct children only, not any descendant";
+    EXPECT_FALSE(ChildAt(Node{}, "PageHero"));
 }
 
 TEST_F(NodeTest, CloneCopiesSubtreeSettingsAndRemapsReferences) {

@@ -37,9 +37,6 @@ namespace {
 class HeroPagesTest : public ::testing::Test, protected page_test::PageWorld {
 protected:
     void SetUp() override {
-        services.loadTemplate = [](std::string_view path, engine::Node parent) {
-            return UniAsset::LoadPrefab(path, parent);
-        };
         config.me = std::make_shared<DBUser>();
         config.me->level = 10;
     }

@@ -12,28 +12,23 @@ TEST_F(ServerTest, ARestartKeepsAccountsRolesAndTokens) {
     Start();
     MsgLogin login = Login("player01", "secret123");
     {
-        RawClient client(server_->GamePort());
-        ASSERT_TRUE(client.ReadSessionId());
-        MsgEnter enter;
-        enter.token = login.token;
-        ASSERT_EQ(client.Ask(enter).code, 0);
+        SocketMessage entered;
+        auto client = EnterWith(login.token, &entered);
+        ASSERT_EQ(entered.code, 0);
         MsgCreateUser create;
         create.nickName = "诸葛孔明";
         create.sex = 1;
         create.face = 6;
-        ASSERT_EQ(client.Ask(create).code, 0);
+        ASSERT_EQ(client->Ask(create).code, 0);
         MsgUpdateGuideIndex guide;
         guide.index = 12;
-        ASSERT_EQ(client.Ask(guide).code, 0);
+        ASSERT_EQ(client->Ask(guide).code, 0);
     }
     Restart();
 
     // The token of before the restart still enters, and the player is as acknowledged.
-    RawClient client(server_->GamePort());
-    ASSERT_TRUE(client.ReadSessionId());
-    MsgEnter enter;
-    enter.token = login.token;
-    SocketMessage reply = client.Ask(enter);
+    SocketMessage reply;
+    auto client = EnterWith(login.token, &reply);
     ASSERT_EQ(reply.code, 0) << reply.msg.str();
     auto m = FromJson<MsgEnter>(reply.data);
     ASSERT_TRUE(m && m->user);

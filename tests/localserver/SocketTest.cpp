@@ -145,11 +145,9 @@ TEST_F(ServerTest, ASecondLoginEndsTheOlderConnectionWithOtherLogin) {
     Start();
     auto first = WithRole("player01", "马孟起");
     auto login = Login("player01", "secret123");
-    RawClient second(server_->GamePort());
-    ASSERT_TRUE(second.ReadSessionId());
-    MsgEnter enter;
-    enter.token = login.token;
-    EXPECT_EQ(second.Ask(enter).code, 0);
+    SocketMessage entered;
+    auto second = EnterWith(login.token, &entered);
+    EXPECT_EQ(entered.code, 0);
 
     auto push = first->Envelope();
     ASSERT_TRUE(push);
@@ -157,18 +155,16 @@ TEST_F(ServerTest, ASecondLoginEndsTheOlderConnectionWithOtherLogin) {
     EXPECT_EQ(push->code, 0);
     EXPECT_TRUE(first->Closed());
     // The newer login's token is the one that counts now.
-    EXPECT_EQ(second.Ask(MsgCheckNotify{}).code, 0);
+    EXPECT_EQ(second->Ask(MsgCheckNotify{}).code, 0);
 }
 
 TEST_F(ServerTest, TheSameTokenEntersAgainAfterADrop) {
     Start();
     auto login = Login("player01", "secret123");
-    MsgEnter enter;
-    enter.token = login.token;
     for (int round = 0; round < 2; ++round) {
-        RawClient client(server_->GamePort());
-        ASSERT_TRUE(client.ReadSessionId());
-        EXPECT_EQ(client.Ask(enter).code, 0) << round;
+        SocketMessage entered;
+        auto client = EnterWith(login.token, &entered);
+        EXPECT_EQ(entered.code, 0) << round;
     }
 }
 

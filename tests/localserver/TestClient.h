@@ -244,14 +244,23 @@ protected:
         return login ? *login : scripts::MsgLogin{};
     }
 
-    // A connected client that has entered the game server with a fresh account's token.
-    std::unique_ptr<RawClient> Entered(const std::string& account, scripts::MsgEnter* reply = nullptr) {
-        auto login = Login(account, "secret123");
+    // A client connected to the game server that has asked to enter with `token`; the reply goes
+    // to `answer`.
+    std::unique_ptr<RawClient> EnterWith(const scripts::Text& token,
+                                         scripts::SocketMessage* answer = nullptr) {
         auto client = std::make_unique<RawClient>(server_->GamePort());
         EXPECT_TRUE(client->ReadSessionId());
         scripts::MsgEnter enter;
-        enter.token = login.token;
-        auto answer = client->Ask(enter);
+        enter.token = token;
+        scripts::SocketMessage reply = client->Ask(enter);
+        if (answer) *answer = std::move(reply);
+        return client;
+    }
+
+    // A connected client that has entered the game server with a fresh account's token.
+    std::unique_ptr<RawClient> Entered(const std::string& account, scripts::MsgEnter* reply = nullptr) {
+        scripts::SocketMessage answer;
+        auto client = EnterWith(Login(account, "secret123").token, &answer);
         EXPECT_EQ(answer.code, 0) << answer.msg.str();
         if (reply) {
             if (auto read = scripts::FromJson<scripts::MsgEnter>(answer.data)) *reply = *read;

@@ -14,7 +14,9 @@
 #include <fmt/format.h>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/PageWorld.h"
 #include "PageShots.h"
+#include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -32,18 +34,9 @@
 namespace scripts {
 namespace {
 
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return exe.parent_path().parent_path() / "assets";
-}
-
-class CityTest : public ::testing::Test {
+class CityTest : public ::testing::Test, protected page_test::PageWorld {
 protected:
     void SetUp() override {
-        services.loadTemplate = [](std::string_view path, engine::Node parent) {
-            return UniAsset::LoadPrefab(path, parent);
-        };
         config.releaseMode = false;
         config.me = std::make_shared<DBUser>();
         config.me->nickName = "曹孟德";
@@ -68,15 +61,7 @@ protected:
         return city;
     }
     // By names of direct children, inactive ones too.
-    engine::Node Find(std::string_view path) {
-        engine::Node n = UniPage::GetPage<SceneCity>();
-        while (n && !path.empty()) {
-            const auto slash = path.find('/');
-            n = n.FindChild(path.substr(0, slash));
-            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        }
-        return n;
-    }
+    engine::Node Find(std::string_view path) { return engine::ChildAt(UniPage::GetPage<SceneCity>(), path); }
     bool Active(std::string_view path) {
         engine::Node n = Find(path);
         EXPECT_TRUE(n) << path;
@@ -84,13 +69,6 @@ protected:
     }
     void Run(double seconds) { engine.Run(seconds); }
 
-    net_test::LogLines log;
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::Node canvas = engine::Canvas::Create();
-    UniBus bus;
-    PageServices services;
-    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
-    Config config;
     CityRoutes routes;
     std::vector<std::string> seen;
 };

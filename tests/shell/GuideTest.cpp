@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/PageWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphics.h"
 #include "framework/assets/UniAsset.h"
@@ -25,19 +26,9 @@
 namespace scripts {
 namespace {
 
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
-
-class GuideTest : public ::testing::Test {
+class GuideTest : public ::testing::Test, protected page_test::PageWorld {
 protected:
-    void SetUp() override {
-        services.loadTemplate = [](std::string_view path, engine::Node parent) {
-            return UniAsset::LoadPrefab(path, parent);
-        };
-        config.me = std::make_shared<DBUser>();
-    }
+    void SetUp() override { config.me = std::make_shared<DBUser>(); }
     // Makes the nodes of `path` below the canvas, the last one a button.
     engine::Node Build(std::string_view path) {
         engine::Node at = canvas;
@@ -62,14 +53,6 @@ protected:
         engine::Node mask = page->GetNode().FindChild("_mask");
         mask.Get<UniButton>()->onClick(TouchEvent{{}, mask, {}});
     }
-
-    net_test::LogLines log;
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::Node canvas = engine::Canvas::Create();
-    UniBus bus;
-    PageServices services;
-    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
-    Config config;
 };
 
 constexpr const char* kRound =

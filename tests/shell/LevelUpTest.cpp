@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/PageWorld.h"
 #include "PageShots.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -27,17 +28,9 @@
 namespace scripts {
 namespace {
 
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
-
-class LevelUpTest : public ::testing::Test {
+class LevelUpTest : public ::testing::Test, protected page_test::PageWorld {
 protected:
     void SetUp() override {
-        services.loadTemplate = [](std::string_view path, engine::Node parent) {
-            return UniAsset::LoadPrefab(path, parent);
-        };
         UniBus::On<BusEventType::EventQuitFight>(life, [this] { ++quits; });
         UniBus::On<BusEventType::EventUpdateLockInfo>(life, [this] { ++lockUpdates; });
     }
@@ -58,14 +51,7 @@ protected:
                     : "";
     }
 
-    net_test::LogLines log;
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::Node canvas = engine::Canvas::Create();
-    UniBus bus;
     Lifetime life;
-    PageServices services;
-    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
-    Config config;
     int quits = 0;
     int lockUpdates = 0;
 };

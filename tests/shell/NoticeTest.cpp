@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/PageWorld.h"
 #include "PageShots.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -26,18 +27,8 @@
 namespace scripts {
 namespace {
 
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
-
-class NoticeTest : public ::testing::Test {
+class NoticeTest : public ::testing::Test, protected page_test::PageWorld {
 protected:
-    void SetUp() override {
-        services.loadTemplate = [](std::string_view path, engine::Node parent) {
-            return UniAsset::LoadPrefab(path, parent);
-        };
-    }
     void TearDown() override { PageFlyNotify::instance = nullptr; }
     // The text of the notice that stands at the reading place, or "".
     std::string Reading() {
@@ -50,13 +41,6 @@ protected:
                 return UniTransform::GetText(dialog.Child(i));
         return "";
     }
-
-    net_test::LogLines log;
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::Node canvas = engine::Canvas::Create();
-    UniBus bus;
-    PageServices services;
-    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
 };
 
 TEST_F(NoticeTest, TheTemplateBindsEverything) {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "../framework/NetTestSupport.h"
+#include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -122,14 +123,7 @@ protected:
     std::unique_ptr<engine::Renderer> renderer;
 };
 
-// The text of a label below `node` by a path of names, active or not.
-inline engine::Node ChildAt(engine::Node node, std::string_view path) {
-    while (node && !path.empty()) {
-        const std::size_t slash = path.find('/');
-        node = node.FindChild(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return node;
-}
+// A node below another by a path of names, active or not.
+using engine::ChildAt;
 
 }  // namespace shell_test

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/PageWorld.h"
 #include "PageShots.h"
+#include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -28,11 +30,6 @@
 namespace scripts {
 namespace {
 
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
-
 DBStory Line(int showType, int pos, int speaker, const char* content) {
     DBStory s;
     s.showType = showType;
@@ -42,12 +39,9 @@ DBStory Line(int showType, int pos, int speaker, const char* content) {
     return s;
 }
 
-class StoryTest : public ::testing::Test {
+class StoryTest : public ::testing::Test, protected page_test::PageWorld {
 protected:
     void SetUp() override {
-        services.loadTemplate = [](std::string_view path, engine::Node parent) {
-            return UniAsset::LoadPrefab(path, parent);
-        };
         config.me = std::make_shared<DBUser>();
         config.me->sex = 0;
     }
@@ -57,27 +51,12 @@ protected:
         if (page) page->Init(std::move(lines), [this] { ++calls; });
         return page;
     }
-    engine::Node Node(std::string_view path) {
-        engine::Node n = UniPage::GetPage<PageStory>();
-        while (n && !path.empty()) {
-            const auto slash = path.find('/');
-            n = n.FindChild(path.substr(0, slash));
-            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        }
-        return n;
-    }
+    engine::Node Node(std::string_view path) { return engine::ChildAt(UniPage::GetPage<PageStory>(), path); }
     std::string Text(std::string_view path) { return UniTransform::GetText(Node(path)); }
     void Tap(PageStory* page, const char* handler) {
         page->GetClass().FindClick(handler)->call(*page, TouchEvent{});
     }
 
-    net_test::LogLines log;
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::Node canvas = engine::Canvas::Create();
-    UniBus bus;
-    PageServices services;
-    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
-    Config config;
     int calls = 0;
 };
 

@@ -19,6 +19,7 @@
 
 #include "../framework/LoopbackPeers.h"
 #include "../framework/NetTestSupport.h"
+#include "PageWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -36,12 +37,6 @@
 #include "shell/Config.h"
 
 namespace scripts::page_test {
-
-// The packed bundles beside the test program's folder.
-inline std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
 
 // The scripted server and the client's socket to it. The client runs only while the engine steps,
 // so every wait here steps the engine of the fixture it is part of.
@@ -120,25 +115,12 @@ protected:
     std::shared_ptr<UniSocket> socket = UniSocket::Create(schedule, spinner);
 };
 
-// The engine and page services come first, so that the scripted game can step that engine.
-struct PageWorld {
-    net_test::LogLines log;
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::Node canvas = engine::Canvas::Create();
-    UniBus bus;
-    PageServices services;
-    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
-    Config config;
-};
-
+// The page world comes first, so that the scripted game can step its engine.
 class ScriptedPageFixture : public ::testing::Test, protected PageWorld, protected ScriptedGame {
 protected:
     ScriptedPageFixture() : ScriptedGame(engine) {}
 
     void SetUp() override {
-        services.loadTemplate = [](std::string_view path, engine::Node parent) {
-            return UniAsset::LoadPrefab(path, parent);
-        };
         services.socket = [this] { return socket; };
         config.me = std::make_shared<DBUser>();
         config.me->id = 7;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/PageWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -27,11 +28,6 @@
 
 namespace scripts {
 namespace {
-
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
 
 Ref<DBUser> Player(int id, const char* name, int rank) {
     auto u = std::make_shared<DBUser>();
@@ -54,12 +50,9 @@ engine::Node FindDeep(engine::Node root, std::string_view name) {
     return {};
 }
 
-class ArenaPagesTest : public ::testing::Test {
+class ArenaPagesTest : public ::testing::Test, protected page_test::PageWorld {
 protected:
     void SetUp() override {
-        services.loadTemplate = [](std::string_view path, engine::Node parent) {
-            return UniAsset::LoadPrefab(path, parent);
-        };
         config.me = Player(7, "陆伯言", 37);
         config.setup = std::make_shared<DBSetup>();
         config.setup->resetTime = "21:00";
@@ -82,13 +75,6 @@ protected:
         if (renderer) engine.Service<engine::Painter>().SetRenderer(nullptr);
     }
 
-    net_test::LogLines log;
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::Node canvas = engine::Canvas::Create();
-    UniBus bus;
-    PageServices services;
-    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
-    Config config;
     std::unique_ptr<engine::Renderer> renderer;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/PageWorld.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -33,11 +34,6 @@
 namespace scripts {
 namespace {
 
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
-
 Ref<DBUserWorld> Figure(int id, int userId, int x, int y, const char* name) {
     auto u = std::make_shared<DBUserWorld>();
     u->id = id;
@@ -60,12 +56,9 @@ Ref<Element> MakeElement(int id, int kind, int x, int y, const char* file) {
     return e;
 }
 
-class WorldViewTest : public ::testing::Test {
+class WorldViewTest : public ::testing::Test, protected page_test::PageWorld {
 protected:
     void SetUp() override {
-        services.loadTemplate = [](std::string_view path, engine::Node parent) {
-            return UniAsset::LoadPrefab(path, parent);
-        };
         config.me = std::make_shared<DBUser>();
         config.me->id = 7;
         engine::Node cam = engine::Node::Create("Main Camera");
@@ -93,13 +86,6 @@ protected:
         return {};
     }
 
-    net_test::LogLines log;
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::Node canvas = engine::Canvas::Create();
-    UniBus bus;
-    PageServices services;
-    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
-    Config config;
     MapWorld* view = nullptr;
 };
 

@@ -5,17 +5,13 @@
 
 #include <string_view>
 
+#include "engine/core/ChildAt.h"
 #include "engine/core/Node.h"
 
 namespace scripts {
 
 inline engine::Node At(engine::Node node, std::string_view path) {
-    while (node && !path.empty()) {
-        const std::size_t slash = path.find('/');
-        node = node.FindChild(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return node;
+    return engine::ChildAt(node, path);
 }
 
 }  // namespace scripts

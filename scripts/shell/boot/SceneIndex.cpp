@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/ChildAt.h"
 #include "engine/tween/Tween.h"
 #include "framework/UniHelper.h"
 #include "framework/assets/UniAsset.h"
@@ -20,13 +21,7 @@ SceneIndex::PatchLoader& Loader() {
 }
 // A path of child names, active or not.
 engine::Node At(engine::Node root, std::string_view path) {
-    engine::Node node = root;
-    while (node && !path.empty()) {
-        std::size_t slash = path.find('/');
-        node = node.FindChild(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return node;
+    return engine::ChildAt(root, path);
 }
 
 }  // namespace

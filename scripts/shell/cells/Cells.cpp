@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/ChildAt.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
 #include "framework/ui/UniButton.h"
@@ -14,12 +15,7 @@ namespace scripts {
 namespace {
 
 engine::Node Child(engine::Node node, std::string_view path) {
-    while (node && !path.empty()) {
-        const std::size_t slash = path.find('/');
-        node = node.FindChild(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return node;
+    return engine::ChildAt(node, path);
 }
 
 void Hide(engine::Node cell, std::initializer_list<const char*> marks) {

@@ -1,5 +1,6 @@
 #include "shell/popups/PageHint.h"
 
+#include "engine/core/ChildAt.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Layout.h"
@@ -15,12 +16,7 @@ namespace scripts {
 namespace {
 
 engine::Node Child(engine::Node node, std::string_view path) {
-    while (node && !path.empty()) {
-        const std::size_t slash = path.find('/');
-        node = node.FindChild(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return node;
+    return engine::ChildAt(node, path);
 }
 
 // Lays out the box again, so that its size follows the text just set.

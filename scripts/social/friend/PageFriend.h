@@ -26,7 +26,6 @@ public:
 
     int TabIndex() const { return tabIndex; }
     const Ref<DBUserMail>& CurrMail() const { return currMail; }
-    int ReloadTime() const { return reload_time; }
 
 private:
     engine::Node _tab0, _tab1, _tab2, _tab3, _tabRight0, _tabRight1, _hint_new_friend, _txt_count;
