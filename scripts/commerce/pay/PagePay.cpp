@@ -65,6 +65,7 @@ void PagePay::DrawInfo(const MsgGetPayInfo& reply) {
 
 void PagePay::ShowGoods() {
     UniTransform::ClearChildren(_list_goods);
+    if (!info) return;  // a tab tapped before the page's reply has arrived: nothing to show yet
     const DBUserActivity& a = *info;
     for (const auto& g : goods) {
         if (!g || TabOf(g->type) != tabIndex) continue;
