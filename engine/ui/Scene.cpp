@@ -255,7 +255,8 @@ bool Unseen(World& w, const NodeData* d) {
     if (!SubtreeBox(w, d, box)) return false;
     if (!box) return true;
     if (!box->Overlaps(kCanvasArea)) return true;
-    CoverSearch cs{d, *box};
+    // What lies beyond the canvas is never drawn, so only the part within it needs a cover.
+    CoverSearch cs{d, box->Intersect(kCanvasArea)};
     for (const NodeData* c : CanvasRoots(w)) FindCover(w, c, 1, kCanvasArea, cs);
     return cs.found;
 }

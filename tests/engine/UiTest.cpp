@@ -382,6 +382,7 @@ TEST_F(UiTest, ChangesThatCannotBeSeenDrawNoFrame) {
         {"coming into view", 900, 600, Cover::None, true},
         {"leaving the view", 600, 900, Cover::None, true},
         {"beneath an opaque page", -300, 0, Cover::Opaque, false},
+        {"half off the canvas, beneath an opaque page", -700, -650, Cover::Opaque, false},
         {"beneath a translucent page", -300, 0, Cover::Translucent, true},
         {"above an opaque page", -300, 0, Cover::OpaqueBefore, true},
         {"beneath a panel smaller than it", -300, 0, Cover::OpaqueSmall, true},
