@@ -185,7 +185,7 @@ void Node::SetPosition(glm::vec3 p) {
     if (!d || d->pos == p) return;
     d->pos = p;
     World::Current()->DirtyTransform(d);
-    World::Current()->Changed();
+    World::Current()->Changed(d);
 }
 
 glm::vec3 Node::Scale() const {
@@ -198,7 +198,7 @@ void Node::SetScale(glm::vec3 s) {
     if (!d || d->scale == s) return;
     d->scale = s;
     World::Current()->DirtyTransform(d);
-    World::Current()->Changed();
+    World::Current()->Changed(d);
 }
 
 glm::vec3 Node::Rotation() const {
@@ -211,7 +211,7 @@ void Node::SetRotation(glm::vec3 r) {
     if (!d || d->rot == r) return;
     d->rot = r;
     World::Current()->DirtyTransform(d);
-    World::Current()->Changed();
+    World::Current()->Changed(d);
 }
 
 glm::mat3 Node::WorldMatrix() const {
@@ -287,7 +287,7 @@ void Node::SetPivot(glm::vec2 pivot) {
     if (!d || d->pivot == pivot) return;
     d->pivot = pivot;
     World::Current()->DirtyTransform(d);
-    World::Current()->Changed();
+    World::Current()->Changed(d);
 }
 
 glm::vec2 Node::AnchorMin() const {
@@ -373,7 +373,7 @@ void Node::KeepAcrossScenes() {
 }
 
 void Node::MarkChanged() const {
-    if (Data()) World::Current()->Changed();
+    if (NodeData* d = Data()) World::Current()->Changed(d);
 }
 
 Node NodeMap::operator()(Node n) const {

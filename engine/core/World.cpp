@@ -307,6 +307,24 @@ NodeData* World::Clone(const NodeData* src, NodeData* parent) {
     return top;
 }
 
+void World::Changed(const NodeData* d) {
+    constexpr size_t kMostMarks = 32;
+    ++version_;
+    if (touched_.size() >= kMostMarks) {
+        ++wholeVersion_;
+        return;
+    }
+    for (const Touch& t : touched_)
+        if (t.slot == d->slot && t.id == d->id) return;
+    touched_.push_back({d->slot, d->id});
+}
+
+std::vector<World::Touch> World::TakeTouched() {
+    std::vector<Touch> out;
+    out.swap(touched_);
+    return out;
+}
+
 void World::DirtyTransform(NodeData* d) {
     if (d->worldDirty) return;
     d->worldDirty = true;

@@ -77,8 +77,23 @@ public:
     glm::mat3 LocalMatrix(const NodeData* d) const;
 
     // Something visible changed: the next frame must be drawn.
-    void Changed() { ++version_; }
+    void Changed() {
+        ++version_;
+        ++wholeVersion_;
+    }
+    // Counts every change; WholeVersion only those not confined to one node.
     uint64_t Version() const { return version_; }
+    uint64_t WholeVersion() const { return wholeVersion_; }
+    // A change confined to one node and what it draws (its place, its look): the painter may
+    // leave it undrawn when nothing of that node's subtree can be seen. Too many such marks
+    // count as a change of everything.
+    void Changed(const NodeData* d);
+    struct Touch {
+        uint32_t slot;
+        uint64_t id;
+    };
+    // The marks since the last call, emptied.
+    std::vector<Touch> TakeTouched();
     // Asks the layout pass to revisit a node and its parent.
     void RequestLayout(NodeData* d);
     void RunLayout();
@@ -120,6 +135,8 @@ private:
     std::vector<NodeData*> layout_, layoutWork_;
     std::vector<std::vector<NodeData*>> layoutDepths_;
     uint64_t version_{1};
+    uint64_t wholeVersion_{1};
+    std::vector<Touch> touched_;
     size_t live_{};
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -91,6 +93,105 @@ void DrawUI(const World& w, const NodeData* d, DrawContext& ctx, float alpha,
     for (const NodeData* k : d->children) DrawUI(w, k, ctx, a, inner);
 }
 
+const Rect kCanvasArea{-Screen::kCanvasWidth / 2, -Screen::kCanvasHeight / 2, Screen::kCanvasWidth,
+                       Screen::kCanvasHeight};
+
+Rect Union(const Rect& a, const Rect& b) {
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Within(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The canvas box of all that a subtree draws (none when it draws nothing); false when that is
+// not known: only images keep to their rectangles.
+bool SubtreeBox(const World& w, const NodeData* d, std::optional<Rect>& box) {
+    if (!d->activeSelf || d->dead) return true;
+    if (d->drawer && d->drawer->IsActive()) {
+        if (!d->hasRect || !dynamic_cast<const Image*>(d->drawer)) return false;
+        Rect b = CanvasBox(w, d);
+        box = box ? Union(*box, b) : b;
+    }
+    for (const NodeData* k : d->children)
+        if (!SubtreeBox(w, k, box)) return false;
+    return true;
+}
+
+// Whether every pixel of a sprite is opaque, found once per sprite.
+bool OpaqueSprite(const SpritePtr& sprite) {
+    static std::vector<std::pair<std::weak_ptr<SpriteFrame>, bool>> known;
+    std::erase_if(known, [](const auto& e) { return e.first.expired(); });
+    for (const auto& [frame, opaque] : known)
+        if (frame.lock() == sprite) return opaque;
+    bool opaque = false;
+    SDL_Surface* s = sprite->picture ? sprite->picture->Surface() : nullptr;
+    if (s && s->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s) && sprite->w > 0 &&
+        sprite->h > 0 && sprite->x >= 0 && sprite->y >= 0 && sprite->x + sprite->w <= s->w &&
+        sprite->y + sprite->h <= s->h) {
+        opaque = true;
+        for (int y = sprite->y; opaque && y < sprite->y + sprite->h; ++y) {
+            const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+            for (int x = sprite->x; x < sprite->x + sprite->w; ++x)
+                if (row[x * 4 + 3] != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+    }
+    known.emplace_back(sprite, opaque);
+    return opaque;
+}
+
+// An image that paints every pixel of its rectangle, upright.
+bool OpaqueCover(const World& w, const NodeData* d) {
+    if (!d->hasRect || !d->drawer || !d->drawer->IsActive()) return false;
+    auto* im = dynamic_cast<const Image*>(d->drawer);
+    if (!im || im->Color().a < 1 || im->preserveAspect || !im->Sprite()) return false;
+    if (im->GetType() == Image::Type::Filled && im->FillAmount() < 1) return false;
+    const glm::mat3& m = w.WorldMatrix(d);
+    if (m[0].y != 0 || m[1].x != 0) return false;
+    return OpaqueSprite(im->Sprite());
+}
+
+struct CoverSearch {
+    const NodeData* target;
+    Rect box;
+    bool passed{};
+    bool found{};
+};
+
+// Walks the canvases in drawing order for an opaque image drawn after the target that hides
+// its whole box.
+void FindCover(const World& w, const NodeData* d, float alpha, const std::optional<Rect>& clip,
+               CoverSearch& cs) {
+    if (cs.found || !d->activeSelf || d->dead) return;
+    if (d == cs.target) {
+        cs.passed = true;
+        return;
+    }
+    float a = alpha * GroupAlpha(d);
+    if (a <= 0.001f) return;
+    if (cs.passed && a >= 1 && OpaqueCover(w, d)) {
+        Rect b = CanvasBox(w, d);
+        if (clip) b = clip->Intersect(b);
+        if (Within(cs.box, b)) {
+            cs.found = true;
+            return;
+        }
+    }
+    std::optional<Rect> inner = clip;
+    if (d->hasRect && HasMask(d)) {
+        Rect box = CanvasBox(w, d);
+        inner = clip ? clip->Intersect(box) : box;
+        if (inner->w <= 0 || inner->h <= 0) return;
+    }
+    for (const NodeData* k : d->children) FindCover(w, k, a, inner, cs);
+}
+
 int OwnOrder(const Component* c) {
     if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) return s->sortingOrder;
     if (auto* t = dynamic_cast<const TileMap*>(c)) return t->sortingOrder;
@@ -140,6 +241,27 @@ std::vector<NodeData*> CanvasRoots(const World& w) {
     return out;
 }
 
+namespace {
+// Whether nothing a node's subtree draws can be seen: it lies off the canvas or beneath an
+// opaque image drawn after it, or draws nothing. Unknown drawings count as seen.
+bool Unseen(World& w, const NodeData* d) {
+    const NodeData* top = d;
+    for (const NodeData* p = d; p && p != &w.SceneRoot(); p = p->parent) {
+        if (!p->activeSelf || p->dead) return true;
+        top = p;
+    }
+    if (!top->isCanvas) return false;
+    std::optional<Rect> box;
+    if (!SubtreeBox(w, d, box)) return false;
+    if (!box) return true;
+    if (!box->Overlaps(kCanvasArea)) return true;
+    // What lies beyond the canvas is never drawn, so only the part within it needs a cover.
+    CoverSearch cs{d, box->Intersect(kCanvasArea)};
+    for (const NodeData* c : CanvasRoots(w)) FindCover(w, c, 1, kCanvasArea, cs);
+    return cs.found;
+}
+}  // namespace
+
 DrawStats DrawScene(World& w, Renderer* renderer) {
     DrawContext ctx;
     ctx.renderer = renderer;
@@ -157,8 +279,7 @@ DrawStats DrawScene(World& w, Renderer* renderer) {
     for (const NodeData* d : w.SceneRoot().children)
         if (!d->isCanvas) CollectScope(d, false, items);
     // Nothing draws into the bars beside the canvas, and what lies outside it costs nothing.
-    const Rect canvasArea{-Screen::kCanvasWidth / 2, -Screen::kCanvasHeight / 2, Screen::kCanvasWidth,
-                          Screen::kCanvasHeight};
+    const Rect canvasArea = kCanvasArea;
     ApplyClip(ctx, canvasArea);
     DrawScope(w, std::move(items), ctx, cam);
     for (const NodeData* c : CanvasRoots(w)) DrawUI(w, c, ctx, 1, canvasArea);
@@ -194,12 +315,32 @@ void Painter::OverlayText(std::string text, int x, int y, int size, glm::vec4 co
 bool Painter::DrawIfNeeded() {
     auto overlay = std::move(overlay_);
     overlay_.clear();
+    auto touched = engine_.GetWorld().TakeTouched();
     if (!renderer_) return false;
     Screen& screen = engine_.Service<Screen>();
     bool resized = renderer_->SyncSize(screen);
     if (resized) renderer_->Atlas().Clear();  // glyphs are rasterised for the old size
-    uint64_t v = engine_.GetWorld().Version();
-    if (!force_ && !resized && v == lastVersion_ && overlay == lastOverlay_) return false;
+    World& world = engine_.GetWorld();
+    // A change confined to nodes that cannot be seen, now or in the frame last drawn, draws
+    // nothing.
+    std::vector<uint64_t> hidden;
+    bool allHidden = true;
+    for (const World::Touch& t : touched) {
+        NodeData* d = world.Resolve(t.slot, t.id);
+        if (d && Unseen(world, d))
+            hidden.push_back(t.id);
+        else
+            allHidden = false;
+    }
+    uint64_t v = world.WholeVersion();
+    if (!force_ && !resized && v == lastVersion_ && overlay == lastOverlay_) {
+        if (touched.empty()) return false;
+        auto wasHidden = [&](uint64_t id) {
+            return std::find(hidden_.begin(), hidden_.end(), id) != hidden_.end();
+        };
+        if (allHidden && std::all_of(hidden.begin(), hidden.end(), wasHidden)) return false;
+    }
+    hidden_ = std::move(hidden);
     force_ = false;
     lastVersion_ = v;
     lastOverlay_ = overlay;

@@ -58,6 +58,8 @@ private:
     Engine& engine_;
     Renderer* renderer_{};
     uint64_t lastVersion_{0};
+    // Nodes changed before the frame last drawn that could not be seen in it.
+    std::vector<uint64_t> hidden_;
     bool force_{true};
     long long drawn_{0};
     std::vector<std::string> shots_;

@@ -118,7 +118,19 @@ void PageRound::GetData() {
     });
 }
 
+// The chapter maps are large pictures: only the one in view and its neighbours, the ones a drag
+// or an arrow brings in next, are decoded.
+void PageRound::ShowChapterArt(int index) {
+    for (int i = std::max(index - 1, 0); i <= index + 1; ++i) {
+        engine::Node art = listMap.FindChild(fmt::format("map{}", i + 1)).FindChild("art");
+        if (!art || art.ActiveSelf()) continue;
+        UniTransform::SetImage(art, resPath() + fmt::format("map{}", i + 1));
+        art.SetActive(true);
+    }
+}
+
 void PageRound::ShowMap() {
+    ShowChapterArt(currMap - 1);
     engine::Node chapter = listMap.FindChild(fmt::format("map{}", currMap));
     chapter.FindChild("arrow").SetActive(false);
     for (int j = 1; j <= 12; ++j) {
@@ -249,6 +261,7 @@ void PageRound::SetHard(int hard) {
 }
 
 void PageRound::OnPageChanged(int page) {
+    ShowChapterArt(page);
     if (!map) return;
     currMap = page + 1;
     _arrowleft.SetActive(currMap > 1);

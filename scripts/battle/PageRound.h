@@ -70,6 +70,7 @@ private:
 
     void Start() override;
     void ShowMap();
+    void ShowChapterArt(int index);
     void ShowRound();
     void ShowStarReward();
     void ShowLessTime();

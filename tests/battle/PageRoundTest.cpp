@@ -4,6 +4,7 @@
 
 #include "BattlePages.h"
 #include "battle/PageRound.h"
+#include "framework/ui/PageView.h"
 #include "framework/ui/UniButton.h"
 #include "shell/popups/Cloud.h"
 
@@ -131,6 +132,35 @@ TEST_F(PageRoundTest, AChapterShowsItsPointsStarsAndTheSelectedRound) {
     EXPECT_EQ(node.Find("groupInfo/_listItems").ChildCount(), 1);
     engine.Run(0.5);
     Shot("round.png");
+}
+
+// A chapter map is decoded when it is in view or next to it, and shown as soon as it is.
+TEST_F(PageRoundTest, OnlyTheChapterInViewAndItsNeighboursAreDecoded) {
+    struct Row {
+        int chapter;
+        bool shown[3];
+    };
+    for (const Row& r :
+         {Row{1, {true, true, false}}, Row{2, {true, true, true}}, Row{3, {false, true, true}}}) {
+        SCOPED_TRACE(r.chapter);
+        PageRound* page = Drawn(Chapter(r.chapter, 0, 1, {}));
+        auto art = [&](int map) {
+            return page->GetNode().Find(fmt::format("_pageView/content/map{}/art", map));
+        };
+        for (int map = 1; map <= 3; ++map) {
+            EXPECT_EQ(art(map).ActiveSelf(), r.shown[map - 1]) << map;
+            EXPECT_EQ(UniTransform::GetImageName(art(map)),
+                      r.shown[map - 1] ? fmt::format("pages/PageRound/res/map{}", map) : "")
+                << map;
+        }
+        if (r.chapter == 3) {
+            page->GetNode().Find("_pageView").Get<PageView>()->PageTo(0, true);
+            EXPECT_TRUE(art(1).ActiveSelf()) << "the first chapter, once paged to";
+            EXPECT_EQ(UniTransform::GetImageName(art(1)), "pages/PageRound/res/map1");
+        }
+        page->GetNode().Destroy();
+        engine.Run(0.1);
+    }
 }
 
 TEST_F(PageRoundTest, UsedFightsComeBackWhenTheCountdownPassesZero) {

@@ -363,4 +363,65 @@ TEST_F(UiTest, StillScreenDrawsNoFramesAndHiddenOrClippedPartsCostNothing) {
     painter.SetRenderer(nullptr);
 }
 
+// A drifting picture redraws the screen only where it can be seen: off the canvas or beneath an
+// opaque picture drawn after it, it draws no frame; a frame is drawn whenever it is, or was, in view.
+TEST_F(UiTest, ChangesThatCannotBeSeenDrawNoFrame) {
+    auto renderer = Renderer::Offscreen(1280, 720);
+    ASSERT_TRUE(renderer);
+    Painter& painter = engine.Service<Painter>();
+    painter.SetRenderer(renderer.get());
+    SpritePtr cloud = SpriteFrame::Whole(Texture::Solid(4, 4, 0xffffff80));
+    SpritePtr solid = SpriteFrame::Whole(Texture::Solid(4, 4, 0x203040ff));
+    enum class Cover { None, Opaque, Translucent, OpaqueBefore, OpaqueSmall };
+    struct Case {
+        const char* what;
+        float fromX, toX;  // the picture's path, moved a little every frame
+        Cover cover;
+        bool drawn;
+    } cases[] = {
+        {"off the canvas", 1500, 1800, Cover::None, false},
+        {"in view", -300, 0, Cover::None, true},
+        {"coming into view", 900, 600, Cover::None, true},
+        {"leaving the view", 600, 900, Cover::None, true},
+        {"beneath an opaque page", -300, 0, Cover::Opaque, false},
+        {"half off the canvas, beneath an opaque page", -700, -650, Cover::Opaque, false},
+        {"beneath a translucent page", -300, 0, Cover::Translucent, true},
+        {"above an opaque page", -300, 0, Cover::OpaqueBefore, true},
+        {"beneath a panel smaller than it", -300, 0, Cover::OpaqueSmall, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node page = Node::CreateUI("page", canvas);
+        page.SetAnchors({0, 0}, {1, 1});
+        page.SetSize({0, 0});
+        Node cover;
+        if (c.cover == Cover::OpaqueBefore) cover = build::Image(page, "cover", solid, {1280, 720});
+        Node moving = build::Image(page, "cloud", cloud, {200, 100});
+        moving.SetPosition({c.fromX, 0, 0});
+        if (c.cover == Cover::Opaque || c.cover == Cover::Translucent)
+            cover = build::Image(page, "cover", solid, {1280, 720});
+        if (c.cover == Cover::Translucent) cover.Get<Image>()->SetColor({1, 1, 1, 0.9f});
+        if (c.cover == Cover::OpaqueSmall) cover = build::Image(page, "cover", solid, {100, 100});
+        Frame(2);
+        const long long before = painter.FramesDrawn();
+        for (int i = 1; i <= 30; ++i) {
+            moving.SetPosition({c.fromX + (c.toX - c.fromX) * static_cast<float>(i) / 30, 0, 0});
+            Frame();
+        }
+        EXPECT_EQ(painter.FramesDrawn() > before, c.drawn);
+        if (c.cover == Cover::Opaque) {
+            // Once the page beneath which it drifts goes, it is seen again.
+            cover.SetActive(false);
+            Frame();
+            const long long shown = painter.FramesDrawn();
+            moving.SetPosition({c.toX + 5, 0, 0});
+            Frame();
+            EXPECT_EQ(painter.FramesDrawn(), shown + 1);
+        }
+        page.Destroy();
+        Frame();
+    }
+    painter.SetRenderer(nullptr);
+}
+
 }  // namespace
