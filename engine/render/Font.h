@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-struct _TTF_Font;
+struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own tag
 typedef struct _TTF_Font TTF_Font;
 struct SDL_Texture;
 struct SDL_Renderer;
