@@ -56,6 +56,8 @@ TEST_F(BoundedPatternsTest, GivesTheLibrarysResultsAndErrors) {
             {"hello world", "o", 1, "0", 1}, {"abc", "b*", 1, "-"}, {"abc", "(b)", 1, "[%2]"},
             {"abc", "%", 1}, {"abc", "[a", 1}, {"abc", "(a", 1}, {"abc", "a)", 1}, {"abc", "%1", 1},
             {"abc", "%f", 1}, {"abc", "%b", 1}, {"abc", ".", 1, "%x"}, {"abc", "(()", 1},
+            {"color colour", "colou?r"}, {"abc", "a?b?c?d?"}, {"  trim me  ", "^%s*(.-)%s*$"},
+            {"x_1 = y2", "[%a_][%w_]*"}, {"a1b22c333", "%d+", 1, "#"}, {"a.b.c", "%.", 1, "/", 1},
             {string.rep("(", 40) .. string.rep(")", 40), string.rep("(", 33) .. string.rep(")", 33)},
 }
         local function pack(ok, ...) return {ok = ok, n = select("#", ...), ...} end
