@@ -96,6 +96,8 @@ private:
     Answer Tree(const Command& c);
     Answer Wire(const std::string& name, const std::string& json);
     Answer Tap(const Path& p, double hold);
+    // A tap at a point of the screen (pixels, y down), wherever it lands; an error off the screen.
+    Answer TapAt(double x, double y);
     Answer Drag(const Path& from, const Path& to);
     Answer Type(const Path& p, const std::string& text);
     Answer Key(const std::string& name);
