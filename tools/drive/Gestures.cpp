@@ -213,6 +213,8 @@ Answer Driver::Type(const Path& p, const std::string& text) {
                text.starts_with(now);
     if (now != text && !cut)
         return Answer::Error(fmt::format("{} holds \"{}\" after typing \"{}\"", p.Text(), now, text));
+    if (n.Name() == "_inputAccount") account_ = now;
+    if (n.Name() == "_inputPasswd") passwd_ = now;
     return Answer::Ok();
 }
 
