@@ -41,6 +41,8 @@ int WayBack(Node n, bool login) {
     // On the login scene going back leads away from the game, to the account form or the native
     // login: the way on is entering.
     if (login && name == "btnBack") return 0;
+    // Entering asks for the agreement to be ticked: an unticked box comes first.
+    if (login && name == "checkAgreement") return n.FindChild("checked").ActiveSelf() ? 0 : 3;
     auto starts = [&](std::string_view p) { return name.substr(0, p.size()) == p; };
     // "btnBack" is matched whole: a "btnBackHero" sends a hero away, it leads nowhere.
     // "Close" anywhere in a name closes: buttons, and the labels and backgrounds of a page that
