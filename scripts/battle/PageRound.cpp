@@ -119,15 +119,23 @@ void PageRound::GetData() {
     });
 }
 
-// The chapter maps are large pictures: only the one in view and its neighbours, the ones a drag
-// or an arrow brings in next, are decoded.
+// The chapter maps are large pictures. The one in view is decoded at once; its neighbours, the
+// ones a drag or an arrow brings in next, follow one a frame, so that the page does not wait for
+// them and no single frame decodes more than one map.
 void PageRound::ShowChapterArt(int index) {
-    for (int i = std::max(index - 1, 0); i <= index + 1; ++i) {
-        engine::Node art = listMap.FindChild(fmt::format("map{}", i + 1)).FindChild("art");
-        if (!art || art.ActiveSelf()) continue;
-        UniTransform::SetImage(art, resPath() + fmt::format("map{}", i + 1));
-        art.SetActive(true);
-    }
+    DecodeChapterArt(index);
+    After(0, [this, index] {
+        DecodeChapterArt(index + 1);
+        After(0, [this, index] { DecodeChapterArt(index - 1); });
+    });
+}
+
+void PageRound::DecodeChapterArt(int index) {
+    if (index < 0) return;
+    engine::Node art = listMap.FindChild(fmt::format("map{}", index + 1)).FindChild("art");
+    if (!art || art.ActiveSelf()) return;
+    UniTransform::SetImage(art, resPath() + fmt::format("map{}", index + 1));
+    art.SetActive(true);
 }
 
 void PageRound::ShowMap() {

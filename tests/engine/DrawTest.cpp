@@ -214,6 +214,15 @@ TEST_F(DrawTest, HoleMaskDarkensEverythingButTheHoleEvenly) {
             if (dx * dx + dy * dy < 100 * 100) continue;
             EXPECT_NEAR(At(x, y).r, dark, 2) << x << ", " << y;
         }
+    // Along the ray where the last sector meets the first, and the rows beside it: no seam, with
+    // the hole open or closed (the tutorial's mask between two targets).
+    for (float radius : {90.0f, 0.0f}) {
+        hole->Set({150, -80}, radius);
+        Frame();
+        for (float x = 260; x <= 620; x += 10)
+            for (float y : {-81.0f, -80.0f, -79.0f})
+                EXPECT_NEAR(At(x, y).r, dark, 2) << radius << ": " << x << ", " << y;
+    }
 }
 
 // In a small window 14-pixel text is rasterised 9 to 11 pixels high, where the upright stroke of a
