@@ -7,23 +7,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "Compare.h"
+#include "Stage.h"
 #include "battle/MapFight.h"
 #include "battle/rules/SampleFight.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/Graphics.h"
-#include "engine/ui/Scene.h"
-#include "framework/assets/UniAsset.h"
-#include "framework/bus/UniBus.h"
-#include "framework/ui/PageServices.h"
-#include "shell/Config.h"
 
 namespace {
 
@@ -31,20 +22,9 @@ using scripts::battle::RoleGroup;
 using scripts::battle::RoleMode;
 using Clock = std::chrono::steady_clock;
 
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
-
 // One fight's world: an engine on a stepped clock, the services the battlefield reads, and the
 // battlefield with both sides, already run in and fighting.
-struct FightWorld {
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::Node canvas = engine::Canvas::Create();
-    scripts::UniBus bus;
-    scripts::PageServices services;
-    scripts::UniAssetState assets{scripts::UniAssetSettings{.dataFolder = PackedAssets()}};
-    scripts::Config config;
+struct FightWorld : bench::Stage {
     scripts::MapFight* map = nullptr;
 
     explicit FightWorld(std::uint64_t seed) {
@@ -101,23 +81,18 @@ void BM_FightFrameDrawn(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         FightWorld world(7);
-        auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                    static_cast<int>(engine::Screen::kCanvasHeight));
-        if (!renderer) {
+        bench::OffscreenPainter painter(world.engine);
+        if (!painter) {
             state.SkipWithError("no offscreen renderer");
             return;
         }
-        renderer->SyncSize(world.engine.Service<engine::Screen>());
-        auto& painter = world.engine.Service<engine::Painter>();
-        painter.SetRenderer(renderer.get());
         state.ResumeTiming();
         for (int i = 0; i < 60 * 60 && !world.Over(); ++i) {
             const auto start = Clock::now();
             world.engine.Step(1.0 / 60);
-            painter.DrawIfNeeded();
+            painter.Draw();
             frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
-        painter.SetRenderer(nullptr);
     }
     if (frames.empty()) return;
     std::vector<double> sorted = frames;

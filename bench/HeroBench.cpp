@@ -4,30 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "Compare.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
+#include "Stage.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/Graphics.h"
-#include "engine/ui/Scene.h"
 #include "engine/ui/Widgets.h"
-#include "framework/assets/UniAsset.h"
-#include "framework/bus/UniBus.h"
-#include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
 #include "heroes/hero/PageHero.h"
-#include "shell/Config.h"
 
 namespace {
-
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
 
 scripts::Ref<scripts::DBRole> Role(int id) {
     auto role = std::make_shared<scripts::DBRole>();
@@ -72,19 +58,9 @@ scripts::MsgGetHeros Roster(int count) {
     return reply;
 }
 
-struct HeroWorld {
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::Node canvas = engine::Canvas::Create();
-    scripts::UniBus bus;
-    scripts::PageServices services;
-    scripts::UniAssetState assets{scripts::UniAssetSettings{.dataFolder = PackedAssets()}};
-    scripts::Config config;
-
+struct HeroWorld : bench::Stage {
     HeroWorld() {
         engine::Log::SetLevel(engine::LogLevel::Off);
-        services.loadTemplate = [](std::string_view path, engine::Node parent) {
-            return scripts::UniAsset::LoadPrefab(path, parent);
-        };
         config.me = std::make_shared<scripts::DBUser>();
         config.me->level = 40;
         config.me->money = 100000;
@@ -124,18 +100,14 @@ BENCHMARK(BM_OpenRoster1000)->Unit(benchmark::kMillisecond)->Repetitions(3)->Rep
 // One frame of the roster scrolled a little further, stepped and drawn.
 void ScrollRoster(benchmark::State& state, int count) {
     HeroWorld world;
-    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                static_cast<int>(engine::Screen::kCanvasHeight));
-    if (!renderer) {
+    bench::OffscreenPainter painter(world.engine);
+    if (!painter) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
-    renderer->SyncSize(world.engine.Service<engine::Screen>());
-    auto& painter = world.engine.Service<engine::Painter>();
-    painter.SetRenderer(renderer.get());
     scripts::PageHero* page = world.Open(Roster(count));
     world.engine.Run(0.5);
-    painter.DrawIfNeeded();
+    painter.Draw();
     engine::Node scroll = page ? page->GetNode().Find("_groupHeros/scroll") : engine::Node{};
     auto* view = scroll.Get<engine::ScrollView>();
     float y = 1;
@@ -143,9 +115,8 @@ void ScrollRoster(benchmark::State& state, int count) {
         y = y <= 0.02f ? 1 : y - 0.01f;
         if (view) view->SetVerticalPosition(y);
         world.engine.Step(1.0 / 60);
-        painter.DrawIfNeeded();
+        painter.Draw();
     }
-    painter.SetRenderer(nullptr);
 }
 void BM_ScrollRoster100(benchmark::State& state) {
     ScrollRoster(state, 100);

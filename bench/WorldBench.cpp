@@ -5,6 +5,7 @@
 
 #include "../tests/world/ListAStar.h"
 #include "Compare.h"
+#include "Stage.h"
 #include "world/grid/UniAStar.h"
 
 namespace {
@@ -86,18 +87,13 @@ VELKOR_COMPARE(world_unreachable, "world path search for an unreachable target a
 
 namespace {
 
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
-
 // The world map with `count` figures that keep walking to random free cells near the centre,
 // as the map view walks them for move pushes, under the map's camera.
 struct WalkingMap {
     engine::Engine engine{std::make_unique<engine::SteppedClock>()};
     scripts::UniBus bus;
     scripts::PageServices services;
-    scripts::UniAssetState assets{scripts::UniAssetSettings{.dataFolder = PackedAssets()}};
+    scripts::UniAssetState assets{scripts::UniAssetSettings{.dataFolder = bench::PackedAssets()}};
     scripts::Config config;
     std::vector<scripts::WorldPlayer*> players;
     std::mt19937 rng{5};

@@ -3,18 +3,16 @@
 // called; with it odd, the rest is a whole patch file, envelope and signature included, checked
 // against the same key.
 
-#include <openssl/evp.h>
-
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../tests/support/PatchSigner.h"
 #include "Stage.h"
 #include "Targets.h"
 #include "engine/ui/Label.h"
 #include "framework/bus/UniBus.h"
-#include "framework/net/Cipher.h"
 #include "framework/ui/Overrides.h"
 #include "framework/ui/PageClass.h"
 #include "framework/ui/TouchEvent.h"
@@ -30,34 +28,6 @@ constexpr unsigned char kTestKey[32] = {0x9d, 0x61, 0xb1, 0x9d, 0xef, 0xfd, 0x5a
                                         0xf4, 0x92, 0xec, 0x2c, 0xc4, 0x44, 0x49, 0xc5, 0x69, 0x7b, 0x32,
                                         0x69, 0x19, 0x70, 0x3b, 0xac, 0x03, 0x1c, 0xae, 0x7f, 0x60};
 
-class Signer {
-public:
-    Signer() : key_(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, kTestKey, sizeof kTestKey)) {}
-    ~Signer() { EVP_PKEY_free(key_); }
-    Signer(const Signer&) = delete;
-    Signer& operator=(const Signer&) = delete;
-
-    std::string PublicKey() const {
-        unsigned char raw[32];
-        std::size_t size = sizeof raw;
-        EVP_PKEY_get_raw_public_key(key_, raw, &size);
-        return scripts::Base64::Encode({reinterpret_cast<const char*>(raw), size});
-    }
-    std::string Sign(std::string_view body) const {
-        unsigned char sig[64];
-        std::size_t size = sizeof sig;
-        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-        EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key_);
-        EVP_DigestSign(ctx, sig, &size, reinterpret_cast<const unsigned char*>(body.data()), body.size());
-        EVP_MD_CTX_free(ctx);
-        return "-- velkor-patch ed25519 " +
-               scripts::Base64::Encode({reinterpret_cast<const char*>(sig), size}) + "\n" + std::string(body);
-    }
-
-private:
-    EVP_PKEY* key_;
-};
-
 class PageFuzz final : public scripts::UniPage {
 public:
     int clicks = 0;
@@ -72,7 +42,7 @@ private:
 
 struct Services {
     scripts::UniBus bus;
-    Signer signer;
+    scripts::patch_test::Signer signer{kTestKey};
 };
 
 }  // namespace

@@ -56,7 +56,6 @@ public:
     double Realtime() const;
     void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
     float TimeScale() const { return time_.timeScale; }
-    Clock& GetClock() { return *clock_; }
     // The stepped clock when the engine runs on one, else null.
     SteppedClock* Stepped();
 

@@ -12,9 +12,6 @@ Input::Input(Engine& engine) {
         frame_ = std::move(queue_);
         queue_.clear();
         for (auto& e : frame_) {
-            if (e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp ||
-                e.type == InputEvent::Type::PointerMove)
-                pointer_ = e.position;
             if (e.type == InputEvent::Type::PointerDown) held_ = true;
             if (e.type == InputEvent::Type::PointerUp) held_ = false;
         }

@@ -34,7 +34,6 @@ public:
     // Translates a window event; true when it was input.
     bool Translate(const SDL_Event& e, const Screen& screen);
     const std::vector<InputEvent>& Frame() const { return frame_; }
-    glm::vec2 PointerPosition() const { return pointer_; }
     bool PointerHeld() const { return held_; }
     // Whether the back key went down this frame.
     bool BackPressed() const;
@@ -48,7 +47,6 @@ public:
 
 private:
     std::vector<InputEvent> queue_, frame_;
-    glm::vec2 pointer_{};
     bool held_{};
     bool texting_{};
 };

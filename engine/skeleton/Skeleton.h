@@ -77,7 +77,6 @@ public:
     // Length in seconds, or a negative number for an unknown animation.
     float Duration(std::string_view name) const;
     size_t BoneCount() const { return bones_.size(); }
-    size_t SlotCount() const { return slots_.size(); }
 
 private:
     friend class SkeletonState;

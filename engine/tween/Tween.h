@@ -61,7 +61,6 @@ public:
     static TweenPtr Jump(Node n, glm::vec3 to, float height, float duration);
 
     Tween& SetEase(Ease ease);
-    Ease GetEase() const { return ease_; }
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     Tween& SetUnscaled(bool unscaled);
     Tween& OnUpdate(std::function<void()> fn);
@@ -79,14 +78,10 @@ public:
     void Pause() { paused_ = true; }
     void Play() { paused_ = false; }
     bool IsActive() const { return !killed_ && !completed_; }
-    bool IsPlaying() const { return IsActive() && !paused_ && started_; }
     bool Started() const { return started_; }
-    bool Completed() const { return completed_; }
-    // One loop's duration, and the time played so far.
+    // One loop's duration.
     float Duration() const;
-    float Elapsed() const { return elapsed_; }
     Node Target() const { return target_; }
-    bool IsSequence() const { return sequence_; }
 
     // Advances a top-level tween; the manager calls this.
     void Advance(float dt);

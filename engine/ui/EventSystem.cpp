@@ -133,7 +133,6 @@ void EventSystem::UpdateHover(Node top) {
 
 void EventSystem::Down(const InputEvent& e) {
     auto hits = RaycastAll(e.position);
-    overUI_ = !hits.empty();
     ev_ = PointerEvent{};
     ev_.position = ev_.pressPosition = e.position;
     ev_.button = e.button;
@@ -157,7 +156,6 @@ void EventSystem::Move(const InputEvent& e) {
     ev_.delta = e.position - last;
     ev_.position = e.position;
     auto hits = RaycastAll(e.position);
-    overUI_ = !hits.empty();
     ev_.hit = hits.empty() ? Node{} : hits.front().node;
     ev_.hitCanvas = hits.empty() ? GetScreen().ScreenToCanvas(e.position) : hits.front().canvas;
     UpdateHover(ev_.hit);

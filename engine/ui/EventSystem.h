@@ -51,8 +51,6 @@ public:
     static Node FindHandler(Node from, unsigned hooks);
     Node Selected() const { return selected_; }
     void SetSelected(Node n);
-    // Whether the last pointer position was over something that catches the pointer.
-    bool PointerOverUI() const { return overUI_; }
     void Process(const InputEvent& e);
     float dragThreshold{10};
     // The event of the press in progress, if any (widgets read it).
@@ -70,7 +68,6 @@ private:
     bool pressed_{};
     std::vector<Node> hovered_;
     Node selected_;
-    bool overUI_{};
 };
 
 // Calls `fn` on every active component of `node` that wants `hook`.

@@ -72,7 +72,6 @@ public:
     void SetLook(Look look);
     Type GetType() const { return type_; }
     void SetType(Type t);
-    FillMethod GetFillMethod() const { return fill_; }
     void SetFillMethod(FillMethod f);
     float FillAmount() const { return fillAmount_; }
     void SetFillAmount(float f);

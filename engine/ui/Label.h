@@ -33,22 +33,15 @@ public:
     void SetFontSize(int px);
     glm::vec4 Color() const { return color_; }
     void SetColor(glm::vec4 c);
-    Align GetAlign() const { return align_; }
     void SetAlign(Align a);
-    bool Wrap() const { return wrap_; }
     void SetWrap(bool w);
-    bool Rich() const { return rich_; }
     void SetRich(bool r);
-    float LineSpacing() const { return lineSpacing_; }
     // The most lines shown; 0 for no limit.
-    int MaxLines() const { return maxLines_; }
     void SetMaxLines(int lines);
     void SetLineSpacing(float s);
     void SetOutline(glm::vec4 color, float width);
-    float OutlineWidth() const { return outlineWidth_; }
     void SetFont(std::shared_ptr<FontFace> face);
     void SetSprites(std::vector<SpritePtr> sprites);
-    const std::vector<SpritePtr>& Sprites() const { return sprites_; }
     bool raycastTarget{false};
 
     // The text without its tags.

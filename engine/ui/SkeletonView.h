@@ -27,7 +27,6 @@ public:
     // Loads the rig at a resource path ("spines/roles/hero1/hero1_SkeletonData") through the
     // installed rig loader, its pictures from the same folder through LoadSprite.
     bool LoadPath(std::string_view path);
-    bool Loaded() const { return state_ != nullptr; }
     const SkeletonData* Data() const { return data_.get(); }
     SkeletonState* State() { return state_.get(); }
 
@@ -42,7 +41,6 @@ public:
 
     glm::vec4 Tint() const { return tint_; }
     void SetTint(glm::vec4 t);
-    bool FlipX() const { return flipX_; }
     void SetFlipX(bool f);
     float timeScale{1};
     bool unscaled{false};

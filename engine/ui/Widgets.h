@@ -69,7 +69,6 @@ public:
     void SetVerticalPosition(float y);
     glm::vec2 Velocity() const { return velocity_; }
     void StopMovement() { velocity_ = {0, 0}; }
-    bool Dragging() const { return dragging_; }
 
     void OnBeginDrag(PointerEvent& e) override;
     void OnDrag(PointerEvent& e) override;

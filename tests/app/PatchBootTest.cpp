@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../shell/PatchSigner.h"
+#include "../support/PatchSigner.h"
 #include "TempFolder.h"
 #include "app/Client.h"
 #include "engine/core/Engine.h"

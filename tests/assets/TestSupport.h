@@ -11,25 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "../support/TempFolder.h"
+
 namespace testing_support {
-
-// A fresh folder for one test, removed with it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velkor-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Gathers the log lines of one level and above while it lives.
 class LogCapture {

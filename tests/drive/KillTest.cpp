@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "shell/update/UniUpdate.h"
 
 extern char** environ;
@@ -33,20 +34,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "velkor-kill-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
+// A fresh folder for one test, removed with it.
+struct TempFolder : testing_support::TempFolder {
+    TempFolder() : testing_support::TempFolder("velkor-kill") {}
 };
 
 std::string Read(const fs::path& file) {

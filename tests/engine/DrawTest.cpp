@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "OffscreenTest.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Font.h"
@@ -17,27 +18,7 @@ using namespace engine;
 
 namespace {
 
-// Draws into memory with SDL's software renderer at the canvas size.
-struct DrawTest : ::testing::Test {
-    Engine engine{std::make_unique<SteppedClock>()};
-    std::unique_ptr<Renderer> renderer = Renderer::Offscreen(1280, 720);
-    Painter& painter = engine.Service<Painter>();
-    void SetUp() override {
-        ASSERT_TRUE(renderer);
-        painter.SetRenderer(renderer.get());
-        painter.background = {0, 0, 0, 1};
-    }
-    void Frame() { engine.Step(1.0 / 60); }
-    // The colour at a canvas point (origin at the centre, y up).
-    SDL_Color At(float x, float y) {
-        glm::vec2 s = GetScreen().CanvasToScreen({x, y});
-        int px = static_cast<int>(s.x), py = GetScreen().Pixels().y - 1 - static_cast<int>(s.y);
-        uint32_t v = 0;
-        SDL_Rect r{px, py, 1, 1};
-        SDL_RenderReadPixels(renderer->Sdl(), &r, SDL_PIXELFORMAT_ARGB8888, &v, 4);
-        return SDL_Color{static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8), static_cast<Uint8>(v), 255};
-    }
-};
+using DrawTest = test::OffscreenTest;
 
 SpritePtr White(int w = 8, int h = 8) {
     return SpriteFrame::Whole(Texture::Solid(w, h, 0xffffffffu, "white"));

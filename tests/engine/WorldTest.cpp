@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "OffscreenTest.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -17,25 +18,7 @@ using namespace engine;
 
 namespace {
 
-struct WorldTest : ::testing::Test {
-    Engine engine{std::make_unique<SteppedClock>()};
-    std::unique_ptr<Renderer> renderer = Renderer::Offscreen(1280, 720);
-    Painter& painter = engine.Service<Painter>();
-    void SetUp() override {
-        ASSERT_TRUE(renderer);
-        painter.SetRenderer(renderer.get());
-        painter.background = {0, 0, 0, 1};
-    }
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.Step(1.0 / 60);
-    }
-    SDL_Color At(glm::vec2 canvas) {
-        glm::vec2 s = GetScreen().CanvasToScreen(canvas);
-        uint32_t v = 0;
-        SDL_Rect r{static_cast<int>(s.x), GetScreen().Pixels().y - 1 - static_cast<int>(s.y), 1, 1};
-        SDL_RenderReadPixels(renderer->Sdl(), &r, SDL_PIXELFORMAT_ARGB8888, &v, 4);
-        return SDL_Color{static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8), static_cast<Uint8>(v), 255};
-    }
+struct WorldTest : test::OffscreenTest {
     static SpritePtr Solid(uint32_t rgba, int w = 100, int h = 100) {
         return SpriteFrame::Whole(Texture::Solid(w, h, rgba, "solid"));
     }

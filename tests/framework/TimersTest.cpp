@@ -18,26 +18,24 @@ protected:
     engine::Node canvas;
 };
 
-TEST_F(EngineTimeTest, IntervalsFollowScaledGameTime) {
-    std::vector<double> at;
+TEST_F(EngineTimeTest, IntervalsRunOnTheEngineTimersInScaledGameTime) {
+    // The periods themselves are the engine's to keep; here the helper's interval must pause with
+    // the time scale, resume with it and stop when disposed from inside its own callback.
+    int ticks = 0;
     auto handle = std::make_shared<engine::TimerHandle>();
     *handle = UniHelper::SetInterval(
         [&, handle] {
-            at.push_back(engine.Time().time);
-            if (at.size() == 5) handle->Dispose();  // from inside its own callback
+            if (++ticks == 2) handle->Dispose();
         },
         0.3f);
-    engine.Run(1.0);
-    ASSERT_EQ(at.size(), 3u);
-    EXPECT_NEAR(at[0], 0.3, 0.02);
-    EXPECT_NEAR(at[1], 0.6, 0.04);
-    EXPECT_NEAR(at[2], 0.9, 0.06);
     engine.SetTimeScale(0);
     engine.Run(3.0);
-    EXPECT_EQ(at.size(), 3u);
+    EXPECT_EQ(ticks, 0);
     engine.SetTimeScale(1);
+    engine.Run(0.4);
+    EXPECT_EQ(ticks, 1);
     engine.Run(3.0);
-    EXPECT_EQ(at.size(), 5u);
+    EXPECT_EQ(ticks, 2);
 }
 
 TEST_F(EngineTimeTest, TimeoutsFireOnceOnTheNextFrameAtTheSoonestAndOutliveScenes) {

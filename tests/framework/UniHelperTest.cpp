@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "../support/TempFolder.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -25,21 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A fresh folder for one test, removed with it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "velkor-helper-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path operator/(std::string_view name) const { return path_ / name; }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
+struct TempFolder : testing_support::TempFolder {
+    TempFolder() : testing_support::TempFolder("velkor-helper") {}
 };
 
 void Write(const fs::path& file, std::string_view bytes) {

@@ -9,6 +9,7 @@
 #include "../shell/ShellPages.h"
 #include "../shell/ShellTestSupport.h"
 #include "../support/ScriptedPages.h"
+#include "../support/TempFolder.h"
 #include "engine/platform/Preferences.h"
 #include "framework/net/Schedule.h"
 #include "framework/net/UniSocket.h"
@@ -93,7 +94,6 @@ protected:
         connected = true;
     }
     void TearDown() override { socket->Disconnect(); }
-    ~PageEquipTest() override { std::filesystem::remove_all(folder); }
 
     template <class M>
     Ref<M> Next() {
@@ -135,11 +135,7 @@ protected:
         return ids;
     }
 
-    std::filesystem::path folder = [] {
-        auto p = std::filesystem::temp_directory_path() / ("velkor-equip-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
+    testing_support::TempFolder folder{"velkor-equip"};
     engine::Preferences preferences{folder / "preferences.json"};
     Manager manager{preferences};
     bool connected = false;

@@ -17,17 +17,6 @@ protected:
         ServerTest::SetUp();
         UseRules({{"tickerIntervalSeconds", 0}});
     }
-    std::unique_ptr<RawClient> Role(const std::string& account, const std::string& nickName, int& id) {
-        auto client = Entered(account);
-        MsgCreateUser create;
-        create.nickName = nickName;
-        create.sex = 1;
-        create.face = 4;
-        auto created = AskOk(*client, create);
-        id = created && created->user ? created->user->id : 0;
-        EXPECT_GT(id, 0);
-        return client;
-    }
     // Today's counters and the lifetime ones.
     static std::pair<Ref<DBUserTask>, Ref<DBUserTask>> Counters(RawClient& client) {
         auto tasks = AskOk(client, MsgGetTasks{});
@@ -53,12 +42,9 @@ TEST_F(CountersTest, FriendsAllianceAndEquipmentAdvanceTheirCounters) {
     auto b = Role("player02", "孙仲谋", idB);
 
     // A friendship counts once on each side; asking again changes nothing.
+    ASSERT_TRUE(Befriend(*a, idA, *b, idB));
     MsgRequestFriend ask;
     ask.targetId = idB;
-    ASSERT_EQ(a->Ask(ask).code, 0);
-    MsgAgreeFriend agree;
-    agree.targetId = idA;
-    ASSERT_EQ(b->Ask(agree).code, 0);
     EXPECT_EQ(a->Ask(ask).code, 1);
     EXPECT_EQ(Counters(*a).second->添加好友, 1);
     EXPECT_EQ(Counters(*b).second->添加好友, 1);

@@ -44,18 +44,6 @@ protected:
         }
         return actions;
     }
-    // A player with a role of this nickname, and the player's id.
-    std::unique_ptr<RawClient> Role(const std::string& account, const std::string& nickName, int& id) {
-        auto client = Entered(account);
-        MsgCreateUser create;
-        create.nickName = nickName;
-        create.sex = 1;
-        create.face = 4;
-        auto created = AskOk(*client, create);
-        id = created && created->user ? created->user->id : 0;
-        EXPECT_GT(id, 0);
-        return client;
-    }
     // A veteran, and the entry's record.
     std::unique_ptr<RawClient> Veteran(const std::string& account, int& id, int* guildId = nullptr) {
         MsgEnter entered;
@@ -493,12 +481,7 @@ TEST_F(TwoPlayersTest, TwoPlayersBecomeFriendsJoinOneAllianceAndTalkInEveryChann
     int idA = 0, idB = 0;
     auto a = Player("player01", "刘玄德", idA);
     auto b = Player("player02", "孙仲谋", idB);
-    MsgRequestFriend ask;
-    ask.targetId = idB;
-    ASSERT_EQ(a->Ask(ask).code, 0);
-    MsgAgreeFriend agree;
-    agree.targetId = idA;
-    ASSERT_EQ(b->Ask(agree).code, 0);
+    ASSERT_TRUE(Befriend(*a, idA, *b, idB));
 
     // Both join the same open alliance.
     MsgSearchGuilds search;

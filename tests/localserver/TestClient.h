@@ -288,6 +288,33 @@ protected:
         return client;
     }
 
+    // A player with a role of this nickname, and the player's id.
+    std::unique_ptr<RawClient> Role(const std::string& account, const std::string& nickName, int& id) {
+        auto client = Entered(account);
+        scripts::MsgCreateUser create;
+        create.nickName = nickName;
+        create.sex = 1;
+        create.face = 4;
+        auto created = AskOk(*client, create);
+        id = created && created->user ? created->user->id : 0;
+        EXPECT_GT(id, 0);
+        return client;
+    }
+
+    // `asker` (of id `askerId`) asks `target` to be friends and `target` agrees; true when both
+    // were accepted.
+    static bool Befriend(RawClient& asker, int askerId, RawClient& target, int targetId) {
+        scripts::MsgRequestFriend ask;
+        ask.targetId = targetId;
+        scripts::MsgAgreeFriend agree;
+        agree.targetId = askerId;
+        const int asked = asker.Ask(ask).code;
+        const int agreed = asked == 0 ? target.Ask(agree).code : -1;
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(agreed, 0);
+        return asked == 0 && agreed == 0;
+    }
+
     std::filesystem::path folder_;
     LocalServerOptions options_;
     std::unique_ptr<LocalServer> server_;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
-#include <random>
 
+#include "../support/TempFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
@@ -17,22 +17,10 @@
 namespace platform {
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device r;
-        path_ = std::filesystem::temp_directory_path() /
-                ("velkor-platform-" + std::to_string(r()) + std::to_string(r()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::filesystem::path File() const { return path_ / "preferences.json"; }
-
-private:
-    std::filesystem::path path_;
+// A fresh folder for one test, removed with it.
+struct TempFolder : testing_support::TempFolder {
+    TempFolder() : testing_support::TempFolder("velkor-platform") {}
+    std::filesystem::path File() const { return *this / "preferences.json"; }
 };
 
 class LogText {

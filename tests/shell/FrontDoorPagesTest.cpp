@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/TempFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
 #include "engine/template/Template.h"
@@ -107,8 +108,7 @@ protected:
     PageServices services;
     Config config;
     GameUi ui;
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / fmt::format("frontdoor-{}", ::getpid());
+    testing_support::TempFolder folder{"velkor-frontdoor"};
     engine::Preferences preferences{folder / "prefs.json"};
     NativeSDK bridge{preferences, ui};
     LoginServices login{preferences, ui};

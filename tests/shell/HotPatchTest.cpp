@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../framework/NetTestSupport.h"
-#include "PatchSigner.h"
+#include "../support/PatchSigner.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/TempFolder.h"
 #include "ShellPages.h"
 #include "engine/platform/Preferences.h"
 #include "framework/ui/UniButton.h"
@@ -16,17 +17,11 @@ using shell_test::ChildAt;
 
 class ManagerTest : public shell_test::PageFixture {
 protected:
-    std::filesystem::path folder = [] {
-        auto p = std::filesystem::temp_directory_path() / ("velkor-manager-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
+    testing_support::TempFolder folder{"velkor-manager"};
     engine::Preferences preferences{folder / "preferences.json"};
     std::vector<std::pair<int, int>> levelUps;
     Lifetime life;
     Manager manager{preferences, {.levelUp = [this](int from, int to) { levelUps.emplace_back(from, to); }}};
-
-    ~ManagerTest() override { std::filesystem::remove_all(folder); }
 
     std::vector<engine::Node> Named(std::string_view name) {
         std::vector<engine::Node> out;

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +20,7 @@
 
 #include "../framework/LoopbackPeers.h"
 #include "../framework/NetTestSupport.h"
+#include "../support/TempFolder.h"
 #include "framework/net/Cipher.h"
 #include "records/Records.h"
 #include "shell/GameUi.h"
@@ -39,23 +39,9 @@ using net_test::PortOf;
 using net_test::ScriptedHttp;
 using net_test::ScriptedServer;
 
-// A folder of its own under the system's temporary folder, removed at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device r;
-        path_ = std::filesystem::temp_directory_path() /
-                ("velkor-shell-" + std::to_string(r()) + std::to_string(r()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+// A fresh folder for one test, removed with it.
+struct TempFolder : testing_support::TempFolder {
+    TempFolder() : testing_support::TempFolder("velkor-shell") {}
 };
 
 // Every hook of a GameUi, written down as "hook:detail" in the order called.

@@ -4,21 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "../framework/NetTestSupport.h"
 #include "../localserver/TestClient.h"
+#include "../support/PageWorld.h"
 #include "engine/core/Camera.h"
-#include "engine/core/Engine.h"
-#include "engine/ui/Graphics.h"
 #include "engine/ui/Scene.h"
 #include "engine/ui/Widgets.h"
-#include "framework/assets/UniAsset.h"
-#include "framework/bus/UniBus.h"
 #include "framework/net/Schedule.h"
-#include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
-#include "shell/Config.h"
 #include "shell/GameUi.h"
 #include "shell/connections/WorldSocket.h"
 #include "world/MapWorld.h"
@@ -32,19 +25,11 @@ namespace {
 
 using localserver::test::RawClient;
 
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
-
-class WorldTwoPlayersTest : public localserver::test::ServerTest {
+class WorldTwoPlayersTest : public localserver::test::ServerTest, protected page_test::PageWorld {
 protected:
     void SetUp() override {
         ServerTest::SetUp();
         Start();
-        services.loadTemplate = [](std::string_view path, engine::Node parent) {
-            return UniAsset::LoadPrefab(path, parent);
-        };
         ui.initWorld = [](const MsgWorldUserEnter& reply) {
             if (SceneWorld::instance) SceneWorld::instance->Init(reply);
         };
@@ -94,13 +79,6 @@ protected:
         return nullptr;
     }
 
-    net_test::LogLines log;
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::Node canvas = engine::Canvas::Create();
-    UniBus bus;
-    PageServices services;
-    UniAssetState assets{UniAssetSettings{.dataFolder = PackedAssets()}};
-    Config config;
     EngineSchedule schedule{engine};
     CountedSpinner spinner;
     GameUi ui;

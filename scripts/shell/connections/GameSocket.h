@@ -29,6 +29,7 @@
 #include "records/Enums.h"
 #include "records/Forward.h"
 #include "shell/GameUi.h"
+#include "shell/connections/SocketForwarding.h"
 
 namespace engine {
 class Preferences;
@@ -36,7 +37,7 @@ class Preferences;
 
 namespace scripts {
 
-class GameSocket {
+class GameSocket : public SocketForwarding<GameSocket> {
 public:
     // `preferences` keeps "lastPayTime", the purchase guard. All four must outlive this object.
     GameSocket(Schedule& schedule, Spinner& spinner, engine::Preferences& preferences, GameUi& ui);
@@ -61,14 +62,7 @@ public:
     // Lets the held pushes through, then the later ones at once (the city calls it as it starts).
     static void StartWorking();
 
-    // Forward to the socket. Without a connection nothing is sent, and SendCallBackError's callback
-    // gets nothing and the error flag at the next step.
-    template <class T>
-    static void Send(const T& obj, Owner owner = {}, std::type_identity_t<UniSocket::ReplyFn<T>> cb = {},
-                     std::type_identity_t<UniSocket::ReplyFn<T>> keep = {});
-    template <class T>
-    static void SendCallBackError(const T& obj, Owner owner, std::type_identity_t<UniSocket::ResultFn<T>> cb,
-                                  std::type_identity_t<UniSocket::ReplyFn<T>> keep = {});
+    // Send and SendCallBackError forward to the current connection (SocketForwarding).
 
     // Asks for a player's profile and opens the player-info page with it.
     static void GetUserInfo(int id);
@@ -87,6 +81,8 @@ public:
     std::int64_t payWaitTime = 30000;
 
 private:
+    friend class SocketForwarding<GameSocket>;
+
     void DoConnect(const std::string& host, int port);
     void DoDisconnect();
     void Register();
@@ -105,21 +101,5 @@ private:
     Lifetime life_;
     GameSocket* previous_ = nullptr;
 };
-
-template <class T>
-void GameSocket::Send(const T& obj, Owner owner, std::type_identity_t<UniSocket::ReplyFn<T>> cb,
-                      std::type_identity_t<UniSocket::ReplyFn<T>> keep) {
-    if (std::shared_ptr<UniSocket> s = socket()) s->Send(obj, owner, std::move(cb), std::move(keep));
-}
-
-template <class T>
-void GameSocket::SendCallBackError(const T& obj, Owner owner, std::type_identity_t<UniSocket::ResultFn<T>> cb,
-                                   std::type_identity_t<UniSocket::ReplyFn<T>> keep) {
-    if (std::shared_ptr<UniSocket> s = socket()) {
-        s->SendCallBackError(obj, owner, std::move(cb), std::move(keep));
-    } else if (GameSocket* g = Current(); g != nullptr && cb) {
-        g->FailLater(owner, [cb] { cb(nullptr, true); });
-    }
-}
 
 }  // namespace scripts

@@ -20,10 +20,11 @@
 #include "framework/net/UniSocket.h"
 #include "records/Forward.h"
 #include "shell/GameUi.h"
+#include "shell/connections/SocketForwarding.h"
 
 namespace scripts {
 
-class WorldSocket {
+class WorldSocket : public SocketForwarding<WorldSocket> {
 public:
     // The three must outlive this object.
     WorldSocket(Schedule& schedule, Spinner& spinner, GameUi& ui);
@@ -45,16 +46,11 @@ public:
     // The current connection; null before the first Connect and after Disconnect.
     static std::shared_ptr<UniSocket> socket();
 
-    // Forward to the socket. Without a connection nothing is sent, and SendCallBackError's callback
-    // gets nothing and the error flag at the next step.
-    template <class T>
-    static void Send(const T& obj, Owner owner = {}, std::type_identity_t<UniSocket::ReplyFn<T>> cb = {},
-                     std::type_identity_t<UniSocket::ReplyFn<T>> keep = {});
-    template <class T>
-    static void SendCallBackError(const T& obj, Owner owner, std::type_identity_t<UniSocket::ResultFn<T>> cb,
-                                  std::type_identity_t<UniSocket::ReplyFn<T>> keep = {});
+    // Send and SendCallBackError forward to the current connection (SocketForwarding).
 
 private:
+    friend class SocketForwarding<WorldSocket>;
+
     void DoConnect(const std::string& host, int port);
     void DoDisconnect();
     void Register();
@@ -70,22 +66,5 @@ private:
     Lifetime life_;
     WorldSocket* previous_ = nullptr;
 };
-
-template <class T>
-void WorldSocket::Send(const T& obj, Owner owner, std::type_identity_t<UniSocket::ReplyFn<T>> cb,
-                       std::type_identity_t<UniSocket::ReplyFn<T>> keep) {
-    if (std::shared_ptr<UniSocket> s = socket()) s->Send(obj, owner, std::move(cb), std::move(keep));
-}
-
-template <class T>
-void WorldSocket::SendCallBackError(const T& obj, Owner owner,
-                                    std::type_identity_t<UniSocket::ResultFn<T>> cb,
-                                    std::type_identity_t<UniSocket::ReplyFn<T>> keep) {
-    if (std::shared_ptr<UniSocket> s = socket()) {
-        s->SendCallBackError(obj, owner, std::move(cb), std::move(keep));
-    } else if (WorldSocket* w = Current(); w != nullptr && cb) {
-        w->FailLater(owner, [cb] { cb(nullptr, true); });
-    }
-}
 
 }  // namespace scripts
