@@ -432,6 +432,10 @@ TEST_F(DriveTest, ErrorsGivesErrorLinesOnceFromEitherLog) {
     spdlog::error("font {} cannot be read", "x.ttf");
     EXPECT_EQ(Do("errors"), "ok [\"missing asset imgs/common/nothing\",\"font x.ttf cannot be read\"]");
     EXPECT_EQ(Do("errors"), "ok []");
+    engine::Log::Error("socket not connected");
+    engine::Log::Error("missing asset imgs/common/other");
+    EXPECT_EQ(Do("errors not connected"), "ok [\"missing asset imgs/common/other\"]");
+    EXPECT_EQ(Do("errors"), "ok []");
 }
 
 TEST_F(DriveTest, WireWritesARecordAsTheClientWould) {

@@ -192,7 +192,9 @@ Answer Driver::Execute(const Command& c) {
         }
         case Verb::Errors: {
             boost::json::array list;
-            for (auto& l : TakeErrors()) list.emplace_back(l);
+            // With a text, the lines that contain it are expected and left out.
+            for (auto& l : TakeErrors())
+                if (c.text.empty() || l.find(c.text) == std::string::npos) list.emplace_back(l);
             return Answer::Value(list);
         }
         case Verb::Monkey:

@@ -31,7 +31,7 @@ const std::vector<Spec>& Specs() {
         {"run", Verb::Run, {Arg::Seconds}},
         {"tree", Verb::Tree, {Arg::OptPath}},
         {"shot", Verb::Shot, {Arg::Word}},
-        {"errors", Verb::Errors, {}},
+        {"errors", Verb::Errors, {Arg::OptText}},
         {"monkey", Verb::Monkey, {Arg::Count}},
         {"wire", Verb::Wire, {Arg::Word, Arg::OptText}},
         {"restart", Verb::Restart, {}},
