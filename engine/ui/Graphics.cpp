@@ -330,7 +330,10 @@ void HoleMask::Draw(DrawContext& ctx) const {
     for (int i = 0; i < n; ++i) {
         float a0 = 2 * pi * static_cast<float>(i) / n;
         float a1 = 2 * pi * static_cast<float>(i + 1) / n;
-        glm::vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+        // The last sector ends on the very ray the first one starts from: the cosine and sine of
+        // 2 pi are not exactly those of 0, and the sliver between would be darkened twice.
+        float b1 = 2 * pi * static_cast<float>((i + 1) % n) / n;
+        glm::vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(b1), std::sin(b1)};
         float e0 = exitAlong(d0), e1 = exitAlong(d1);
         glm::vec2 in0 = centre + d0 * std::min(radius, e0), in1 = centre + d1 * std::min(radius, e1);
         glm::vec2 out0 = centre + d0 * e0, out1 = centre + d1 * e1;

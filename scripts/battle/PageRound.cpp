@@ -97,7 +97,8 @@ void PageRound::GetData() {
     ask.mapNumber = currMap;
     ask.hard = currHard;
     Request(ask, [this](const MsgGetMapRound& reply) {
-        if (!reply.map) return;
+        // A chapter that the page has no map for cannot be shown, nor paged or counted from.
+        if (!reply.map || !listMap.FindChild(fmt::format("map{}", reply.map->number))) return;
         if (currMap == 0) View(_pageView)->PageTo(reply.map->number - 1, true);
         currMap = reply.map->number;
         lessTime = reply.lessTime;
@@ -118,15 +119,23 @@ void PageRound::GetData() {
     });
 }
 
-// The chapter maps are large pictures: only the one in view and its neighbours, the ones a drag
-// or an arrow brings in next, are decoded.
+// The chapter maps are large pictures. The one in view is decoded at once; its neighbours, the
+// ones a drag or an arrow brings in next, follow one a frame, so that the page does not wait for
+// them and no single frame decodes more than one map.
 void PageRound::ShowChapterArt(int index) {
-    for (int i = std::max(index - 1, 0); i <= index + 1; ++i) {
-        engine::Node art = listMap.FindChild(fmt::format("map{}", i + 1)).FindChild("art");
-        if (!art || art.ActiveSelf()) continue;
-        UniTransform::SetImage(art, resPath() + fmt::format("map{}", i + 1));
-        art.SetActive(true);
-    }
+    DecodeChapterArt(index);
+    After(0, [this, index] {
+        DecodeChapterArt(index + 1);
+        After(0, [this, index] { DecodeChapterArt(index - 1); });
+    });
+}
+
+void PageRound::DecodeChapterArt(int index) {
+    if (index < 0) return;
+    engine::Node art = listMap.FindChild(fmt::format("map{}", index + 1)).FindChild("art");
+    if (!art || art.ActiveSelf()) return;
+    UniTransform::SetImage(art, resPath() + fmt::format("map{}", index + 1));
+    art.SetActive(true);
 }
 
 void PageRound::ShowMap() {

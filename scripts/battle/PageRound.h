@@ -71,6 +71,7 @@ private:
     void Start() override;
     void ShowMap();
     void ShowChapterArt(int index);
+    void DecodeChapterArt(int index);
     void ShowRound();
     void ShowStarReward();
     void ShowLessTime();

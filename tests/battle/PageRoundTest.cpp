@@ -120,7 +120,7 @@ TEST_F(PageRoundTest, AChapterShowsItsPointsStarsAndTheSelectedRound) {
     EXPECT_EQ(Text(node, "groupInfo/_txtCount"), "剩余次数 9/12");
     EXPECT_EQ(Text(node, "groupInfo/_txtTickCount"), "剩余扫荡券 5");
     EXPECT_EQ(Text(node, "ribbon/_txtMapName"), "黄巾之乱");
-    EXPECT_EQ(node.Find("groupInfo/_listItems").ChildCount(), 2)
+    EXPECT_EQ(node.Find("groupInfo/rewards/content/_listItems").ChildCount(), 2)
         << "first-clear rewards of an unwon round too";
     EXPECT_EQ(Text(node, "_groupStar/_txtStarCount"), "已获星星：6");
     EXPECT_FALSE(node.Find("_groupStar/_reward@1/hint").ActiveSelf());
@@ -129,35 +129,57 @@ TEST_F(PageRoundTest, AChapterShowsItsPointsStarsAndTheSelectedRound) {
     tap.sender = Point(page, 1, 2);
     Point(page, 1, 2).Get<UniButton>()->onClick(tap);
     EXPECT_EQ(page->SelectedRound()->number, 2);
-    EXPECT_EQ(node.Find("groupInfo/_listItems").ChildCount(), 1);
+    EXPECT_EQ(node.Find("groupInfo/rewards/content/_listItems").ChildCount(), 1);
     engine.Run(0.5);
     Shot("round.png");
 }
 
-// A chapter map is decoded when it is in view or next to it, and shown as soon as it is.
-TEST_F(PageRoundTest, OnlyTheChapterInViewAndItsNeighboursAreDecoded) {
+// The chapter in view is decoded with the reply that shows the page; its neighbours, which a drag
+// brings in next, follow on the frames after, and the rest stay undecoded.
+TEST_F(PageRoundTest, TheChapterInViewIsDecodedAtOnceAndItsNeighboursJustAfter) {
     struct Row {
         int chapter;
-        bool shown[3];
+        bool atOnce[3], after[3];
     };
     for (const Row& r :
-         {Row{1, {true, true, false}}, Row{2, {true, true, true}}, Row{3, {false, true, true}}}) {
+         {Row{1, {true, false, false}, {true, true, false}}, Row{2, {false, true, false}, {true, true, true}},
+          Row{3, {false, false, true}, {false, true, true}}}) {
         SCOPED_TRACE(r.chapter);
-        PageRound* page = Drawn(Chapter(r.chapter, 0, 1, {}));
+        PageRound* page = Open<PageRound>();
+        ASSERT_TRUE(Next<MsgGetMapRound>());
+        server.Reply(Chapter(r.chapter, 0, 1, {}));
+        ASSERT_TRUE(RunUntil([&] { return !page->Opening(); }));
         auto art = [&](int map) {
             return page->GetNode().Find(fmt::format("_pageView/content/map{}/art", map));
         };
-        for (int map = 1; map <= 3; ++map) {
-            EXPECT_EQ(art(map).ActiveSelf(), r.shown[map - 1]) << map;
-            EXPECT_EQ(UniTransform::GetImageName(art(map)),
-                      r.shown[map - 1] ? fmt::format("pages/PageRound/res/map{}", map) : "")
-                << map;
-        }
+        auto expect = [&](const bool(&shown)[3]) {
+            for (int map = 1; map <= 3; ++map) {
+                EXPECT_EQ(art(map).ActiveSelf(), shown[map - 1]) << map;
+                EXPECT_EQ(UniTransform::GetImageName(art(map)),
+                          shown[map - 1] ? fmt::format("pages/PageRound/res/map{}", map) : "")
+                    << map;
+            }
+        };
+        expect(r.atOnce);
+        engine.Run(0.1);
+        expect(r.after);
         if (r.chapter == 3) {
             page->GetNode().Find("_pageView").Get<PageView>()->PageTo(0, true);
             EXPECT_TRUE(art(1).ActiveSelf()) << "the first chapter, once paged to";
             EXPECT_EQ(UniTransform::GetImageName(art(1)), "pages/PageRound/res/map1");
         }
+        page->GetNode().Destroy();
+        engine.Run(0.1);
+    }
+}
+
+// A reply naming a chapter that the page has no map for draws nothing, and counts nothing from it.
+TEST_F(PageRoundTest, AChapterOutsideTheMapsIsNotDrawn) {
+    for (int chapter : {0, -1, 99, -2147483647 - 1, 2147483647}) {
+        SCOPED_TRACE(chapter);
+        PageRound* page = Drawn(Chapter(chapter, 0, 1, {}));
+        engine.Run(0.5);
+        EXPECT_EQ(Text(page->GetNode(), "ribbon/_txtMapName"), "章节") << "nothing of the chapter is shown";
         page->GetNode().Destroy();
         engine.Run(0.1);
     }

@@ -68,7 +68,7 @@ private:
         Request(
             MsgFinishTask{.taskId = 7},
             [this](const MsgFinishTask& reply) { seen.push_back(fmt::format("claimed {}", reply.taskId)); },
-            {.lock = e.sender});
+            {.lock = e.sender, .onFail = [this] { seen.push_back("not claimed"); }});
     }
     void ClickBtnBack() { Free(0.3f); }
     void EventUpdateMyInfo() { seen.push_back("my info"); }
@@ -147,6 +147,11 @@ public:
             if (n <= 0) throw std::runtime_error("peer write");
             bytes.remove_prefix(static_cast<std::size_t>(n));
         }
+    }
+    void Drop() {
+        if (conn_ >= 0) ::close(conn_);
+        conn_ = -1;
+        in_.clear();
     }
     void SessionId() {
         key_ = std::string(kSession.substr(5, 16));
@@ -491,6 +496,25 @@ TEST_F(PageTest, ALockedControlIsFreedWhateverEndsTheRequest) {
     Tap(kClaim);
     EXPECT_TRUE(image->raycastTarget) << "not sent: free again by the next frame";
     EXPECT_TRUE(log.Contains("MsgFinishTask未发送"));
+
+    // After a drop the retry connects, but until the new session id arrives nothing can be sent:
+    // the request is refused and ends at once.
+    connected = true;
+    peer.Drop();
+    ASSERT_TRUE(RunUntil([&] { return socket->State() == SocketState::RetryPending; }));
+    engine.Run(UniSocket::kRetrySeconds + 0.2);
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(RunUntil([&] { return socket->State() == SocketState::AwaitingSessionId; }));
+    Tap(kClaim);
+    EXPECT_TRUE(image->raycastTarget) << "refused before the session id";
+    EXPECT_TRUE(log.Contains("webSocket 尚未连接,无法发送", engine::LogLevel::Error));
+    EXPECT_EQ(std::count(page->seen.begin(), page->seen.end(), "not claimed"), 3)
+        << "refused, not sent, refused before the session id";
+
+    peer.SessionId();
+    ASSERT_TRUE(RunUntil([&] { return socket->State() == SocketState::Ready; }));
+    Tap(kClaim);
+    EXPECT_EQ(peer.Read(), "MsgFinishTask") << "sent once the session id is there";
     EXPECT_EQ(std::count(page->seen.begin(), page->seen.end(), "claimed 7"), 0);
 }
 
