@@ -364,6 +364,24 @@ TEST_F(ConnectionTest, TheSharedRequestsOpenWhatTheyAskFor) {
     EXPECT_EQ(Pending(), 1u) << "sent without a callback, it still waits for its reply";
 }
 
+TEST_F(ConnectionTest, AHintPollBeforeTheSessionIdWaitsForTheNextOne) {
+    GameSocket::Connect("127.0.0.1", server.Port());
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(Run([] {
+        auto s = GameSocket::socket();
+        return s && s->State() == SocketState::AwaitingSessionId;
+    }));
+    GameSocket::CheckHint(HintType::全部);
+    EXPECT_FALSE(log.Contains("尚未连接", engine::LogLevel::Warn)) << "no error for an expected gap";
+    ASSERT_TRUE(Session(server, &GameSocket::socket));
+    Ref<MsgEnter> enter = server.ReadAs<MsgEnter>();
+    ASSERT_TRUE(enter) << "the entry is the first message";
+    server.Reply(EnterReply(User(10, 0)));
+    ASSERT_TRUE(Run([&] { return config.me != nullptr; }));
+    GameSocket::CheckHint(HintType::全部);
+    EXPECT_TRUE(server.ReadAs<MsgCheckHint>()) << "once the session is there, polls go out";
+}
+
 TEST_F(ConnectionTest, ServerErrorsAreLoggedAndToastedByEachRegisteredConnection) {
     Enter(server);
     server.Refuse<MsgCheckHint>("体力不足");

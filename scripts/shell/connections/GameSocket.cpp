@@ -215,6 +215,9 @@ void GameSocket::AddFriend(int id) {
 void GameSocket::CheckHint(HintType type) {
     GameSocket* g = current;
     if (g == nullptr) return;
+    // The city polls every few seconds; a poll that falls between a reconnect and its session id
+    // cannot go out and is left to the next one.
+    if (auto s = socket(); s && s->State() == SocketState::AwaitingSessionId) return;
     Send(MsgCheckHint{.type = static_cast<int>(type)}, g->life_,
          [](const MsgCheckHint& reply) { UniBus::Post<BusEventType::EventFuncHint>(reply); });
 }

@@ -20,7 +20,8 @@
 //
 // The script runs once at load, in a sandbox: the base, string, table, math and utf8 libraries
 // without files, processes, modules, bytecode or the garbage collector's controls, under a bound on
-// instructions (per load and per call) and on memory. It may call:
+// instructions (per load and per call) and on memory. The steps of the string library's pattern
+// matching count as instructions, and pcall or xpcall cannot catch the end of the bound. It may call:
 //
 //   patch.replace(class, name, function(self, original, sender) ... end)
 //       replaces the operation `name` of the page class `class`; `original()` runs the replaced
