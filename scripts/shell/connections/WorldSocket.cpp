@@ -105,9 +105,10 @@ void WorldSocket::Enter() {
     enter.token = Config::Get().token;
     // A retry brings a new session id, so the world scene is filled again with the fresh reply.
     socket_->SendCallBackError(enter, life_, [this](const MsgWorldUserEnter* reply, bool error) {
-        // A refused entry leaves no world to play in: the way on is the city.
         if (error || !reply) {
-            BackToCity(1);
+            // A refused entry, on a connection that stays, leaves no world to play in: the way on
+            // is the city. A dropped one is entered again by the retry.
+            if (socket_ && socket_->State() == SocketState::Ready) BackToCity(1);
             return;
         }
         GameUi::Call(ui_.initWorld, "initWorld", *reply);
