@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "battle/FightRoutes.h"
@@ -43,8 +44,9 @@ void PageTower::GetData() {
 }
 
 void PageTower::ShowClearCount(int clearCount, int totalCount) {
-    UniTransform::SetText(_btnClear.FindChild("txt"),
-                          fmt::format("{}/{}次", totalCount - clearCount, totalCount));
+    UniTransform::SetText(
+        _btnClear.FindChild("txt"),
+        fmt::format("{}/{}次", static_cast<std::int64_t>(totalCount) - clearCount, totalCount));
 }
 
 void PageTower::DrawFloors(const MsgGetTowerInfo& reply) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/core/ChildAt.h"
@@ -195,7 +196,8 @@ void Manager::ShowFightPowerChanged(int fightPower) {
     engine::Node node = LoadComponent("powerChanged");
     if (!node) return;
     engine::Node txt = Child(node, "bg/txt");
-    UniTransform::SetText(txt, std::string(18, ' ') + std::to_string(std::abs(fightPower - stored)));
+    UniTransform::SetText(
+        txt, std::string(18, ' ') + std::to_string(std::abs(static_cast<std::int64_t>(fightPower) - stored)));
     const bool up = fightPower > stored;
     UniTransform::SetColor(txt, up ? "#87C629" : "#c3283d");
     UniTransform::SetImage(Child(txt, "arrow"), std::string("imgs/common/arrow_") + (up ? "up" : "down"));

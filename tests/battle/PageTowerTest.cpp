@@ -73,6 +73,17 @@ TEST_F(PageTowerTest, ANewClimberSeesEveryFloorAheadAndTheFirstInThePanel) {
     Shot("tower.png");
 }
 
+TEST_F(PageTowerTest, TheSweepCountAtTheEndsOfTheRangeIsCountedWide) {
+    config.me->towerLevel = 0;
+    PageTower* page = Open<PageTower>();
+    ASSERT_TRUE(Next<MsgGetTowerInfo>());
+    MsgGetTowerInfo info = Floors(6);
+    info.clearCount = -2147483647 - 1;
+    info.totalCount = 2147483647;
+    Answer(info);
+    EXPECT_EQ(Text(page->GetNode(), "group_ui/groupInfo/_btnClear@/txt"), "4294967295/2147483647次");
+}
+
 TEST_F(PageTowerTest, ClearedAndLockedFloorsCannotBeFought) {
     PageTower* page = Drawn(2);
     struct Row {

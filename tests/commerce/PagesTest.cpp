@@ -265,6 +265,25 @@ TEST_F(PagesTest, VipInfoWithNullRowsAndPrivilegesDrawsTheRest) {
     EXPECT_TRUE(UniPage::GetPage<PageVip>());
 }
 
+// A player record at the ends of the range (as a faulty reply may leave it) draws the VIP strip of
+// the top-up page without overflowing: the top level has no next one, and what is still to pay
+// is counted wide.
+TEST_F(PagesTest, TheTopUpStripCountsWideAtTheEndsOfTheRange) {
+    Enter();
+    config.me->vip = std::numeric_limits<int>::max();
+    Open<PagePay>();
+    EXPECT_EQ(UniTransform::GetText(Find<PagePay>("dialog/vipStrip/_txtInfo")), "已经是最高贵族等级");
+    UniPage::GetPage<PagePay>().Destroy();
+    RunFor(0.5);
+
+    config.me->vip = 0;
+    config.me->payedMoney = std::numeric_limits<int>::min();
+    Open<PagePay>();
+    std::string money = UniTransform::GetText(Find<PagePay>("dialog/vipStrip/_txtMoney"));
+    ASSERT_TRUE(money.starts_with("￥")) << money;
+    EXPECT_GT(std::stoll(money.substr(std::string_view("￥").size())), 2147483647LL) << money;
+}
+
 TEST_F(PagesTest, VipAndFirstPurchaseRewardsPayOnce) {
     Enter(true);
     Open<PageVip>();

@@ -237,6 +237,24 @@ TEST_F(TransformTest, ShowHideAndPopsSetTheirStartAtOnce) {
     EXPECT_FLOAT_EQ(panel.Scale().x, 0.5f) << "from half size whatever the scale was";
 }
 
+// The later of a Show and a Hide decides, also when the earlier one is still fading.
+TEST_F(TransformTest, AShowDuringAHideStaysAndAHideDuringAShowGoes) {
+    engine::Node panel = Ui("panel");
+    UniTransform::Hide(panel);
+    engine.Run(0.1);
+    UniTransform::Show(panel);
+    engine.Run(0.5);
+    EXPECT_TRUE(panel.ActiveSelf()) << "the earlier fade-out does not deactivate it";
+    EXPECT_FLOAT_EQ(UniTransform::GetOpacity(panel), 1);
+
+    UniTransform::Show(panel);
+    engine.Run(0.1);
+    UniTransform::Hide(panel);
+    engine.Run(0.5);
+    EXPECT_FALSE(panel.ActiveSelf());
+    EXPECT_FLOAT_EQ(UniTransform::GetOpacity(panel), 0);
+}
+
 TEST_F(TransformTest, DialogsOpenAndCloseWhileTheGameIsPaused) {
     // A paused fight stops game time; a question opened over it must still appear and go.
     engine.SetTimeScale(0);

@@ -12,6 +12,7 @@
 
 #include "../framework/NetTestSupport.h"
 #include "../support/ScriptedPages.h"
+#include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -120,6 +121,24 @@ TEST_F(HeroPagesTest, CountdownsFromTheFarEndsOfTheirRangeTickWithoutOverflow) {
     page->ShowInfo(info);
     engine.Run(2.1);
     EXPECT_TRUE(page->GetNode().Alive());
+}
+
+// Fewer than no tickets count as none: the offer to pay asks for the price of the one draw.
+TEST_F(HeroPagesTest, ANegativeTicketCountAsksForThePriceOfTheDrawsOnly) {
+    PageCall* page = UniPage::Show<PageCall>(true);
+    ASSERT_NE(page, nullptr);
+    MsgGetCallInfo info = Info();
+    info.richTicketCount = std::numeric_limits<std::int64_t>::min();
+    page->ShowInfo(info);
+    TouchEvent e;
+    e.sender = page->GetNode();
+    page->GetClass().FindClick("ClickBtnRich")->call(*page, e);
+    engine::Node confirm;
+    for (engine::Node n : canvas.Children())
+        if (n.Name() == "confirm") confirm = n;
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(UniTransform::GetText(engine::ChildAt(confirm, "dialog/text")),
+              "至尊招募券不足，是否要再支付200个元宝招募?");
 }
 
 TEST_F(HeroPagesTest, ClosingTheSummonPageBeforeTheCardsTurnShowsTheirRewards) {

@@ -540,6 +540,19 @@ TEST_F(ConnectionTest, WorldFailuresGoBackToTheCityAndGameEventsDoNot) {
     EXPECT_FALSE(rec.Saw("scene:login")) << "a world failure never ends the game";
 }
 
+// A refused entry on a connection that stays leaves no world to play in: back to the city, the
+// toast 1 s later.
+TEST_F(ConnectionTest, ARefusedWorldEntryGoesBackToTheCity) {
+    WorldSocket::Connect("127.0.0.1", server.Port());
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(Session(server, &WorldSocket::socket));
+    ASSERT_TRUE(server.ReadAs<MsgWorldUserEnter>());
+    server.Refuse<MsgWorldUserEnter>("服务器繁忙，请稍后再试。");
+    ASSERT_TRUE(RunUntilSeen("scene:city"));
+    clock.Advance(1.1);
+    EXPECT_TRUE(rec.Saw("toast:连接世界服务端失败。"));
+}
+
 TEST_F(ConnectionTest, EnteringTheWorldAgainMakesANewSocketAndRegistersOnce) {
     WorldSocket::Connect("127.0.0.1", server.Port());
     ASSERT_TRUE(server.Accept());

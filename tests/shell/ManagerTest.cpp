@@ -186,6 +186,14 @@ TEST_F(ManagerTest, UpdateMyInfoDecidesThePopUpsAgainstTheOldRecord) {
     EXPECT_EQ(log.Errors(), 0) << log.All();
 }
 
+TEST_F(ManagerTest, APowerChangeAcrossTheWholeRangeIsShownWhole) {
+    config.me = User(10, -2147483647 - 1);
+    Manager::ShowFightPowerChanged(2147483647);
+    auto pops = Named("powerChanged");
+    ASSERT_EQ(pops.size(), 1u);
+    EXPECT_EQ(UniTransform::GetText(ChildAt(pops[0], "bg/txt")), std::string(18, ' ') + "4294967295");
+}
+
 TEST_F(ManagerTest, UpdateMyInfoIgnoresANullRecord) {
     config.me = User(3, 10);
     Ref<DBUser> before = config.me;

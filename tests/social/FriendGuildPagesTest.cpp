@@ -358,6 +358,17 @@ TEST_F(GuildPagesTest, NewsDuringTheBossFightLeaveThePageHiddenUntilTheFightEnds
 
 // The appointment dialog closed by its close button (faded out, then deactivated) comes back
 // visible when it is opened again, not as an invisible veil that takes every press.
+TEST_F(GuildPagesTest, TheBossFightsLeftAreCountedWide) {
+    config.me->guildId = 3;
+    PageGuild* page = Open<PageGuild>();
+    MsgGetGuildInfo reply;
+    reply.bossTotalCount = 2147483647;
+    reply.bossFightCount = -1;
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(reply);
+    EXPECT_EQ(Text(page->GetNode(), "_groupActivity/dialog/_txtBossCount"), "剩余次数 2147483648/2147483647");
+}
+
 TEST_F(GuildPagesTest, TheAppointmentDialogOpensVisibleAgainAfterItWasClosed) {
     config.me->guildId = 3;
     PageGuild* page = Open<PageGuild>();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "commerce/CommerceUi.h"
 #include "shell/Config.h"
@@ -43,9 +44,10 @@ void PagePay::DrawInfo(const MsgGetPayInfo& reply) {
     UniTransform::SetText(_txtDiamond, std::to_string(me ? me->diamond : 0));
     Ref<DBVip> next;
     for (const auto& row : reply.vips)
-        if (row && row->vip == vip + 1) next = row;
+        if (row && static_cast<std::int64_t>(row->vip) == static_cast<std::int64_t>(vip) + 1) next = row;
     if (next) {
-        UniTransform::SetText(_txtMoney, fmt::format("￥{}", next->needPay - payed));
+        UniTransform::SetText(_txtMoney,
+                              fmt::format("￥{}", static_cast<std::int64_t>(next->needPay) - payed));
         UniTransform::SetText(_txtVip, fmt::format("贵族{}", next->vip));
         UniTransform::SetProgress(_progress,
                                   next->needPay > 0 ? static_cast<float>(payed) / next->needPay : 1.f);

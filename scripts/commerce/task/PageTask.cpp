@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "commerce/CommerceUi.h"
 #include "commerce/task/TaskRules.h"
@@ -25,6 +26,9 @@ void PageTask::GetData() {
         SetActiveAt(_title0, "hint", false);
         SetActiveAt(_title1, "hint", false);
         msg = std::make_shared<MsgGetTasks>(reply);
+        // Empty entries of the lists are no tasks to show, sort or count.
+        std::erase(msg->tasks, nullptr);
+        std::erase(msg->achievements, nullptr);
         ShowActiveRewards();
         ShowTasks();
         CheckHint();
@@ -86,7 +90,8 @@ void PageTask::ShowTasks() {
             UniTransform::SetButtonGray(finish, done);
             SetTextAt(finish, "txt", done ? "已领取" : "领取");
             SetActiveAt(row, "btn_go", progress < task->count);
-            SetTextAt(row, "imgActive/txt", std::to_string(task->count * task->activeValue));
+            SetTextAt(row, "imgActive/txt",
+                      std::to_string(static_cast<std::int64_t>(task->count) * task->activeValue));
             SetActiveAt(row, "imgAchievement", false);
             UniTransform::SetData(finish, task);
             UniTransform::AddClick(finish, [this, task](const TouchEvent&) { ClickFinishTask(task); });

@@ -25,6 +25,7 @@ struct Entry {
     bool hasData{};
     std::any data;
     std::vector<UniTweenPtr> tweens;
+    UniTweenPtr fade;  // the Show or Hide in progress
     std::vector<TimerEntry> timers;
     bool Empty() const { return !hasData && tweens.empty() && timers.empty(); }
 };
@@ -208,6 +209,17 @@ UniTweenPtr UniTransform::CreateTween(engine::Node node) {
     UniTweenPtr t = UniTween::Make(node);
     NodeRegistry* r = Registry();
     if (Entry* e = r ? r->Make(node) : nullptr) e->tweens.push_back(t);
+    return t;
+}
+
+// Declared where Show and Hide use it: a tween of the node that kills its Show or Hide in progress.
+UniTweenPtr CreateFade(engine::Node node) {
+    UniTweenPtr t = UniTransform::CreateTween(node);
+    NodeRegistry* r = Registry();
+    if (Entry* e = r ? r->Make(node) : nullptr) {
+        if (e->fade) e->fade->Kill();
+        e->fade = t;
+    }
     return t;
 }
 

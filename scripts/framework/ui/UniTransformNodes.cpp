@@ -238,17 +238,22 @@ void UniTransform::SetOpacity(engine::Node node, float opacity) {
     if (auto* group = node.GetOrAdd<engine::CanvasGroup>()) group->SetAlpha(opacity);
 }
 
-// Pages and dialogs open and close in real time: a paused fight (time scale 0) must not leave a
-// dialog that it opened transparent, or one that it closed on screen, taking every press.
+// A tween of the node for a Show or Hide (UniTransform.cpp): it kills the one still in progress.
+UniTweenPtr CreateFade(engine::Node node);
+
+// A Show or Hide ends the one still in progress on the node, so that the later one decides: a
+// dialog shown again while it fades out stays. Pages and dialogs open and close in real time: a
+// paused fight (time scale 0) must not leave a dialog that it opened transparent, or one that it
+// closed on screen, taking every press.
 UniTweenPtr UniTransform::Show(engine::Node node) {
-    UniTweenPtr t = CreateTween(node);
+    UniTweenPtr t = CreateFade(node);
     t->Sequence()->SetUnscaled(true);
     t->FadeIn(0.3f).Start(false);
     return t;
 }
 
 UniTweenPtr UniTransform::Hide(engine::Node node) {
-    UniTweenPtr t = CreateTween(node);
+    UniTweenPtr t = CreateFade(node);
     t->Sequence()->SetUnscaled(true);
     t->FadeOut(0.3f).Start(false);
     return t;

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "framework/UniHelper.h"
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageServices.h"
@@ -168,7 +171,9 @@ void PageCall::ClickBtnRich(const TouchEvent& e) {
         return;
     }
     const DBCall* pool = Pool(1);
-    std::int64_t cost = static_cast<std::int64_t>(pool ? pool->price : 0) * (need - msg->richTicketCount);
+    // Fewer than no tickets are none: what is missing stays within the draws asked for.
+    const std::int64_t missing = need - std::max<std::int64_t>(msg->richTicketCount, 0);
+    std::int64_t cost = static_cast<std::int64_t>(pool ? pool->price : 0) * missing;
     Manager::ShowConfirm(fmt::format("至尊招募券不足，是否要再支付{}个元宝招募?", cost), [this, cost, count] {
         const Ref<DBUser>& me = Config::Get().me;
         if (!me || me->diamond < cost) {

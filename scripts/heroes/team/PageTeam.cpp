@@ -16,6 +16,18 @@
 namespace scripts {
 
 namespace {
+
+// The heroes of a reply without its empty entries: an empty entry is no hero to place or list.
+Refs<DBUserHero> Present(const Refs<DBUserHero>& list) {
+    Refs<DBUserHero> out;
+    for (const auto& h : list)
+        if (h) out.push_back(h);
+    return out;
+}
+
+}  // namespace
+
+namespace {
 engine::Node Slot(engine::Node ground, int pos) {
     return ground.FindChild(fmt::format("pos{}", pos));
 }
@@ -39,7 +51,7 @@ void PageTeam::Start() {
 
 void PageTeam::GetData() {
     Request(MsgGetHeros{}, [this](const MsgGetHeros& reply) {
-        heros = reply.heros;
+        heros = Present(reply.heros);
         ShowTeam();
         ShowHeros();
         Show();
@@ -90,7 +102,7 @@ void PageTeam::ShowHeros() {
 
 void PageTeam::ClickItemHero(const Ref<DBUserHero>& hero) {
     Request(MsgChangeHeroTeam{.heroId = hero->id}, [this](const MsgChangeHeroTeam& reply) {
-        heros = reply.heros;
+        heros = Present(reply.heros);
         Manager::ShowFightPowerChanged(reply.power);
         if (Config::Get().me) Config::Get().me->fightPower = reply.power;
         ShowTeam();
@@ -131,7 +143,7 @@ void PageTeam::DropFigure(const TouchEvent& e) {
     }
     UniTransform::SetColor(Slot(_groupGround, pos), "#ffffff");
     Request(MsgChangeHeroTeam{.heroId = (*hero)->id, .pos = pos}, [this](const MsgChangeHeroTeam& reply) {
-        heros = reply.heros;
+        heros = Present(reply.heros);
         ShowTeam();
         ShowHeros();
     });

@@ -104,8 +104,14 @@ void WorldSocket::Enter() {
     MsgWorldUserEnter enter;
     enter.token = Config::Get().token;
     // A retry brings a new session id, so the world scene is filled again with the fresh reply.
-    socket_->Send(enter, life_, [this](const MsgWorldUserEnter& reply) {
-        GameUi::Call(ui_.initWorld, "initWorld", reply);
+    socket_->SendCallBackError(enter, life_, [this](const MsgWorldUserEnter* reply, bool error) {
+        if (error || !reply) {
+            // A refused entry, on a connection that stays, leaves no world to play in: the way on
+            // is the city. A dropped one is entered again by the retry.
+            if (socket_ && socket_->State() == SocketState::Ready) BackToCity(1);
+            return;
+        }
+        GameUi::Call(ui_.initWorld, "initWorld", *reply);
         UniHelper::log("已登入世界服务器");
     });
 }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+
 #include "battle/PageFight.h"
 #include "commerce/shop/PageShop.h"
 #include "engine/ui/Graphics.h"
@@ -92,7 +94,8 @@ void PageGuild::ShowInfo(const MsgGetGuildInfo& reply) {
     UniTransform::SetGray(_btnSign, reply.signed_);
     UniTransform::SetText(
         _txtBossCount,
-        fmt::format("剩余次数 {}/{}", reply.bossTotalCount - reply.bossFightCount, reply.bossTotalCount));
+        fmt::format("剩余次数 {}/{}", static_cast<std::int64_t>(reply.bossTotalCount) - reply.bossFightCount,
+                    reply.bossTotalCount));
     _hintActivity.SetActive(reply.bossFightCount < reply.bossTotalCount);
     setup = reply.setup;
     if (reply.guild) ShowGuild(reply.guild, reply.guildUsers, reply.records);
