@@ -21,14 +21,27 @@ void PageTask::Start() {
     GetData();
 }
 
+namespace {
+
+// A list without its empty entries.
+template <class T>
+Refs<T> Present(const Refs<T>& list) {
+    Refs<T> out;
+    for (const auto& e : list)
+        if (e) out.push_back(e);
+    return out;
+}
+
+}  // namespace
+
 void PageTask::GetData() {
     Request(MsgGetTasks{}, [this](const MsgGetTasks& reply) {
         SetActiveAt(_title0, "hint", false);
         SetActiveAt(_title1, "hint", false);
         msg = std::make_shared<MsgGetTasks>(reply);
         // Empty entries of the lists are no tasks to show, sort or count.
-        std::erase(msg->tasks, nullptr);
-        std::erase(msg->achievements, nullptr);
+        msg->tasks = Present(msg->tasks);
+        msg->achievements = Present(msg->achievements);
         ShowActiveRewards();
         ShowTasks();
         CheckHint();
