@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/OffscreenPainter.h"
 #include "battle/MapFight.h"
 #include "battle/PageFight.h"
 #include "battle/rules/SampleFight.h"
@@ -388,12 +389,8 @@ TEST(FightReckoning, TheMerchantStaysOnScreen) {
 TEST_F(FightPageTest, DrawsAFightWhenAskedFor) {
     const char* folder = std::getenv("VELKOR_SHOTS");
     if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
-    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                static_cast<int>(engine::Screen::kCanvasHeight));
-    ASSERT_TRUE(renderer);
-    renderer->SyncSize(engine.Service<engine::Screen>());
-    auto& painter = engine.Service<engine::Painter>();
-    painter.SetRenderer(renderer.get());
+    testing_support::OffscreenPainter painter(engine);
+    ASSERT_TRUE(painter);
     const char* map = std::getenv("VELKOR_SHOT_MAP");
     PageFight* page = Open();
     MsgStartRoundFight r;
@@ -411,11 +408,8 @@ TEST_F(FightPageTest, DrawsAFightWhenAskedFor) {
         if (t > 2.1 && engine.TimeScale() == 1.0f) engine.SetTimeScale(2);
         const std::string file =
             (std::filesystem::path(folder) / fmt::format("fight{:02d}.png", n++)).string();
-        painter.RequestShot(file);
-        painter.Invalidate();
-        painter.DrawIfNeeded();
+        painter.Shot(file);
     }
-    painter.SetRenderer(nullptr);
 }
 
 }  // namespace
