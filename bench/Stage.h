@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "../tests/support/OffscreenPainter.h"
+#include "../tests/support/PackedAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Scene.h"
@@ -17,11 +18,7 @@
 
 namespace bench {
 
-// The packed bundles beside the program's folder.
-inline std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
+using testing_support::PackedAssets;
 
 // An engine on a stepped clock with a canvas, the bus, page services that load the packed
 // templates, the packed pictures and a current Config.

@@ -12,6 +12,7 @@
 
 #include "../framework/NetTestSupport.h"
 #include "../support/OffscreenPainter.h"
+#include "../support/PackedAssets.h"
 #include "battle/MapFight.h"
 #include "battle/PageFight.h"
 #include "battle/rules/SampleFight.h"
@@ -36,10 +37,7 @@ namespace {
 
 using battle::RoleGroup;
 
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
+using testing_support::PackedAssets;
 
 // A side of `count` sample heroes whose numbers are scaled, so a fight's outcome is certain.
 Refs<DBUserHero> Side(std::uint64_t seed, int count, int idBase, float strength) {

@@ -11,6 +11,7 @@
 
 #include "../framework/NetTestSupport.h"
 #include "../support/OffscreenPainter.h"
+#include "../support/PackedAssets.h"
 #include "battle/MapFight.h"
 #include "battle/PageFight.h"
 #include "battle/rules/Battle.h"
@@ -102,10 +103,7 @@ TEST(TableFights, DrawsARoundWhenAskedFor) {
     services.loadTemplate = [](std::string_view path, engine::Node parent) {
         return UniAsset::LoadPrefab(path, parent);
     };
-    std::error_code ec;
-    UniAssetState assets{UniAssetSettings{
-        .dataFolder =
-            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets"}};
+    UniAssetState assets{UniAssetSettings{.dataFolder = testing_support::PackedAssets()}};
     Config config;
     config.setupFight = Data().setup.setupFight;
     config.setupHero = Data().setup.setupHero;

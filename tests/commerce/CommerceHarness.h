@@ -18,6 +18,7 @@
 #include "../localserver/TestClient.h"
 #include "../shell/ShellTestSupport.h"
 #include "../support/OffscreenPainter.h"
+#include "../support/PackedAssets.h"
 #include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -44,10 +45,7 @@
 
 namespace scripts::commerce_test {
 
-inline std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
+using testing_support::PackedAssets;
 
 class CommerceTest : public ::testing::Test {
 protected:
