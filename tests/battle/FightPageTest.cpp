@@ -11,6 +11,8 @@
 #include <string>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/OffscreenPainter.h"
+#include "../support/PackedAssets.h"
 #include "battle/MapFight.h"
 #include "battle/PageFight.h"
 #include "battle/rules/SampleFight.h"
@@ -35,10 +37,7 @@ namespace {
 
 using battle::RoleGroup;
 
-std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
+using testing_support::PackedAssets;
 
 // A side of `count` sample heroes whose numbers are scaled, so a fight's outcome is certain.
 Refs<DBUserHero> Side(std::uint64_t seed, int count, int idBase, float strength) {
@@ -388,12 +387,8 @@ TEST(FightReckoning, TheMerchantStaysOnScreen) {
 TEST_F(FightPageTest, DrawsAFightWhenAskedFor) {
     const char* folder = std::getenv("VELKOR_SHOTS");
     if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
-    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                static_cast<int>(engine::Screen::kCanvasHeight));
-    ASSERT_TRUE(renderer);
-    renderer->SyncSize(engine.Service<engine::Screen>());
-    auto& painter = engine.Service<engine::Painter>();
-    painter.SetRenderer(renderer.get());
+    testing_support::OffscreenPainter painter(engine);
+    ASSERT_TRUE(painter);
     const char* map = std::getenv("VELKOR_SHOT_MAP");
     PageFight* page = Open();
     MsgStartRoundFight r;
@@ -411,11 +406,8 @@ TEST_F(FightPageTest, DrawsAFightWhenAskedFor) {
         if (t > 2.1 && engine.TimeScale() == 1.0f) engine.SetTimeScale(2);
         const std::string file =
             (std::filesystem::path(folder) / fmt::format("fight{:02d}.png", n++)).string();
-        painter.RequestShot(file);
-        painter.Invalidate();
-        painter.DrawIfNeeded();
+        painter.Shot(file);
     }
-    painter.SetRenderer(nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/OffscreenPainter.h"
+#include "../support/PackedAssets.h"
 #include "battle/MapFight.h"
 #include "battle/PageFight.h"
 #include "battle/rules/Battle.h"
@@ -101,22 +103,15 @@ TEST(TableFights, DrawsARoundWhenAskedFor) {
     services.loadTemplate = [](std::string_view path, engine::Node parent) {
         return UniAsset::LoadPrefab(path, parent);
     };
-    std::error_code ec;
-    UniAssetState assets{UniAssetSettings{
-        .dataFolder =
-            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets"}};
+    UniAssetState assets{UniAssetSettings{.dataFolder = testing_support::PackedAssets()}};
     Config config;
     config.setupFight = Data().setup.setupFight;
     config.setupHero = Data().setup.setupHero;
     config.setupTrial = Data().setup.setupTrial;
     config.me = std::make_shared<DBUser>();
     UniPage::Register<PageFight>();
-    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                static_cast<int>(engine::Screen::kCanvasHeight));
-    ASSERT_TRUE(renderer);
-    renderer->SyncSize(engine.Service<engine::Screen>());
-    auto& painter = engine.Service<engine::Painter>();
-    painter.SetRenderer(renderer.get());
+    testing_support::OffscreenPainter painter(engine);
+    ASSERT_TRUE(painter);
     PageFight* page = UniPage::Show<PageFight>(true);
     ASSERT_NE(page, nullptr);
     const char* map = std::getenv("VELKOR_SHOT_MAP");
@@ -158,11 +153,8 @@ TEST(TableFights, DrawsARoundWhenAskedFor) {
         if (t > 2.3 && engine.TimeScale() == 1.0f) engine.SetTimeScale(2);
         const std::string file =
             (std::filesystem::path(folder) / fmt::format("{}{:02d}.png", k, n++)).string();
-        painter.RequestShot(file);
-        painter.Invalidate();
-        painter.DrawIfNeeded();
+        painter.Shot(file);
     }
-    painter.SetRenderer(nullptr);
 }
 
 }  // namespace

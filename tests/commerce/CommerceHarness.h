@@ -17,6 +17,8 @@
 #include "../framework/NetTestSupport.h"
 #include "../localserver/TestClient.h"
 #include "../shell/ShellTestSupport.h"
+#include "../support/OffscreenPainter.h"
+#include "../support/PackedAssets.h"
 #include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -43,10 +45,7 @@
 
 namespace scripts::commerce_test {
 
-inline std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
+using testing_support::PackedAssets;
 
 class CommerceTest : public ::testing::Test {
 protected:
@@ -182,21 +181,13 @@ protected:
     void Shot(const std::string& name) {
         const char* shots = std::getenv("VELKOR_SHOTS");
         if (!shots) return;
-        if (!renderer) {
-            renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                   static_cast<int>(engine::Screen::kCanvasHeight));
-            if (!renderer) return;
-            renderer->SyncSize(engine.Service<engine::Screen>());
-            engine.Service<engine::Painter>().SetRenderer(renderer.get());
-        }
+        if (!painter) painter = std::make_unique<testing_support::OffscreenPainter>(engine);
+        if (!*painter) return;
         // The reward pop-up of the last claim would cover the page.
         for (const char* popup : {"PageGetItems", "PageHint"})
             if (engine::Node open = UniPage::GetPage(popup)) UniTransform::Free(open, 0);
         Frames(1);
-        auto& painter = engine.Service<engine::Painter>();
-        painter.RequestShot((std::filesystem::path(shots) / (name + ".png")).string());
-        painter.Invalidate();
-        painter.DrawIfNeeded();
+        painter->Shot(std::filesystem::path(shots) / (name + ".png"));
     }
 
     net_test::LogLines log;
@@ -221,7 +212,7 @@ protected:
     GameSocket game{schedule, spinner, prefs, rec.ui};
     localserver::LocalServerOptions options;
     std::unique_ptr<localserver::LocalServer> server;
-    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<testing_support::OffscreenPainter> painter;
 };
 
 }  // namespace scripts::commerce_test

@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "../support/Pointer.h"
 #include "NetTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -252,17 +253,10 @@ protected:
         connected = true;
     }
     void Push(engine::InputEvent::Type type, glm::vec2 at) {
-        engine::InputEvent e;
-        e.type = type;
-        e.position = engine::GetScreen().CanvasToScreen(at);
-        input.Push(e);
+        testing_support::QueuePointer(engine, type, at);
         Frame();
     }
-    void Tap(glm::vec2 at) {
-        Push(engine::InputEvent::Type::PointerDown, at);
-        Push(engine::InputEvent::Type::PointerUp, at);
-        engine.Run(0.6);  // past the repeat guard of any button
-    }
+    void Tap(glm::vec2 at) { testing_support::TapAt(engine, at); }
     PageModel* Open() {
         PageModel* page = UniPage::Show<PageModel>(true);
         EXPECT_NE(page, nullptr);

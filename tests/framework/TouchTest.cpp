@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Pointer.h"
 #include "NetTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -31,10 +32,7 @@ protected:
         for (int i = 0; i < n; ++i) engine.Step(1.0 / 60);
     }
     void Push(engine::InputEvent::Type type, glm::vec2 at) {
-        engine::InputEvent e;
-        e.type = type;
-        e.position = engine::GetScreen().CanvasToScreen(at);
-        input.Push(e);
+        testing_support::QueuePointer(engine, type, at);
     }
     void Down(glm::vec2 at) {
         Push(engine::InputEvent::Type::PointerDown, at);

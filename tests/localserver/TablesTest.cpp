@@ -1,5 +1,6 @@
 // The shipped data tables, and the checks that keep a broken table from starting the server.
 
+#include "../support/TempFolder.h"
 #include "TestClient.h"
 #include "localserver/Tables.h"
 
@@ -32,12 +33,7 @@ TEST(TablesTest, TheShippedTablesLoadWithLinkedRewardsAndStories) {
 
 class BrokenTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/velkor-tables-XXXXXX";
-        folder_ = mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::filesystem::path folder_;
+    testing_support::TempFolder folder_{"velkor-tables"};
 };
 
 TEST_F(BrokenTableTest, ATableThatTheServerCouldNotServeStopsTheLoad) {

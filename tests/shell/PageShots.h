@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "../support/OffscreenPainter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -31,33 +32,23 @@ inline const char* ShotFolder() {
 class PageShots {
 public:
     PageShots(engine::Engine& engine, std::filesystem::path folder)
-        : folder_(std::move(folder)),
-          renderer_(engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                static_cast<int>(engine::Screen::kCanvasHeight))),
-          painter_(engine.Service<engine::Painter>()) {
-        EXPECT_TRUE(renderer_) << "cannot draw into memory";
-        if (!renderer_) return;
-        renderer_->SyncSize(engine.Service<engine::Screen>());
-        painter_.SetRenderer(renderer_.get());
+        : folder_(std::move(folder)), painter_(engine) {
+        EXPECT_TRUE(painter_) << "cannot draw into memory";
     }
-    ~PageShots() { painter_.SetRenderer(nullptr); }
     PageShots(const PageShots&) = delete;
     PageShots& operator=(const PageShots&) = delete;
 
     // Draws the frame as it stands into the folder under `name`.
     void Take(std::string_view name) {
-        if (!renderer_) return;
-        const std::string file = (folder_ / std::string(name)).string();
-        painter_.RequestShot(file);
-        painter_.Invalidate();
-        painter_.DrawIfNeeded();
+        if (!painter_) return;
+        const std::filesystem::path file = folder_ / std::string(name);
+        painter_.Shot(file);
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
 
 private:
     std::filesystem::path folder_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    engine::Painter& painter_;
+    testing_support::OffscreenPainter painter_;
 };
 
 }  // namespace shell_test

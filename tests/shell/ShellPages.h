@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/Pointer.h"
 #include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -76,18 +77,11 @@ protected:
     void Run(double seconds) { engine.Run(seconds); }
 
     void Push(engine::InputEvent::Type type, glm::vec2 at) {
-        engine::InputEvent e;
-        e.type = type;
-        e.position = engine::GetScreen().CanvasToScreen(at);
-        input.Push(e);
+        testing_support::QueuePointer(engine, type, at);
         Frame();
     }
     // A tap at a canvas point, then time past the repeat guard of any button.
-    void Tap(glm::vec2 at) {
-        Push(engine::InputEvent::Type::PointerDown, at);
-        Push(engine::InputEvent::Type::PointerUp, at);
-        Run(0.6);
-    }
+    void Tap(glm::vec2 at) { testing_support::TapAt(engine, at); }
     // A tap on the middle of a node.
     void Tap(engine::Node node) {
         engine.GetWorld().RunLayout();

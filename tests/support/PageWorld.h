@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "../framework/NetTestSupport.h"
+#include "PackedAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphics.h"
 #include "framework/assets/UniAsset.h"
@@ -17,11 +18,7 @@
 
 namespace scripts::page_test {
 
-// The packed bundles beside the test program's folder.
-inline std::filesystem::path PackedAssets() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
+using testing_support::PackedAssets;
 
 struct PageWorld {
     PageWorld() {

@@ -19,6 +19,7 @@
 
 #include "../framework/LoopbackPeers.h"
 #include "../framework/NetTestSupport.h"
+#include "OffscreenPainter.h"
 #include "PageWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -169,22 +170,14 @@ protected:
     void Shot(const char* name) {
         const char* folder = std::getenv("VELKOR_SHOTS");
         if (folder == nullptr) return;
-        if (!renderer) {
-            renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                   static_cast<int>(engine::Screen::kCanvasHeight));
-            ASSERT_TRUE(renderer);
-            renderer->SyncSize(engine.Service<engine::Screen>());
-            engine.Service<engine::Painter>().SetRenderer(renderer.get());
-        }
-        auto& painter = engine.Service<engine::Painter>();
-        const std::string file = (std::filesystem::path(folder) / name).string();
-        painter.RequestShot(file);
-        painter.Invalidate();
-        painter.DrawIfNeeded();
+        if (!painter) painter = std::make_unique<testing_support::OffscreenPainter>(engine);
+        ASSERT_TRUE(*painter);
+        const std::filesystem::path file = std::filesystem::path(folder) / name;
+        painter->Shot(file);
         EXPECT_TRUE(std::filesystem::exists(file));
     }
 
-    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<testing_support::OffscreenPainter> painter;
 };
 
 }  // namespace scripts::page_test

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/OffscreenPainter.h"
 #include "../support/PageWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -60,22 +61,12 @@ protected:
     void Shot(const char* name) {
         const char* folder = std::getenv("VELKOR_SHOTS");
         if (!folder) return;
-        if (!renderer) {
-            renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                   static_cast<int>(engine::Screen::kCanvasHeight));
-            renderer->SyncSize(engine.Service<engine::Screen>());
-            engine.Service<engine::Painter>().SetRenderer(renderer.get());
-        }
-        auto& painter = engine.Service<engine::Painter>();
-        painter.RequestShot((std::filesystem::path(folder) / name).string());
-        painter.Invalidate();
-        painter.DrawIfNeeded();
-    }
-    void TearDown() override {
-        if (renderer) engine.Service<engine::Painter>().SetRenderer(nullptr);
+        if (!painter) painter = std::make_unique<testing_support::OffscreenPainter>(engine);
+        ASSERT_TRUE(*painter);
+        painter->Shot(std::filesystem::path(folder) / name);
     }
 
-    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<testing_support::OffscreenPainter> painter;
 };
 
 TEST_F(ArenaPagesTest, BothTemplatesBindEverything) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../framework/NetTestSupport.h"
+#include "../support/OffscreenPainter.h"
 #include "../support/PageWorld.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -237,12 +238,8 @@ TEST_F(WorldViewTest, TheWorldTutorialsSkipButtonLeavesTheScenesPanelsFree) {
 TEST_F(WorldViewTest, DrawsEveryRegionWhenAskedFor) {
     const char* folder = std::getenv("VELKOR_SHOTS");
     if (folder == nullptr) GTEST_SKIP() << "VELKOR_SHOTS names no folder";
-    auto renderer = engine::Renderer::Offscreen(static_cast<int>(engine::Screen::kCanvasWidth),
-                                                static_cast<int>(engine::Screen::kCanvasHeight));
-    ASSERT_TRUE(renderer);
-    renderer->SyncSize(engine.Service<engine::Screen>());
-    auto& painter = engine.Service<engine::Painter>();
-    painter.SetRenderer(renderer.get());
+    testing_support::OffscreenPainter painter(engine);
+    ASSERT_TRUE(painter);
     Enter();
     engine.Run(0.5);
     auto shot = [&](const std::string& name, glm::vec2 at) {
@@ -251,9 +248,7 @@ TEST_F(WorldViewTest, DrawsEveryRegionWhenAskedFor) {
         view->me = nullptr;
         engine.Step(1.0 / 60);
         const std::string file = (std::filesystem::path(folder) / name).string();
-        painter.RequestShot(file);
-        painter.Invalidate();
-        painter.DrawIfNeeded();
+        painter.Shot(file);
         EXPECT_TRUE(std::filesystem::exists(file));
     };
     shot("world-centre.png", MapManager::GetWorldPos({3, 1, 0}));
@@ -273,7 +268,6 @@ TEST_F(WorldViewTest, DrawsEveryRegionWhenAskedFor) {
         shot(fmt::format("world-dialog{}.png", group), MapManager::GetWorldPos({3, 1, 0}));
         dialog.SetActive(false);
     }
-    painter.SetRenderer(nullptr);
 }
 
 }  // namespace
