@@ -33,6 +33,7 @@ TEST(RoundRules, AChestWaitsWhereStarsReachItAndItIsNotClaimed) {
     for (const Row& r : rows)
         EXPECT_EQ(round_rules::ChestWaiting(rounds, r.claimed, r.hard, r.from, r.to), r.waiting)
             << r.hard << " " << r.from << "-" << r.to;
+    EXPECT_TRUE(round_rules::ChestWaiting(rounds, {}, 0, -2147483647 - 1, 2147483647)) << "the widest range";
     EXPECT_EQ(round_rules::StarSum(rounds, 2, 0), 24);
     EXPECT_EQ(round_rules::CountText(2, 10, 3), "剩余次数 9/12");
     EXPECT_EQ(round_rules::CountText(2147483647, 20, -2147483647 - 1), "剩余次数 4294967315/2147483667");
