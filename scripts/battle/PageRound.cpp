@@ -104,8 +104,12 @@ void PageRound::GetData() {
     ask.mapNumber = currMap;
     ask.hard = currHard;
     Request(ask, [this](const MsgGetMapRound& reply) {
-        // A chapter that the page has no map for cannot be shown, nor paged or counted from.
-        if (!reply.map || !listMap.FindChild(fmt::format("map{}", reply.map->number))) return;
+        // A chapter that the page has no map for cannot be shown, nor paged or counted from: the
+        // reply is as good as a failed one, which closes a page still opening.
+        if (!reply.map || !listMap.FindChild(fmt::format("map{}", reply.map->number))) {
+            RequestFailed();
+            return;
+        }
         if (currMap == 0) View(_pageView)->PageTo(reply.map->number - 1, true);
         currMap = reply.map->number;
         lessTime = reply.lessTime;

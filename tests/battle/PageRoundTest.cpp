@@ -164,15 +164,14 @@ TEST_F(PageRoundTest, OnlyTheChapterInViewAndItsNeighboursAreDecoded) {
     }
 }
 
-// A reply naming a chapter that the page has no map for draws nothing, and counts nothing from it.
-TEST_F(PageRoundTest, AChapterOutsideTheMapsIsNotDrawn) {
+// A first reply naming a chapter that the page has no map for draws nothing and, like a failed
+// one, closes the page that was still opening instead of leaving it transparent over the city.
+TEST_F(PageRoundTest, AChapterOutsideTheMapsIsNotDrawnAndClosesTheOpeningPage) {
     for (int chapter : {0, -1, 99, -2147483647 - 1, 2147483647}) {
         SCOPED_TRACE(chapter);
-        PageRound* page = Drawn(Chapter(chapter, 0, 1, {}));
+        Drawn(Chapter(chapter, 0, 1, {}));
         engine.Run(0.5);
-        EXPECT_EQ(Text(page->GetNode(), "ribbon/_txtMapName"), "章节") << "nothing of the chapter is shown";
-        page->GetNode().Destroy();
-        engine.Run(0.1);
+        EXPECT_FALSE(UniPage::GetPage<PageRound>());
     }
 }
 

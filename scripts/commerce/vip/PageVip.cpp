@@ -47,7 +47,7 @@ void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
     int payed = me ? me->payedMoney : 0;
     Ref<DBVip> next;
     for (const auto& row : vips)
-        if (row && row->vip == vip + 1) next = row;
+        if (row && static_cast<long long>(row->vip) == static_cast<long long>(vip) + 1) next = row;
     if (next) {
         UniTransform::SetText(
             _txt_info, fmt::format("当前<color=#398676>贵族{0}</color>再充值<color=#398676>￥{1}</color>"
