@@ -106,8 +106,10 @@ void PageVip::ShowVipReward(int p) {
 
 void PageVip::ClickArrow(const TouchEvent& e) {
     if (vips.empty()) return;
-    int to = e.Data() == "left" ? page - 1 : page + 1;
-    to = std::clamp(to, 0, static_cast<int>(vips.size()) - 1);
+    // Counted wide: the page may sit at the end of the range.
+    const long long step = e.Data() == "left" ? -1 : 1;
+    const int to = static_cast<int>(std::clamp<long long>(static_cast<long long>(page) + step, 0,
+                                                          static_cast<long long>(vips.size()) - 1));
     if (auto* view = _page_view.Get<PageView>()) view->PageTo(to, false);
 }
 
