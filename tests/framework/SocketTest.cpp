@@ -268,7 +268,7 @@ TEST_F(SocketTest, GarbageCostsOnlyItsOwnFrame) {
     const std::vector<std::string> garbage = {
         "not json at all",
         R"({"controller":"user","action":)",
-        "\xff\xfe\x00",
+        std::string("\xff\xfe\x00", 3),
         Envelope("user", "MsgNoSuchThing", 0, std::nullopt, "{}"),
         Envelope("user", "MsgChat", 0, std::nullopt, "[1,2]"),
         Envelope("user", "MsgChat", 0, std::nullopt, std::nullopt),
