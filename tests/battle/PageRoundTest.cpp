@@ -52,7 +52,7 @@ protected:
         item->propData->name = "银币";
         return item;
     }
-    static MsgGetMapRound Chapter(int map, int hard, int current, std::vector<UserRound> won,
+    static MsgGetMapRound Chapter(int map, int hard, int current, const std::vector<UserRound>& won,
                                   int fightCount = 0) {
         MsgGetMapRound m;
         m.map = std::make_shared<DBMap>();
@@ -81,7 +81,7 @@ protected:
         m.roundInfo->starInfo = "";
         return m;
     }
-    PageRound* Drawn(MsgGetMapRound reply) {
+    PageRound* Drawn(const MsgGetMapRound& reply) {
         PageRound* page = Open<PageRound>();
         auto ask = Next<MsgGetMapRound>();
         EXPECT_TRUE(ask && ask->mapNumber == 0 && ask->hard == 0) << "the server chooses the chapter";

@@ -81,7 +81,7 @@ TEST_F(DrawTest, TileMapDrawsOnlyTheCellsInView) {
     auto* tiles = map.Add<TileMap>();
     tiles->tiles = {White()};
     tiles->columns = 100;
-    tiles->cells.assign(100 * 100, 0);
+    tiles->cells.assign(std::size_t{100} * 100, 0);
     tiles->cellSize = {1, 1};
     map.SetPosition({-50, -50, 0});
     Frame();
