@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <malloc.h>
+#include <cstdlib>
 
 #include <SDL.h>
 
@@ -136,6 +137,9 @@ bool Waiting() {
 // shows, after handing it arguments, is opened visible instead.
 std::vector<Opening> OpenEveryPage(Session& s, bool draw) {
     std::vector<Opening> out;
+    // In the game the city has been drawn long before a page opens over it; the first frame that
+    // a renderer draws uploads every picture of the city, and no page is charged for that.
+    if (draw && s.City()) s.Frame(true);
     for (const std::string& name : PageNames()) {
         if (!s.City()) break;
         const auto before = Session::CanvasChildren();

@@ -275,11 +275,15 @@ void Session::CloseNew(const std::vector<engine::Node>& before) {
 }
 
 std::vector<std::string> PageNames() {
+    // VELKOR_BENCH_PAGES (names split by commas) narrows the pages to those, for profiling one.
+    const char* only = std::getenv("VELKOR_BENCH_PAGES");
+    const std::string wanted = only ? "," + std::string(only) + "," : "";
     std::vector<std::string> names;
     for (const scripts::BehaviourClass* cls : scripts::BehaviourClasses()) {
         if (!cls->page) continue;
         const std::string& n = cls->name;
         if (n.starts_with("Scene") || n == "PageDemo" || n == "PageLoading") continue;
+        if (!wanted.empty() && wanted.find("," + n + ",") == std::string::npos) continue;
         names.push_back(n);
     }
     return names;

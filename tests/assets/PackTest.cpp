@@ -7,6 +7,7 @@
 #include "tools/pack/Digest.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include <boost/json.hpp>
 
 #include <map>
@@ -43,6 +44,33 @@ std::string Errors(const pack::PackReport& report) {
     std::string text;
     for (const pack::PackError& error : report.errors) text += error.Text() + "\n";
     return text;
+}
+
+// The filter byte that starts each row of an 8-bit RGBA PNG, or nothing when it is not one.
+std::optional<std::vector<int>> RowFilters(const std::string& png) {
+    auto be32 = [&](size_t at) {
+        return (static_cast<uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
+               (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
+               (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
+               static_cast<uint32_t>(static_cast<unsigned char>(png[at + 3]));
+    };
+    if (png.size() < 33 || png.compare(12, 4, "IHDR") != 0 || png[24] != 8 || png[25] != 6)
+        return std::nullopt;
+    const uint32_t width = be32(16), height = be32(20);
+    std::string data;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t length = be32(at);
+        if (png.compare(at + 4, 4, "IDAT") == 0) data += png.substr(at + 8, length);
+        at += 12 + length;
+    }
+    std::vector<unsigned char> raw(static_cast<size_t>(height) * (1 + 4 * width));
+    uLongf size = raw.size();
+    if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK ||
+        size != raw.size())
+        return std::nullopt;
+    std::vector<int> filters;
+    for (uint32_t y = 0; y < height; ++y) filters.push_back(raw[y * (1 + 4 * width)]);
+    return filters;
 }
 
 TEST(Pack, GroupsTheSourcesIntoNamedBundles) {
@@ -100,6 +128,26 @@ TEST(Pack, GroupsTheSourcesIntoNamedBundles) {
     auto page = engine::Bundle::Open(dir / "pages.pagetest.ab")->Read("pagetest.xml");
     ASSERT_TRUE(page);
     EXPECT_NE(page->find(R"(<label name="_txtVip" text="VIP")"), std::string::npos) << *page;
+}
+
+// Rows are stored unfiltered, which spares the client the unfiltering pass on every decode; both
+// a single picture and a sheet must still decode to their full size.
+TEST(Pack, WritesPicturesWithoutRowFilters) {
+    TempFolder out;
+    pack::PackReport report = Pack(kFixture, out.Path());
+    ASSERT_TRUE(report.Ok()) << Errors(report);
+    auto common = engine::Bundle::Open(out / "android" / "imgs.common.ab");
+    ASSERT_TRUE(common);
+    for (const char* name : {"item_box3", "vipnumber"}) {
+        std::optional<std::string> png = common->Read(std::string(name) + ".png");
+        ASSERT_TRUE(png) << name;
+        std::optional<std::vector<int>> filters = RowFilters(*png);
+        ASSERT_TRUE(filters) << name;
+        auto picture = engine::LoadPicture(*common, name);
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(filters->size(), static_cast<size_t>(picture->Height())) << name;
+        EXPECT_EQ(*filters, std::vector<int>(filters->size(), 0)) << name;
+    }
 }
 
 TEST(Pack, WritesTheManifestAndTheFileList) {

@@ -11,6 +11,7 @@
 #include "tools/pack/Templates.h"
 
 #include <SDL_image.h>
+#include <png.h>
 #include <boost/json.hpp>
 #include <pugixml.hpp>
 
@@ -28,8 +29,8 @@ namespace {
 
 // Raised whenever a renderer changes its output for the same input, so that old products are
 // not taken from the cache.
-constexpr std::string_view kPictureRecipe = "picture 1";
-constexpr std::string_view kSheetRecipe = "sheet 1";
+constexpr std::string_view kPictureRecipe = "picture 2";
+constexpr std::string_view kSheetRecipe = "sheet 2";
 constexpr std::string_view kScoreRecipe = "score 2";
 constexpr const char* kRenderSound = VELKOR_RENDER_SOUND;
 constexpr int kSheetGap = 2;  // transparent pixels between sprites, so that filtering never bleeds
@@ -96,6 +97,52 @@ bool PngSize(std::string_view png, int& width, int& height) {
     width = be32(16);
     height = be32(20);
     return width > 0 && height > 0;
+}
+
+// Writes an RGBA32 surface as PNG without row filters: our flat-coloured art compresses as well
+// or better that way, and the client skips the unfiltering pass on every decode.
+std::optional<std::string> EncodeUnfiltered(SDL_Surface* surface) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 || surface->w <= 0 || surface->h <= 0)
+        return std::nullopt;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return std::nullopt;
+    }
+    std::string out;
+    std::vector<png_bytep> rows(static_cast<size_t>(surface->h));
+    for (int y = 0; y < surface->h; ++y)
+        rows[static_cast<size_t>(y)] =
+            static_cast<png_bytep>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return std::nullopt;
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface->w), static_cast<png_uint_32>(surface->h), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Decodes PNG bytes to an RGBA32 surface.
+engine::SurfacePtr DecodeRgba(const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    engine::SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
+    return engine::SurfacePtr(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0)
+                                      : nullptr);
 }
 
 // The parts of an SVG source that the packer reads itself.
@@ -222,7 +269,13 @@ std::optional<std::string> Renderer::RenderSvg(const fs::path& file, const std::
         errors.push_back({file, 0, ToolFailure("rsvg-convert", result)});
         return std::nullopt;
     }
-    return png;
+    engine::SurfacePtr pixels = DecodeRgba(*png);
+    std::optional<std::string> unfiltered = EncodeUnfiltered(pixels.get());
+    if (!unfiltered) {
+        errors.push_back({file, 0, "rendered to something that is not a picture"});
+        return std::nullopt;
+    }
+    return unfiltered;
 }
 
 Product Renderer::Picture(const SourceItem& item, const std::string& bytes) {
@@ -298,10 +351,7 @@ Product Renderer::Sheet(const SourceItem& item) {
     for (size_t i = 0; i < sources.size(); ++i) {
         std::optional<std::string> png = RenderSvg(item.files[i], sources[i], product.errors);
         if (!png) continue;
-        SDL_RWops* rw = SDL_RWFromConstMem(png->data(), static_cast<int>(png->size()));
-        engine::SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
-        engine::SurfacePtr member(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0)
-                                          : nullptr);
+        engine::SurfacePtr member = DecodeRgba(*png);
         if (!member) {
             product.errors.push_back({item.files[i], 0, "rendered to something that is not a picture"});
             continue;
@@ -330,13 +380,9 @@ Product Renderer::Sheet(const SourceItem& item) {
             fmt::format("{}:[{},{},{},{}]", JsonString(item.spriteNames[i]), x, 0, member->w, member->h));
         x += member->w + kSheetGap;
     }
-    ScratchFolder scratch(Scratch());
-    fs::path out = scratch.Path() / "sheet.png";
-    std::optional<std::string> png;
-    if (IMG_SavePNG(sheet.get(), out.c_str()) == 0) png = engine::ReadFile(out);
+    std::optional<std::string> png = EncodeUnfiltered(sheet.get());
     if (!png) {
-        product.errors.push_back(
-            {item.resourcePath, 0, std::string("cannot write the sheet: ") + IMG_GetError()});
+        product.errors.push_back({item.resourcePath, 0, "cannot write the sheet"});
         return product;
     }
     product.parts[".png"] = std::move(*png);
