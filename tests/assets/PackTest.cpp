@@ -69,7 +69,8 @@ std::optional<std::vector<int>> RowFilters(const std::string& png) {
         size != raw.size())
         return std::nullopt;
     std::vector<int> filters;
-    for (uint32_t y = 0; y < height; ++y) filters.push_back(raw[y * (1 + 4 * width)]);
+    for (uint32_t y = 0; y < height; ++y)
+        filters.push_back(raw[static_cast<size_t>(y) * (1 + 4 * static_cast<size_t>(width))]);
     return filters;
 }
 

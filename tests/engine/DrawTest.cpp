@@ -232,7 +232,9 @@ TEST_F(DrawTest, SmallTextKeepsItsThinStrokesSolid) {
         for (int x = 0; x < w; ++x) {
             int sum = 0, lit = 0;
             for (int y = 0; y < h; ++y) {
-                const int red = static_cast<int>((pixels[static_cast<size_t>(y * w + x)] >> 16) & 0xff);
+                const int red = static_cast<int>(
+                    (pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 16) &
+                    0xff);
                 sum += red;
                 lit += red > 40 ? 1 : 0;
             }

@@ -385,7 +385,7 @@ int FindOrMatch(lua_State* L, bool find) {
     if (find && (lua_toboolean(L, 4) || NoSpecials(p, lp))) {
         if (const char* at = FindPlain(&ms, s + init, ls - init, p, lp)) {
             lua_pushinteger(L, (at - s) + 1);
-            lua_pushinteger(L, static_cast<lua_Integer>((at - s) + lp));
+            lua_pushinteger(L, static_cast<lua_Integer>(at - s) + static_cast<lua_Integer>(lp));
             return 2;
         }
     } else {
