@@ -154,7 +154,11 @@ std::optional<Placement> Place(const ClientOptions& options, std::string& error)
     scripts::ConfigSettings settings;
     try {
         std::vector<std::string> sets;
-        for (const auto& [key, value] : options.settings) sets.push_back(key + "=" + value);
+        for (const auto& [key, value] : options.settings) {
+            std::string set = key + "=";
+            set += value;
+            sets.push_back(std::move(set));
+        }
         settings = scripts::ConfigSettings::Load(
             options.settingsFile.empty() ? scripts::ConfigSettings::DefaultFile() : options.settingsFile,
             sets);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "app/Kit.h"
 #include "app/PageDemo.h"
 #include "engine/core/Engine.h"
@@ -195,7 +197,7 @@ void BuildTestScene() {
     Node volValue = build::Text(mid, "volValue", "50", 22, kParchmentText, {54, 40}, Align::Right);
     build::Anchor(volValue, Align::TopRight, {-36, -132});
     slider.Get<Slider>()->onValueChanged = [volValue](float v) mutable {
-        volValue.Get<Label>()->SetText(fmt::format("{}", static_cast<int>(v * 100 + 0.5f)));
+        volValue.Get<Label>()->SetText(fmt::format("{}", std::lround(v * 100)));
     };
 
     Node divider = build::Image(mid, "divider", k.divider, {360, 16});

@@ -10,11 +10,12 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
 #include "app/Client.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     velkor::WindowOptions window;
     velkor::ClientOptions client;
     client.scene = "index";
@@ -55,4 +56,7 @@ int main(int argc, char** argv) {
     if (*seedOption) client.seed = seed;
     client.data = data;
     return velkor::RunWindowed(window, std::move(client));
+} catch (const std::exception& e) {
+    std::cerr << "velkor: " << e.what() << "\n";
+    return 1;
 }

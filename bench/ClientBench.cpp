@@ -415,7 +415,7 @@ void BM_PageRounds(benchmark::State& state) {
     const bool flat = after.nodes <= before.nodes && after.timers <= before.timers &&
                       after.receivers <= before.receivers && after.textures <= before.textures;
     // The allocator's own bookkeeping moves by a few kilobytes either way.
-    const bool heapFlat = after.heap - before.heap <= 64 * 1024;
+    const bool heapFlat = after.heap - before.heap <= 64LL * 1024;
     Report({fmt::format("{} rounds of opening and closing {} pages", kRounds, cycled.size()),
             fmt::format("{}/{}/{}/{} nodes/timers/receivers/textures, main heap {:+} KB, process {:+} KB",
                         after.nodes, after.timers, after.receivers, after.textures,

@@ -13,7 +13,7 @@
 namespace localserver {
 namespace {
 
-constexpr std::size_t kBodyLimit = 1024 * 1024;
+constexpr std::size_t kBodyLimit = std::size_t{1024} * 1024;
 constexpr auto kIdleLimit = std::chrono::seconds(30);
 
 class Connection : public std::enable_shared_from_this<Connection> {

@@ -72,7 +72,11 @@ struct LocalServer::Impl {
 LocalServer::LocalServer(LocalServerOptions options) : options_(std::move(options)) {}
 
 LocalServer::~LocalServer() {
-    Stop();
+    try {
+        Stop();
+    } catch (const std::exception& e) {
+        Log(LogLevel::Error, std::string("server: stopping failed: ") + e.what());
+    }
 }
 
 void LocalServer::Start() {

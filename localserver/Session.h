@@ -19,7 +19,7 @@
 namespace localserver {
 
 // A partial frame longer than this drops the connection.
-inline constexpr std::size_t kFrameLimit = 4 * 1024 * 1024;
+inline constexpr std::size_t kFrameLimit = std::size_t{4} * 1024 * 1024;
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
@@ -62,7 +62,7 @@ private:
     std::uint64_t id_;
     std::string sessionId_;
     FrameReader reader_{kFrameLimit};
-    std::array<char, 64 * 1024> buffer_{};
+    std::array<char, std::size_t{64} * 1024> buffer_{};
 
     std::deque<std::string> writes_;
     bool writing_ = false;

@@ -16,7 +16,7 @@ bool SafeSegment(const std::string& s) {
 
 }  // namespace
 
-UpdateFiles::UpdateFiles(std::filesystem::path folder) {
+UpdateFiles::UpdateFiles(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!folder.empty()) folder_ = std::filesystem::weakly_canonical(folder, ec);
     if (ec) folder_.clear();

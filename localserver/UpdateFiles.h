@@ -15,7 +15,7 @@ namespace localserver {
 class UpdateFiles {
 public:
     // An empty folder serves nothing.
-    explicit UpdateFiles(std::filesystem::path folder);
+    explicit UpdateFiles(const std::filesystem::path& folder);
 
     // `segments` are the decoded path segments after "update".
     HttpAnswer Serve(const std::vector<std::string>& segments) const;

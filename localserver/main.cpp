@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 #include "localserver/LocalServer.h"
@@ -30,7 +31,7 @@ std::filesystem::path DefaultUpdateFolder() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     CLI::App app("Velkor local server");
     localserver::LocalServerOptions options;
     options.dataDir = DefaultDataFolder();
@@ -71,4 +72,7 @@ int main(int argc, char** argv) {
     sigwait(&signals, &received);
     server.Stop();
     return 0;
+} catch (const std::exception& e) {
+    std::cerr << "velkor-server: " << e.what() << '\n';
+    return 1;
 }

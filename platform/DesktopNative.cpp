@@ -56,7 +56,7 @@ std::string DesktopNative::Secret(std::string_view key, std::string_view prefix,
     return value;
 }
 
-void DesktopNative::Answer(const std::string& callback, std::optional<std::string> arg) {
+void DesktopNative::Answer(const std::string& callback, const std::optional<std::string>& arg) {
     if (outlets_.callback) outlets_.callback(callback, arg);
 }
 

@@ -82,7 +82,7 @@ private:
     // run moves there.
     std::string Secret(std::string_view key, std::string_view prefix, int length);
     std::string Draw(std::string_view prefix, int length);
-    void Answer(const std::string& callback, std::optional<std::string> arg = std::nullopt);
+    void Answer(const std::string& callback, const std::optional<std::string>& arg = std::nullopt);
     static void Expect(const std::string& method, const std::vector<Value>& params, std::size_t count);
     static const std::string& TextAt(const std::string& method, const std::vector<Value>& params,
                                      std::size_t i);

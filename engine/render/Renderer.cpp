@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -176,7 +177,12 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
                      static_cast<int>(std::lround(vy0 * static_cast<float>(th))),
                      std::max(1, static_cast<int>(std::lround((ux1 - ux0) * static_cast<float>(tw)))),
                      std::max(1, static_cast<int>(std::lround((vy1 - vy0) * static_cast<float>(th))))};
-        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        // The software renderer cuts a rectangle's corner and size to whole pixels each on its own,
+        // which opens a one-pixel gap between pieces that meet at a fractional edge (the seams of a
+        // scaled nine-slice panel). Rounding both edges keeps neighbours touching; a hairline keeps
+        // one pixel.
+        const float rx0 = std::round(x0), ry0 = std::round(y0);
+        SDL_FRect dst{rx0, ry0, std::max(1.f, std::round(x1) - rx0), std::max(1.f, std::round(y1) - ry0)};
         // The picture turns over where its texture coordinates or its corners run backwards (a
         // node mirrored by a negative scale), but not where both do.
         const bool turnedU = uv[0].x > uv[2].x, mirroredX = pos[0].x > pos[2].x;

@@ -31,7 +31,7 @@ Answer FinishMainTask(Call& call, MsgFinishMainTask& m) {
 
     m.items = GiveItems(state, me, task.itemList);
     me.user->mainTaskIndex = index + 1;
-    m.task = static_cast<std::size_t>(index + 1) < tasks.size() ? tasks[index + 1] : nullptr;
+    m.task = static_cast<std::size_t>(index) + 1 < tasks.size() ? tasks[index + 1] : nullptr;
     m.progress = m.task ? std::min(TaskProgress(me, m.task->type), m.task->count) : 0;
     m.user = call.MyUser();
     return Ok(m);

@@ -421,7 +421,7 @@ void MapFight::ChangeMap(const std::string& map) {
     mapName = map;
     for (int i = 0; i < 4; ++i) {
         engine::Node layer = groupMap_.FindChild(kLayers[i]);
-        const std::string picture = resPath + map + "/" + map + kSuffixes[i];
+        const std::string picture = fmt::format("{}{}/{}{}", resPath, map, map, kSuffixes[i]);
         float x = 0;
         for (int c = 0; c < 2; ++c) {
             engine::Node child = layer.Child(c);

@@ -593,7 +593,7 @@ void PageFight::SlowCamera(std::function<void()> cb) {
 void PageFight::SlowStep(std::function<void()> cb) {
     if (TimeScale() < 1) {
         SetTimeScale(TimeScale() + 0.15f);
-        After(0.1f, [this, cb] { SlowStep(cb); });
+        After(0.1f, [this, cb = std::move(cb)] { SlowStep(cb); });
         return;
     }
     cb();

@@ -81,7 +81,9 @@ public:
 
 private:
     engine::Node _btnPaush, _btnSpeed, _txtSpeed, _txtTime, _groupBoss, _imgBoss, _txtHp, _progressHp,
-        _progressPower, _ImgMoney, _groupWave, _imgWave, _txtWave, _fightStart, _groupUI, _groupPaush;
+        _progressPower, _groupWave, _imgWave, _txtWave, _fightStart, _groupUI, _groupPaush;
+    // Bound by its name to the template's money pile node, which the scenarios address as well.
+    engine::Node _ImgMoney;  // NOLINT(bugprone-reserved-identifier)
     engine::TimerHandle timer;
     engine::TimerHandle waitReply;
 

@@ -44,7 +44,14 @@ std::string ChestKey(int map, int hard, int star) {
 
 bool ChestWaiting(const std::vector<UserRound>& rounds, const std::vector<std::string>& claimed, int hard,
                   int from, int to) {
-    for (int map = from; map <= to; ++map) {
+    // Only a chapter with won rounds can have stars: those are the ones to look at, however wide
+    // the range.
+    std::vector<int> maps;
+    for (const UserRound& r : rounds)
+        if (r.map >= from && r.map <= to) maps.push_back(r.map);
+    std::sort(maps.begin(), maps.end());
+    maps.erase(std::unique(maps.begin(), maps.end()), maps.end());
+    for (int map : maps) {
         const int sum = StarSum(rounds, map, hard);
         for (int star : {12, 24, 36})
             if (sum >= star &&
@@ -97,8 +104,12 @@ void PageRound::GetData() {
     ask.mapNumber = currMap;
     ask.hard = currHard;
     Request(ask, [this](const MsgGetMapRound& reply) {
-        // A chapter that the page has no map for cannot be shown, nor paged or counted from.
-        if (!reply.map || !listMap.FindChild(fmt::format("map{}", reply.map->number))) return;
+        // A chapter that the page has no map for cannot be shown, nor paged or counted from: the
+        // reply is as good as a failed one, which closes a page still opening.
+        if (!reply.map || !listMap.FindChild(fmt::format("map{}", reply.map->number))) {
+            RequestFailed();
+            return;
+        }
         if (currMap == 0) View(_pageView)->PageTo(reply.map->number - 1, true);
         currMap = reply.map->number;
         lessTime = reply.lessTime;

@@ -137,7 +137,7 @@ void Manager::ShowConfirm(const std::string& text, std::function<void()> cb) {
     }
     UniTransform::AddClick(
         ok,
-        [node, cb](const TouchEvent&) {
+        [node, cb = std::move(cb)](const TouchEvent&) {
             UniTransform::Free(node, kFade, 0);
             if (cb) cb();
         },

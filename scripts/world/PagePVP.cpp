@@ -188,8 +188,7 @@ void PagePVP::StartPVPFight(int id) {
     Request(
         ask,
         [this](const MsgStartPVPFight& reply) {
-            MsgStartPVPFight result = reply;
-            Cloud::Show([this, result] {
+            Cloud::Show([this, result = reply] {
                 if (WorldRoutes::Get().initPVP)
                     WorldRoutes::Get().initPVP(result);
                 else

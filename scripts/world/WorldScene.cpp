@@ -22,8 +22,9 @@ constexpr const char* kTiles[] = {"tile_paving", "tile_road",  "tile_grass", "ti
 
 engine::Node Layer(engine::Node map, std::string_view name) {
     engine::Node layer = engine::Node::Create(name, map);
-    layer.SetPosition(
-        {-MapManager::col / 2 * MapManager::gridWidth, -MapManager::row / 2 * MapManager::gridHeight, 0});
+    // The map is centred on cell (0, 0): half of its cells, a whole number, lie left of and below it.
+    constexpr int halfColumns = MapManager::col / 2, halfRows = MapManager::row / 2;
+    layer.SetPosition({-halfColumns * MapManager::gridWidth, -halfRows * MapManager::gridHeight, 0});
     return layer;
 }
 

@@ -82,6 +82,7 @@ TEST_F(ClientTest, MakesTheServicesOpensTheSceneAndEndsThemAgain) {
 TEST_F(ClientTest, TheSeedMakesTheGamesChance) {
     auto draws = [] {
         std::vector<int> out;
+        out.reserve(8);
         for (int i = 0; i < 8; ++i) out.push_back(scripts::UniHelper::Random(1000, 0));
         return out;
     };

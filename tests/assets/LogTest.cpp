@@ -78,6 +78,7 @@ TEST(Log, ManyThreadsWriteWholeLines) {
         seen.emplace_back(text);
     });
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
             for (int i = 0; i < 50; ++i) Log::Debug("x"), Log::Info("thread {} line {}", t, i);

@@ -52,7 +52,7 @@ protected:
         PageFixture::TearDown();
     }
     // A won fight from level 3 (50 of 100) to level 4.
-    PageFightResult* Won(Refs<DropItem> items, int star, bool rose) {
+    PageFightResult* Won(const Refs<DropItem>& items, int star, bool rose) {
         auto old = std::make_shared<DBUser>(*config.me);
         old->level = 3, old->exp = 50, old->nextLevelExp = 100;
         config.me->level = rose ? 4 : 3;

@@ -33,6 +33,7 @@ TEST(RoundRules, AChestWaitsWhereStarsReachItAndItIsNotClaimed) {
     for (const Row& r : rows)
         EXPECT_EQ(round_rules::ChestWaiting(rounds, r.claimed, r.hard, r.from, r.to), r.waiting)
             << r.hard << " " << r.from << "-" << r.to;
+    EXPECT_TRUE(round_rules::ChestWaiting(rounds, {}, 0, -2147483647 - 1, 2147483647)) << "the widest range";
     EXPECT_EQ(round_rules::StarSum(rounds, 2, 0), 24);
     EXPECT_EQ(round_rules::CountText(2, 10, 3), "剩余次数 9/12");
     EXPECT_EQ(round_rules::CountText(2147483647, 20, -2147483647 - 1), "剩余次数 4294967315/2147483667");
@@ -51,7 +52,7 @@ protected:
         item->propData->name = "银币";
         return item;
     }
-    static MsgGetMapRound Chapter(int map, int hard, int current, std::vector<UserRound> won,
+    static MsgGetMapRound Chapter(int map, int hard, int current, const std::vector<UserRound>& won,
                                   int fightCount = 0) {
         MsgGetMapRound m;
         m.map = std::make_shared<DBMap>();
@@ -80,7 +81,7 @@ protected:
         m.roundInfo->starInfo = "";
         return m;
     }
-    PageRound* Drawn(MsgGetMapRound reply) {
+    PageRound* Drawn(const MsgGetMapRound& reply) {
         PageRound* page = Open<PageRound>();
         auto ask = Next<MsgGetMapRound>();
         EXPECT_TRUE(ask && ask->mapNumber == 0 && ask->hard == 0) << "the server chooses the chapter";
@@ -173,15 +174,14 @@ TEST_F(PageRoundTest, TheChapterInViewIsDecodedAtOnceAndItsNeighboursJustAfter) 
     }
 }
 
-// A reply naming a chapter that the page has no map for draws nothing, and counts nothing from it.
-TEST_F(PageRoundTest, AChapterOutsideTheMapsIsNotDrawn) {
+// A first reply naming a chapter that the page has no map for draws nothing and, like a failed
+// one, closes the page that was still opening instead of leaving it transparent over the city.
+TEST_F(PageRoundTest, AChapterOutsideTheMapsIsNotDrawnAndClosesTheOpeningPage) {
     for (int chapter : {0, -1, 99, -2147483647 - 1, 2147483647}) {
         SCOPED_TRACE(chapter);
-        PageRound* page = Drawn(Chapter(chapter, 0, 1, {}));
+        Drawn(Chapter(chapter, 0, 1, {}));
         engine.Run(0.5);
-        EXPECT_EQ(Text(page->GetNode(), "ribbon/_txtMapName"), "章节") << "nothing of the chapter is shown";
-        page->GetNode().Destroy();
-        engine.Run(0.1);
+        EXPECT_FALSE(UniPage::GetPage<PageRound>());
     }
 }
 

@@ -263,6 +263,10 @@ TEST_F(PagesTest, VipInfoWithNullRowsAndPrivilegesDrawsTheRest) {
     page->DrawInfo(reply);
     for (int p : {0, 1}) page->OnPageChanged(p);
     EXPECT_TRUE(UniPage::GetPage<PageVip>());
+    // The top of the range has no next level.
+    config.me->vip = std::numeric_limits<int>::max();
+    page->DrawInfo(reply);
+    EXPECT_EQ(UniTransform::GetText(Find<PageVip>("_dialog/_txt_info")), "已经是最高等级贵族");
 }
 
 // A player record at the ends of the range (as a faulty reply may leave it) draws the VIP strip of

@@ -231,7 +231,7 @@ TEST(DriveSize, TapsLandInAnOddlyShapedDrawingArea) {
                                     std::tuple{"btnRight", glm::vec2{560, -300}, &right}}) {
         Node b = engine::build::Button(canvas, name, White(), "确定", {120, 50}, 22, {0, 0, 0, 1});
         engine::build::Anchor(b, engine::Align::Center, at);
-        b.Get<engine::Button>()->onClick = [clicks] { ++*clicks; };
+        b.Get<engine::Button>()->onClick = [c = clicks] { ++*c; };
     }
     auto tap = [&](std::string_view line) {
         auto a = driver.Line(line);

@@ -64,6 +64,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, up[1], 1);
         posix_spawn_file_actions_adddup2(&actions, diag[1], 2);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
@@ -144,7 +145,7 @@ std::size_t Count(const std::string& text, std::string_view what) {
 }
 
 // Plays a script to its end in a fresh driver; its answers.
-std::string Play(const fs::path& data, const std::string& script, std::vector<std::string> more = {}) {
+std::string Play(const fs::path& data, const std::string& script, const std::vector<std::string>& more = {}) {
     std::vector<std::string> args = {VELKOR_DRIVE, "--data", data.string()};
     for (auto& m : more) args.push_back(m);
     Child drive(args);
@@ -200,7 +201,7 @@ TEST(KillTest, TheClientKilledDuringADownloadFinishesTheUpdateOnTheNextStart) {
     std::string added;
     std::vector<std::string> contents;
     for (int i = 0; i < 150; ++i) {
-        std::string bytes(48 * 1024, static_cast<char>('a' + i % 26));
+        std::string bytes(std::size_t{48} * 1024, static_cast<char>('a' + i % 26));
         bytes += std::to_string(i);
         contents.push_back(bytes);
         Write(serve / "extra" / ("part" + std::to_string(i) + ".bin"), bytes);
@@ -269,8 +270,8 @@ TEST(KillTest, TheServerKilledWhileItSavesKeepsEveryAcknowledgedAccount) {
         ASSERT_NE(port, 0) << "round " << round << ": " << server.err;
         for (int i = 0; i < 15; ++i) {
             const std::string account = "kill" + std::to_string(round) + "x" + std::to_string(i);
-            if (Get(port, "/app/login/" + account + "/secret" + account).find("\"code\":0") !=
-                std::string::npos)
+            if (Get(port, std::string("/app/login/").append(account).append("/secret").append(account))
+                    .find("\"code\":0") != std::string::npos)
                 acknowledged.push_back(account);
         }
         // A new account is being registered and saved as the server dies.

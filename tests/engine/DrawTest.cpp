@@ -81,7 +81,7 @@ TEST_F(DrawTest, TileMapDrawsOnlyTheCellsInView) {
     auto* tiles = map.Add<TileMap>();
     tiles->tiles = {White()};
     tiles->columns = 100;
-    tiles->cells.assign(100 * 100, 0);
+    tiles->cells.assign(std::size_t{100} * 100, 0);
     tiles->cellSize = {1, 1};
     map.SetPosition({-50, -50, 0});
     Frame();
@@ -252,6 +252,36 @@ TEST_F(DrawTest, SmallTextKeepsItsThinStrokesSolid) {
         EXPECT_GE(bestSum / bestLit, 190) << "the stroke is solid, not a grey hairline";
     }
     painter.SetRenderer(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Pieces that meet at a fractional pixel edge, as the slices of a panel drawn at a reduced
+// window size do, must leave no gap between them.
+TEST(SoftwareQuads, PiecesMeetingAtAFractionalEdgeLeaveNoSeam) {
+    std::unique_ptr<Renderer> renderer = Renderer::Offscreen(40, 4);
+    ASSERT_TRUE(renderer);
+    SDL_SetRenderDrawColor(renderer->Sdl(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer->Sdl());
+    const SDL_Rect all{0, 0, 40, 4};
+    renderer->SetClip(&all);
+    const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    auto box = [&](float x0, float x1) {
+        const SDL_FPoint pos[4] = {{x0, 4}, {x0, 0}, {x1, 0}, {x1, 4}};
+        renderer->Quad(renderer->White(), pos, uv, SDL_Color{255, 255, 255, 255});
+    };
+    for (float edge : {10.6f, 20.4f, 30.5f}) {
+        box(edge - 7.7f, edge);
+        box(edge, edge + 6.2f);
+    }
+    renderer->Flush();
+    std::vector<uint32_t> row(40);
+    SDL_Rect line{0, 1, 40, 1};
+    ASSERT_EQ(SDL_RenderReadPixels(renderer->Sdl(), &line, SDL_PIXELFORMAT_ARGB8888, row.data(), 40 * 4), 0);
+    for (int x : {9, 10, 11, 19, 20, 21, 29, 30, 31})
+        EXPECT_EQ(row[static_cast<std::size_t>(x)] & 0xffffffu, 0xffffffu) << "gap at pixel " << x;
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ class BusTest : public ::testing::Test {
 public:
     // A receiver that notes every EventUpdateMyInfo it hears under its name.
     void Listen(const Owner& owner, std::string name) {
-        UniBus::On<BusEventType::EventUpdateMyInfo>(owner, [this, name] { heard.push_back(name); });
+        UniBus::On<BusEventType::EventUpdateMyInfo>(
+            owner, [this, name = std::move(name)] { heard.push_back(name); });
     }
 
 protected:

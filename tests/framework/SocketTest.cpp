@@ -268,7 +268,7 @@ TEST_F(SocketTest, GarbageCostsOnlyItsOwnFrame) {
     const std::vector<std::string> garbage = {
         "not json at all",
         R"({"controller":"user","action":)",
-        "\xff\xfe\x00",
+        std::string("\xff\xfe\x00", 3),
         Envelope("user", "MsgNoSuchThing", 0, std::nullopt, "{}"),
         Envelope("user", "MsgChat", 0, std::nullopt, "[1,2]"),
         Envelope("user", "MsgChat", 0, std::nullopt, std::nullopt),
@@ -506,7 +506,8 @@ TEST_F(SocketTest, AConnectThatHangsGivesUpWithoutBlocking) {
     std::vector<int> fillers;
     for (int i = 0; i < 4; ++i) {
         int f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        ::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        // Non-blocking: the connect is still under way when it returns.
+        static_cast<void>(::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a));
         fillers.push_back(f);
     }
 

@@ -58,10 +58,10 @@ TEST_F(TweenTest, StartAndOnCompleteDecideWhatCompletionDoes) {
         bool listed, called, freed, active;
     };
     auto cbThenStart = [](bool free) {
-        return [free](UniTween& t, std::function<void()> cb) { t.OnComplete(cb).Start(free); };
+        return [free](UniTween& t, std::function<void()> cb) { t.OnComplete(std::move(cb)).Start(free); };
     };
     auto startThenCb = [](bool free) {
-        return [free](UniTween& t, std::function<void()> cb) { t.Start(free).OnComplete(cb); };
+        return [free](UniTween& t, std::function<void()> cb) { t.Start(free).OnComplete(std::move(cb)); };
     };
     const std::vector<Row> rows = {
         {"Start(false) only", [](UniTween& t, auto) { t.Start(false); }, true, false, false, true},

@@ -234,6 +234,7 @@ TEST(UniHelperRandom, RepeatsFromASeedAndEachStateStartsClean) {
 TEST(UniHelperRandom, AnyThreadMayDraw) {
     UniHelperState state(3);
     std::vector<std::thread> threads;
+    threads.reserve(4);
     std::atomic<int> outside{0};
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {

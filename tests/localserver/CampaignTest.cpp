@@ -152,7 +152,7 @@ TEST_F(CampaignTest, TheDaysFightsRunOutAndComeBackOneByOne) {
         ChapterOneWon(p);
         p.battle->fightCount = 20;  // every fight of the day used (VIP 0)
         p.battle->fightCountSince = 1'700'000'000'000;
-        p.battle->day = static_cast<int>((1'700'000'000'000 - 5 * 3'600'000) / 86'400'000);
+        p.battle->day = static_cast<int>((1'700'000'000'000 - std::int64_t{5} * 3'600'000) / 86'400'000);
     });
     MsgStartRoundFight start;
     start.roundId = 13;

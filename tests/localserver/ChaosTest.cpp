@@ -39,6 +39,7 @@ TEST(Chaos, TheSeedMakesTheMisdeedsAndTheRateTheirShare) {
         Chaos chaos;
         chaos.Set(s);
         std::vector<Chaos::Deed> out;
+        out.reserve(400);
         for (int i = 0; i < 400; ++i) out.push_back(chaos.Next());
         return out;
     };

@@ -119,8 +119,8 @@ TEST_F(EquipTest, WearingTogglesEachPieceAndFreesTheDisplacedOne) {
     EXPECT_EQ(swapped->hero->equipIds.str(), std::to_string(swordB));
 
     // Refused, changing nothing: an unknown id, a repeated one, another hero's piece, no hero.
-    for (std::string ids : {std::string("99999"), std::to_string(helm) + "," + std::to_string(helm),
-                            std::string("x"), std::string("")}) {
+    for (const std::string& ids : {std::string("99999"), std::to_string(helm) + "," + std::to_string(helm),
+                                   std::string("x"), std::string("")}) {
         wear.equipIds = ids;
         ExpectRefused(*client, wear);
     }
@@ -310,7 +310,7 @@ TEST_F(EquipTest, StarUpConsumesMatchingFreePiecesOnly) {
     MsgEquipStarUp star;
     star.equipId = target;
     // Refused: another quality, another template, the piece itself, too many, none, unknown.
-    for (std::string ids :
+    for (const std::string& ids :
          {std::to_string(spare), std::to_string(helm), std::to_string(target),
           std::to_string(material) + "," + std::to_string(spare), std::string(""), std::string("99999")}) {
         star.ids = ids;
@@ -345,7 +345,7 @@ TEST_F(EquipTest, SmeltingPaysSilverAndStonesAndRefusesWornRepeatedOrUnknownPiec
     wear.equipIds = std::to_string(worn);
     ASSERT_TRUE(AskOk(*client, wear));
     MsgSplitEquip split;
-    for (std::string ids :
+    for (const std::string& ids :
          {std::to_string(a) + "," + std::to_string(worn), std::to_string(a) + "," + std::to_string(a),
           std::to_string(a) + ",99999", std::string("")}) {
         split.ids = ids;

@@ -88,7 +88,7 @@ TEST(HeroFactory, AHeroIsCompleteAndGrowsWithLevelAndStar) {
     // Growth compounds 6% a level and 20% a star on attack, defence and hit points, rounded.
     auto base = MakeHero(t, 7, 1, 1);
     auto grown = MakeHero(t, 7, 11, 3);
-    int att = GetPercentAddValue(GetPercentAddValue(static_cast<int>(base->att), 6, 10), 20, 2);
+    int att = GetPercentAddValue(GetPercentAddValue(static_cast<int>(base->att), 6.f, 10), 20.f, 2);
     EXPECT_EQ(grown->att, att);
     EXPECT_GT(grown->hp, base->hp * 2);
     EXPECT_EQ(grown->cirt, base->cirt);

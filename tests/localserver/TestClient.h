@@ -132,7 +132,7 @@ struct HttpReply {
 };
 
 // One HTTP request to 127.0.0.1:port; status 0 when it failed or timed out.
-inline HttpReply HttpCall(unsigned short port, std::string target,
+inline HttpReply HttpCall(unsigned short port, const std::string& target,
                           boost::beast::http::verb verb = boost::beast::http::verb::get,
                           std::string body = {}) {
     namespace http = boost::beast::http;

@@ -142,13 +142,13 @@ TEST_F(IdleTest, TheClockCountsUpToItsCapAndTheItemsHoldStill) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->time, 0);
     ExpectRefused(*client, MsgGetFightReward{});  // nothing gathered yet
-    Step(3 * 3600 * 1000);
+    Step(std::int64_t{3} * 3600 * 1000);
     auto a = AskOk(*client, MsgShowFightReward{});
     auto b = AskOk(*client, MsgShowFightReward{});
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->time, 3 * 3600);
     EXPECT_EQ(ToJson(*a), ToJson(*b)) << "asked every second, nothing is rolled anew";
-    Step(20 * 3600 * 1000);
+    Step(std::int64_t{20} * 3600 * 1000);
     auto capped = AskOk(*client, MsgShowFightReward{});
     EXPECT_EQ(capped->time, 12 * 3600);
     auto got = AskOk(*client, MsgGetFightReward{});

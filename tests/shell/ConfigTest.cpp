@@ -181,7 +181,7 @@ TEST(ConfigTest, UnlocksGoByNameAndLevelUpsAnnounceTheFirstRowInTableOrder) {
 }
 
 TEST(ConfigTest, TheStartUpHookLoadsTheBootSceneUnlessInTheTestScene) {
-    for (const std::string scene : {"test", "start"}) {
+    for (std::string scene : {"test", "start"}) {
         std::vector<std::string> calls;
         std::function<void()> quit;
         Config::Initialize({

@@ -163,6 +163,20 @@ TEST_F(FrontDoorTest, TheSlideshowWalksNineSlidesThenEntersTheCity) {
     EXPECT_FALSE(UniPage::GetPage<PageBeginStory>());
 }
 
+TEST_F(FrontDoorTest, SkippingTheSlideshowEntersTheCityOnce) {
+    int entered = 0;
+    UniBus::On<BusEventType::EventEnterCity>(canvas, [&](bool) { ++entered; });
+    PageBeginStory* page = Open<PageBeginStory>();
+    ASSERT_NE(page, nullptr);
+    engine.Run(6.0 * 8 + 5.9);
+    page->ClickBtnSkip();
+    page->ClickBtnSkip();
+    engine.Run(0.2);
+    EXPECT_EQ(entered, 0) << "the city follows 0.3 s after the tap";
+    engine.Run(1.0);
+    EXPECT_EQ(entered, 1) << "neither the second tap nor the last slide enters again";
+}
+
 TEST_F(FrontDoorTest, ALoginReplyFillsTheServerListAndARefusalLeavesTheForm) {
     config.phoneDebugMode = true;
     SceneLogin* page = Open<SceneLogin>();

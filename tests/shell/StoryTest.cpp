@@ -127,9 +127,16 @@ TEST_F(StoryTest, AnEmptyStoryEndsAtOnceAndSkipEndsEarly) {
     EXPECT_EQ(calls, 1);
     engine.Run(1.0);
     PageStory* page = Open({Line(0, 0, 2, "一"), Line(0, 0, 2, "二")});
+    engine.Run(0.5);
     Tap(page, "ClickBtnSkip");
     Tap(page, "ClickBtnSkip");
     EXPECT_EQ(calls, 2);
+    Tap(page, "ClickGroupTalk");
+    engine.Run(0.1);
+    const std::string typed =
+        UniTransform::GetText(engine::ChildAt(page->GetNode(), "_groupTalk@/_txtContent"));
+    EXPECT_NE(typed.find("一"), std::string::npos);
+    EXPECT_EQ(typed.find("二"), std::string::npos) << "no line after the skip";
 }
 
 TEST_F(StoryTest, DrawsATalkLineWhenAskedFor) {

@@ -126,11 +126,9 @@ Answer Driver::Aim(Node n, const std::string& what, glm::vec2& at) {
         auto picks = engine::PickWorld(engine::Camera::ScreenToWorld(at));
         if (picks.empty() || related(picks.front())) return Answer::Ok();
         top = picks.front();
-    } else if (top && related(top)) {
-        return Answer::Ok();
     } else if (auto* permeate = top ? top.Get<scripts::EventPermeate>() : nullptr;
-               permeate && permeate->target && related(permeate->target)) {
-        // The tutorial's mask lets a tap through to the control it highlights.
+               (top && related(top)) || (permeate && permeate->target && related(permeate->target))) {
+        // The control itself, or the one the tutorial's mask lets a tap through to.
         return Answer::Ok();
     }
     return Answer::Error(fmt::format("{} at ({:.0f}, {:.0f}) would go to {}", what, part->CentreX(),

@@ -142,7 +142,7 @@ ParseResult ParseLine(std::string_view line) {
     c.verb = entry->verb;
     c.verbName = entry->name;
     int paths = 0;
-    auto usage = [&](std::string why) {
+    auto usage = [&](const std::string& why) {
         r.error = why + " (usage: " + Usage(*entry) + ")";
         return r;
     };

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 
@@ -48,7 +49,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     drive::ClientOptions client;
     std::string data, script, size;
     std::vector<std::string> sets;
@@ -169,4 +170,7 @@ int main(int argc, char** argv) {
     };
     if (script.empty()) return drive::RunScript(driver, std::cin, std::cout, false, onError);
     return drive::RunScript(driver, file, std::cout, true, onError);
+} catch (const std::exception& e) {
+    std::cerr << "velkor-drive: " << e.what() << "\n";
+    return 1;
 }

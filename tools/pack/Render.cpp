@@ -521,7 +521,7 @@ Product Renderer::Rig(const SourceItem& item, const std::string& bytes) {
                 break;
             }
         }
-        product.errors.push_back({file, line, "unknown picture \"" + folder + picture + "\""});
+        product.errors.push_back({file, line, fmt::format("unknown picture \"{}{}\"", folder, picture)});
     }
     if (!product.errors.empty()) return product;
     product.parts[".rig"] = bytes;

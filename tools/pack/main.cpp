@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <exception>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     pack::PackOptions options;
     CLI::App app{"Renders the asset sources into bundles."};
     app.add_option("source", options.source, "the asset source folder")->required();
@@ -38,4 +38,7 @@ int main(int argc, char** argv) {
                                     report.rendered, report.reused, report.written.size())
                             .c_str());
     return 0;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "velkor-pack: %s\n", e.what());
+    return 1;
 }

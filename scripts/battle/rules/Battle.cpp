@@ -532,6 +532,7 @@ std::vector<int> Battle::FindTargets(const Fighter& sender, const DBSkill& skill
     auto uidOf = [](const Fighter* f) { return f ? f->uid : 0; };
     auto uids = [](const std::vector<const Fighter*>& list) {
         std::vector<int> v;
+        v.reserve(list.size());
         for (const Fighter* f : list) v.push_back(f->uid);
         return v;
     };

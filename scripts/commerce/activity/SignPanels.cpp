@@ -93,8 +93,8 @@ private:
         const int today = reply.today, maxDay = reply.maxDay;
         page.After(0.01f, [list, today, maxDay] {
             engine::Node scroll = list.Parent().Parent();
-            float position =
-                maxDay / 5 > 0 ? 1.f - static_cast<float>(today / 5) / static_cast<float>(maxDay / 5) : 1.f;
+            const int rows = maxDay / 5, row = today / 5;  // the days stand five to a row
+            float position = rows > 0 ? 1.f - static_cast<float>(row) / static_cast<float>(rows) : 1.f;
             UniHelper::log(fmt::format("{}", position));
             if (auto* view = scroll.Get<engine::ScrollView>())
                 view->SetVerticalPosition(std::clamp(position, 0.f, 1.f));

@@ -47,7 +47,7 @@ void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
     int payed = me ? me->payedMoney : 0;
     Ref<DBVip> next;
     for (const auto& row : vips)
-        if (row && row->vip == vip + 1) next = row;
+        if (row && static_cast<long long>(row->vip) == static_cast<long long>(vip) + 1) next = row;
     if (next) {
         UniTransform::SetText(
             _txt_info, fmt::format("当前<color=#398676>贵族{0}</color>再充值<color=#398676>￥{1}</color>"
@@ -106,8 +106,10 @@ void PageVip::ShowVipReward(int p) {
 
 void PageVip::ClickArrow(const TouchEvent& e) {
     if (vips.empty()) return;
-    int to = e.Data() == "left" ? page - 1 : page + 1;
-    to = std::clamp(to, 0, static_cast<int>(vips.size()) - 1);
+    // Counted wide: the page may sit at the end of the range.
+    const long long step = e.Data() == "left" ? -1 : 1;
+    const int to = static_cast<int>(std::clamp<long long>(static_cast<long long>(page) + step, 0,
+                                                          static_cast<long long>(vips.size()) - 1));
     if (auto* view = _page_view.Get<PageView>()) view->PageTo(to, false);
 }
 

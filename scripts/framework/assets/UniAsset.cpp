@@ -87,7 +87,7 @@ struct SceneLoad {
 
 std::shared_ptr<SceneLoad> StartSceneLoad(std::weak_ptr<UniAssetState::Impl> owner, std::string name) {
     auto load = std::make_shared<SceneLoad>();
-    engine::PostToMain([owner, load, name = std::move(name)] {
+    engine::PostToMain([owner = std::move(owner), load, name = std::move(name)] {
         if (owner.expired()) return;
         load->progress = 0.9f;
         engine::PostToMain([owner, load, name] {

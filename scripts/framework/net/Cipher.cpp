@@ -30,7 +30,7 @@ std::string Run(std::string_view input, std::string_view key, bool encrypt) {
     if (EVP_CipherUpdate(ctx.get(), dst, &written, Bytes(input), static_cast<int>(input.size())) != 1 ||
         EVP_CipherFinal_ex(ctx.get(), dst + written, &last) != 1)
         throw std::invalid_argument(encrypt ? "加密失败" : "解密失败");
-    out.resize(static_cast<std::size_t>(written + last));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
     return out;
 }
 

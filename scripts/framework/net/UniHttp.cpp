@@ -274,7 +274,7 @@ void UniHttp::Start(Kind kind, std::string url, std::optional<std::string> body,
     current->worker_->Add(std::move(job));
 }
 
-void UniHttp::GetText(std::string url, Owner owner, TextFn cb) {
+void UniHttp::GetText(const std::string& url, Owner owner, TextFn cb) {
     std::string resolved = ResolveUrl(url);
     Start(
         Kind::Get, resolved, std::nullopt, std::move(owner),
@@ -286,7 +286,7 @@ void UniHttp::GetText(std::string url, Owner owner, TextFn cb) {
         nullptr);
 }
 
-void UniHttp::Post(std::string url, std::optional<std::string> postData, Owner owner,
+void UniHttp::Post(const std::string& url, std::optional<std::string> postData, Owner owner,
                    std::function<void(const std::string&)> cb) {
     boost::json::object body;
     if (postData)
@@ -306,7 +306,7 @@ void UniHttp::Post(std::string url, std::optional<std::string> postData, Owner o
         nullptr);
 }
 
-void UniHttp::Download(std::string url, Owner owner, ProgressFn progress, TextFn done) {
+void UniHttp::Download(const std::string& url, Owner owner, ProgressFn progress, TextFn done) {
     std::string resolved = ResolveUrl(url);
     Start(
         Kind::Download, resolved, std::nullopt, std::move(owner),

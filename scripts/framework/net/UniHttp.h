@@ -52,16 +52,17 @@ public:
     // GET, read as a T: `cb` gets the reply, or nothing on an error or when a 200 reply does not
     // read as a T (logged without the reply's text).
     template <class T>
-    static void Get(std::string url, Owner owner, std::type_identity_t<std::function<void(const T*)>> cb);
+    static void Get(const std::string& url, Owner owner,
+                    std::type_identity_t<std::function<void(const T*)>> cb);
     // GET of text: `cb` gets the text of a 200 reply, or nothing for anything else.
-    static void GetText(std::string url, Owner owner, TextFn cb);
+    static void GetText(const std::string& url, Owner owner, TextFn cb);
     // POST of {"data": postData} (null when there is no text) as application/json: `cb` gets the
     // text of a 200 reply. An error toasts "posthttp请求错误" and does not call back.
-    static void Post(std::string url, std::optional<std::string> postData, Owner owner,
+    static void Post(const std::string& url, std::optional<std::string> postData, Owner owner,
                      std::function<void(const std::string& text)> cb);
     // GET without a time-out. `progress` is told the bytes so far and the fraction done at every
     // pump until the end (not at the end itself); `done` gets the body of a 200 reply, or nothing.
-    static void Download(std::string url, Owner owner, ProgressFn progress, TextFn done);
+    static void Download(const std::string& url, Owner owner, ProgressFn progress, TextFn done);
 
     // Percent-encodes one path segment: every byte but letters, digits and "-._~", so that "/",
     // "?", "#" or "%" in an account or token cannot change the request.
@@ -105,10 +106,11 @@ private:
 };
 
 template <class T>
-void UniHttp::Get(std::string url, Owner owner, std::type_identity_t<std::function<void(const T*)>> cb) {
+void UniHttp::Get(const std::string& url, Owner owner,
+                  std::type_identity_t<std::function<void(const T*)>> cb) {
     std::string resolved = ResolveUrl(url);
     Start(
-        Kind::Get, resolved, std::nullopt, owner,
+        Kind::Get, resolved, std::nullopt, std::move(owner),
         [cb = std::move(cb), resolved](const Outcome& outcome, bool ownerAlive) {
             if (outcome.networkError || outcome.status >= 400) {
                 LogRequestError(outcome, resolved);

@@ -192,7 +192,8 @@ void UniSocket::Send(const T& obj, Owner owner, std::type_identity_t<ReplyFn<T>>
     request->controller = obj.controller.str();
     request->action = obj.action.str();
     request->withCallback = cb || keep;
-    request->answer = [owner, cb = std::move(cb), keep = std::move(keep)](const SocketMessage& reply) {
+    request->answer = [owner = std::move(owner), cb = std::move(cb),
+                       keep = std::move(keep)](const SocketMessage& reply) {
         Ref<T> value = ReadReply(reply, static_cast<const T*>(nullptr));
         if (!value) return;
         if (keep) keep(*value);
@@ -214,7 +215,7 @@ void UniSocket::SendCallBackError(const T& obj, Owner owner, std::type_identity_
         if (value && keep) keep(*value);
         if (cb && owner.Alive()) cb(value.get(), error);
     };
-    request->fail = [owner, cb] {
+    request->fail = [owner = std::move(owner), cb = std::move(cb)] {
         if (cb && owner.Alive()) cb(nullptr, true);
     };
     Submit(request, ToJson(obj));

@@ -57,9 +57,9 @@ std::vector<const BehaviourClass*> BehaviourClasses() {
 
 namespace {
 template <class T>
-void Component(const char* type, std::vector<std::string> settings = {}) {
+void Component(const char* type, const std::vector<std::string>& settings = {}) {
     engine::tmpl::RegisterComponent(
-        type, [] { return std::make_unique<T>(); }, std::move(settings));
+        type, [] { return std::make_unique<T>(); }, settings);
 }
 }  // namespace
 

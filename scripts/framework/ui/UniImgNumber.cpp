@@ -31,7 +31,8 @@ void UniImgNumber::SetNumber(std::string_view numResPath, std::int64_t number) {
         auto* fitter = child.Add<engine::ContentSizeFitter>();
         fitter->fitWidth = true;
         fitter->fitHeight = true;
-        const std::string wanted = name + "_" + digit;
+        std::string wanted = name + "_";
+        wanted += digit;
         for (const engine::SpritePtr& sprite : sheet) {
             if (sprite && engine::EqualsIgnoreCase(sprite->name, wanted)) {
                 image->SetSprite(sprite);

@@ -147,7 +147,7 @@ UniTween& UniTween::Jump3(float height, float lenght, float time, std::function<
                 time, std::move(onComplete));
 }
 
-void UniTween::MakeHop(std::weak_ptr<UniTween> self, engine::Node target, std::vector<Hop> hops,
+void UniTween::MakeHop(const std::weak_ptr<UniTween>& self, engine::Node target, std::vector<Hop> hops,
                        std::size_t index, bool inSequence, const engine::TweenPtr& sequence) {
     const Hop& hop = hops[index];
     glm::vec3 to = target.Position();

@@ -125,7 +125,7 @@ private:
 
     UniTween& Append(const engine::TweenPtr& step);
     UniTween& Hops(std::vector<Hop> hops, float time, std::function<void()> onComplete);
-    static void MakeHop(std::weak_ptr<UniTween> self, engine::Node target, std::vector<Hop> hops,
+    static void MakeHop(const std::weak_ptr<UniTween>& self, engine::Node target, std::vector<Hop> hops,
                         std::size_t index, bool inSequence, const engine::TweenPtr& sequence);
 
     engine::Node target_;

@@ -84,14 +84,14 @@ void GameSocket::DoDisconnect() {
 }
 
 void GameSocket::FailLater(Owner owner, std::function<void()> fail) {
-    schedule_.After(0, [life = Owner(life_), owner, fail = std::move(fail)] {
+    schedule_.After(0, [life = Owner(life_), owner = std::move(owner), fail = std::move(fail)] {
         if (life.Alive() && owner.Alive()) fail();
     });
 }
 
 void GameSocket::Register() {
     if (UniBus::IsRegistered(life_)) return;
-    auto toast = [this](std::string text) { GameUi::Call(ui_.toast, "toast", text); };
+    auto toast = [this](const std::string& text) { GameUi::Call(ui_.toast, "toast", text); };
     UniBus::Register(
         life_, {
                    BusHandler::Of<BusEventType::EventSocketConnected>([this](UniSocket* s) {

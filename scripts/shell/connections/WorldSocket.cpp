@@ -70,7 +70,7 @@ void WorldSocket::DoDisconnect() {
 }
 
 void WorldSocket::FailLater(Owner owner, std::function<void()> fail) {
-    schedule_.After(0, [life = Owner(life_), owner, fail = std::move(fail)] {
+    schedule_.After(0, [life = Owner(life_), owner = std::move(owner), fail = std::move(fail)] {
         if (life.Alive() && owner.Alive()) fail();
     });
 }

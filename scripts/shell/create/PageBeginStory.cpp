@@ -14,7 +14,9 @@ void PageBeginStory::Start() {
 }
 
 void PageBeginStory::Next() {
+    if (leaving) return;
     if (slide >= kSlides) {
+        leaving = true;
         Free(0);
         UniBus::Post<BusEventType::EventEnterCity>(true);
         return;
@@ -28,6 +30,8 @@ void PageBeginStory::Next() {
 }
 
 void PageBeginStory::ClickBtnSkip() {
+    if (leaving) return;
+    leaving = true;
     UniHelper::SetTimeout([] { UniBus::Post<BusEventType::EventEnterCity>(true); }, 0.3f);
 }
 

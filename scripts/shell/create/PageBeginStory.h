@@ -22,6 +22,9 @@ protected:
 
 private:
     engine::Node _img;
+    // Set once the city has been asked for: a second skip, or the last slide after a skip, must not
+    // change the scene and report the entry a second time.
+    bool leaving = false;
     void Next();
 
     VELKOR_PAGE(PageBeginStory, _img, ClickBtnSkip);

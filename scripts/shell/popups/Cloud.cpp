@@ -29,7 +29,7 @@ void Cloud::Show(std::function<void()> cb) {
     UniTransform::CreateTween(_cloud.FindChild("yun2"))->MoveX(250, time);
     UniTransform::Show(_cloud.FindChild("group"));
     UniHelper::SetTimeout(
-        [cb] {
+        [cb = std::move(cb)] {
             if (cb) cb();
         },
         0.5f);

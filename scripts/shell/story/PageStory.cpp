@@ -83,6 +83,8 @@ void PageStory::End() {
 }
 
 void PageStory::Play() {
+    // Once the dialogue has ended, taps during the fade-out change nothing.
+    if (freed) return;
     StopTyping();
     UniHelper::log(fmt::format("播放剧情{}/{}", index, storys.size()));
     // A line of an unknown kind is passed over, so that the dialogue never waits on an empty screen.

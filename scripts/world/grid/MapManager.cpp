@@ -53,7 +53,8 @@ void MapManager::Init(engine::Node root) {
             for (int y = -row / 2; y < row / 2; ++y) {
                 const int c = x - x0, r = y - y0;
                 if (c < 0 || r < 0 || c >= tiles->columns || r >= rows) continue;
-                const int t = tiles->cells[static_cast<std::size_t>(r * tiles->columns + c)];
+                const int cell = r * tiles->columns + c;
+                const int t = tiles->cells[static_cast<std::size_t>(cell)];
                 if (t < 0 || t >= static_cast<int>(tiles->tiles.size())) continue;
                 const auto& tile = tiles->tiles[static_cast<std::size_t>(t)];
                 if (tile && tile->name == "_obstruct") SetObstruct(Cell{x, y, 0}, true);

@@ -33,11 +33,14 @@ struct Cell {
 struct ObstructTable {
     int width{100};
     int height{100};
-    std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(100 * 100, 1);
+    std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(std::size_t{100} * 100, 1);
 
     bool Inside(int tx, int ty) const { return tx >= 0 && ty >= 0 && tx < width && ty < height; }
-    std::uint8_t At(int tx, int ty) const { return cells[static_cast<std::size_t>(tx * height + ty)]; }
-    std::uint8_t& At(int tx, int ty) { return cells[static_cast<std::size_t>(tx * height + ty)]; }
+    std::uint8_t At(int tx, int ty) const { return cells[Index(tx, ty)]; }
+    std::uint8_t& At(int tx, int ty) { return cells[Index(tx, ty)]; }
+    std::size_t Index(int tx, int ty) const {
+        return static_cast<std::size_t>(tx) * static_cast<std::size_t>(height) + static_cast<std::size_t>(ty);
+    }
 };
 
 class UniAStar {
