@@ -300,13 +300,26 @@ bool HoleMask::HitTest(glm::vec2 p) const {
 }
 
 void HoleMask::Draw(DrawContext& ctx) const {
-    Rect r = GetNode().LocalRect();
+    const Rect whole = GetNode().LocalRect();
+    Rect r = whole;
     if (r.w <= 0 || r.h <= 0) return;
-    if (!r.Contains(centre)) {
-        // A hole outside the rectangle leaves nothing of the rectangle to see through.
+    if (radius <= 0 || !r.Contains(centre)) {
+        // A closed hole, or one outside the rectangle, leaves nothing of the rectangle to see
+        // through: one plain fill, far cheaper to rasterise than the sectors.
         ctx.Fill(r, color);
         return;
     }
+    // Beyond the square around the circle the cover is plain: up to four bands of fill, cheap to
+    // rasterise, and the sectors below only span the square (whole units, so the edges meet).
+    r = r.Intersect(Rect{std::floor(centre.x - radius), std::floor(centre.y - radius),
+                         std::ceil(centre.x + radius) - std::floor(centre.x - radius),
+                         std::ceil(centre.y + radius) - std::floor(centre.y - radius)});
+    if (r.y > whole.y) ctx.Fill(Rect{whole.x, whole.y, whole.w, r.y - whole.y}, color);
+    if (r.y + r.h < whole.y + whole.h)
+        ctx.Fill(Rect{whole.x, r.y + r.h, whole.w, whole.y + whole.h - r.y - r.h}, color);
+    if (r.x > whole.x) ctx.Fill(Rect{whole.x, r.y, r.x - whole.x, r.h}, color);
+    if (r.x + r.w < whole.x + whole.w)
+        ctx.Fill(Rect{r.x + r.w, r.y, whole.x + whole.w - r.x - r.w, r.h}, color);
     // The rectangle less the circle, cut into sectors around the centre: each runs from the
     // circle (or the edge, where the circle reaches past it) out to where its two rays leave the
     // rectangle, taking in the rectangle's corner that lies between them. The sectors only touch,

@@ -195,6 +195,16 @@ TEST_F(DrawTest, HoleMaskDarkensEverythingButTheHoleEvenly) {
             if (dx * dx + dy * dy < 100 * 100) continue;
             EXPECT_NEAR(At(x, y).r, dark, 2) << x << ", " << y;
         }
+    // Across the edges of the square around the hole, where the plain cover meets the sectors:
+    // neither a seam nor a doubled strip.
+    for (float edge : {60.0f, 240.0f})
+        for (float x = edge - 2; x <= edge + 2; ++x)
+            for (float y : {-330.0f, -160.0f, 0.0f, 330.0f})
+                EXPECT_NEAR(At(x, y).r, dark, 2) << x << ", " << y;
+    for (float edge : {-170.0f, 10.0f})
+        for (float y = edge - 2; y <= edge + 2; ++y)
+            for (float x : {-600.0f, 70.0f, 230.0f, 600.0f})
+                EXPECT_NEAR(At(x, y).r, dark, 2) << x << ", " << y;
     // Along the ray where the last sector meets the first, and the rows beside it: no seam, with
     // the hole open or closed (the tutorial's mask between two targets).
     for (float radius : {90.0f, 0.0f}) {
