@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -117,9 +118,10 @@ public:
         Reply(chat);
     }
 
-    // The next request, deciphered; null after five seconds or when the connection ends.
-    scripts::Ref<scripts::SocketMessage> Read() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The next request, deciphered; null after `wait` (five seconds unless given) or when the
+    // connection ends. With no wait it takes only what has come already.
+    scripts::Ref<scripts::SocketMessage> Read(std::chrono::milliseconds wait = std::chrono::seconds(5)) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
         for (;;) {
             if (auto nul = in_.find('\0'); nul != std::string::npos) {
                 std::string frame = in_.substr(0, nul);
@@ -129,7 +131,7 @@ public:
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             pollfd p{conn_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) != 1) return nullptr;
+            if (::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) != 1) return nullptr;
             char buffer[4096];
             ssize_t n = ::recv(conn_, buffer, sizeof buffer, 0);
             if (n <= 0) return nullptr;

@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -61,18 +60,16 @@ protected:
     // it stay unanswered. Null when none comes.
     template <class M>
     Ref<M> NextOf() {
-        return ReadWhileRunning<M>([this]() -> Ref<M> {
-            for (;;) {
-                Ref<SocketMessage> any = server.Read();
-                if (!any) return nullptr;
-                if (any->action.str() == M::kAction) return FromJson<M>(any->data.str());
-            }
-        });
+        for (Ref<SocketMessage> any = NextRequest(); any; any = NextRequest(server.Read(kNoWait)))
+            if (any->action.str() == M::kAction) return FromJson<M>(any->data.str());
+        return nullptr;
     }
     // The next request read as M while the client runs; null when another one came or none.
     template <class M>
     Ref<M> NextAs() {
-        return ReadWhileRunning<M>([this] { return server.ReadAs<M>(); });
+        Ref<SocketMessage> any = NextRequest();
+        if (!any || any->action.str() != M::kAction) return nullptr;
+        return FromJson<M>(any->data.str());
     }
     // Answers the request that is out and runs until the page has taken the answer.
     template <class M>
@@ -94,17 +91,16 @@ protected:
     }
 
 private:
-    template <class M, class Read>
-    Ref<M> ReadWhileRunning(Read&& read) {
-        Ref<M> m;
-        std::atomic<bool> done = false;
-        std::thread reader([&] {
-            m = read();
-            done = true;
-        });
-        while (!done) engine_.Step(0.05);
-        reader.join();
-        return m;
+    static constexpr std::chrono::milliseconds kNoWait{0};
+
+    // `taken` when it holds a request, else the next one that comes while the client runs. The
+    // engine stops on the step that sent it, so the clock does not run on while the request waits
+    // to be read: a page's reply timer sees only the time the client itself took.
+    Ref<SocketMessage> NextRequest(Ref<SocketMessage> taken = nullptr) {
+        if (taken) return taken;
+        net_test::PollUntil([this] { engine_.Step(0.05); },
+                            [&] { return (taken = server.Read(kNoWait)) != nullptr; });
+        return taken;
     }
 
     engine::Engine& engine_;
