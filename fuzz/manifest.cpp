@@ -1,7 +1,6 @@
 // The dependency manifest. Whatever parses must give, for every bundle it lists, an opening order
 // that holds each dependency once, never the bundle itself, and each after what it needs.
 
-#include <algorithm>
 #include <set>
 #include <string>
 
@@ -27,8 +26,7 @@ void Manifest(std::string_view input) {
         for (std::size_t i = 0; i < order.size(); ++i)
             for (const std::string& need : manifest->Direct(order[i])) {
                 if (need == bundle) continue;
-                auto at = std::find(order.begin(), order.end(), need);
-                FUZZ_CHECK(at != order.end());
+                FUZZ_CHECK(opened.contains(need));
             }
     }
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "localserver/Crypto.h"
+#include "localserver/Equips.h"
 #include "localserver/Heroes.h"
 #include "localserver/Rewards.h"
 
@@ -168,7 +169,11 @@ SavedPlayer& State::AddPlayer(const SavedAccount& account) {
     playersByAccount_[user->accountId] = player.get();
     if (!user->nickName.empty()) playersByName_[user->nickName.str()] = player.get();
     if (veteran_) GiveItems(*this, *player, tables_.veteran.props);
-    if (veteran_) GiveVeteranHeroes(*this, *player);
+    if (veteran_) {
+        GiveVeteranHeroes(*this, *player);
+        // The pieces the veteran's heroes wear count in the power he enters with.
+        Equips(*this, *player);
+    }
     return *player;
 }
 

@@ -6,7 +6,6 @@
 
 #include <boost/json.hpp>
 
-#include <functional>
 #include <set>
 
 namespace engine {
@@ -63,17 +62,28 @@ const std::vector<std::string>& Manifest::Direct(std::string_view bundle) const 
 }
 
 std::vector<std::string> Manifest::All(std::string_view bundle) const {
+    // Depth-first, with the path kept on an explicit stack: a chain of tens of thousands of
+    // bundles must not run the call stack out.
+    struct Step {
+        const std::string* name;
+        const std::vector<std::string>* deps;
+        std::size_t next = 0;
+    };
     std::string root = LowerAscii(bundle);
     std::vector<std::string> order;
-    std::set<std::string, std::less<>> seen{root};
-    std::function<void(const std::string&)> visit = [&](const std::string& name) {
-        for (const std::string& dep : Direct(name)) {
-            if (!seen.insert(dep).second) continue;
-            visit(dep);
-            order.push_back(dep);
+    std::set<std::string_view> seen{root};
+    std::vector<Step> path{{&root, &Direct(root)}};
+    while (!path.empty()) {
+        Step& step = path.back();
+        if (step.next == step.deps->size()) {
+            if (path.size() > 1) order.push_back(*step.name);
+            path.pop_back();
+            continue;
         }
-    };
-    visit(root);
+        const std::string& dep = (*step.deps)[step.next++];
+        if (!seen.insert(dep).second) continue;
+        path.push_back({&dep, &Direct(dep)});
+    }
     return order;
 }
 

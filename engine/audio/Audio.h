@@ -8,7 +8,7 @@
 #include <string_view>
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's own tag
 
 namespace engine {
 

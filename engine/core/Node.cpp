@@ -157,7 +157,7 @@ std::string Node::Path() const {
     if (!d) return "";
     std::string path = d->name;
     for (NodeData* p = d->parent; p && p != &World::Current()->SceneRoot(); p = p->parent)
-        path = p->name + "/" + path;
+        path.insert(0, 1, '/').insert(0, p->name);
     return path;
 }
 

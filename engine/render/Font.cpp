@@ -4,6 +4,9 @@
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
 
+#include <array>
+#include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +20,29 @@ constexpr int kPage = 1024;
 std::shared_ptr<FontFace>& DefaultSlot() {
     static std::shared_ptr<FontFace> face;
     return face;
+}
+
+// A few pixels high, a stroke is narrower than a pixel and its coverage reads grey against the
+// page. Raising partial coverage (a gamma of 1/1.6 on the alpha) gives small text its weight
+// back; full and empty pixels stay as they are.
+void LiftCoverage(SDL_Surface& glyph) {
+    static const std::array<uint8_t, 256> lift = [] {
+        std::array<uint8_t, 256> table{};
+        for (size_t a = 0; a < table.size(); ++a)
+            table[a] =
+                static_cast<uint8_t>(std::lround(255.0 * std::pow(static_cast<double>(a) / 255.0, 1 / 1.6)));
+        return table;
+    }();
+    if (SDL_MUSTLOCK(&glyph) && SDL_LockSurface(&glyph) != 0) return;
+    auto* rows = static_cast<uint8_t*>(glyph.pixels);
+    for (int y = 0; y < glyph.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * glyph.pitch);
+        for (int x = 0; x < glyph.w; ++x) {
+            const uint32_t a = row[x] >> 24;
+            row[x] = (row[x] & 0x00ffffffu) | (static_cast<uint32_t>(lift[a]) << 24);
+        }
+    }
+    if (SDL_MUSTLOCK(&glyph)) SDL_UnlockSurface(&glyph);
 }
 
 bool InitTtf() {
@@ -65,14 +91,23 @@ std::shared_ptr<FontFace> FontFace::FromBytes(std::string bytes) {
 }
 
 TTF_Font* FontFace::At(int px, int outline) {
+    return Open(px, outline, false);
+}
+
+TTF_Font* FontFace::Raster(int px, int outline) {
+    return Open(px, outline, px < kSmallRaster);
+}
+
+TTF_Font* FontFace::Open(int px, int outline, bool fullHinting) {
     if (px < 1) px = 1;
-    uint64_t key = (static_cast<uint64_t>(px) << 16) | static_cast<uint64_t>(outline);
+    uint64_t key = (static_cast<uint64_t>(px) << 17) | (static_cast<uint64_t>(fullHinting) << 16) |
+                   static_cast<uint64_t>(outline);
     auto it = sizes_.find(key);
     if (it != sizes_.end()) return it->second;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (font) {
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        TTF_SetFontHinting(font, fullHinting ? TTF_HINTING_NORMAL : TTF_HINTING_LIGHT);
         if (outline > 0) TTF_SetFontOutline(font, outline);
     }
     sizes_[key] = font;
@@ -123,7 +158,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::Get(FontFace& face, uint32_t cp, int px, in
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second.texture ? &it->second : nullptr;
     Glyph g;
-    TTF_Font* f = face.At(px, outline);
+    TTF_Font* f = face.Raster(px, outline);
     SDL_Surface* s = f ? TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255}) : nullptr;
     if (s && renderer_) {
         if (s->w + 2 > kPage || s->h + 2 > kPage) {
@@ -149,6 +184,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::Get(FontFace& face, uint32_t cp, int px, in
         }
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_Rect dst{p.x + 1, p.y + 1, s->w, s->h};
+        if (conv && px < FontFace::kSmallRaster) LiftCoverage(*conv);
         if (conv) {
             SDL_UpdateTexture(p.texture, &dst, conv->pixels, conv->pitch);
             SDL_FreeSurface(conv);

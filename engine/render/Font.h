@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-struct _TTF_Font;
+struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own tag
 typedef struct _TTF_Font TTF_Font;
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -33,10 +33,17 @@ public:
     int Ascent(int px);
     int LineHeight(int px);
     bool Has(uint32_t codepoint);
+    // The font that measures at `px`. Glyphs are rasterised from Raster(), which at small real
+    // sizes snaps stems to whole pixels so that a thin upright stroke (the "1", the "l") keeps
+    // one solid column instead of two faint half ones; it never changes the measurements.
     TTF_Font* At(int px, int outline);
+    TTF_Font* Raster(int px, int outline);
+    // Below this real pixel size glyphs are hinted fully and their coverage lifted.
+    static constexpr int kSmallRaster = 16;
 
 private:
     FontFace() = default;
+    TTF_Font* Open(int px, int outline, bool fullHinting);
     std::string bytes_;
     std::string path_;
     std::unordered_map<uint64_t, TTF_Font*> sizes_;

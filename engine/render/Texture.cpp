@@ -179,12 +179,12 @@ SDL_Texture* Texture::Get(SDL_Renderer* r, Look look) {
     return slot;
 }
 
-SpritePtr SpriteFrame::Whole(std::shared_ptr<Texture> picture, std::string name) {
+SpritePtr SpriteFrame::Whole(std::shared_ptr<Texture> picture, const std::string& name) {
     if (!picture) return nullptr;
     auto s = std::make_shared<SpriteFrame>();
     s->w = picture->Width();
     s->h = picture->Height();
-    s->name = name.empty() ? picture->Name() : std::move(name);
+    s->name = name.empty() ? picture->Name() : name;
     s->picture = std::move(picture);
     return s;
 }

@@ -70,7 +70,7 @@ struct SpriteFrame {
     std::array<int, 4> slice{};
     glm::vec2 pivot{0.5f, 0.5f};
 
-    static std::shared_ptr<SpriteFrame> Whole(std::shared_ptr<Texture> picture, std::string name = {});
+    static std::shared_ptr<SpriteFrame> Whole(std::shared_ptr<Texture> picture, const std::string& name = {});
     bool Sliced() const { return slice[0] || slice[1] || slice[2] || slice[3]; }
 };
 using SpritePtr = std::shared_ptr<SpriteFrame>;

@@ -1,5 +1,6 @@
 #include "engine/template/Template.h"
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 #include <pugixml.hpp>
 
@@ -131,9 +132,8 @@ StyleSheet StyleSheet::Parse(std::string_view file, std::string_view text, std::
                     {std::string(file), line, "style " + name + ": unknown attribute " + std::string(k)});
                 ok = false;
             } else if (!CheckValue(*entry, a.value(), why)) {
-                issues.push_back(
-                    {std::string(file), line,
-                     "style " + name + ": " + std::string(k) + "=\"" + a.value() + "\" is not " + why});
+                issues.push_back({std::string(file), line,
+                                  fmt::format("style {}: {}=\"{}\" is not {}", name, k, a.value(), why)});
                 ok = false;
             } else if (entry->type == AttrType::Picture && pictureExists && !pictureExists(a.value())) {
                 issues.push_back(
@@ -158,8 +158,9 @@ StyleSheet StyleSheet::Parse(std::string_view file, std::string_view text, std::
             if (it == raw.end() || std::find(chain.begin(), chain.end(), base) != chain.end()) {
                 issues.push_back(
                     {std::string(file), lines[name],
-                     "style " + name +
-                         (it == raw.end() ? " extends unknown style " : " extends itself through ") + base});
+                     fmt::format("style {}{}{}", name,
+                                 it == raw.end() ? " extends unknown style " : " extends itself through ",
+                                 base)});
                 ok = false;
                 break;
             }
@@ -278,7 +279,7 @@ struct Compiler {
             if (!a) continue;
             std::string why;
             if (!CheckValue(*a, v, why))
-                Report(file, text, in, "<" + tag + "> " + k + "=\"" + v + "\" is not " + why);
+                Report(file, text, in, fmt::format("<{}> {}=\"{}\" is not {}", tag, k, v, why));
             else if (a->type == AttrType::Picture)
                 CheckPicture(file, text, in, v);
             else if (a->type == AttrType::Styles && k != "style")
@@ -684,10 +685,8 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
     Node n = world ? Node::Create(el.attribute("name").value(), parent)
                    : Node::CreateUI(el.attribute("name").value(), parent);
     if (n.Name().empty()) n.SetName(tag);
-    if (root)
-        n.SetActive(false);  // nothing wakes until the whole tree is there
-    else if (!Bool(el, "active", true))
-        n.SetActive(false);
+    // A root stays inactive, so nothing wakes until the whole tree is there.
+    if (root || !Bool(el, "active", true)) n.SetActive(false);
     Node childrenInto = n;
     if (tag == "image" || tag == "button" || tag == "dialog" || tag == "input" || tag == "slider") {
         SetupImage(n.Add<engine::Image>(), el);

@@ -304,7 +304,9 @@ void Label::Draw(DrawContext& ctx) const {
                 }
                 const GlyphAtlas::Glyph* gl = ctx.renderer->Atlas().Get(*face, g.cp, px, outlinePx);
                 if (!gl) continue;
-                float k = static_cast<float>(px) / static_cast<float>(g.size);
+                // One texel to one output pixel: the glyph was rasterised at the whole pixel size
+                // nearest its drawn size, and squeezing it by the rounding would drop rows of it.
+                float k = scale;
                 float off = static_cast<float>(gl->offset) / k;
                 Rect box{x0 + g.x - off, top + off - static_cast<float>(gl->h) / k,
                          static_cast<float>(gl->w) / k, static_cast<float>(gl->h) / k};

@@ -120,18 +120,14 @@ glm::vec2 ScrollView::Offset(glm::vec2 delta) const {
     const Rect& v = b.view;
     glm::vec2 off{0, 0};
     if (horizontal) {
-        if (c.w <= v.w)
-            off.x = v.x - c.x;
-        else if (c.x > v.x)
+        if (c.w <= v.w || c.x > v.x)
             off.x = v.x - c.x;
         else if (c.x + c.w < v.x + v.w)
             off.x = v.x + v.w - (c.x + c.w);
     }
     if (vertical) {
         float vt = v.y + v.h, ct = c.y + c.h;
-        if (c.h <= v.h)
-            off.y = vt - ct;
-        else if (ct < vt)
+        if (c.h <= v.h || ct < vt)
             off.y = vt - ct;
         else if (c.y > v.y)
             off.y = v.y - c.y;
@@ -661,6 +657,7 @@ std::vector<Node> PickWorld(glm::vec2 world) {
         return a.order != b.order ? a.order > b.order : a.seq > b.seq;
     });
     std::vector<Node> out;
+    out.reserve(found.size());
     for (auto& e : found) out.push_back(e.node);
     return out;
 }

@@ -97,7 +97,8 @@ void PageRound::GetData() {
     ask.mapNumber = currMap;
     ask.hard = currHard;
     Request(ask, [this](const MsgGetMapRound& reply) {
-        if (!reply.map) return;
+        // A chapter that the page has no map for cannot be shown, nor paged or counted from.
+        if (!reply.map || !listMap.FindChild(fmt::format("map{}", reply.map->number))) return;
         if (currMap == 0) View(_pageView)->PageTo(reply.map->number - 1, true);
         currMap = reply.map->number;
         lessTime = reply.lessTime;

@@ -55,6 +55,30 @@ TEST(Manifest, GivesAllDependenciesEachOnceAfterWhatTheyNeed) {
     for (const Case& c : cases) EXPECT_EQ(manifest->All(c.bundle), c.all) << c.bundle;
 }
 
+// A chain far longer than the call stack could follow: chain.0.ab needs chain.1.ab, which needs
+// chain.2.ab, and so on; the last one closes the ring back to the first.
+TEST(Manifest, FollowsALongChainOfBundlesToItsEnd) {
+    constexpr int kLength = 100000;
+    auto link = [](int i) { return "chain." + std::to_string(i) + ".ab"; };
+    std::string text = R"({"bundles": {)";
+    for (int i = 0; i < kLength; ++i) {
+        if (i > 0) text += ',';
+        text += '"' + link(i) + R"(": {"deps": [")" + link((i + 1) % kLength) + R"("]})";
+    }
+    text += "}}";
+    auto manifest = engine::Manifest::Parse(text);
+    ASSERT_TRUE(manifest);
+
+    Names all = manifest->All("CHAIN.0.ab");
+    ASSERT_EQ(all.size(), std::size_t(kLength - 1));
+    EXPECT_EQ(all.front(), link(kLength - 1));
+    EXPECT_EQ(all.back(), link(1));
+    Names middle = manifest->All(link(kLength / 2));
+    ASSERT_EQ(middle.size(), std::size_t(kLength - 1));
+    EXPECT_EQ(middle.front(), link(kLength / 2 - 1));
+    EXPECT_EQ(middle.back(), link(kLength / 2 + 1));
+}
+
 TEST(Manifest, BrokenTextIsALoggedNull) {
     for (const char* text :
          {"", "{", "[]", R"({"bundle": {}})", R"({"bundles": []})",

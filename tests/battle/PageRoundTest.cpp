@@ -163,6 +163,18 @@ TEST_F(PageRoundTest, OnlyTheChapterInViewAndItsNeighboursAreDecoded) {
     }
 }
 
+// A reply naming a chapter that the page has no map for draws nothing, and counts nothing from it.
+TEST_F(PageRoundTest, AChapterOutsideTheMapsIsNotDrawn) {
+    for (int chapter : {0, -1, 99, -2147483647 - 1, 2147483647}) {
+        SCOPED_TRACE(chapter);
+        PageRound* page = Drawn(Chapter(chapter, 0, 1, {}));
+        engine.Run(0.5);
+        EXPECT_EQ(Text(page->GetNode(), "ribbon/_txtMapName"), "章节") << "nothing of the chapter is shown";
+        page->GetNode().Destroy();
+        engine.Run(0.1);
+    }
+}
+
 TEST_F(PageRoundTest, UsedFightsComeBackWhenTheCountdownPassesZero) {
     PageRound* page = Drawn(Chapter(1, 0, 4, {}, 3));
     const engine::Node node = page->GetNode();

@@ -64,6 +64,25 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
     }
 }
 
+TEST(Script, TapTakesAPointOfTwoNumbersInPlaceOfAPath) {
+    ParseResult r = ParseLine("tap 320 212.5");
+    ASSERT_TRUE(r.command) << r.error;
+    EXPECT_TRUE(r.command->atPoint);
+    EXPECT_EQ(r.command->x, 320);
+    EXPECT_EQ(r.command->y, 212.5);
+    EXPECT_FALSE(r.command->hasPath);
+    // One number alone is a node's name; a number before a path leaves the path over.
+    r = ParseLine("tap 320");
+    ASSERT_TRUE(r.command) << r.error;
+    EXPECT_FALSE(r.command->atPoint);
+    EXPECT_EQ(r.command->path.Text(), "320");
+    for (const char* line : {"tap 320 212 7", "tap 320 **/x", "tap -5 10"}) {
+        r = ParseLine(line);
+        EXPECT_FALSE(r.command && r.command->atPoint) << line;
+        EXPECT_NE(r.error, "") << line;
+    }
+}
+
 TEST(Script, BlankAndCommentLinesAreNoCommand) {
     for (const char* line : {"", "   ", "\t", "# a comment", "   # indented comment", "\r"}) {
         ParseResult r = ParseLine(line);

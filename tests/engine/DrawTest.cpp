@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Build.h"
 #include "engine/ui/Graphics.h"
@@ -211,6 +214,44 @@ TEST_F(DrawTest, HoleMaskDarkensEverythingButTheHoleEvenly) {
             if (dx * dx + dy * dy < 100 * 100) continue;
             EXPECT_NEAR(At(x, y).r, dark, 2) << x << ", " << y;
         }
+}
+
+// In a small window 14-pixel text is rasterised 9 to 11 pixels high, where the upright stroke of a
+// "1" is about a pixel wide. It must still draw whole and solid, not as a faint stub, whichever way
+// the glyph's size was rounded.
+TEST_F(DrawTest, SmallTextKeepsItsThinStrokesSolid) {
+    if (!FontFace::Default()) GTEST_SKIP() << "no font";
+    Node canvas = Canvas::Create();
+    build::Text(canvas, "digit", "1", 14, {1, 1, 1, 1}, {40, 40});
+    for (glm::ivec2 window : {glm::ivec2{800, 450}, glm::ivec2{1000, 562}, glm::ivec2{1280, 720}}) {
+        SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
+        painter.SetRenderer(nullptr);
+        renderer = Renderer::Offscreen(window.x, window.y);
+        ASSERT_TRUE(renderer);
+        painter.SetRenderer(renderer.get());
+        Frame();
+        // The brightest column around the digit, and how bright its lit pixels are on average.
+        const glm::vec2 centre = GetScreen().CanvasToScreen({0, 0});
+        const int w = 24, h = 24;
+        SDL_Rect area{static_cast<int>(centre.x) - w / 2,
+                      GetScreen().Pixels().y - static_cast<int>(centre.y) - h / 2, w, h};
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+        ASSERT_EQ(
+            SDL_RenderReadPixels(renderer->Sdl(), &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4), 0);
+        int bestSum = 0, bestLit = 0;
+        for (int x = 0; x < w; ++x) {
+            int sum = 0, lit = 0;
+            for (int y = 0; y < h; ++y) {
+                const int red = static_cast<int>((pixels[static_cast<size_t>(y * w + x)] >> 16) & 0xff);
+                sum += red;
+                lit += red > 40 ? 1 : 0;
+            }
+            if (sum > bestSum) bestSum = sum, bestLit = lit;
+        }
+        ASSERT_GE(bestLit, 6) << "the stroke runs the digit's height";
+        EXPECT_GE(bestSum / bestLit, 190) << "the stroke is solid, not a grey hairline";
+    }
+    painter.SetRenderer(nullptr);
 }
 
 }  // namespace

@@ -207,5 +207,25 @@ TEST_F(StartingHeroTest, AVeteranStartsWithTheHeroesOfTheTable) {
     EXPECT_GT(incomplete, 0);
 }
 
+// The veteran's heroes wear pieces from the start, and the power he enters with counts them: the
+// line-up page shows it before any change.
+TEST_F(StartingHeroTest, AVeteranEntersWithThePowerOfHisDressedLineUp) {
+    options_.veteran = true;
+    Start();
+    scripts::MsgEnter enter;
+    auto client = Entered("player01", &enter);
+    ASSERT_TRUE(enter.user);
+    auto reply = AskOk(*client, scripts::MsgGetHeros{});
+    ASSERT_TRUE(reply);
+    int power = 0;
+    bool dressed = false;
+    for (const auto& hero : reply->heros) {
+        if (hero->pos > 0) power += hero->fightPower;
+        dressed = dressed || (hero->pos > 0 && !hero->equipList.empty());
+    }
+    EXPECT_TRUE(dressed);
+    EXPECT_EQ(enter.user->fightPower, power);
+}
+
 }  // namespace
 }  // namespace localserver::test

@@ -150,6 +150,12 @@ TEST_F(HotPatchTest, TheSandboxHasNoWayOutAndBoundsItsWork) {
         // What library functions allocate counts too, or a loop of them would run for minutes.
         {"for i = 1, 1e9 do local s = string.rep('x', i % 100000) end", "指令上限"},
         {"local t = {} for i = 1, 1e8 do t[i] = string.rep('x', 1000) .. i end", "内存"},
+        // The pattern matcher backtracks inside one library call; its steps count as well.
+        {"string.find(string.rep('a', 60), string.rep('a-', 30) .. 'b')", "指令上限"},
+        {"for w in ('x'):rep(80):gmatch(('x*'):rep(20) .. 'y') do end", "指令上限"},
+        // Nor does a protected call swallow the end of the bound.
+        {"while true do pcall(function() while true do end end) end", "指令上限"},
+        {"while true do xpcall(string.find, print, ('a'):rep(60), ('a-'):rep(30) .. 'b') end", "指令上限"},
     };
     for (const Row& r : rows)
         EXPECT_NE(Refused(signer.Sign(r.source)).find(r.error), std::string::npos) << r.source;

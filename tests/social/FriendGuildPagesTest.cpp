@@ -356,5 +356,47 @@ TEST_F(GuildPagesTest, NewsDuringTheBossFightLeaveThePageHiddenUntilTheFightEnds
     EXPECT_FLOAT_EQ(UniTransform::GetOpacity(page->GetNode()), 1);
 }
 
+// The appointment dialog closed by its close button (faded out, then deactivated) comes back
+// visible when it is opened again, not as an invisible veil that takes every press.
+TEST_F(GuildPagesTest, TheAppointmentDialogOpensVisibleAgainAfterItWasClosed) {
+    config.me->guildId = 3;
+    PageGuild* page = Open<PageGuild>();
+    MsgGetGuildInfo reply;
+    reply.guild = std::make_shared<DBGuild>();
+    reply.guild->id = 3;
+    reply.setup = std::make_shared<DBSetupGuild>();
+    for (auto [id, job] : {std::pair{config.me->id, 4}, std::pair{8, 1}}) {
+        auto m = std::make_shared<DBGuildMember>();
+        m->userId = id;
+        m->job = job;
+        m->userData = Player(id, id == 8 ? "马孟起" : "曹孟德");
+        reply.guildUsers.push_back(m);
+    }
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(reply);
+    engine::Node row;
+    for (engine::Node r : At(page->GetNode(), "dialog/_groupMembers/_listMember/content").Children())
+        if (auto* m = UniTransform::GetData<Ref<DBGuildMember>>(r); m && *m && (*m)->userId == 8) row = r;
+    ASSERT_TRUE(row && row.Get<UniButton>());
+    row.Get<UniButton>()->onClick(TouchEvent{.sender = row});
+    auto ask = Next<MsgGetUserInfo>();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->userId, 8);
+    MsgGetUserInfo info;
+    info.user = Player(8, "马孟起");
+    Answer(info);
+    engine::Node dialog = At(page->GetNode(), "_groupChangeJob");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Tap(page, "ClickBtnShowJob");
+        engine.Run(0.5);
+        EXPECT_TRUE(dialog.ActiveSelf());
+        EXPECT_FLOAT_EQ(UniTransform::GetOpacity(dialog), 1);
+        UniTransform::Hide(dialog);
+        engine.Run(0.5);
+        EXPECT_FALSE(dialog.ActiveSelf());
+    }
+}
+
 }  // namespace
 }  // namespace scripts::social_test

@@ -25,6 +25,7 @@
 #include "framework/ui/UniTransform.h"
 #include "records/Records.h"
 #include "shell/Config.h"
+#include "shell/guide/PageGuide.h"
 #include "world/MapWorld.h"
 #include "world/SceneWorld.h"
 #include "world/WorldPlayer.h"
@@ -208,6 +209,29 @@ TEST_F(WorldViewTest, TheScenePageBindsEverything) {
     ASSERT_NE(page, nullptr);
     const auto faults = AuditPage(*page);
     EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
+}
+
+TEST_F(WorldViewTest, TheWorldTutorialsSkipButtonLeavesTheScenesPanelsFree) {
+    SceneWorld* scene = UniPage::Show<SceneWorld>(false);
+    ASSERT_NE(scene, nullptr);
+    PageGuide* guide = PageGuide::Show(GuideKind::世界引导);
+    ASSERT_NE(guide, nullptr);
+    engine.Run(0.5);
+    auto box = [](engine::Node node) {
+        glm::vec2 c[4];
+        node.WorldCorners(c);
+        return std::pair{glm::min(c[0], c[2]), glm::max(c[0], c[2])};
+    };
+    const auto [skipMin, skipMax] = box(guide->GetNode().FindChild("_skip@"));
+    ASSERT_GT(skipMax.x - skipMin.x, 1.f) << "the button has its size";
+    for (const char* panel : {"groupBoss", "groupPower", "groupPos", "btnBack@"}) {
+        engine::Node node = scene->GetNode().Find(std::string("_groupUI/") + panel);
+        ASSERT_TRUE(node) << panel;
+        const auto [lo, hi] = box(node);
+        ASSERT_GT(hi.x - lo.x, 1.f) << panel;
+        const bool apart = skipMax.x <= lo.x || hi.x <= skipMin.x || skipMax.y <= lo.y || hi.y <= skipMin.y;
+        EXPECT_TRUE(apart) << panel;
+    }
 }
 
 TEST_F(WorldViewTest, DrawsEveryRegionWhenAskedFor) {

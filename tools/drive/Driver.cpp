@@ -168,7 +168,7 @@ Answer Driver::Execute(const Command& c) {
         case Verb::See:
             return See(c.text);
         case Verb::Tap:
-            return Tap(c.path, kTapHold);
+            return c.atPoint ? TapAt(c.x, c.y) : Tap(c.path, kTapHold);
         case Verb::Hold:
             return Tap(c.path, c.seconds);
         case Verb::Drag:

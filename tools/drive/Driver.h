@@ -96,6 +96,8 @@ private:
     Answer Tree(const Command& c);
     Answer Wire(const std::string& name, const std::string& json);
     Answer Tap(const Path& p, double hold);
+    // A tap at a point of the screen (pixels, y down), wherever it lands; an error off the screen.
+    Answer TapAt(double x, double y);
     Answer Drag(const Path& from, const Path& to);
     Answer Type(const Path& p, const std::string& text);
     Answer Key(const std::string& name);
@@ -108,6 +110,10 @@ private:
     // kHomeSteps times, until the city is on screen with no page above it that takes a press.
     // The number of presses it took; an error naming what is in the way when it cannot.
     Answer Home();
+    // On the login form, types the account and password that the script last typed into it
+    // where the fields hold anything else (after a logout they are empty): what a player who
+    // knows their account does. True when it typed.
+    bool RetypeLogin();
     // Whether the city is on screen with no page above it that would take a press; otherwise,
     // when `above` is given, what is in the way.
     bool AtHome(std::string* above = nullptr);
@@ -138,6 +144,8 @@ private:
     std::function<Answer(const Command&)> host_;
     double nextFrame_{-1};
     std::mt19937_64 rng_;
+    // What the script typed into the login form's account and password fields, for "home".
+    std::string account_, passwd_;
 
     std::shared_ptr<struct ErrorLog> errors_;
     std::unique_ptr<engine::LogHook> hook_;

@@ -151,6 +151,18 @@ Answer Driver::Tap(const Path& p, double hold) {
     return Answer::Ok();
 }
 
+Answer Driver::TapAt(double x, double y) {
+    glm::vec2 px = engine::GetScreen().Pixels();
+    if (x >= px.x || y >= px.y)
+        return Answer::Error(fmt::format("({}, {}) is outside the screen of {}x{}", x, y, px.x, px.y));
+    glm::vec2 at = ToInput(static_cast<float>(x), static_cast<float>(y));
+    Press(at);
+    RunFor(kTapHold);
+    Release(at);
+    RunFor(kAfterTap);
+    return Answer::Ok();
+}
+
 Answer Driver::Drag(const Path& from, const Path& to) {
     Node a;
     if (Answer r = Await(from, kDefaultTimeout, a); !r.ok) return r;
@@ -201,6 +213,8 @@ Answer Driver::Type(const Path& p, const std::string& text) {
                text.starts_with(now);
     if (now != text && !cut)
         return Answer::Error(fmt::format("{} holds \"{}\" after typing \"{}\"", p.Text(), now, text));
+    if (n.Name() == "_inputAccount") account_ = now;
+    if (n.Name() == "_inputPasswd") passwd_ = now;
     return Answer::Ok();
 }
 

@@ -1,9 +1,11 @@
 // The way back to the city: what a lost player does, pressing whatever closes, goes back,
 // cancels, skips or confirms, or the back key, until the city is on screen with nothing above it.
+// On the login form they type their own account again, as the script last typed it there.
 #include <SDL_keycode.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include <boost/json/object.hpp>
@@ -11,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Widgets.h"
 #include "tools/drive/Driver.h"
 #include "tools/drive/Inspect.h"
 
@@ -32,8 +35,14 @@ std::string_view Bare(std::string_view name) {
 // How strongly a button leads away from where the player is: closing and going back first,
 // then skipping, then confirming (a question that has only an OK), then entering the game
 // again from the login scene, then a page that is itself the button; 0 for any other button.
-int WayBack(Node n) {
+// `login`: the login scene is on.
+int WayBack(Node n, bool login) {
     std::string_view name = Bare(n.Name());
+    // On the login scene going back leads away from the game, to the account form or the native
+    // login: the way on is entering.
+    if (login && name == "btnBack") return 0;
+    // Entering asks for the agreement to be ticked: an unticked box comes first.
+    if (login && name == "checkAgreement") return n.FindChild("checked").ActiveSelf() ? 0 : 3;
     auto starts = [&](std::string_view p) { return name.substr(0, p.size()) == p; };
     // "btnBack" is matched whole: a "btnBackHero" sends a hero away, it leads nowhere.
     // "Close" anywhere in a name closes: buttons, and the labels and backgrounds of a page that
@@ -60,6 +69,24 @@ Node CityPage(Node& canvas) {
 }
 
 }  // namespace
+
+bool Driver::RetypeLogin() {
+    bool typed = false;
+    for (auto [path, known] : {std::pair{"**/_groupLogin/**/_inputAccount", &account_},
+                               std::pair{"**/_groupLogin/**/_inputPasswd", &passwd_}}) {
+        if (known->empty()) continue;
+        auto p = Path::Parse(path);
+        Node n = p ? p->Resolve() : Node{};
+        auto* field = n ? n.Get<engine::InputField>() : nullptr;
+        glm::vec2 at;
+        if (!field || !field->interactable || field->Text() == *known || Opacity(n) < 0.999f ||
+            !Aim(n, n.Name(), at).ok)
+            continue;
+        std::string text = *known;
+        typed = Type(*p, text).ok || typed;
+    }
+    return typed;
+}
 
 bool Driver::AtHome(std::string* above) {
     Node canvas;
@@ -93,14 +120,19 @@ Answer Driver::Home() {
     // A skip (the tutorial's) asks to be confirmed: after one, OK is the way on, not Cancel.
     bool skipped = false;
     for (int step = 0; step < kHomeSteps; ++step) {
+        std::string scene = engine_.SceneName();
+        std::transform(scene.begin(), scene.end(), scene.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const bool login = scene.find("login") != std::string::npos;
         // Scenes load and pages fade; a few seconds settle what the last press began.
         if (RunUntil(3, [&] { return AtHome(); })) return Answer::Value(boost::json::object{{"steps", step}});
+        if (RetypeLogin()) continue;
         // The topmost control that leads back and that a press would reach.
         Node best;
         int bestRank = 0;
         glm::vec2 bestAt{};
         for (Node n : NodesInDrawingOrder()) {
-            int rank = WayBack(n);
+            int rank = WayBack(n, login);
             if (skipped && rank == 3) rank = 6;
             if (rank == 0 || !Clickable(n) || Opacity(n) < 0.999f || EndsTheGame(n)) continue;
             glm::vec2 at;

@@ -61,12 +61,18 @@ std::string_view NextWord(std::string_view& rest) {
     return word;
 }
 
-bool ReadSeconds(std::string_view word, double& out) {
+// A finite number, at least 0.
+bool ReadNumber(std::string_view word, double& out) {
     double v = 0;
     auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc{} || ptr != word.data() + word.size() || !std::isfinite(v) || v < 0) return false;
+    if (word.empty() || ec != std::errc{} || ptr != word.data() + word.size() || !std::isfinite(v) || v < 0)
+        return false;
     out = v;
     return true;
+}
+
+bool ReadSeconds(std::string_view word, double& out) {
+    return ReadNumber(word, out);
 }
 
 std::string Usage(const Spec& s) {
@@ -140,6 +146,17 @@ ParseResult ParseLine(std::string_view line) {
         r.error = why + " (usage: " + Usage(*entry) + ")";
         return r;
     };
+    if (c.verb == Verb::Tap) {
+        // Two numbers are a point on the screen, for what no node names (bare ground on the map).
+        std::string_view probe = rest;
+        std::string_view xs = NextWord(probe), ys = NextWord(probe);
+        if (ReadNumber(xs, c.x) && ReadNumber(ys, c.y)) {
+            if (!Trim(probe).empty()) return usage("unexpected \"" + std::string(Trim(probe)) + "\"");
+            c.atPoint = true;
+            r.command = std::move(c);
+            return r;
+        }
+    }
     for (Arg a : entry->args) {
         if (a == Arg::Text || a == Arg::OptText) {
             c.text = std::string(Trim(rest));

@@ -3,6 +3,7 @@
 //
 //   wait PATH [SECONDS]     gone PATH [SECONDS]     see TEXT
 //   tap PATH                hold PATH SECONDS       drag PATH PATH
+//   tap X Y
 //   type PATH [TEXT]        key NAME                text PATH
 //   expect PATH [TEXT]      run SECONDS             tree [PATH]
 //   shot FILE               errors                  monkey N
@@ -52,6 +53,8 @@ struct Command {
     std::string text;    // TEXT or JSON; server's arguments after its WORD
     double seconds{-1};  // SECONDS; -1 when an optional one is left out
     long long count{};   // monkey N
+    bool atPoint{};      // tap X Y: a point on the screen in pixels, y down, in place of a PATH
+    double x{}, y{};
 };
 
 struct ParseResult {

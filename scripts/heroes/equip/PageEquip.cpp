@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "commerce/shop/PageShop.h"
 #include "engine/platform/Preferences.h"
 #include "framework/UniHelper.h"
 #include "framework/bus/UniBus.h"
@@ -403,6 +404,12 @@ void PageEquip::ClickBtnBack() {
 
 void PageEquip::OpenOther(std::string_view page) {
     UniPage::Show(page, true);
+    Free(0.3f);
+}
+
+// The shop of the currency at hand: 0 general, 1 honour, 2 alliance, 4 hero souls.
+void PageEquip::OpenShop(int kind) {
+    if (PageShop* shop = UniPage::Show<PageShop>(true)) shop->ShowKind(kind);
     Free(0.3f);
 }
 

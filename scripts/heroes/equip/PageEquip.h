@@ -98,6 +98,7 @@ private:
     void RestoreQualityBoxes();
     engine::Node QualityBox(int quality) const;
     void OpenOther(std::string_view page);
+    void OpenShop(int kind);
 
     void ClickTab(const TouchEvent& e);
     void ClickTabRight(const TouchEvent& e);

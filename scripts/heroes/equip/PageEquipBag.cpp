@@ -74,12 +74,16 @@ void PageEquip::ClickBtnUse(const TouchEvent& e) {
     switch (static_cast<ItemKind>(entry->kind)) {
         case ItemKind::银币:
         case ItemKind::元宝:
+            OpenShop(0);
+            return;
         case ItemKind::荣誉:
+            OpenShop(1);
+            return;
         case ItemKind::功勋:
+            OpenShop(2);
+            return;
         case ItemKind::将魂:
-            // The shop opens on its first kind; choosing the honour, alliance or soul shop needs
-            // an entry into the shop page that it does not offer yet.
-            OpenOther("PageShop");
+            OpenShop(4);
             return;
         case ItemKind::技能石:
             OpenOther("PageHero");

@@ -65,6 +65,9 @@ PageGuide* PageGuide::Show(GuideKind kind) {
 }
 
 void PageGuide::Created() {
+    skipAnchorMin = _skip.AnchorMin();
+    skipAnchorMax = _skip.AnchorMax();
+    skipPosition = _skip.Position();
     _mask.GetOrAdd<EventPermeate>();
     _mask.GetOrAdd<RoundMask>();
     UniTransform::AddClick(
@@ -98,6 +101,7 @@ void PageGuide::Begin(GuideKind guideKind) {
     _npc.SetActive(false);
     _hand.SetActive(false);
     _skip.SetActive(true);
+    PlaceSkip();
     if (!guide) {
         UniHelper::error(fmt::format("没有第{}步引导", index));
         Free(kFade);
@@ -190,6 +194,17 @@ void PageGuide::ShowGuide() {
     UniTransform::SetX(_npc, right ? 324.f : -324.f);
     UniTransform::SetScaleX(_npc, right ? -1.f : 1.f);
     UniTransform::SetScaleX(_text, right ? -1.f : 1.f);
+}
+
+void PageGuide::PlaceSkip() {
+    engine::Node place = GetNode().FindChild("worldSkip");
+    if (kind == GuideKind::世界引导 && place) {
+        _skip.SetAnchors(place.AnchorMin(), place.AnchorMax());
+        _skip.SetPosition(place.Position());
+    } else {
+        _skip.SetAnchors(skipAnchorMin, skipAnchorMax);
+        _skip.SetPosition(skipPosition);
+    }
 }
 
 void PageGuide::PointAt(engine::Node node) {

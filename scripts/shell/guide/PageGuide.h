@@ -63,6 +63,9 @@ private:
     GuideKind kind = GuideKind::基础引导;
     bool waiting = false;
     bool announced = false;  // the step's page has posted EventShowGuide
+    // The skip button's place in the template, for the sequences that keep it.
+    glm::vec2 skipAnchorMin{}, skipAnchorMax{};
+    glm::vec3 skipPosition{};
 
     void Created() override;
     void Update(float dt) override;
@@ -76,6 +79,7 @@ private:
     void SendGuideIndex();
     void ShowText(const std::string& content, engine::Node text);
     void PointAt(engine::Node node);
+    void PlaceSkip();
     void MaskClicked();
 
     void EventShowGuide();

@@ -23,6 +23,7 @@
 #include "records/Registry.h"
 #include "shell/Manager.h"
 #include "shell/connections/GameSocket.h"
+#include "shell/patch/BoundedPatterns.h"
 
 namespace scripts {
 namespace {
@@ -31,6 +32,7 @@ constexpr std::string_view kHead = "-- velkor-patch ed25519 ";
 constexpr const char* kSelf = "velkor.self";
 constexpr const char* kOriginal = "velkor.original";  // the slot of a replaced operation
 constexpr std::size_t kBytesPerStep = 8;              // allocation that costs one instruction
+constexpr const char* kTooLong = "补丁运行超出指令上限";
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
@@ -112,7 +114,7 @@ struct HotPatch::Script {
     static void Count(lua_State* L, lua_Debug*) {
         Script* self = Of(L);
         self->steps += 1000;
-        if (self->steps > kInstructionLimit) luaL_error(L, "补丁运行超出指令上限");
+        if (self->steps > kInstructionLimit) luaL_error(L, "%s", kTooLong);
     }
 
     void OpenLibraries() {
@@ -134,6 +136,40 @@ struct HotPatch::Script {
         lua_pushnil(L);
         lua_setfield(L, -2, "dump");
         lua_pop(L, 1);
+        BoundPatternMatching(L, &steps, kInstructionLimit, kTooLong);
+        // A protected call must not swallow the end of the bound, or a loop of them runs forever.
+        lua_pushcfunction(L, &Script::ProtectedCall);
+        lua_setglobal(L, "pcall");
+        lua_pushcfunction(L, &Script::ProtectedCallWith);
+        lua_setglobal(L, "xpcall");
+    }
+
+    // pcall and xpcall as the base library has them, but an error after the bound was passed goes
+    // on up to the patch's own call.
+    static int FinishProtected(lua_State* L, int status, int extra) {
+        if (Of(L)->steps > kInstructionLimit) return luaL_error(L, "%s", kTooLong);
+        if (status != LUA_OK) {
+            lua_pushboolean(L, 0);
+            lua_pushvalue(L, -2);
+            return 2;
+        }
+        return lua_gettop(L) - extra;
+    }
+    static int ProtectedCall(lua_State* L) {
+        luaL_checkany(L, 1);
+        lua_pushboolean(L, 1);
+        lua_insert(L, 1);
+        int status = lua_pcall(L, lua_gettop(L) - 2, LUA_MULTRET, 0);
+        return FinishProtected(L, status, 0);
+    }
+    static int ProtectedCallWith(lua_State* L) {
+        int n = lua_gettop(L);
+        luaL_checktype(L, 2, LUA_TFUNCTION);
+        lua_pushboolean(L, 1);
+        lua_pushvalue(L, 1);
+        lua_rotate(L, 3, 2);
+        int status = lua_pcall(L, n - 2, LUA_MULTRET, 2);
+        return FinishProtected(L, status, 2);
     }
 
     void OpenApi() {

@@ -274,7 +274,8 @@ void PageGuild::ClickBtnShowJob() {
         return;
     }
     job = viewUser->job;
-    _groupChangeJob.SetActive(true);
+    // Faded in, not only activated: its close button leaves it transparent when it fades it out.
+    UniTransform::Show(_groupChangeJob);
     UniTransform::SetText(
         social::Path(_groupChangeJob, "dialog/txtName"),
         fmt::format("将成员<color={}>{}</color>的联盟职位任命为", Config::ColorGreen, ViewName()));
