@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "Compare.h"
 #include "Replay.h"
@@ -322,9 +324,24 @@ struct Counts {
     long long nodes{}, timers{}, receivers{}, textures{}, heap{}, process{};
 };
 
+// The allocator keeps small freed blocks in a cache of each thread (up to seven of each size up to
+// 1 KB, about 240 KB when full) and reports them as in use, so the figure would swing with what the
+// main thread freed last. Taking those blocks out of the cache and freeing them on a thread that
+// then ends returns them to the heap: the figure counts only what the game holds.
+void EmptyThreadCache() {
+    std::vector<void*> blocks;
+    blocks.reserve(1040);
+    for (size_t size = 1; size <= 1032; size += 8)
+        for (int i = 0; i < 8; ++i) blocks.push_back(std::malloc(size));
+    std::thread([&blocks] {
+        for (void* block : blocks) std::free(block);
+    }).join();
+}
+
 // Bytes in use in the main thread's heap (glibc's main arena), from malloc_info: the hosted
 // server's thread and the connections' threads allocate in arenas of their own.
 long long MainArenaInUse() {
+    EmptyThreadCache();
     char* text = nullptr;
     size_t size = 0;
     FILE* out = open_memstream(&text, &size);
@@ -385,16 +402,22 @@ void BM_PageRounds(benchmark::State& state) {
     // grow with the time the rounds take; it is closed for them.
     scripts::UniTransform::Free(Session::Canvas().FindChild("PageChat"), 0, 0);
     for (int i = 0; i < 3; ++i) s->Frame(false);
-    constexpr int kRounds = 1000;
+    // Opening a page also opens the bundles that its template depends on (other pages' pictures);
+    // each stays open, a bounded cache, until its own page closes. Which of them are open (a few
+    // hundred kilobytes) depends on where in the cycle of pages the rounds stop, so the rounds are
+    // whole cycles, which end where they began.
+    const int pages = static_cast<int>(cycled.size());
+    const int rounds = (1000 + pages - 1) / pages * pages;
+    const int warmUp = (300 + pages - 1) / pages * pages;
     Counts before, after;
     for (auto _ : state) {
         // What is made once is made now: the pictures and templates, and the caches that fill up to
         // their bound (a few hundred rounds of heap).
-        for (int i = 0; i < 300; ++i) Round(*s, cycled[static_cast<size_t>(i) % cycled.size()]);
+        for (int i = 0; i < warmUp; ++i) Round(*s, cycled[static_cast<size_t>(i) % cycled.size()]);
         for (int i = 0; i < 60; ++i) s->Frame(false);
         before = Count(*s);
         std::map<std::string, Counts> grown;  // what each page's rounds left behind, to name it
-        for (int i = 0; i < kRounds; ++i) {
+        for (int i = 0; i < rounds; ++i) {
             const std::string& name = cycled[static_cast<size_t>(i) % cycled.size()];
             const Counts was = Count(*s);
             Round(*s, name);
@@ -416,7 +439,7 @@ void BM_PageRounds(benchmark::State& state) {
                       after.receivers <= before.receivers && after.textures <= before.textures;
     // The allocator's own bookkeeping moves by a few kilobytes either way.
     const bool heapFlat = after.heap - before.heap <= 64LL * 1024;
-    Report({fmt::format("{} rounds of opening and closing {} pages", kRounds, cycled.size()),
+    Report({fmt::format("{} rounds of opening and closing {} pages", rounds, cycled.size()),
             fmt::format("{}/{}/{}/{} nodes/timers/receivers/textures, main heap {:+} KB, process {:+} KB",
                         after.nodes, after.timers, after.receivers, after.textures,
                         (after.heap - before.heap) / 1024, (after.process - before.process) / 1024),
