@@ -81,10 +81,10 @@ std::shared_ptr<Texture> Texture::FromPicture(std::shared_ptr<const Picture> pic
     return t;
 }
 
-SpritePtr SpriteOf(const std::shared_ptr<const Picture>& picture, std::string name) {
+SpritePtr SpriteOf(const std::shared_ptr<const Picture>& picture, const std::string& name) {
     auto tex = Texture::FromPicture(picture, name);
     if (!tex) return nullptr;
-    auto s = SpriteFrame::Whole(tex, std::move(name));
+    auto s = SpriteFrame::Whole(tex, name);
     if (picture->meta.slice) {
         const SliceInsets& i = *picture->meta.slice;
         s->slice = {i.left, i.top, i.right, i.bottom};

@@ -77,7 +77,7 @@ using SpritePtr = std::shared_ptr<SpriteFrame>;
 
 // The sprite of a whole decoded picture (its insets and pivot), and the sub-pictures of a
 // sheet in the order of its metadata; both share one texture.
-SpritePtr SpriteOf(const std::shared_ptr<const Picture>& picture, std::string name);
+SpritePtr SpriteOf(const std::shared_ptr<const Picture>& picture, const std::string& name);
 std::vector<SpritePtr> SheetOf(const std::shared_ptr<const Picture>& picture);
 
 // Where pictures come from: the asset layer installs a loader that maps a resource path

@@ -52,7 +52,7 @@ public:
     // GET, read as a T: `cb` gets the reply, or nothing on an error or when a 200 reply does not
     // read as a T (logged without the reply's text).
     template <class T>
-    static void Get(const std::string& url, Owner owner,
+    static void Get(const std::string& url, const Owner& owner,
                     std::type_identity_t<std::function<void(const T*)>> cb);
     // GET of text: `cb` gets the text of a 200 reply, or nothing for anything else.
     static void GetText(const std::string& url, Owner owner, TextFn cb);
@@ -106,11 +106,11 @@ private:
 };
 
 template <class T>
-void UniHttp::Get(const std::string& url, Owner owner,
+void UniHttp::Get(const std::string& url, const Owner& owner,
                   std::type_identity_t<std::function<void(const T*)>> cb) {
     std::string resolved = ResolveUrl(url);
     Start(
-        Kind::Get, resolved, std::nullopt, std::move(owner),
+        Kind::Get, resolved, std::nullopt, owner,
         [cb = std::move(cb), resolved](const Outcome& outcome, bool ownerAlive) {
             if (outcome.networkError || outcome.status >= 400) {
                 LogRequestError(outcome, resolved);
