@@ -322,15 +322,17 @@ bool Painter::DrawIfNeeded() {
     if (resized) renderer_->Atlas().Clear();  // glyphs are rasterised for the old size
     World& world = engine_.GetWorld();
     // A change confined to nodes that cannot be seen, now or in the frame last drawn, draws
-    // nothing.
+    // nothing. Each search walks the canvases, so the first change that can be seen ends them:
+    // the frame is drawn anyway, and the next one may draw once more than it needs.
     std::vector<uint64_t> hidden;
     bool allHidden = true;
     for (const World::Touch& t : touched) {
         NodeData* d = world.Resolve(t.slot, t.id);
-        if (d && Unseen(world, d))
-            hidden.push_back(t.id);
-        else
+        if (!d || !Unseen(world, d)) {
             allHidden = false;
+            break;
+        }
+        hidden.push_back(t.id);
     }
     uint64_t v = world.WholeVersion();
     if (!force_ && !resized && v == lastVersion_ && overlay == lastOverlay_) {
