@@ -60,7 +60,8 @@ protected:
         m.map->name = "黄巾之乱";
         for (int n = 1; n <= 12; ++n) {
             auto r = std::make_shared<DBRound>();
-            r->id = hard * 1000 + (map - 1) * 12 + n;
+            // Extreme chapter numbers stand for nonsense replies; their round ids do not matter.
+            r->id = hard * 1000 + (map > 0 && map < 1000 ? (map - 1) * 12 : 0) + n;
             r->mapNumber = map;
             r->number = n;
             r->name = fmt::format("第{}关", n);
