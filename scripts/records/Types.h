@@ -114,6 +114,16 @@ private:
 template <class T>
 using Refs = List<Ref<T>>;
 
+// A list of linked records without its empty entries: an empty entry is nothing to show, place
+// or count.
+template <class T>
+Refs<T> Present(const Refs<T>& list) {
+    Refs<T> out;
+    for (const auto& e : list)
+        if (e) out.push_back(e);
+    return out;
+}
+
 // An object whose member names are keys, such as the red-dot map keyed by area name.
 // Members keep the order in which they were read or added.
 template <class V>

@@ -21,19 +21,6 @@ void PageTask::Start() {
     GetData();
 }
 
-namespace {
-
-// A list without its empty entries.
-template <class T>
-Refs<T> Present(const Refs<T>& list) {
-    Refs<T> out;
-    for (const auto& e : list)
-        if (e) out.push_back(e);
-    return out;
-}
-
-}  // namespace
-
 void PageTask::GetData() {
     Request(MsgGetTasks{}, [this](const MsgGetTasks& reply) {
         SetActiveAt(_title0, "hint", false);

@@ -16,18 +16,6 @@
 namespace scripts {
 
 namespace {
-
-// The heroes of a reply without its empty entries: an empty entry is no hero to place or list.
-Refs<DBUserHero> Present(const Refs<DBUserHero>& list) {
-    Refs<DBUserHero> out;
-    for (const auto& h : list)
-        if (h) out.push_back(h);
-    return out;
-}
-
-}  // namespace
-
-namespace {
 engine::Node Slot(engine::Node ground, int pos) {
     return ground.FindChild(fmt::format("pos{}", pos));
 }
