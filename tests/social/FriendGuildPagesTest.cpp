@@ -212,7 +212,30 @@ TEST_F(FriendPageTest, AReloadShowsTheSameMailAsTheNewListHasIt) {
     EXPECT_FALSE(At(page->GetNode(), "dialog/_groupMail/_groupContent/_btnGet@").ActiveSelf());
 }
 
-class GuildPagesTest : public PageFixture {};
+class GuildPagesTest : public PageFixture {
+protected:
+    struct Member {
+        int id;
+        int job;
+        const char* name;
+    };
+    // The reply for the player's own alliance, number 3, with these members.
+    static MsgGetGuildInfo OwnGuild(std::initializer_list<Member> members) {
+        MsgGetGuildInfo reply;
+        reply.guild = std::make_shared<DBGuild>();
+        reply.guild->id = 3;
+        reply.guild->name = "墨战";
+        reply.setup = std::make_shared<DBSetupGuild>();
+        for (const Member& m : members) {
+            auto member = std::make_shared<DBGuildMember>();
+            member->userId = m.id;
+            member->job = m.job;
+            member->userData = Player(m.id, m.name);
+            reply.guildUsers.push_back(member);
+        }
+        return reply;
+    }
+};
 
 TEST_F(GuildPagesTest, AJoinWhoseReplyNamesNoAllianceLeavesTheBrowserAsItWas) {
     config.me->guildId = 0;
@@ -275,19 +298,10 @@ TEST_F(GuildPagesTest, ASaveSendsTheSettingsThePanelShowsAfterAReloadReplacedThe
     config.me->guildId = 3;
     PageGuild* page = Open<PageGuild>();
     auto info = [&] {
-        MsgGetGuildInfo reply;
-        reply.guild = std::make_shared<DBGuild>();
-        reply.guild->id = 3;
-        reply.guild->name = "墨战";
+        MsgGetGuildInfo reply = OwnGuild({{config.me->id, 4, "曹孟德"}});
         reply.guild->notify = "旧公告";
         reply.guild->des = "旧宣言";
         reply.guild->nextExp = 1000;
-        auto me = std::make_shared<DBGuildMember>();
-        me->userId = config.me->id;
-        me->job = 4;
-        me->userData = Player(config.me->id, "曹孟德");
-        reply.guildUsers.push_back(me);
-        reply.setup = std::make_shared<DBSetupGuild>();
         return reply;
     };
     ASSERT_TRUE(Next<MsgGetGuildInfo>());
@@ -321,13 +335,9 @@ TEST_F(GuildPagesTest, ASaveSendsTheSettingsThePanelShowsAfterAReloadReplacedThe
 TEST_F(GuildPagesTest, NewsDuringTheBossFightLeaveThePageHiddenUntilTheFightEnds) {
     config.me->guildId = 3;
     PageGuild* page = Open<PageGuild>();
-    auto info = [&] {
-        MsgGetGuildInfo reply;
-        reply.guild = std::make_shared<DBGuild>();
-        reply.guild->id = 3;
-        reply.guild->name = "墨战";
+    auto info = [] {
+        MsgGetGuildInfo reply = OwnGuild({});
         reply.bossTotalCount = 3;
-        reply.setup = std::make_shared<DBSetupGuild>();
         return reply;
     };
     ASSERT_TRUE(Next<MsgGetGuildInfo>());
@@ -356,8 +366,7 @@ TEST_F(GuildPagesTest, NewsDuringTheBossFightLeaveThePageHiddenUntilTheFightEnds
     EXPECT_FLOAT_EQ(UniTransform::GetOpacity(page->GetNode()), 1);
 }
 
-// The appointment dialog closed by its close button (faded out, then deactivated) comes back
-// visible when it is opened again, not as an invisible veil that takes every press.
+// The fights left are counted in a wider type: the extremes of a reply neither overflow nor wrap.
 TEST_F(GuildPagesTest, TheBossFightsLeftAreCountedWide) {
     config.me->guildId = 3;
     PageGuild* page = Open<PageGuild>();
@@ -369,20 +378,12 @@ TEST_F(GuildPagesTest, TheBossFightsLeftAreCountedWide) {
     EXPECT_EQ(Text(page->GetNode(), "_groupActivity/dialog/_txtBossCount"), "剩余次数 2147483648/2147483647");
 }
 
+// The appointment dialog closed by its close button (faded out, then deactivated) comes back
+// visible when it is opened again, not as an invisible veil that takes every press.
 TEST_F(GuildPagesTest, TheAppointmentDialogOpensVisibleAgainAfterItWasClosed) {
     config.me->guildId = 3;
     PageGuild* page = Open<PageGuild>();
-    MsgGetGuildInfo reply;
-    reply.guild = std::make_shared<DBGuild>();
-    reply.guild->id = 3;
-    reply.setup = std::make_shared<DBSetupGuild>();
-    for (auto [id, job] : {std::pair{config.me->id, 4}, std::pair{8, 1}}) {
-        auto m = std::make_shared<DBGuildMember>();
-        m->userId = id;
-        m->job = job;
-        m->userData = Player(id, id == 8 ? "马孟起" : "曹孟德");
-        reply.guildUsers.push_back(m);
-    }
+    MsgGetGuildInfo reply = OwnGuild({{config.me->id, 4, "曹孟德"}, {8, 1, "马孟起"}});
     ASSERT_TRUE(Next<MsgGetGuildInfo>());
     Answer(reply);
     engine::Node row;
