@@ -82,7 +82,7 @@ void World::Attach(NodeData* d, NodeData* parent, int index) {
     d->parent = parent;
     DirtyTransform(d);
     RequestLayout(d);
-    Changed();
+    ChangedWithin(parent);
 }
 
 void World::Detach(NodeData* d) {
@@ -92,7 +92,7 @@ void World::Detach(NodeData* d) {
     list.erase(std::remove(list.begin(), list.end(), d), list.end());
     d->parent = nullptr;
     if (p != &root_) RequestLayout(p);
-    Changed();
+    ChangedWithin(p);
 }
 
 void World::Reparent(NodeData* d, NodeData* parent, int index) {
@@ -165,7 +165,7 @@ void World::SetActive(NodeData* d, bool active) {
     bool parentActive = d->parent && (d->parent == &root_ || ActiveInHierarchy(d->parent));
     d->activeSelf = active;
     if (d->parent && d->parent != &root_) RequestLayout(d->parent);
-    Changed();
+    ChangedWithin(d->parent);
     if (!parentActive || d->destroying) return;
     if (active)
         Activate(d);
@@ -180,7 +180,7 @@ Component* World::AddComponent(NodeData* d, std::unique_ptr<Component> c) {
     d->comps.push_back(std::move(c));
     if ((raw->wants_ & hook::Draw) && !d->drawer) d->drawer = raw;
     if (raw->wants_ & (hook::HitTarget)) ++d->hitComps;
-    Changed();
+    ChangedWithin(d->parent);
     RequestLayout(d);
     if (ActiveInHierarchy(d) && !d->destroying) {
         Awake(raw);
@@ -192,8 +192,8 @@ Component* World::AddComponent(NodeData* d, std::unique_ptr<Component> c) {
 void World::SetEnabled(Component* c, bool enabled) {
     if (c->enabled_ == enabled || c->destroyed_) return;
     c->enabled_ = enabled;
-    Changed();
     NodeData* d = c->node_.Data();
+    ChangedWithin(d ? d->parent : nullptr);
     if (!d || !ActiveInHierarchy(d)) return;
     if (enabled) {
         Awake(c);
@@ -223,7 +223,7 @@ void World::RemoveComponent(Component* c) {
         RequestLayout(d);
     }
     removed_.push_back(c);
-    Changed();
+    ChangedWithin(d ? d->parent : nullptr);
 }
 
 void World::MarkDestroying(NodeData* d, std::vector<NodeData*>& out) {
@@ -248,13 +248,12 @@ void World::Destroy(NodeData* d) {
             }
             c->destroyed_ = true;
         }
-    Detach(d);
+    Detach(d);  // marks the change within the parent
     for (NodeData* n : all) {
         n->dead = true;
         dying_.push_back(n->slot);
         --live_;
     }
-    Changed();
 }
 
 void World::DestroyLater(NodeData* d) {
@@ -307,16 +306,27 @@ NodeData* World::Clone(const NodeData* src, NodeData* parent) {
     return top;
 }
 
-void World::Changed(const NodeData* d) {
+void World::Mark(const NodeData* d, bool within) {
     constexpr size_t kMostMarks = 32;
     ++version_;
-    if (touched_.size() >= kMostMarks) {
+    if (!d || d == &root_ || touched_.size() >= kMostMarks) {
         ++wholeVersion_;
         return;
     }
-    for (const Touch& t : touched_)
-        if (t.slot == d->slot && t.id == d->id) return;
-    touched_.push_back({d->slot, d->id});
+    for (Touch& t : touched_)
+        if (t.slot == d->slot && t.id == d->id) {
+            t.within = t.within || within;
+            return;
+        }
+    touched_.push_back({d->slot, d->id, within});
+}
+
+void World::Changed(const NodeData* d) {
+    Mark(d, false);
+}
+
+void World::ChangedWithin(const NodeData* d) {
+    Mark(d, true);
 }
 
 std::vector<World::Touch> World::TakeTouched() {

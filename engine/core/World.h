@@ -39,6 +39,9 @@ struct NodeData {
     uint32_t hitComps{};  // count of components that want pointer hooks
     uint32_t slot{};
     bool keep{};
+    // The painter's last walk of the canvases: its number, and the node's place and the end of
+    // its subtree in drawing order.
+    mutable uint32_t drawWalk{}, drawFrom{}, drawTo{};
     uint64_t id{};
     std::string name;
     std::vector<std::unique_ptr<Component>> comps;
@@ -88,9 +91,16 @@ public:
     // leave it undrawn when nothing of that node's subtree can be seen. Too many such marks
     // count as a change of everything.
     void Changed(const NodeData* d);
+    // A change among what a node holds: children added, removed, reordered, shown or hidden, or
+    // their components, rectangles and anchors. What was drawn before is not known, so the
+    // painter leaves it undrawn only when nothing within the node can be seen wherever it lies:
+    // hidden, transparent, or beneath a picture over the whole canvas. A change within the
+    // scene root, or within no node, is a change of everything.
+    void ChangedWithin(const NodeData* d);
     struct Touch {
         uint32_t slot;
         uint64_t id;
+        bool within;  // marked by ChangedWithin
     };
     // The marks since the last call, emptied.
     std::vector<Touch> TakeTouched();
@@ -107,6 +117,8 @@ public:
     size_t LiveNodes() const { return live_; }
 
 private:
+    void Mark(const NodeData* d, bool within);
+
     void Activate(NodeData* d);
     void Deactivate(NodeData* d);
     void Enable(Component* c);

@@ -69,6 +69,8 @@ struct SpriteFrame {
     // Nine-slice insets in pixels: left, top, right, bottom; all 0 for none.
     std::array<int, 4> slice{};
     glm::vec2 pivot{0.5f, 0.5f};
+    // Whether every pixel is opaque: -1 until the painter first asks.
+    mutable signed char opaque{-1};
 
     static std::shared_ptr<SpriteFrame> Whole(std::shared_ptr<Texture> picture, const std::string& name = {});
     bool Sliced() const { return slice[0] || slice[1] || slice[2] || slice[3]; }

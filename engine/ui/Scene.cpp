@@ -68,12 +68,20 @@ void ApplyClip(DrawContext& ctx, const std::optional<Rect>& clip) {
     ctx.renderer->SetClip(&r);
 }
 
-void DrawUI(const World& w, const NodeData* d, DrawContext& ctx, float alpha,
-            const std::optional<Rect>& clip) {
+// Draws a subtree. While `from` is set, nothing is drawn until that node: a picture that hides
+// the whole canvas, so that all drawn before it would be painted over.
+void DrawUI(const World& w, const NodeData* d, DrawContext& ctx, float alpha, const std::optional<Rect>& clip,
+            const NodeData*& from) {
     if (!d->activeSelf || d->dead) return;
+    if (from) {
+        if (d == from)
+            from = nullptr;
+        else if (d->drawWalk == from->drawWalk && d->drawTo <= from->drawFrom)
+            return;  // all before it
+    }
     float a = alpha * GroupAlpha(d);
     if (a <= 0.001f) return;  // a transparent subtree costs nothing
-    if (d->drawer && d->drawer->IsActive()) {
+    if (!from && d->drawer && d->drawer->IsActive()) {
         bool visible = !clip || !d->hasRect || CanvasBox(w, d).Overlaps(*clip);
         if (visible) {
             ctx.matrix = w.WorldMatrix(d);
@@ -90,7 +98,7 @@ void DrawUI(const World& w, const NodeData* d, DrawContext& ctx, float alpha,
         inner = clip ? clip->Intersect(box) : box;
         if (inner->w <= 0 || inner->h <= 0) return;
     }
-    for (const NodeData* k : d->children) DrawUI(w, k, ctx, a, inner);
+    for (const NodeData* k : d->children) DrawUI(w, k, ctx, a, inner, from);
 }
 
 const Rect kCanvasArea{-Screen::kCanvasWidth / 2, -Screen::kCanvasHeight / 2, Screen::kCanvasWidth,
@@ -122,27 +130,24 @@ bool SubtreeBox(const World& w, const NodeData* d, std::optional<Rect>& box) {
 }
 
 // Whether every pixel of a sprite is opaque, found once per sprite.
-bool OpaqueSprite(const SpritePtr& sprite) {
-    static std::vector<std::pair<std::weak_ptr<SpriteFrame>, bool>> known;
-    std::erase_if(known, [](const auto& e) { return e.first.expired(); });
-    for (const auto& [frame, opaque] : known)
-        if (frame.lock() == sprite) return opaque;
+bool OpaqueSprite(const SpriteFrame& sprite) {
+    if (sprite.opaque >= 0) return sprite.opaque > 0;
     bool opaque = false;
-    SDL_Surface* s = sprite->picture ? sprite->picture->Surface() : nullptr;
-    if (s && s->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s) && sprite->w > 0 &&
-        sprite->h > 0 && sprite->x >= 0 && sprite->y >= 0 && sprite->x + sprite->w <= s->w &&
-        sprite->y + sprite->h <= s->h) {
+    SDL_Surface* s = sprite.picture ? sprite.picture->Surface() : nullptr;
+    if (s && s->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s) && sprite.w > 0 &&
+        sprite.h > 0 && sprite.x >= 0 && sprite.y >= 0 && sprite.x + sprite.w <= s->w &&
+        sprite.y + sprite.h <= s->h) {
         opaque = true;
-        for (int y = sprite->y; opaque && y < sprite->y + sprite->h; ++y) {
+        for (int y = sprite.y; opaque && y < sprite.y + sprite.h; ++y) {
             const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-            for (int x = sprite->x; x < sprite->x + sprite->w; ++x)
+            for (int x = sprite.x; x < sprite.x + sprite.w; ++x)
                 if (row[x * 4 + 3] != 255) {
                     opaque = false;
                     break;
                 }
         }
     }
-    known.emplace_back(sprite, opaque);
+    sprite.opaque = opaque ? 1 : 0;
     return opaque;
 }
 
@@ -154,33 +159,35 @@ bool OpaqueCover(const World& w, const NodeData* d) {
     if (im->GetType() == Image::Type::Filled && im->FillAmount() < 1) return false;
     const glm::mat3& m = w.WorldMatrix(d);
     if (m[0].y != 0 || m[1].x != 0) return false;
-    return OpaqueSprite(im->Sprite());
+    return OpaqueSprite(*im->Sprite());
 }
 
-struct CoverSearch {
-    const NodeData* target;
-    Rect box;
-    bool passed{};
-    bool found{};
+// The opaque pictures of the canvases in drawing order, found by one walk of the canvases. The
+// walk stamps every node it reaches with its place in that order and the end of its subtree's.
+struct Covers {
+    struct Cover {
+        uint32_t order;
+        Rect box;  // in canvas units, within the clip
+    };
+    std::vector<Cover> list;
+    const NodeData* whole{};  // the last one that hides the whole canvas
+    uint32_t walk{};
 };
 
-// Walks the canvases in drawing order for an opaque image drawn after the target that hides
-// its whole box.
-void FindCover(const World& w, const NodeData* d, float alpha, const std::optional<Rect>& clip,
-               CoverSearch& cs) {
-    if (cs.found || !d->activeSelf || d->dead) return;
-    if (d == cs.target) {
-        cs.passed = true;
-        return;
-    }
+void WalkCovers(const World& w, const NodeData* d, float alpha, const std::optional<Rect>& clip, Covers& cs,
+                uint32_t& order) {
+    if (!d->activeSelf || d->dead) return;
+    d->drawWalk = cs.walk;
+    d->drawFrom = order++;
+    d->drawTo = order;
     float a = alpha * GroupAlpha(d);
     if (a <= 0.001f) return;
-    if (cs.passed && a >= 1 && OpaqueCover(w, d)) {
+    if (a >= 1 && OpaqueCover(w, d)) {
         Rect b = CanvasBox(w, d);
         if (clip) b = clip->Intersect(b);
-        if (Within(cs.box, b)) {
-            cs.found = true;
-            return;
+        if (b.w > 0 && b.h > 0) {
+            cs.list.push_back({d->drawFrom, b});
+            if (Within(kCanvasArea, b)) cs.whole = d;
         }
     }
     std::optional<Rect> inner = clip;
@@ -189,7 +196,8 @@ void FindCover(const World& w, const NodeData* d, float alpha, const std::option
         inner = clip ? clip->Intersect(box) : box;
         if (inner->w <= 0 || inner->h <= 0) return;
     }
-    for (const NodeData* k : d->children) FindCover(w, k, a, inner, cs);
+    for (const NodeData* k : d->children) WalkCovers(w, k, a, inner, cs, order);
+    d->drawTo = order;
 }
 
 int OwnOrder(const Component* c) {
@@ -242,27 +250,64 @@ std::vector<NodeData*> CanvasRoots(const World& w) {
 }
 
 namespace {
-// Whether nothing a node's subtree draws can be seen: it lies off the canvas or beneath an
-// opaque image drawn after it, or draws nothing. Unknown drawings count as seen.
-bool Unseen(World& w, const NodeData* d) {
-    const NodeData* top = d;
+Covers FindCovers(const World& w) {
+    static uint32_t walks = 0;
+    Covers cs;
+    cs.walk = ++walks;
+    uint32_t order = 0;
+    for (const NodeData* c : CanvasRoots(w)) WalkCovers(w, c, 1, kCanvasArea, cs, order);
+    return cs;
+}
+
+// Whether nothing drawn within a node can be seen, wherever it lies: it is hidden, within a
+// transparent group, or drawn before a picture over the whole canvas (nothing is drawn beyond
+// the canvas). That holds of the frame last drawn too, as any change that ended it was seen.
+// The node's own flag and group count only with `self`: when they are what changed, it was
+// seen before. Sets `top` to the node's top-level ancestor.
+bool HiddenWherever(World& w, const NodeData* d, bool self, const Covers& covers, const NodeData*& top) {
+    top = d;
+    float alpha = 1;
     for (const NodeData* p = d; p && p != &w.SceneRoot(); p = p->parent) {
-        if (!p->activeSelf || p->dead) return true;
+        if (p != d || self) {
+            if (!p->activeSelf || p->dead) return true;
+            alpha *= GroupAlpha(p);
+            if (alpha <= 0.001f) return true;
+        }
         top = p;
     }
-    if (!top->isCanvas) return false;
+    // The world is drawn before every canvas.
+    if (!top->isCanvas) return covers.whole != nullptr;
+    return covers.whole && d->drawWalk == covers.walk && d->drawTo <= covers.whole->drawFrom;
+}
+
+enum class Sight {
+    Seen,
+    Hidden,   // wherever it lies
+    Covered,  // as it lies now: off the canvas, beneath an opaque image, or drawing nothing
+};
+
+// Whether a change marked on a node can be seen. A change within the node (see
+// World::ChangedWithin) may have moved anything drawn inside it, so only where the node lies
+// counts. Unknown drawings count as seen.
+Sight SightOf(World& w, const NodeData* d, bool within, const Covers& covers) {
+    if (d == &w.SceneRoot()) return Sight::Seen;
+    const NodeData* top = nullptr;
+    if (HiddenWherever(w, d, within, covers, top)) return Sight::Hidden;
+    if (within || !top->isCanvas) return Sight::Seen;
     std::optional<Rect> box;
-    if (!SubtreeBox(w, d, box)) return false;
-    if (!box) return true;
-    if (!box->Overlaps(kCanvasArea)) return true;
+    if (!SubtreeBox(w, d, box)) return Sight::Seen;
+    if (!box || !box->Overlaps(kCanvasArea)) return Sight::Covered;
+    if (d->drawWalk != covers.walk) return Sight::Seen;  // not reached by the walk: not known here
     // What lies beyond the canvas is never drawn, so only the part within it needs a cover.
-    CoverSearch cs{d, box->Intersect(kCanvasArea)};
-    for (const NodeData* c : CanvasRoots(w)) FindCover(w, c, 1, kCanvasArea, cs);
-    return cs.found;
+    const Rect inCanvas = box->Intersect(kCanvasArea);
+    const bool covered = std::any_of(covers.list.begin(), covers.list.end(), [&](const Covers::Cover& c) {
+        return c.order >= d->drawTo && Within(inCanvas, c.box);
+    });
+    return covered ? Sight::Covered : Sight::Seen;
 }
 }  // namespace
 
-DrawStats DrawScene(World& w, Renderer* renderer) {
+DrawStats DrawScene(World& w, Renderer* renderer, const NodeData* from) {
     DrawContext ctx;
     ctx.renderer = renderer;
     ctx.screen = &GetScreen();
@@ -275,14 +320,16 @@ DrawStats DrawScene(World& w, Renderer* renderer) {
     cam[0] = {ppu, 0, 0};
     cam[1] = {0, ppu, 0};
     cam[2] = {-centre.x * ppu, -centre.y * ppu, 1};
-    std::vector<WorldItem> items;
-    for (const NodeData* d : w.SceneRoot().children)
-        if (!d->isCanvas) CollectScope(d, false, items);
     // Nothing draws into the bars beside the canvas, and what lies outside it costs nothing.
     const Rect canvasArea = kCanvasArea;
     ApplyClip(ctx, canvasArea);
-    DrawScope(w, std::move(items), ctx, cam);
-    for (const NodeData* c : CanvasRoots(w)) DrawUI(w, c, ctx, 1, canvasArea);
+    if (!from) {
+        std::vector<WorldItem> items;
+        for (const NodeData* d : w.SceneRoot().children)
+            if (!d->isCanvas) CollectScope(d, false, items);
+        DrawScope(w, std::move(items), ctx, cam);
+    }
+    for (const NodeData* c : CanvasRoots(w)) DrawUI(w, c, ctx, 1, canvasArea, from);
     if (renderer) {
         renderer->SetClip(nullptr);
         renderer->Flush();
@@ -321,35 +368,34 @@ bool Painter::DrawIfNeeded() {
     bool resized = renderer_->SyncSize(screen);
     if (resized) renderer_->Atlas().Clear();  // glyphs are rasterised for the old size
     World& world = engine_.GetWorld();
-    // A change confined to nodes that cannot be seen, now or in the frame last drawn, draws
-    // nothing. Each search walks the canvases, so the first change that can be seen ends them:
-    // the frame is drawn anyway, and the next one may draw once more than it needs.
-    std::vector<uint64_t> hidden;
-    bool allHidden = true;
+    const uint64_t v = world.WholeVersion();
+    const bool changed = force_ || resized || v != lastVersion_ || overlay != lastOverlay_;
+    if (!changed && touched.empty()) return false;
+    // A change confined to nodes that cannot be seen draws nothing: hidden wherever they lie, or
+    // covered where they lie now and in the frame last drawn (they may have moved).
+    const Covers covers = FindCovers(world);
+    std::vector<uint64_t> covered;
+    bool allUnseen = true;
     for (const World::Touch& t : touched) {
         NodeData* d = world.Resolve(t.slot, t.id);
-        if (!d || !Unseen(world, d)) {
-            allHidden = false;
-            break;
-        }
-        hidden.push_back(t.id);
+        const Sight sight = d ? SightOf(world, d, t.within, covers) : Sight::Seen;
+        if (sight == Sight::Seen) allUnseen = false;
+        if (sight == Sight::Covered) covered.push_back(t.id);
     }
-    uint64_t v = world.WholeVersion();
-    if (!force_ && !resized && v == lastVersion_ && overlay == lastOverlay_) {
-        if (touched.empty()) return false;
-        auto wasHidden = [&](uint64_t id) {
-            return std::find(hidden_.begin(), hidden_.end(), id) != hidden_.end();
+    if (!changed) {
+        auto wasCovered = [&](uint64_t id) {
+            return std::find(covered_.begin(), covered_.end(), id) != covered_.end();
         };
-        if (allHidden && std::all_of(hidden.begin(), hidden.end(), wasHidden)) return false;
+        if (allUnseen && std::all_of(covered.begin(), covered.end(), wasCovered)) return false;
     }
-    hidden_ = std::move(hidden);
+    covered_ = std::move(covered);
     force_ = false;
     lastVersion_ = v;
     lastOverlay_ = overlay;
     auto u8 = [](float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f, 1.f) * 255)); };
     renderer_->Begin(SDL_Color{u8(bars.r), u8(bars.g), u8(bars.b), 255},
                      SDL_Color{u8(background.r), u8(background.g), u8(background.b), 255}, screen);
-    stats_ = DrawScene(engine_.GetWorld(), renderer_);
+    stats_ = DrawScene(world, renderer_, covers.whole);
     if (!overlay.empty()) {
         auto face = FontFace::Default();
         for (const Overlay& o : overlay) {

@@ -26,8 +26,10 @@ struct DrawStats {
     int dropped{};
 };
 
-// Draws everything once; with a null renderer only walks and counts.
-DrawStats DrawScene(World& w, Renderer* renderer);
+// Draws everything once; with a null renderer only walks and counts. Given `from`, a canvas
+// picture that hides the whole canvas (found by the painter's walk this frame), nothing drawn
+// before it is drawn.
+DrawStats DrawScene(World& w, Renderer* renderer, const NodeData* from = nullptr);
 
 class Painter {
 public:
@@ -58,8 +60,8 @@ private:
     Engine& engine_;
     Renderer* renderer_{};
     uint64_t lastVersion_{0};
-    // Nodes changed before the frame last drawn that could not be seen in it.
-    std::vector<uint64_t> hidden_;
+    // Nodes changed before the frame last drawn that were covered where they lay in it.
+    std::vector<uint64_t> covered_;
     bool force_{true};
     long long drawn_{0};
     std::vector<std::string> shots_;

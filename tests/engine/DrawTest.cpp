@@ -287,3 +287,51 @@ TEST(SoftwareQuads, PiecesMeetingAtAFractionalEdgeLeaveNoSeam) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture that hides the whole canvas spares drawing all that lies beneath it, the world and
+// the pictures before it, while what comes after it is drawn; a translucent one, or one that
+// leaves a strip of the canvas open, spares nothing.
+TEST_F(DrawTest, WhatAWholeCanvasPictureHidesIsNotDrawn) {
+    auto red = SpriteFrame::Whole(Texture::Solid(8, 8, 0xff0000ffu, "red"));
+    auto blue = SpriteFrame::Whole(Texture::Solid(8, 8, 0x0000ffffu, "blue"));
+    auto green = SpriteFrame::Whole(Texture::Solid(8, 8, 0x00ff00ffu, "green"));
+    struct Case {
+        const char* what;
+        glm::vec2 size;
+        float alpha;
+        bool spared;
+    } cases[] = {
+        {"opaque over the canvas", {1280, 720}, 1, true},
+        {"larger than the canvas", {1400, 800}, 1, true},
+        {"translucent", {1280, 720}, 0.9f, false},
+        {"a strip short", {1280, 680}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node ground = Node::Create("ground");
+        ground.Add<SpriteRenderer>()->SetSprite(White(64, 64));
+        ground.SetScale({40, 40, 1});
+        Node canvas = Canvas::Create();
+        for (int i = 0; i < 5; ++i)
+            build::Image(canvas, "under", red, {100, 100})
+                .SetPosition({-500.f + 150.f * static_cast<float>(i), 0, 0});
+        build::Image(canvas, "cover", blue, c.size, {1, 1, 1, c.alpha});
+        build::Image(canvas, "above", green, {100, 100}).SetPosition({400, 0, 0});
+        Frame();
+        EXPECT_EQ(painter.LastStats().quads, c.spared ? 2 : 8);
+        EXPECT_GT(At(400, 0).g, 200) << "what comes after it is drawn";
+        if (c.alpha == 1) {
+            EXPECT_GT(At(-500, 0).b, 200);
+            if (!c.spared) {
+                EXPECT_EQ(At(0, 350).r, 255) << "the world shows in the strip";
+            }
+        }
+        ground.Destroy();
+        canvas.Destroy();
+        Frame();
+    }
+}
+
+}  // namespace

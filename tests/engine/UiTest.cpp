@@ -2,6 +2,8 @@
 
 #include <SDL_keycode.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -372,12 +374,13 @@ TEST_F(UiTest, ChangesThatCannotBeSeenDrawNoFrame) {
     painter.SetRenderer(renderer.get());
     SpritePtr cloud = SpriteFrame::Whole(Texture::Solid(4, 4, 0xffffff80));
     SpritePtr solid = SpriteFrame::Whole(Texture::Solid(4, 4, 0x203040ff));
-    enum class Cover { None, Opaque, Translucent, OpaqueBefore, OpaqueSmall };
+    enum class Cover { None, Opaque, Translucent, OpaqueBefore, OpaqueSmall, Faded };
     struct Case {
         const char* what;
         float fromX, toX;  // the picture's path, moved a little every frame
         Cover cover;
         bool drawn;
+        bool text = false;  // a line of text, which may draw beyond its rectangle, in its place
     } cases[] = {
         {"off the canvas", 1500, 1800, Cover::None, false},
         {"in view", -300, 0, Cover::None, true},
@@ -388,6 +391,10 @@ TEST_F(UiTest, ChangesThatCannotBeSeenDrawNoFrame) {
         {"beneath a translucent page", -300, 0, Cover::Translucent, true},
         {"above an opaque page", -300, 0, Cover::OpaqueBefore, true},
         {"beneath a panel smaller than it", -300, 0, Cover::OpaqueSmall, true},
+        {"text beneath an opaque page", -300, 0, Cover::Opaque, false, true},
+        {"text in view", -300, 0, Cover::None, true, true},
+        {"text above an opaque page", -300, 0, Cover::OpaqueBefore, true, true},
+        {"on a page faded out", -300, 0, Cover::Faded, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -396,7 +403,9 @@ TEST_F(UiTest, ChangesThatCannotBeSeenDrawNoFrame) {
         page.SetSize({0, 0});
         Node cover;
         if (c.cover == Cover::OpaqueBefore) cover = build::Image(page, "cover", solid, {1280, 720});
-        Node moving = build::Image(page, "cloud", cloud, {200, 100});
+        if (c.cover == Cover::Faded) page.Add<CanvasGroup>()->SetAlpha(0);
+        Node moving = c.text ? build::Text(page, "line", "风起云涌", 24, {1, 1, 1, 1}, {200, 40})
+                             : build::Image(page, "cloud", cloud, {200, 100});
         moving.SetPosition({c.fromX, 0, 0});
         if (c.cover == Cover::Opaque || c.cover == Cover::Translucent)
             cover = build::Image(page, "cover", solid, {1280, 720});
@@ -421,6 +430,42 @@ TEST_F(UiTest, ChangesThatCannotBeSeenDrawNoFrame) {
         page.Destroy();
         Frame();
     }
+    painter.SetRenderer(nullptr);
+}
+
+// Rows added to and taken from a list draw a frame while the list can be seen, and none while it
+// is hidden, transparent or beneath a page over the whole canvas; whatever ends that draws.
+TEST_F(UiTest, ChangesWithinAListThatCannotBeSeenDrawNoFrame) {
+    auto renderer = Renderer::Offscreen(1280, 720);
+    ASSERT_TRUE(renderer);
+    Painter& painter = engine.Service<Painter>();
+    painter.SetRenderer(renderer.get());
+    SpritePtr solid = SpriteFrame::Whole(Texture::Solid(4, 4, 0x203040ffu));
+    Node list = Node::CreateUI("list", canvas);
+    list.SetSize({400, 400});
+    auto addRow = [&] { build::Text(list, "row", "来者何人", 20, {1, 1, 1, 1}, {300, 30}); };
+    auto draws = [&](const std::function<void()>& change) {
+        Frame(2);
+        const long long before = painter.FramesDrawn();
+        change();
+        Frame();
+        return painter.FramesDrawn() > before;
+    };
+    EXPECT_TRUE(draws(addRow)) << "a row added in view";
+    Node page = build::Image(canvas, "page", solid, {1280, 720});
+    EXPECT_FALSE(draws(addRow)) << "a row added beneath an opaque page";
+    EXPECT_FALSE(draws([&] { list.Child(0).Destroy(); })) << "a row taken away beneath it";
+    EXPECT_FALSE(draws([&] { list.Child(0).SetActive(false); })) << "a row hidden beneath it";
+    EXPECT_TRUE(draws([&] { list.SetSiblingIndex(1); })) << "the list brought over the page";
+    EXPECT_TRUE(draws(addRow)) << "a row added over the page";
+    EXPECT_TRUE(draws([&] { list.SetSiblingIndex(0); })) << "the list sent back";
+    EXPECT_TRUE(draws([&] { page.Destroy(); })) << "the page closed";
+    auto* group = list.Add<CanvasGroup>();
+    EXPECT_TRUE(draws([&] { group->SetAlpha(0); })) << "the list faded out";
+    EXPECT_FALSE(draws(addRow)) << "a row added to a transparent list";
+    EXPECT_TRUE(draws([&] { group->SetAlpha(1); })) << "the list faded in";
+    EXPECT_TRUE(draws([&] { list.SetActive(false); })) << "the list hidden";
+    EXPECT_FALSE(draws(addRow)) << "a row added to a hidden list";
     painter.SetRenderer(nullptr);
 }
 
