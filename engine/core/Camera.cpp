@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -18,12 +19,19 @@ Camera::Camera() {
     Want(hook::LateUpdate);
 }
 
+// A camera drawing nothing itself changes all that the world shows.
 void Camera::OnEnable() {
-    if (Engine* e = Engine::Current()) e->Service<Cameras>().list.push_back(this);
+    if (Engine* e = Engine::Current()) {
+        e->Service<Cameras>().list.push_back(this);
+        if (World* w = World::Current()) w->Changed();
+    }
 }
 
 void Camera::OnDisable() {
-    if (Engine* e = Engine::Current()) std::erase(e->Service<Cameras>().list, this);
+    if (Engine* e = Engine::Current()) {
+        std::erase(e->Service<Cameras>().list, this);
+        if (World* w = World::Current()) w->Changed();
+    }
 }
 
 void Camera::LateUpdate(float dt) {

@@ -105,7 +105,7 @@ void Node::SetSiblingIndex(int index) {
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, d);
     if (!w->IsTop(d)) w->RequestLayout(p);
-    w->ChangedWithin(p);
+    w->ChangedAt(d);
 }
 
 bool Node::IsAncestorOf(Node other) const {
@@ -256,7 +256,7 @@ void Node::AddRect() {
     d->hasRect = true;
     World::Current()->DirtyTransform(d);
     World::Current()->RequestLayout(d);
-    World::Current()->ChangedWithin(d->parent);
+    World::Current()->ChangedAt(d);
 }
 
 glm::vec2 Node::Size() const {
@@ -274,7 +274,7 @@ void Node::SetSize(glm::vec2 size) {
     w->DirtyTransform(d);
     w->RequestLayout(d);
     for (NodeData* k : d->children) w->RequestLayout(k);
-    w->ChangedWithin(d->parent);
+    w->ChangedAt(d);
 }
 
 glm::vec2 Node::Pivot() const {
@@ -310,7 +310,7 @@ void Node::SetAnchors(glm::vec2 min, glm::vec2 max) {
     World* w = World::Current();
     w->DirtyTransform(d);
     w->RequestLayout(d);
-    w->ChangedWithin(d->parent);
+    w->ChangedAt(d);
 }
 
 glm::vec2 Node::RectSize() const {

@@ -82,17 +82,29 @@ void World::Attach(NodeData* d, NodeData* parent, int index) {
     d->parent = parent;
     DirtyTransform(d);
     RequestLayout(d);
-    ChangedWithin(parent);
+    // A picture made at the top and moved into a list in one frame was never drawn at the top.
+    constexpr size_t kMostFresh = 64;
+    if (parent == &root_ && freshTop_.size() < kMostFresh && Fresh(d) == freshTop_.end()) {
+        ++version_;
+        freshTop_.push_back({d->slot, d->id, false});
+        return;
+    }
+    ChangedAt(d);
 }
 
 void World::Detach(NodeData* d) {
     NodeData* p = d->parent;
     if (!p) return;
+    if (auto fresh = p == &root_ ? Fresh(d) : freshTop_.end(); fresh != freshTop_.end()) {
+        freshTop_.erase(fresh);
+        ++version_;
+    } else {
+        ChangedAt(d);
+    }
     auto& list = p->children;
     list.erase(std::remove(list.begin(), list.end(), d), list.end());
     d->parent = nullptr;
     if (p != &root_) RequestLayout(p);
-    ChangedWithin(p);
 }
 
 void World::Reparent(NodeData* d, NodeData* parent, int index) {
@@ -165,7 +177,7 @@ void World::SetActive(NodeData* d, bool active) {
     bool parentActive = d->parent && (d->parent == &root_ || ActiveInHierarchy(d->parent));
     d->activeSelf = active;
     if (d->parent && d->parent != &root_) RequestLayout(d->parent);
-    ChangedWithin(d->parent);
+    ChangedAt(d);
     if (!parentActive || d->destroying) return;
     if (active)
         Activate(d);
@@ -180,7 +192,7 @@ Component* World::AddComponent(NodeData* d, std::unique_ptr<Component> c) {
     d->comps.push_back(std::move(c));
     if ((raw->wants_ & hook::Draw) && !d->drawer) d->drawer = raw;
     if (raw->wants_ & (hook::HitTarget)) ++d->hitComps;
-    ChangedWithin(d->parent);
+    ChangedAt(d);
     RequestLayout(d);
     if (ActiveInHierarchy(d) && !d->destroying) {
         Awake(raw);
@@ -193,7 +205,7 @@ void World::SetEnabled(Component* c, bool enabled) {
     if (c->enabled_ == enabled || c->destroyed_) return;
     c->enabled_ = enabled;
     NodeData* d = c->node_.Data();
-    ChangedWithin(d ? d->parent : nullptr);
+    ChangedAt(d);
     if (!d || !ActiveInHierarchy(d)) return;
     if (enabled) {
         Awake(c);
@@ -223,7 +235,7 @@ void World::RemoveComponent(Component* c) {
         RequestLayout(d);
     }
     removed_.push_back(c);
-    ChangedWithin(d ? d->parent : nullptr);
+    ChangedAt(d);
 }
 
 void World::MarkDestroying(NodeData* d, std::vector<NodeData*>& out) {
@@ -307,9 +319,11 @@ NodeData* World::Clone(const NodeData* src, NodeData* parent) {
 }
 
 void World::Mark(const NodeData* d, bool within) {
-    constexpr size_t kMostMarks = 32;
+    // A mark within a node is judged by its place in the tree alone; one of a node itself may
+    // mean a search among the pictures that could cover it.
+    constexpr size_t kMostMarks = 256, kMostOwnMarks = 64;
     ++version_;
-    if (!d || d == &root_ || touched_.size() >= kMostMarks) {
+    if (!d || d == &root_ || touched_.size() >= kMostMarks || (!within && ownMarks_ >= kMostOwnMarks)) {
         ++wholeVersion_;
         return;
     }
@@ -319,6 +333,7 @@ void World::Mark(const NodeData* d, bool within) {
             return;
         }
     touched_.push_back({d->slot, d->id, within});
+    if (!within) ++ownMarks_;
 }
 
 void World::Changed(const NodeData* d) {
@@ -329,9 +344,37 @@ void World::ChangedWithin(const NodeData* d) {
     Mark(d, true);
 }
 
+namespace {
+bool DrawsNothing(const NodeData* d) {
+    if (d->drawer) return false;
+    return std::all_of(d->children.begin(), d->children.end(), DrawsNothing);
+}
+}  // namespace
+
+void World::ChangedAt(const NodeData* d) {
+    if (d && d->parent && d->parent != &root_) return ChangedWithin(d->parent);
+    // A top-level node: a change of everything, unless nothing within it draws. One new at the
+    // top since the last marks were taken counts then, if it is still there.
+    ++version_;
+    if (d && d->parent && Fresh(d) != freshTop_.end()) return;
+    if (!d || !DrawsNothing(d)) ++wholeVersion_;
+}
+
+std::vector<World::Touch>::iterator World::Fresh(const NodeData* d) {
+    return std::find_if(freshTop_.begin(), freshTop_.end(),
+                        [d](const Touch& t) { return t.slot == d->slot && t.id == d->id; });
+}
+
 std::vector<World::Touch> World::TakeTouched() {
+    for (const Touch& t : freshTop_)
+        if (const NodeData* d = Resolve(t.slot, t.id); d && d->parent == &root_ && !DrawsNothing(d)) {
+            ++wholeVersion_;
+            break;
+        }
+    freshTop_.clear();
     std::vector<Touch> out;
     out.swap(touched_);
+    ownMarks_ = 0;
     return out;
 }
 

@@ -88,8 +88,8 @@ public:
     uint64_t Version() const { return version_; }
     uint64_t WholeVersion() const { return wholeVersion_; }
     // A change confined to one node and what it draws (its place, its look): the painter may
-    // leave it undrawn when nothing of that node's subtree can be seen. Too many such marks
-    // count as a change of everything.
+    // leave it undrawn when nothing of that node's subtree can be seen. Too many marks in a
+    // frame count as a change of everything.
     void Changed(const NodeData* d);
     // A change among what a node holds: children added, removed, reordered, shown or hidden, or
     // their components, rectangles and anchors. What was drawn before is not known, so the
@@ -97,6 +97,9 @@ public:
     // hidden, transparent, or beneath a picture over the whole canvas. A change within the
     // scene root, or within no node, is a change of everything.
     void ChangedWithin(const NodeData* d);
+    // A change of a node as its parent holds it (added, taken away, shown or hidden, its
+    // components, rectangle or anchors): one within its parent.
+    void ChangedAt(const NodeData* d);
     struct Touch {
         uint32_t slot;
         uint64_t id;
@@ -118,6 +121,7 @@ public:
 
 private:
     void Mark(const NodeData* d, bool within);
+    std::vector<Touch>::iterator Fresh(const NodeData* d);
 
     void Activate(NodeData* d);
     void Deactivate(NodeData* d);
@@ -149,6 +153,8 @@ private:
     uint64_t version_{1};
     uint64_t wholeVersion_{1};
     std::vector<Touch> touched_;
+    size_t ownMarks_{};            // of touched_, those not made by ChangedWithin
+    std::vector<Touch> freshTop_;  // nodes put at the top since the marks were last taken
     size_t live_{};
 };
 

@@ -62,7 +62,7 @@ void PlaceTopLeft(NodeData* c, float x, float y, glm::vec2 size) {
     }
     if (moved) {
         w.DirtyTransform(c);
-        w.ChangedWithin(c->parent);
+        w.ChangedAt(c);
     }
 }
 

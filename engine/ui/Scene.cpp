@@ -288,8 +288,9 @@ enum class Sight {
 
 // Whether a change marked on a node can be seen. A change within the node (see
 // World::ChangedWithin) may have moved anything drawn inside it, so only where the node lies
-// counts. Unknown drawings count as seen.
-Sight SightOf(World& w, const NodeData* d, bool within, const Covers& covers) {
+// counts. Unknown drawings count as seen, and so do those that only a search of the covers,
+// when it is not wanted, could find covered.
+Sight SightOf(World& w, const NodeData* d, bool within, const Covers& covers, bool search) {
     if (d == &w.SceneRoot()) return Sight::Seen;
     const NodeData* top = nullptr;
     if (HiddenWherever(w, d, within, covers, top)) return Sight::Hidden;
@@ -297,7 +298,7 @@ Sight SightOf(World& w, const NodeData* d, bool within, const Covers& covers) {
     std::optional<Rect> box;
     if (!SubtreeBox(w, d, box)) return Sight::Seen;
     if (!box || !box->Overlaps(kCanvasArea)) return Sight::Covered;
-    if (d->drawWalk != covers.walk) return Sight::Seen;  // not reached by the walk: not known here
+    if (!search || d->drawWalk != covers.walk) return Sight::Seen;  // not reached by the walk: not known
     // What lies beyond the canvas is never drawn, so only the part within it needs a cover.
     const Rect inCanvas = box->Intersect(kCanvasArea);
     const bool covered = std::any_of(covers.list.begin(), covers.list.end(), [&](const Covers::Cover& c) {
@@ -372,13 +373,16 @@ bool Painter::DrawIfNeeded() {
     const bool changed = force_ || resized || v != lastVersion_ || overlay != lastOverlay_;
     if (!changed && touched.empty()) return false;
     // A change confined to nodes that cannot be seen draws nothing: hidden wherever they lie, or
-    // covered where they lie now and in the frame last drawn (they may have moved).
+    // covered where they lie now and in the frame last drawn (they may have moved). A frame drawn
+    // for a change of everything does not search the covers for what it notes, so what only they
+    // cover may draw once more.
     const Covers covers = FindCovers(world);
     std::vector<uint64_t> covered;
     bool allUnseen = true;
     for (const World::Touch& t : touched) {
+        // A node gone since was taken from its parent, which that marked.
         NodeData* d = world.Resolve(t.slot, t.id);
-        const Sight sight = d ? SightOf(world, d, t.within, covers) : Sight::Seen;
+        const Sight sight = d ? SightOf(world, d, t.within, covers, !changed) : Sight::Hidden;
         if (sight == Sight::Seen) allUnseen = false;
         if (sight == Sight::Covered) covered.push_back(t.id);
     }

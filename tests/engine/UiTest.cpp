@@ -466,6 +466,14 @@ TEST_F(UiTest, ChangesWithinAListThatCannotBeSeenDrawNoFrame) {
     EXPECT_TRUE(draws([&] { group->SetAlpha(1); })) << "the list faded in";
     EXPECT_TRUE(draws([&] { list.SetActive(false); })) << "the list hidden";
     EXPECT_FALSE(draws(addRow)) << "a row added to a hidden list";
+    EXPECT_FALSE(draws([&] {
+        build::Text({}, "row", "来者何人", 20, {1, 1, 1, 1}, {300, 30}).SetParent(list);
+    })) << "a row made at the top and moved into the hidden list";
+    Node helper;
+    EXPECT_FALSE(draws([&] { helper = Node::Create("helper"); })) << "a top-level node that draws nothing";
+    EXPECT_FALSE(draws([&] { helper.Destroy(); })) << "the same taken away";
+    EXPECT_TRUE(draws([&] { Node::Create("ground").Add<SpriteRenderer>()->SetSprite(solid); }))
+        << "a top-level node that draws";
     painter.SetRenderer(nullptr);
 }
 
