@@ -185,7 +185,9 @@ void WalkCovers(const World& w, const NodeData* d, float alpha, const std::optio
     if (a >= 1 && OpaqueCover(w, d)) {
         Rect b = CanvasBox(w, d);
         if (clip) b = clip->Intersect(b);
-        if (b.w > 0 && b.h > 0) {
+        // A picture this small would hide little, and every changed node would search it.
+        constexpr float kSmallest = 48 * 48;
+        if (b.w * b.h >= kSmallest) {
             cs.list.push_back({d->drawFrom, b});
             if (Within(kCanvasArea, b)) cs.whole = d;
         }
