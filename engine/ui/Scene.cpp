@@ -293,7 +293,6 @@ enum class Sight {
 // counts. Unknown drawings count as seen, and so do those that only a search of the covers,
 // when it is not wanted, could find covered.
 Sight SightOf(World& w, const NodeData* d, bool within, const Covers& covers, bool search) {
-    if (d == &w.SceneRoot()) return Sight::Seen;
     const NodeData* top = nullptr;
     if (HiddenWherever(w, d, within, covers, top)) return Sight::Hidden;
     if (within || !top->isCanvas) return Sight::Seen;
