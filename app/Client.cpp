@@ -189,6 +189,12 @@ bool Client::Check(const ClientOptions& options, std::string& error) {
     return Place(options, error).has_value();
 }
 
+bool Client::HasCentralServer(const ClientOptions& options) {
+    std::string error;
+    std::optional<Placement> place = Place(options, error);
+    return place && !place->settings.centerServerUrl.empty();
+}
+
 std::unique_ptr<Client> Client::Open(engine::Engine& engine, ClientOptions options, std::string& error) {
     std::optional<Placement> place = Place(options, error);
     if (!place) return nullptr;
@@ -373,6 +379,10 @@ Client::~Client() {
 
 void Client::AskQuit() {
     scripts::NativeSDK::CallNative("ShowQuitDialog");
+}
+
+void Client::Toast(const std::string& text) {
+    scripts::Manager::Toast(text);
 }
 
 engine::Preferences& Client::GetPreferences() const {

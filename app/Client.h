@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -96,6 +97,9 @@ public:
     static std::unique_ptr<Client> Open(engine::Engine& engine, ClientOptions options, std::string& error);
     // The same checks of the options alone, so that a host can refuse them before it opens a window.
     static bool Check(const ClientOptions& options, std::string& error);
+    // Whether the settings of `options` (the file, then the sets) give a central server; false
+    // also when they cannot be read, which Check tells.
+    static bool HasCentralServer(const ClientOptions& options);
     ~Client();
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
@@ -114,6 +118,8 @@ public:
     // The player asks to leave (the window is being closed): the game's quit road, which confirms
     // first.
     void AskQuit();
+    // Tells the player something in the game's toast.
+    void Toast(const std::string& text);
 
 private:
     struct Services;
@@ -136,16 +142,33 @@ private:
 struct WindowOptions {
     int width = 1280;
     int height = 720;
-    bool hidden = false;  // keep the window off screen
+    // The size was asked for (--size): it wins over the size kept from the last run.
+    bool sized = false;
+    bool hidden = false;  // keep the window off screen; nothing of the window is kept then
     // Writes the frame drawn after `frames` frames (10 when not given) to this PNG and quits.
     std::string shot;
     // Quits after this many frames; negative: runs until the window closes.
     long long frames = -1;
+    // Without a central server in the settings, starts velkor-server from the program's folder
+    // beside the game (its save in the data folder's "server"), points the game at it, and ends
+    // it when the game ends; see platform::ServerChild.
+    bool localServer = false;
 };
 
+// The file in the data folder that keeps the window's size, place and full-screen choice.
+inline constexpr std::string_view kWindowStateFile = "window.ini";
+// What the toast says after F12: the first followed by the picture's path, or the second.
+inline constexpr std::string_view kShotSaved = "截图已保存：";
+inline constexpr std::string_view kShotFailed = "截图保存失败";
+
 // Opens the window, runs a Client in it until the window closes or the game quits, and gives the
-// exit status: 0, 1 when there is no display (said in one line), 2 when the Client cannot start.
-// F12 writes the screen to velkor-FRAME.png in the current folder.
+// exit status: 0, 1 when there is no display (said in one line) or the local server cannot start,
+// 2 when the Client cannot start.
+//
+// Unless hidden, the window opens with the size, place and full-screen choice of the last run
+// (platform::DesktopWindow); F11 and Alt+Enter switch full screen. F12 writes the screen to the
+// user's pictures folder (platform::PicturesFolder, else the data folder) under the date and time,
+// and a toast tells where.
 int RunWindowed(const WindowOptions& window, ClientOptions client);
 
 }  // namespace velkor

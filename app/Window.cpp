@@ -2,16 +2,27 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Client.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Dates.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Scene.h"
+#include "platform/DesktopWindow.h"
+#include "platform/Screenshots.h"
+#include "platform/ServerChild.h"
 
 namespace velkor {
+
+namespace fs = std::filesystem;
 
 int RunWindowed(const WindowOptions& window, ClientOptions options) {
     std::string error;
@@ -19,10 +30,33 @@ int RunWindowed(const WindowOptions& window, ClientOptions options) {
         std::fprintf(stderr, "velkor: %s\n", error.c_str());
         return 2;
     }
+    const fs::path data = engine::LocateDataFolders(options.data, options.packaged).writable;
     SDL_SetMainReady();
     engine::Engine engine;
-    auto renderer = engine::Renderer::OpenWindow("Velkor", window.width, window.height, window.hidden);
+    // The window opens hidden and shows once it stands where it was last time.
+    auto renderer = engine::Renderer::OpenWindow("Velkor", window.width, window.height, true);
     if (!renderer) return 1;
+    std::optional<platform::DesktopWindow> desktop;
+    if (!window.hidden) {
+        desktop.emplace(renderer->Window(), data / std::string(kWindowStateFile));
+        desktop->Restore(window.sized);
+        SDL_ShowWindow(renderer->Window());
+    }
+
+    // Declared before the Client, so that the server ends after the game has let go of it.
+    std::unique_ptr<platform::ServerChild> server;
+    if (window.localServer && !Client::HasCentralServer(options)) {
+        server = platform::ServerChild::Start(engine::ProgramFolder() / "velkor-server",
+                                              {"--data", (data / "server").string(), "--port", "0"}, error);
+        if (!server) {
+            std::fprintf(stderr, "velkor: %s\n", error.c_str());
+            return 1;
+        }
+        engine::Log::Info("local server {} at {} (save in {})", server->Pid(), server->Central(),
+                          (data / "server").string());
+        options.settings.emplace_back("centerServerUrl", server->Central());
+        options.settings.emplace_back("updateUrl", server->Update());
+    }
     // Text input (and the input method's window) only while a field has the focus.
     SDL_StopTextInput();
     auto& painter = engine.Service<engine::Painter>();
@@ -39,6 +73,10 @@ int RunWindowed(const WindowOptions& window, ClientOptions options) {
     auto& input = engine.Service<engine::Input>();
 
     const long long shotAt = window.shot.empty() ? -1 : (window.frames > 0 ? window.frames : 10);
+    // A screenshot asked for with F12: told once the frame that holds it has been drawn, so that the
+    // toast is not in the picture.
+    std::optional<fs::path> shot;
+    long long shotDrawn = 0;
     bool running = true;
     int quitAsks = 0;
     const double frame = 1.0 / 60;
@@ -57,8 +95,17 @@ int RunWindowed(const WindowOptions& window, ClientOptions options) {
                 if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                                   e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                     painter.Invalidate();
-                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12)
-                    painter.RequestShot("velkor-" + std::to_string(engine.Time().frameCount) + ".png");
+                if (desktop && desktop->Handle(e)) continue;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat && !shot) {
+                    const fs::path folder = platform::PicturesFolder(client->DataFolder());
+                    if (engine::EnsureFolder(folder)) {
+                        shot = platform::ScreenshotFile(folder, engine::LocalNow());
+                        shotDrawn = painter.FramesDrawn();
+                        painter.RequestShot(shot->string());
+                    } else {
+                        client->Toast(std::string(kShotFailed));
+                    }
+                }
                 input.Translate(e, screen);
             } while (SDL_PollEvent(&e));
         }
@@ -68,9 +115,16 @@ int RunWindowed(const WindowOptions& window, ClientOptions options) {
         long long n = engine.Time().frameCount + 1;
         if (n == shotAt) painter.RequestShot(window.shot);
         engine.Tick();
+        if (shot && painter.FramesDrawn() > shotDrawn) {
+            std::error_code ec;
+            client->Toast(fs::exists(*shot, ec) ? std::string(kShotSaved) + shot->string()
+                                                : std::string(kShotFailed));
+            shot.reset();
+        }
         if ((shotAt > 0 && n >= shotAt) || (window.frames > 0 && shotAt < 0 && n >= window.frames))
             running = false;
     }
+    if (desktop) desktop->Save();
     client.reset();
     painter.SetRenderer(nullptr);
     return 0;

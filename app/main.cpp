@@ -1,12 +1,13 @@
 // velkor: the game program. It reads its options and runs a Client in a window.
 //
 //   velkor [--scene NAME (index; "test" is the development scene)] [--size WxH] [--hidden] [--shot FILE]
-//   [--frames N]
+//   [--frames N] [--local-server]
 //          [--data DIR] [--seed N] [--set KEY=VALUE]...
 //
 // --shot writes the first frame drawn after N frames (default 10) to FILE and quits; --frames
-// alone quits after N frames. F12 writes the screen to velkor-FRAME.png in the current folder.
-// A bad option gives status 2.
+// alone quits after N frames. --local-server plays against velkor-server, started beside the game,
+// when no central server is set (the desktop entry starts the game so). A bad option gives
+// status 2.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -30,6 +31,8 @@ int main(int argc, char** argv) try {
     app.add_option("--shot", window.shot, "write a frame to this PNG file and quit");
     app.add_option("--frames", window.frames, "quit after this many frames (with --shot: shoot then)");
     app.add_option("--data", data, "the data folder (resources and preferences)");
+    app.add_flag("--local-server", window.localServer,
+                 "without a central server set, start velkor-server beside the game and stop it with it");
     auto* seedOption = app.add_option("--seed", seed, "seed of the game's chance");
     app.add_option("--set", sets, "a setting, KEY=VALUE")->take_all();
     try {
@@ -37,6 +40,7 @@ int main(int argc, char** argv) try {
         if (!size.empty() && (std::sscanf(size.c_str(), "%dx%d", &window.width, &window.height) != 2 ||
                               window.width <= 0 || window.height <= 0))
             throw CLI::ValidationError("--size", "wants WxH, such as 1280x720");
+        window.sized = !size.empty();
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) {
             std::cout << app.help();

@@ -104,7 +104,8 @@ void LocalServer::Start() {
     Impl* raw = impl.get();
     impl->thread = std::thread([raw] { raw->io.run(); });
     impl_ = std::move(impl);
-    Log(LogLevel::Info, "本地服务器已启动，存档: " + impl_->store.Path().string());
+    Log(LogLevel::Info,
+        "本地服务器已启动，存档: " + impl_->store.Path().string() + "，数据表: " + tablesDir.string());
 }
 
 void LocalServer::Stop() {

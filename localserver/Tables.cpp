@@ -447,8 +447,10 @@ std::filesystem::path Tables::DefaultFolder() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        auto beside = exe.parent_path() / "data" / "localserver";
-        if (std::filesystem::exists(beside / "Setup.json")) return beside;
+        // Beside the program in the build's tree, or where an installation puts them.
+        for (auto folder : {exe.parent_path() / "data" / "localserver",
+                            exe.parent_path().parent_path() / "share" / "velkor" / "localserver"})
+            if (std::filesystem::exists(folder / "Setup.json", ec)) return folder;
     }
     return VELKOR_LOCALSERVER_DATA;
 }

@@ -22,11 +22,18 @@ std::filesystem::path DefaultDataFolder() {
 }
 
 // The build's packaged platform folder, which holds the manifest "updateInfo.json" and the
-// bundles its names lead to.
+// bundles its names lead to: build/<preset>/assets/android beside build/<preset>/bin, or the
+// installed PREFIX/share/velkor/assets/android beside PREFIX/bin.
 std::filesystem::path DefaultUpdateFolder() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : exe.parent_path().parent_path() / "assets" / "android";
+    if (ec) return {};
+    const auto prefix = exe.parent_path().parent_path();
+    const auto built = prefix / "assets" / "android";
+    const auto installed = prefix / "share" / "velkor" / "assets" / "android";
+    return !std::filesystem::is_directory(built, ec) && std::filesystem::is_directory(installed, ec)
+               ? installed
+               : built;
 }
 
 }  // namespace

@@ -49,7 +49,11 @@ DataFolders LocateDataFolders(const fs::path& dataOverride, const fs::path& pack
     if (!packagedOverride.empty()) {
         folders.packaged = fs::absolute(packagedOverride).lexically_normal();
     } else {
-        folders.packaged = (ProgramFolder().parent_path() / "assets").lexically_normal();
+        const fs::path prefix = ProgramFolder().parent_path();
+        std::error_code ec;
+        folders.packaged = (prefix / "assets").lexically_normal();
+        if (!fs::is_directory(folders.packaged, ec) && fs::is_directory(prefix / kInstalledAssets, ec))
+            folders.packaged = (prefix / kInstalledAssets).lexically_normal();
     }
     if (!dataOverride.empty()) {
         folders.writable = fs::absolute(dataOverride).lexically_normal();

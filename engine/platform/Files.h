@@ -9,7 +9,9 @@ namespace engine {
 
 // The two data folders of the program.
 // - packaged: what the build put beside the program, read-only: "<program folder>/../assets"
-//   (build/<preset>/bin/velkor reads build/<preset>/assets).
+//   (build/<preset>/bin/velkor reads build/<preset>/assets), or, where that is missing, the
+//   installed "<program folder>/../share/velkor/assets" (PREFIX/bin/velkor reads
+//   PREFIX/share/velkor/assets).
 // - writable: the --data folder when one is given, else $XDG_DATA_HOME/velkor when that is an
 //   absolute path, else ~/.local/share/velkor. Resources copied or downloaded at run time and the
 //   preferences lie here.
@@ -18,6 +20,9 @@ struct DataFolders {
     std::filesystem::path packaged;
     std::filesystem::path writable;
 };
+
+// Where an installed program's packaged folder lies, from the installation's prefix.
+inline constexpr std::string_view kInstalledAssets = "share/velkor/assets";
 
 // Decides both folders. An empty override means none; a relative override is taken from the
 // current folder.
