@@ -33,16 +33,10 @@ int RunWindowed(const WindowOptions& window, ClientOptions options) {
     const fs::path data = engine::LocateDataFolders(options.data, options.packaged).writable;
     SDL_SetMainReady();
     engine::Engine engine;
-    // The window opens hidden and shows once it stands where it was last time.
+    // The window opens hidden, and shows once the local server is ready and the window stands where
+    // it was last time.
     auto renderer = engine::Renderer::OpenWindow("Velkor", window.width, window.height, true);
     if (!renderer) return 1;
-    std::optional<platform::DesktopWindow> desktop;
-    if (!window.hidden) {
-        desktop.emplace(renderer->Window(), data / std::string(kWindowStateFile));
-        desktop->Restore(window.sized);
-        SDL_ShowWindow(renderer->Window());
-    }
-
     // Declared before the Client, so that the server ends after the game has let go of it.
     std::unique_ptr<platform::ServerChild> server;
     if (window.localServer && !Client::HasCentralServer(options)) {
@@ -56,6 +50,12 @@ int RunWindowed(const WindowOptions& window, ClientOptions options) {
                           (data / "server").string());
         options.settings.emplace_back("centerServerUrl", server->Central());
         options.settings.emplace_back("updateUrl", server->Update());
+    }
+    std::optional<platform::DesktopWindow> desktop;
+    if (!window.hidden) {
+        desktop.emplace(renderer->Window(), data / std::string(kWindowStateFile));
+        desktop->Restore(window.sized);
+        SDL_ShowWindow(renderer->Window());
     }
     // Text input (and the input method's window) only while a field has the focus.
     SDL_StopTextInput();

@@ -31,6 +31,7 @@ std::unique_ptr<ServerChild> ServerChild::Start(const std::filesystem::path& pro
     std::vector<std::string> texts{path};
     texts.insert(texts.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(texts.size() + 1);
     for (std::string& t : texts) argv.push_back(t.data());
     argv.push_back(nullptr);
 
