@@ -155,6 +155,8 @@ struct WindowOptions {
     bool localServer = false;
 };
 
+// The name the desktop knows the game by: its entry, its icon and its window's class.
+inline constexpr std::string_view kAppId = "org.velkor.Velkor";
 // The file in the data folder that keeps the window's size, place and full-screen choice.
 inline constexpr std::string_view kWindowStateFile = "window.ini";
 // What the toast says after F12: the first followed by the picture's path, or the second.

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -32,6 +33,9 @@ int RunWindowed(const WindowOptions& window, ClientOptions options) {
     }
     const fs::path data = engine::LocateDataFolders(options.data, options.packaged).writable;
     SDL_SetMainReady();
+    // The desktop matches the window to its entry and icon by this name (unless the user gave one).
+    ::setenv("SDL_VIDEO_X11_WMCLASS", kAppId.data(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId.data(), 0);
     engine::Engine engine;
     // The window opens hidden, and shows once the local server is ready and the window stands where
     // it was last time.

@@ -92,3 +92,6 @@ if(alive EQUAL 0)
   execute_process(COMMAND kill ${server})
   message(FATAL_ERROR "the local server ${server} outlived the game")
 endif()
+
+# What was installed and copied is large; a run that passed leaves none of it.
+file(REMOVE_RECURSE ${WORK})
