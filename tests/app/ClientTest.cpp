@@ -9,6 +9,7 @@
 #include "engine/assets/ResourcePath.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "framework/UniHelper.h"
@@ -120,6 +121,33 @@ TEST_F(ClientTest, RefusesUnknownSettingsAndScenesBeforeMakingAnything) {
         EXPECT_FALSE(velkor::Client::Open(engine, o, error));
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(scripts::UniBus::Current(), nullptr);
+    }
+}
+
+// The desktop entry starts a local server only when the settings name no central server.
+TEST_F(ClientTest, TheSettingsFileAndTheSetsTellWhetherACentralServerIsSet) {
+    struct Case {
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> settings;
+        bool central;
+    };
+    const Case cases[] = {
+        {nullptr, {}, false},
+        {"centerServerUrl = http://central/\n", {}, true},
+        {nullptr, {{"centerServerUrl", "http://central/"}}, true},
+        {"centerServerHost = central.example\n", {}, true},
+        {"centerServerHost = central.example\n", {{"releaseMode", "false"}}, false},
+        {"centerServerUrl = http://central/\n", {{"centerServerUrl", ""}}, false},
+        {nullptr, {{"centralUrl", "http://x"}}, false},
+    };
+    for (const Case& c : cases) {
+        velkor::ClientOptions o = Options();
+        std::filesystem::remove(o.settingsFile);
+        if (c.file) {
+            ASSERT_TRUE(engine::WriteFileReplacing(o.settingsFile, c.file));
+        }
+        o.settings = c.settings;
+        EXPECT_EQ(velkor::Client::HasCentralServer(o), c.central) << (c.file ? c.file : "no file");
     }
 }
 
