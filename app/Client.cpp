@@ -273,9 +273,7 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
 
     // The hooks of the connections and the native bridge: Manager's operations, then the pages.
     Manager::Hooks hooks;
-    hooks.levelUp = [](int oldLevel, int level) {
-        if (PageLevelUp* page = UniPage::Show<PageLevelUp>(false)) page->Init(oldLevel, level);
-    };
+    hooks.levelUp = [](int oldLevel, int level) { PageLevelUp::Open(oldLevel, level); };
     hooks.loadingTarget = [](const std::string& scene) { SceneLoading::scene = scene; };
     hooks.maxGuide = [] { return PageGuide::maxGuide; };
     PageLevelUp::guideUnfinished = [] { return PageGuide::Unfinished(); };

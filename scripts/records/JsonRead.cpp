@@ -4,6 +4,7 @@
 
 #include <boost/json/basic_parser_impl.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -14,6 +15,23 @@ namespace scripts {
 namespace {
 
 constexpr std::size_t kMaxDepth = 64;
+
+// Reads a float or double from the number's own text, rounded once and correctly, so that the
+// shortest text the writer gives reads back to the same value. `parsed` is the parser's own value,
+// used where the text lies beyond the type's range: a value too small to hold reads as the
+// parser's (zero or nearly), one too large is refused.
+template <class F>
+bool ReadFloating(std::string_view text, double parsed, F& out) {
+    F value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(value)) {
+        out = value;
+        return true;
+    }
+    if (!std::isfinite(parsed) || std::fabs(parsed) > std::numeric_limits<F>::max()) return false;
+    out = static_cast<F>(parsed);
+    return true;
+}
 
 // A compact JSON text built from parser events, for members kept as raw JSON.
 class RawWriter {
@@ -220,21 +238,24 @@ public:
         return ok;
     }
 
-    bool on_number_part(boost::json::string_view, boost::system::error_code&) { return true; }
+    bool on_number_part(boost::json::string_view s, boost::system::error_code&) {
+        part_.append(s.data(), s.size());
+        return true;
+    }
 
     bool on_int64(std::int64_t i, boost::json::string_view s, boost::system::error_code& ec) {
-        return Number(static_cast<double>(i), i, true, s, ec);
+        return WholeNumber(static_cast<double>(i), i, true, s, ec);
     }
     bool on_uint64(std::uint64_t u, boost::json::string_view s, boost::system::error_code& ec) {
         // Only values above the signed range arrive here.
-        return Number(static_cast<double>(u), 0, false, s, ec);
+        return WholeNumber(static_cast<double>(u), 0, false, s, ec);
     }
     bool on_double(double d, boost::json::string_view s, boost::system::error_code& ec) {
         std::int64_t whole = 0;
         bool exact = std::isfinite(d) && std::trunc(d) == d && d >= -9.2233720368547758e18 &&
                      d < 9.2233720368547758e18;
         if (exact) whole = static_cast<std::int64_t>(d);
-        return Number(d, whole, exact, s, ec);
+        return WholeNumber(d, whole, exact, s, ec);
     }
 
     bool on_bool(bool b, boost::system::error_code& ec) {
@@ -394,10 +415,18 @@ private:
         return true;
     }
 
-    bool Number(double d, std::int64_t whole, bool exact, boost::json::string_view s,
+    // A number whose text may have come in parts.
+    bool WholeNumber(double d, std::int64_t whole, bool exact, boost::json::string_view last,
+                     boost::system::error_code& ec) {
+        bool ok = Number(d, whole, exact, Whole(last), ec);
+        part_.clear();
+        return ok;
+    }
+
+    bool Number(double d, std::int64_t whole, bool exact, std::string_view text,
                 boost::system::error_code& ec) {
         if (raw_) {
-            raw_->Scalar({s.data(), s.size()});
+            raw_->Scalar(text);
             return true;
         }
         if (!AtValue(ec)) return false;
@@ -419,16 +448,15 @@ private:
                 *static_cast<std::int64_t*>(slot.address) = whole;
                 return true;
             case FieldType::Kind::Float:
-                if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+                if (!ReadFloating(text, d, *static_cast<float*>(slot.address)))
                     return Fail(ec, "number out of range");
-                *static_cast<float*>(slot.address) = static_cast<float>(d);
                 return true;
             case FieldType::Kind::Double:
-                if (!std::isfinite(d)) return Fail(ec, "number out of range");
-                *static_cast<double*>(slot.address) = d;
+                if (!ReadFloating(text, d, *static_cast<double*>(slot.address)))
+                    return Fail(ec, "number out of range");
                 return true;
             case FieldType::Kind::Raw:
-                return RawScalar(slot, {s.data(), s.size()});
+                return RawScalar(slot, text);
             default:
                 return Fail(ec, Expected(slot.type));
         }

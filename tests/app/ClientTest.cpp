@@ -21,8 +21,10 @@
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
 #include "framework/ui/UniTransform.h"
+#include "shell/Manager.h"
 #include "shell/guide/Guide.h"
 #include "shell/guide/PageGuide.h"
+#include "shell/levelup/PageLevelUp.h"
 
 namespace {
 
@@ -78,6 +80,33 @@ TEST_F(ClientTest, MakesTheServicesOpensTheSceneAndEndsThemAgain) {
     EXPECT_EQ(scripts::UniHttp::Current(), nullptr);
     EXPECT_EQ(scripts::PageServices::Current(), nullptr);
     EXPECT_FALSE(Canvas()) << "the scene went before its services";
+}
+
+TEST_F(ClientTest, ALevelUpFadesInAndARiseWhileItFadesOutOpensAFreshOne) {
+    auto client = Open(Options());
+    ASSERT_TRUE(client);
+    engine.Step(1.0 / 60);
+    const auto& levelUp = scripts::Manager::GetHooks().levelUp;
+    ASSERT_TRUE(levelUp);
+    levelUp(4, 5);
+    engine.Step(1.0 / 60);
+    engine::Node first = scripts::UniPage::GetPage("PageLevelUp");
+    ASSERT_TRUE(first);
+    EXPECT_LT(scripts::UniTransform::GetOpacity(first), 0.5f) << "the pop-up fades in";
+    engine.Run(0.5);
+    EXPECT_FLOAT_EQ(scripts::UniTransform::GetOpacity(first), 1.0f);
+
+    auto* page = first.Get<scripts::PageLevelUp>();
+    ASSERT_NE(page, nullptr);
+    page->GetClass().FindClick("ClickBg")->call(*page, scripts::TouchEvent{});
+    engine.Step(1.0 / 60);
+    levelUp(5, 6);
+    engine.Run(1.0);
+    EXPECT_FALSE(first.Alive()) << "the closed pop-up went";
+    engine::Node second = scripts::UniPage::GetPage("PageLevelUp");
+    ASSERT_TRUE(second) << "the later rise has a pop-up of its own";
+    EXPECT_EQ(scripts::UniTransform::GetText(second.Find("_dialog/_line1/txt_to")), "6");
+    EXPECT_FLOAT_EQ(scripts::UniTransform::GetOpacity(second), 1.0f);
 }
 
 TEST_F(ClientTest, TheSeedMakesTheGamesChance) {

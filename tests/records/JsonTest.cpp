@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <random>
+
 #include "records/LoginRecords.h"
 #include "records/Reflect.h"
 #include "records/Registry.h"
@@ -73,6 +77,45 @@ TEST(Json, LiteralWireTexts) {
     }
 }
 
+TEST(Json, FloatingValuesReadExactlyAndWriteTheirShortestText) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {R"({"d":0.9754949210525803})", R"("d":0.9754949210525803,)"},
+        {R"({"d":2.2250738585072014e-308})", R"("d":2.2250738585072014e-308,)"},
+        {R"({"d":1e-400,"f":1e-50})", R"("f":0,"d":0,)"},
+        {R"({"d":-0.0})", R"("d":-0,)"},
+        {R"({"d":12345678901234567890})", R"("d":12345678901234567168,)"},
+        {R"({"f":16777217})", R"("f":16777216,)"},
+        {R"({"f":0.30000001192092896})", R"("f":0.3,)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        auto sample = FromJson<Sample>(c.in);
+        ASSERT_TRUE(sample);
+        EXPECT_NE(ToJson(*sample).find(c.out), std::string::npos) << ToJson(*sample);
+    }
+
+    // Every finite bit pattern comes back bit for bit.
+    std::mt19937_64 bits(20240607);
+    int checked = 0;
+    while (checked < 20000) {
+        Sample sample;
+        sample.d = std::bit_cast<double>(bits());
+        sample.f = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
+        if (!std::isfinite(sample.d) || !std::isfinite(sample.f)) continue;
+        ++checked;
+        auto back = FromJson<Sample>(ToJson(sample));
+        ASSERT_TRUE(back) << ToJson(sample);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(back->d), std::bit_cast<std::uint64_t>(sample.d))
+            << ToJson(sample);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(back->f), std::bit_cast<std::uint32_t>(sample.f))
+            << ToJson(sample);
+    }
+}
+
 TEST(Json, NullsReadAsEmptyButWriteAsNull) {
     auto sample = FromJson<Sample>(R"({"t":null,"list":null,"child":null,"i":null})");
     ASSERT_TRUE(sample);
@@ -105,6 +148,7 @@ TEST(Json, BadInputGivesNoRecordAndAnErrorNamingThePathButNotTheValue) {
         {R"({"l":9223372036854775808})", "l: number out of range"},
         {R"({"i":1.5})", "i: expected a whole number"},
         {R"({"f":1e39})", "f: number out of range"},
+        {R"({"d":1e309})", "d: number out of range"},
         {R"({"ints":{"a":1}})", "ints: expected an array"},
         {R"({"child":[1]})", "child: expected an object"},
         {R"({"list":[{"i":1},{"t":"secret","child":{"d":"secret"}}]})", "list[1].child.d: expected a number"},

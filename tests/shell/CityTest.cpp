@@ -15,11 +15,13 @@
 
 #include "../framework/NetTestSupport.h"
 #include "../support/PageWorld.h"
+#include "../support/Pointer.h"
 #include "PageShots.h"
 #include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Scene.h"
 #include "framework/assets/UniAsset.h"
@@ -169,6 +171,49 @@ TEST_F(CityTest, GatedButtonsToastBelowTheirLevelAndOpenAtIt) {
     click("ClickBtnTower");  // 镇龙塔 at 12
     EXPECT_EQ(seen, (std::vector<std::string>{"toast:镇龙塔将在主公等级达到12后开放。"}));
     EXPECT_FALSE(UniPage::GetPage("PageTower"));
+}
+
+TEST_F(CityTest, PressingABuildingOrItsPlateGrowsThePictureUntilTheFingerLetsGoOrLeaves) {
+    Open();
+    engine.Service<engine::EventSystem>();          // pointer input reaches the canvas from here on
+    UniPage::GetPage("PageChat").SetActive(false);  // the chat panel lies over the town's middle
+    Run(0.5);                                       // the first view is set after the city comes up
+    const engine::Node picture = Find("_scrollCity/content/_groupCity/_buildCall/_btnCall@");
+    const engine::Node plate = Find("_scrollCity/content/_groupCity/_buildCall/rectBtnCall@");
+    auto centre = [](engine::Node n) {
+        glm::vec2 c[4];
+        n.WorldCorners(c);
+        return (c[0] + c[2]) / 2.0f;
+    };
+    using Type = engine::InputEvent::Type;
+    auto press = [&](Type type, glm::vec2 at) {
+        testing_support::QueuePointer(engine, type, at);
+        for (int frame = 0; frame < 30; ++frame) engine.Step(1.0 / 60);
+    };
+    // Each release lands off the building, so that no page opens over the town.
+    const glm::vec2 away = centre(picture) + glm::vec2(0, 330);
+    for (engine::Node area : {picture, plate}) {
+        SCOPED_TRACE(area.Name());
+        press(Type::PointerDown, centre(area));
+        EXPECT_NEAR(picture.Scale().x, 1.1f, 1e-3f);
+        EXPECT_NEAR(plate.Scale().x, 1.0f, 1e-3f)
+            << "the plate's own button leaves the press to the building";
+        press(Type::PointerUp, away);
+        EXPECT_NEAR(picture.Scale().x, 1.0f, 1e-3f);
+    }
+    press(Type::PointerDown, centre(picture));
+    press(Type::PointerMove, away);
+    EXPECT_NEAR(picture.Scale().x, 1.0f, 1e-3f) << "the finger left the building";
+    press(Type::PointerUp, away);
+}
+
+TEST_F(CityTest, ASecondTapOnAButtonShowsTheOpenPageAndMakesNoOther) {
+    SceneCity* city = Open();
+    for (int tap = 0; tap < 2; ++tap) city->GetClass().FindClick("ClickBtnGM")->call(*city, TouchEvent{});
+    engine.Step(1.0 / 60);
+    int pages = 0;
+    for (engine::Node child : canvas.Children()) pages += child.Name() == "PageGM";
+    EXPECT_EQ(pages, 1);
 }
 
 TEST_F(CityTest, LockedBuildingsAreGreyUntilTheirLevel) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../framework/LoopbackPeers.h"
 #include "../framework/NetTestSupport.h"
 #include "../support/TempFolder.h"
 #include "engine/core/Engine.h"
@@ -16,6 +17,8 @@
 #include "engine/template/Template.h"
 #include "engine/ui/Graphics.h"
 #include "framework/bus/UniBus.h"
+#include "framework/net/Schedule.h"
+#include "framework/net/UniHttp.h"
 #include "framework/ui/PageAudit.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
@@ -245,6 +248,84 @@ TEST_F(FrontDoorTest, ALoginReplyFillsTheServerListAndARefusalLeavesTheForm) {
     page->ClickBtnBack();
     EXPECT_EQ(preferences.GetString("account"), "");
     EXPECT_TRUE(Find(root, "_groupLogin").ActiveSelf()) << "back shows the form";
+}
+
+// The account road against a scripted central server, beside a native side that answers "Login" at
+// once for an account of its own, as the desktop's does.
+class LoginRoadTest : public FrontDoorTest {
+protected:
+    void SetUp() override {
+        FrontDoorTest::SetUp();
+        config.phoneDebugMode = true;
+        config.centerServerUrl = central.Url("/");
+    }
+    static MsgLogin Reply(const std::string& account, const std::string& token) {
+        MsgLogin reply;
+        reply.token = token;
+        reply.setup = std::make_shared<DBSetup>();
+        reply.account = std::make_shared<DBAccount>();
+        reply.account->userName = account;
+        reply.account->passwd = "Secret99";
+        auto server = std::make_shared<DBServer>();
+        server->id = 1;
+        server->name = "1服";
+        reply.servers.push_back(server);
+        reply.serverId = 1;
+        return reply;
+    }
+    // The path of the next request to the central server, answered with a login of `account`.
+    std::string AnswerLogin(const std::string& account) {
+        std::optional<net_test::HttpRequest> asked = central.Take();
+        if (!asked) return "no request";
+        central.Respond(200, ToJson(Reply(account, "token-" + account)));
+        EXPECT_TRUE(net_test::PollUntil([&] { Frame(); }, [] { return UniHttp::Running() == 0; }));
+        Frame(30);
+        return asked->target;
+    }
+    bool Active(engine::Node root, std::string_view path) { return Find(root, path).ActiveSelf(); }
+
+    EngineSchedule schedule{engine};
+    UniHttp http{schedule};
+    net_test::ScriptedHttp central;
+    int nativeLogins = 0;
+    NativeSDK desktop{preferences, ui,
+                      NativeSDK::Native{.call = [this](const std::string& method, const NativeParams&) {
+                          if (method != "Login") return;
+                          ++nativeLogins;
+                          UniBus::Post<BusEventType::EventOnLogined>(Reply("desktop01", "token-desktop"));
+                      }}};
+};
+
+TEST_F(LoginRoadTest, TheStoredAccountTravelsEscapedAndBackKeepsTheFormUntilThePlayerLogsIn) {
+    preferences.SetString("account", "a b");
+    NativeSDK::SetPasswd("p/#1");
+    SceneLogin* page = Open<SceneLogin>();
+    ASSERT_NE(page, nullptr);
+    engine::Node root = page->GetNode();
+    EXPECT_EQ(AnswerLogin("a b"), "/app/login/a%20b/p%2F%231") << "the stored account, at once";
+    EXPECT_TRUE(Active(root, "_groupServer"));
+    EXPECT_FALSE(Active(root, "_groupLogin"));
+
+    page->ClickBtnBack();
+    Frame(60);
+    EXPECT_EQ(nativeLogins, 1) << "back starts the native login";
+    EXPECT_TRUE(Active(root, "_groupLogin")) << "the form is up";
+    EXPECT_FALSE(Active(root, "_groupServer")) << "and no other account logged in behind it";
+    EXPECT_EQ(config.token, "");
+    EXPECT_EQ(preferences.GetString("account"), "");
+
+    UniTransform::SetText(Find(root, "**/_inputAccount"), "player01");
+    UniTransform::SetText(Find(root, "**/_inputPasswd"), "Secret99");
+    page->ClickBtnLogin();
+    EXPECT_EQ(AnswerLogin("player01"), "/app/login/player01/Secret99");
+    EXPECT_EQ(config.token, "token-player01");
+    EXPECT_EQ(preferences.GetString("account"), "player01");
+    EXPECT_TRUE(Active(root, "_groupServer"));
+    EXPECT_FALSE(Active(root, "_groupLogin"));
+
+    // A later native answer, once the form has done its work, is the ordinary login road again.
+    UniBus::Post<BusEventType::EventOnLogined>(Reply("desktop01", "token-desktop"));
+    EXPECT_EQ(config.token, "token-desktop");
 }
 
 }  // namespace

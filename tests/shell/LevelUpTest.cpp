@@ -106,6 +106,28 @@ TEST_F(LevelUpTest, ARiseAnnouncesTheFirstUnlockedFunctionInTableOrder) {
     }
 }
 
+TEST_F(LevelUpTest, ARiseWhileAPopUpFadesOutAfterItsCloseOpensAFreshOne) {
+    PageLevelUp* first = PageLevelUp::Open(4, 5);
+    engine.Step(1.0 / 60);
+    Tap(first, "ClickBg");
+    engine.Step(1.0 / 60);
+    PageLevelUp* second = PageLevelUp::Open(6, 7);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(PageLevelUp::Open(6, 7), second) << "an open pop-up not yet closed is filled again";
+    engine.Run(1.0);
+    EXPECT_EQ(UniTransform::GetText(second->GetNode().Find("_dialog/_line1/txt_to")), "7");
+    EXPECT_EQ(Announced(), "活动");
+
+    // The announcement of the first rise fades out while the second rise is closed.
+    PageNewFunc* announced = UniPage::GetPage<PageNewFunc>().Get<PageNewFunc>();
+    Tap(second, "ClickBg");
+    engine.Run(0.2);
+    Tap(announced, "ClickBg");
+    engine.Run(1.0);
+    EXPECT_EQ(Announced(), "联盟") << "the second rise is announced on a pop-up of its own";
+}
+
 TEST_F(LevelUpTest, APopUpDestroyedWithoutATapRunsNoChain) {
     PageLevelUp* page = Open(4, 5);
     UniTransform::Free(page->GetNode());

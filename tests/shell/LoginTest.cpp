@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -118,6 +120,37 @@ TEST(NameListsTest, EveryListIsLongAndEveryRollIsAValidNickname) {
     EXPECT_EQ(lists.sexs.front(), "牛");
     EXPECT_EQ(lists.names1.front(), "敏才");
     EXPECT_EQ(lists.names0.front(), "韵诗");
+
+    // Size, distinct entries, entries of one and of two characters, the largest repeat, the first five.
+    struct Figures {
+        const std::vector<std::string>* list;
+        std::size_t size, distinct, one, two;
+        int most;
+        std::vector<std::string> first;
+    };
+    const Figures figures[] = {
+        {&lists.sexs, 1999, 1041, 1862, 137, 4, {"牛", "马", "介", "信", "柳"}},
+        {&lists.names1, 3838, 1860, 944, 2894, 10, {"敏才", "浚", "精", "丰", "安康"}},
+        {&lists.names0, 5047, 2713, 545, 4502, 10, {"韵诗", "琦巧", "思语", "馨逸", "洛妃"}},
+    };
+    for (const Figures& f : figures) {
+        SCOPED_TRACE(f.first.front());
+        std::map<std::string, int> seen;
+        std::size_t one = 0, two = 0;
+        for (const std::string& entry : *f.list) {
+            ++seen[entry];
+            one += CharCount(entry) == 1;
+            two += CharCount(entry) == 2;
+        }
+        int most = 0;
+        for (const auto& [entry, n] : seen) most = std::max(most, n);
+        EXPECT_EQ(f.list->size(), f.size);
+        EXPECT_EQ(seen.size(), f.distinct);
+        EXPECT_EQ(one, f.one);
+        EXPECT_EQ(two, f.two);
+        EXPECT_EQ(most, f.most);
+        EXPECT_EQ(std::vector<std::string>(f.list->begin(), f.list->begin() + 5), f.first);
+    }
     std::set<std::string> surnames(lists.sexs.begin(), lists.sexs.end());
     EXPECT_TRUE(surnames.contains("司徒") && surnames.contains("夏侯"));
     for (const auto* list : {&lists.sexs, &lists.names1, &lists.names0})

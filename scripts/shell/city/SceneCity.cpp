@@ -9,9 +9,11 @@
 #include "engine/ui/Widgets.h"
 #include "framework/UniHelper.h"
 #include "framework/bus/UniBus.h"
+#include "framework/ui/UniButton.h"
 #include "framework/ui/UniTween.h"
 #include "records/Records.h"
 #include "shell/Config.h"
+#include "shell/city/CityBuild.h"
 #include "shell/connections/GameSocket.h"
 
 namespace scripts {
@@ -80,6 +82,22 @@ CityRoutes& CityRoutes::Get() {
 void SceneCity::Created() {
     if (Config::Get().releaseMode || Config::Get().whiteMode)
         if (engine::Node gm = _groupUI.FindChild("btnGM@")) gm.SetActive(false);
+    // Each building's picture and name plate press the picture; their buttons leave it to CityBuild.
+    const std::pair<engine::Node, std::string_view> buildings[] = {
+        {_btnTower, "Tower"}, {_btnGuild, "Guild"}, {_btnCall, "Call"}, {_btnPVP, "PVP"},
+        {_btnAuto, "Auto"},   {_btnRound, "Round"}, {_btnTop, "Top"},   {_btnShop, "Shop"},
+        {_btnFarm, "Farm"},   {_btnWorld, "World"},
+    };
+    for (const auto& [picture, name] : buildings) {
+        if (!picture) continue;
+        for (engine::Node area : {picture, picture.Parent().FindChild(fmt::format("rectBtn{}@", name))}) {
+            if (!area) continue;
+            if (auto* button = area.Get<UniButton>()) button->clickScale = false;
+            auto feedback = std::make_unique<CityBuild>();
+            feedback->button = picture;
+            area.AddComponent(std::move(feedback));
+        }
+    }
 }
 
 void SceneCity::Start() {
@@ -186,6 +204,8 @@ bool SceneCity::Gate(std::string_view func, std::string_view toast) {
 }
 
 void SceneCity::Open(std::string_view page, bool hide) {
+    // The open page stays as it is, as Show<T> keeps it; a second tap makes no second page.
+    if (UniPage::GetPage(page)) return;
     if (!UniPage::Show(page, hide)) UniHelper::error("页面未注册", page);
 }
 
@@ -220,9 +240,7 @@ void SceneCity::ClickBtnActivity() {
 }
 
 void SceneCity::ClickBtnAuto() {
-    std::function<void()> open = [] {
-        if (!UniPage::Show("PageFightAuto", true)) UniHelper::error("页面未注册", "PageFightAuto");
-    };
+    std::function<void()> open = [this] { Open("PageFightAuto"); };
     if (CityRoutes::Get().closeCloud) {
         CityRoutes::Get().closeCloud(std::move(open));
     } else {

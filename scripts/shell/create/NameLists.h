@@ -1,9 +1,10 @@
 #pragma once
 // The nickname pool of role creation and the rules a typed nickname must pass.
 //
-// The three lists are game content (NameListsData.cpp): surnames, given names for a male role and
-// given names for a female role. Entries may repeat; a draw takes an entry uniformly, so a repeated
-// entry is drawn more often.
+// The three lists are game content (NameListsData.cpp, written by tools/make-name-lists): 1999
+// surnames, 3838 given names for a male role and 5047 for a female role, of one or two characters.
+// Entries repeat (a surname up to 4 times, a given name up to 10); a draw takes an entry uniformly,
+// so a repeated entry is drawn more often.
 
 #include <string>
 #include <string_view>

@@ -10,6 +10,28 @@
 
 namespace scripts {
 
+namespace {
+
+// The open pop-up of class T that the player has not closed yet; else a new one, transparent. A
+// pop-up fading out after its close is left to go, with what it showed.
+template <class T>
+T* OpenLive() {
+    UniPage::Register<T>();
+    if (engine::Node first = UniPage::GetPage<T>())
+        for (engine::Node node : first.Parent().Children())
+            if (node.ActiveSelf() && node.Name() == first.Name())
+                if (auto* open = node.Get<T>(); open && !open->Closing()) return open;
+    return UniPage::Show(T::StaticClass().name, true).template Get<T>();
+}
+
+}  // namespace
+
+PageLevelUp* PageLevelUp::Open(int old_level, int level) {
+    PageLevelUp* page = OpenLive<PageLevelUp>();
+    if (page != nullptr) page->Init(old_level, level);
+    return page;
+}
+
 void PageLevelUp::Init(int old_level, int level) {
     oldLevel = old_level;
     newLevel = level;
@@ -45,7 +67,7 @@ void PageLevelUp::Destroyed() {
         UniBus::Post<BusEventType::EventQuitFight>();
         return;
     }
-    if (PageNewFunc* next = UniPage::Show<PageNewFunc>(true)) {
+    if (PageNewFunc* next = OpenLive<PageNewFunc>()) {
         next->Init(*func);
     } else {
         UniBus::Post<BusEventType::EventQuitFight>();

@@ -5,7 +5,8 @@
 // is announced by PageNewFunc, which also makes the city redraw its locked buildings; closing that
 // one, or closing a level-up that unlocked nothing, posts EventQuitFight, so that a finished fight
 // can close behind the pop-ups. A level-up page destroyed otherwise (a scene change, a logout)
-// runs no chain. Main thread only.
+// runs no chain. A rise while a pop-up fades out after its close opens a new pop-up rather than
+// filling the one that is going. Main thread only.
 
 #include <functional>
 
@@ -21,7 +22,14 @@ public:
     // Filled by the composition root; empty counts as finished.
     static inline std::function<bool()> guideUnfinished;
 
+    // Opens the pop-up for a rise from `old_level` to `level`: transparent, filled, and fading in
+    // on its first frame. An open pop-up is filled again, unless the player already closed it and
+    // it is fading out; then a new one opens beside it. Null when the page cannot be loaded.
+    static PageLevelUp* Open(int old_level, int level);
+
     void Init(int old_level, int level);
+    // Closed by the player and fading out.
+    bool Closing() const { return closedByTap; }
 
 private:
     engine::Node _line1, _line2, _line3, _dialog;
@@ -41,6 +49,8 @@ private:
 class PageNewFunc final : public UniPage {
 public:
     void Init(const NewFunc& func);
+    // Closed by the player and fading out.
+    bool Closing() const { return closing; }
 
 private:
     engine::Node _txtFun, _imgFun, _dialog;

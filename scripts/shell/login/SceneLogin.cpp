@@ -161,16 +161,18 @@ void SceneLogin::ClickBtnLogin() {
 }
 
 void SceneLogin::Login(const std::string& account, const std::string& passwd) {
-    // The form admits only letters, digits, "_", "@" and ".", which stand in a path as they are.
-    UniHttp::Get<MsgLogin>(Config::Get().centerServerUrl + "app/login/" + account + "/" + passwd, GetNode(),
-                           [this](const MsgLogin* reply) {
+    // The stored account is sent without the form's checks, so each part travels as one escaped
+    // segment whatever it holds.
+    UniHttp::Get<MsgLogin>(Config::Get().centerServerUrl + "app/login/" +
+                               UniHttp::EscapePathSegment(account) + "/" + UniHttp::EscapePathSegment(passwd),
+                           GetNode(), [this](const MsgLogin* reply) {
                                if (reply) {
-                                   EventOnLogined(*reply);
+                                   TakeLoginReply(*reply);
                                } else {
                                    MsgLogin failed;
                                    failed.code = 1;
                                    failed.msg = std::string(NativeSDK::kConnectFailed);
-                                   EventOnLogined(failed);
+                                   TakeLoginReply(failed);
                                }
                            });
 }
@@ -184,12 +186,23 @@ void SceneLogin::LeaveSomethingToTap() {
 }
 
 void SceneLogin::EventOnLogined(const MsgLogin& result) {
+    if (formAfterBack_) {
+        // The native login that the back button started answers for an account the player did
+        // not choose; the account form stays until the player logs in with it.
+        UniHelper::log("帐号表单打开，忽略原生登录结果");
+        return;
+    }
+    TakeLoginReply(result);
+}
+
+void SceneLogin::TakeLoginReply(const MsgLogin& result) {
     if (result.code == 1) {
         LoginServices::Toast(result.msg.empty() ? std::string(NativeSDK::kConnectFailed)
                                                 : std::string(result.msg));
         LeaveSomethingToTap();
         return;
     }
+    formAfterBack_ = false;
     Config& config = Config::Get();
     config.token = result.token;
     UniHelper::log("获取token");
@@ -349,6 +362,7 @@ void SceneLogin::ClickBtnBack() {
     NativeSDK::SetPasswd("");
     UniTransform::Hide(_groupServer);
     UniTransform::Hide(_groupLogin);
+    formAfterBack_ = Config::Get().phoneDebugMode;
     NativeSDK::Logout();
     NativeSDK::Login();
     if (Config::Get().phoneDebugMode) UniTransform::Show(_groupLogin);
@@ -359,13 +373,17 @@ void SceneLogin::ClickBtnLoginSDK() {
     UniTransform::SetActive(_btnLoginSDK, false);
 }
 
+// The form's native buttons: the player chose that road, so its answer is taken.
 void SceneLogin::ClickBtnLoginPhone() {
+    formAfterBack_ = false;
     NativeSDK::CallNative("LoginPhone");
 }
 void SceneLogin::ClickBtnWechat() {
+    formAfterBack_ = false;
     NativeSDK::CallNative("LoginWechat");
 }
 void SceneLogin::ClickBtnLoginQQ() {
+    formAfterBack_ = false;
     NativeSDK::CallNative("LoginQQ");
 }
 

@@ -7,6 +7,11 @@
 //
 // A refused or unanswered login always leaves something to tap: the account form in phone-debug
 // mode, the native login button otherwise.
+//
+// In phone-debug mode the back button shows the account form and still starts the native login;
+// a reply that arrives over the bus then is dropped, so the form stays up until the player logs in
+// with it (its account login, or one of its phone, WeChat and QQ buttons). The account login puts
+// the account and the password into the path each as one escaped segment.
 
 #include <cstdint>
 
@@ -68,6 +73,10 @@ private:
         _itemServerGroup, _groupServer, _txtTitle, _txtContent, _listTitle, _itemTitle, _groupNotify,
         _groupAgreement, _btnLoginSDK;
 
+    // Whether the form that the back button showed waits for the player (phone-debug mode).
+    bool formAfterBack_ = false;
+
+    void TakeLoginReply(const MsgLogin& result);
     void LeaveSomethingToTap();
     void SelectServer(const Ref<DBServer>& server);
     static engine::Node ListContent(engine::Node list);
