@@ -102,11 +102,25 @@ void GiveLineUp(State& state, SavedPlayer& resident, std::size_t index) {
         if (hero) RefreshHero(state.tables(), resident, *hero);
 }
 
-// Every resident has a line-up, also in saves from before residents had one.
+// Every resident has a line-up, also in saves from before residents had one. Saves of the first
+// form gave residents a veteran's start in veteran mode, and with it the veteran's own line-up;
+// they get one of their own instead.
+constexpr int kSocialVersion = 1;
+
 void LineUpResidents(State& state) {
-    const auto& ids = Shared(state).residents;
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        if (SavedPlayer* r = state.Player(ids[i])) GiveLineUp(state, *r, i);
+    SharedSocial& shared = Shared(state);
+    const bool renew = shared.version < kSocialVersion;
+    const auto& ids = shared.residents;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SavedPlayer* r = state.Player(ids[i]);
+        if (!r) continue;
+        if (renew) {
+            r->heroes.SetEmpty();
+            if (r->hero) r->hero->equips.SetEmpty();
+        }
+        GiveLineUp(state, *r, i);
+    }
+    shared.version = kSocialVersion;
 }
 
 }  // namespace
@@ -127,7 +141,7 @@ void SeedServer(State& state) {
     none.road = "resident";
     for (const auto& row : table.residents) {
         if (!row || row->nickName.empty() || state.PlayerByNickName(row->nickName.str())) continue;
-        SavedPlayer& p = state.AddPlayer(none);
+        SavedPlayer& p = state.AddPlayer(none, true);
         DBUser& u = *p.user;
         std::string old = u.nickName.str();
         u.nickName = row->nickName;

@@ -2,6 +2,8 @@
 // residents do on their own.
 
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "TestClient.h"
 #include "records/SocialMessages.h"
@@ -292,8 +294,15 @@ TEST_F(SocialTest, AMembersPanelShowsThatMembersOwnLineUp) {
         if (shown) heroes.assign(shown->heros.begin(), shown->heros.end());
         return heroes;
     };
+    // What a panel shows of each hero.
+    auto looks = [](const std::vector<Ref<DBUserHero>>& heroes) {
+        std::vector<std::tuple<int, int, int>> out;
+        for (const auto& h : heroes) out.emplace_back(h->roleId, h->level, h->star);
+        return out;
+    };
     std::set<int> own;
-    for (const auto& h : lineUp(*v, vetId)) own.insert(h->id);
+    const auto mine = lineUp(*v, vetId);
+    for (const auto& h : mine) own.insert(h->id);
     ASSERT_FALSE(own.empty());
 
     auto info = AskOk(*v, MsgGetGuildInfo{});
@@ -304,6 +313,7 @@ TEST_F(SocialTest, AMembersPanelShowsThatMembersOwnLineUp) {
         ++others;
         auto heroes = lineUp(*v, m->userId);
         ASSERT_FALSE(heroes.empty()) << m->userId;
+        EXPECT_NE(looks(heroes), looks(mine)) << m->userId;
         for (std::size_t i = 0; i < heroes.size(); ++i) {
             EXPECT_EQ(heroes[i]->userId, m->userId);
             EXPECT_FALSE(own.contains(heroes[i]->id)) << m->userId;
@@ -320,6 +330,46 @@ TEST_F(SocialTest, AMembersPanelShowsThatMembersOwnLineUp) {
     std::set<int> seen;
     for (const auto& h : lineUp(*other, vetId)) seen.insert(h->id);
     EXPECT_EQ(seen, own);
+}
+
+TEST_F(SocialTest, ResidentsOfAnOlderSaveGiveUpTheVeteransLineUpForOneOfTheirOwn) {
+    options_.veteran = true;
+    Start();
+    int vetId = 0;
+    auto v = Veteran("player01", vetId);
+    auto info = AskOk(*v, MsgGetGuildInfo{});
+    ASSERT_TRUE(info);
+    int residentId = 0;
+    for (const auto& m : info->guildUsers)
+        if (m->job >= 1 && m->userId != vetId) residentId = m->userId;
+    ASSERT_GT(residentId, 0);
+    v.reset();
+    // An older save: residents had started as veterans, with the veteran's heroes.
+    EditSave([&](SaveFile& save) {
+        ASSERT_TRUE(save.social);
+        save.social->version = 0;
+        const SavedPlayer* vet = nullptr;
+        SavedPlayer* resident = nullptr;
+        for (auto& p : save.players) {
+            if (p->user->id == vetId) vet = p.get();
+            if (p->user->id == residentId) resident = p.get();
+        }
+        ASSERT_TRUE(vet && resident);
+        resident->heroes.SetEmpty();
+        for (const auto& h : vet->heroes) {
+            auto copy = std::make_shared<DBUserHero>(*h);
+            copy->userId = residentId;
+            resident->heroes.push_back(copy);
+        }
+    });
+    auto again = Entered("player01");
+    MsgGetUserInfo card;
+    card.userId = residentId;
+    auto shown = AskOk(*again, card);
+    ASSERT_TRUE(shown && shown->user);
+    ASSERT_FALSE(shown->heros.empty());
+    EXPECT_LE(shown->heros.size(), 5u);
+    for (const auto& h : shown->heros) EXPECT_EQ(h->level, shown->user->level);
 }
 
 TEST_F(SocialTest, AMailIsClaimedOnceAndDeletingAllSparesWaitingAttachments) {
