@@ -1,6 +1,7 @@
 #include "localserver/Handlers.h"
 
 #include "localserver/Hub.h"
+#include "localserver/Players.h"
 #include "localserver/Session.h"
 #include "localserver/State.h"
 #include "localserver/Wire.h"
@@ -45,6 +46,7 @@ SavedPlayer& Call::me() {
 Ref<scripts::DBUser> Call::MyUser() {
     auto copy = std::make_shared<scripts::DBUser>(*me().user);
     copy->token = session_.token();
+    copy->guildData = GuildOf(state(), *copy);
     return copy;
 }
 

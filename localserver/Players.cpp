@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include "records/Enums.h"
 
@@ -65,7 +67,10 @@ int TaskProgress(const SavedPlayer& player, int type) {
 void Count(SavedPlayer& player, int type, int amount) {
     std::string name = scripts::EnumLabel<scripts::TaskType>(type);
     const int* counter = player.counters.Find(name);
-    player.counters.Set(name, (counter ? *counter : 0) + amount);
+    // A counter stops at the int range rather than wrapping.
+    const std::int64_t sum = static_cast<std::int64_t>(counter ? *counter : 0) + amount;
+    player.counters.Set(name, static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                                        std::numeric_limits<int>::max())));
 }
 
 List<int> BlackIds(const scripts::DBUser& user) {

@@ -9,10 +9,17 @@
 
 namespace localserver {
 
+class State;
+
 // The player's record as the player receives it: whole, with the login token.
 Ref<scripts::DBUser> OwnUser(const scripts::DBUser& user, std::string_view token);
 // Another player's record as others see it: no token, phone, address or block list.
 Ref<scripts::DBUser> PublicUser(const scripts::DBUser& user);
+// The same, as every reply and push shows it: with the record of the player's alliance in
+// guildData when the player is a member of one, the leader included (Social.cpp).
+Ref<scripts::DBUser> Listed(State& state, const scripts::DBUser& user);
+// The record of the alliance the player is a member of (applicants are not), or null.
+Ref<scripts::DBGuild> GuildOf(State& state, const scripts::DBUser& user);
 
 // The number of characters (not bytes) of a UTF-8 text.
 std::size_t CharacterCount(std::string_view text);

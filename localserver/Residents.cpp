@@ -115,7 +115,7 @@ private:
         line.kind = kind;
         line.content = content;
         line.targetId = kind == 4 ? to.user->id : 0;
-        line.sender = PublicUser(*resident.user);
+        line.sender = Listed(state_, *resident.user);
         line.token.SetNull();
         Send(to.user->id, PushFrame(line));
     }

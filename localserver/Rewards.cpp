@@ -1,10 +1,12 @@
 #include "localserver/Rewards.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <stdexcept>
 
 #include "localserver/Equips.h"
+#include "localserver/Heroes.h"
 #include "localserver/Players.h"
 #include "localserver/State.h"
 #include "records/Enums.h"
@@ -26,10 +28,17 @@ bool IsBagKind(int kind) {
            kind != static_cast<int>(ItemKind::武将);
 }
 
+int SaturatedAdd(int a, int b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// A bag entry stops at the int range rather than wrapping.
 void PutInBag(State& state, SavedPlayer& player, const scripts::DBProp& prop, int count) {
     for (auto& entry : player.props) {
         if (entry && entry->propId == prop.id) {
-            entry->count += count;
+            entry->count = SaturatedAdd(entry->count, count);
             entry->addCount = count;
             return;
         }
@@ -113,6 +122,17 @@ Refs<scripts::DropItem> GiveItems(State& state, SavedPlayer& player, const Refs<
         drops.push_back(std::make_shared<scripts::DropItem>(GiveProp(state, player, *item->propData, count)));
     }
     return drops;
+}
+
+Ref<scripts::DropItem> GiveHero(State& state, SavedPlayer& player, int roleId) {
+    auto hero = AddHero(state, player, roleId);
+    if (!hero) return nullptr;
+    Count(player, static_cast<int>(scripts::TaskType::获得武将));
+    if (hero->roleData && hero->roleData->quality == 3)
+        Count(player, static_cast<int>(scripts::TaskType::获得名将));
+    if (hero->roleData && hero->roleData->quality == 4)
+        Count(player, static_cast<int>(scripts::TaskType::获得神将));
+    return std::make_shared<scripts::DropItem>(scripts::MakeDrop(*hero, 1));
 }
 
 void AddLordExp(State& state, scripts::DBUser& user, std::int64_t amount) {

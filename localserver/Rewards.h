@@ -1,8 +1,8 @@
 #pragma once
 // Paying rewards. Reward entries (DBItem) and props (DBProp) come from the tables, already linked
 // to their templates. The four currencies go onto the player's record, lord experience with its
-// level-ups; every other prop goes into the bag. Equipment pieces and heroes are paid by their
-// controllers once those exist; until then the tables may not offer them (Tables checks).
+// level-ups; every other prop goes into the bag; equipment pieces and heroes become owned records.
+// Tables checks that every entry a table offers can be paid here.
 //
 // Every function here changes the player in place and gives the drops that the reward pop-up
 // shows; a handler that refuses afterwards has the change undone by the state.
@@ -29,6 +29,10 @@ scripts::DropItem GiveProp(State& state, SavedPlayer& player, const scripts::DBP
 // Gives every entry, each with a count drawn from minCount to maxCount (minCount alone when
 // maxCount is not above it). An equipment entry gives that many pieces, one drop each.
 Refs<scripts::DropItem> GiveItems(State& state, SavedPlayer& player, const Refs<scripts::DBItem>& items);
+
+// Gives a new hero of the role, outside the line-up, counted for the tasks of gaining heroes; null,
+// changing nothing, when the tables have no such role.
+Ref<scripts::DropItem> GiveHero(State& state, SavedPlayer& player, int roleId);
 
 // Adds lord experience, raising the level while the experience covers it, up to
 // ServerRules.lordMaxLevel.

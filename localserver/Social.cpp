@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "localserver/Handlers.h"
+#include "localserver/Heroes.h"
 #include "localserver/Players.h"
 #include "localserver/State.h"
 #include "records/Records.h"
@@ -82,11 +83,54 @@ int JobNumber(const List<Text>& jobs, std::size_t index) {
     return std::clamp(job, 1, 3);
 }
 
+// A resident's line-up of five heroes, made once, of the roles the simulated players field, at the
+// resident's level: other players' panels show it. The resident keeps the power of its row.
+void GiveLineUp(State& state, SavedPlayer& resident, std::size_t index) {
+    const auto& roles = state.tables().world.robotHeroes;
+    if (!resident.heroes.empty() || roles.empty()) return;
+    const int level = std::max(1, resident.user->level);
+    for (std::size_t k = 0; k < 5 && k < roles.size(); ++k) {
+        const auto& row = roles[(index + k * 3) % roles.size()];
+        if (!row) continue;
+        auto hero = AddHero(state, resident, row->roleId, 1 + level / 20);
+        if (!hero) continue;
+        hero->isNew = 0;
+        hero->level = level;
+        hero->pos = static_cast<int>(k) + 1;
+    }
+    for (const auto& hero : resident.heroes)
+        if (hero) RefreshHero(state.tables(), resident, *hero);
+}
+
+// Every resident has a line-up, also in saves from before residents had one. Saves of the first
+// form gave residents a veteran's start in veteran mode, and with it the veteran's own line-up;
+// they get one of their own instead.
+constexpr int kSocialVersion = 1;
+
+void LineUpResidents(State& state) {
+    SharedSocial& shared = Shared(state);
+    const bool renew = shared.version < kSocialVersion;
+    const auto& ids = shared.residents;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SavedPlayer* r = state.Player(ids[i]);
+        if (!r) continue;
+        if (renew) {
+            r->heroes.SetEmpty();
+            if (r->hero) r->hero->equips.SetEmpty();
+        }
+        GiveLineUp(state, *r, i);
+    }
+    shared.version = kSocialVersion;
+}
+
 }  // namespace
 
 void SeedServer(State& state) {
     SharedSocial& shared = Shared(state);
-    if (shared.seeded) return;
+    if (shared.seeded) {
+        LineUpResidents(state);
+        return;
+    }
     shared.seeded = 1;
     shared.residents.SetEmpty();
     shared.guilds.SetEmpty();
@@ -97,7 +141,7 @@ void SeedServer(State& state) {
     none.road = "resident";
     for (const auto& row : table.residents) {
         if (!row || row->nickName.empty() || state.PlayerByNickName(row->nickName.str())) continue;
-        SavedPlayer& p = state.AddPlayer(none);
+        SavedPlayer& p = state.AddPlayer(none, true);
         DBUser& u = *p.user;
         std::string old = u.nickName.str();
         u.nickName = row->nickName;
@@ -130,6 +174,7 @@ void SeedServer(State& state) {
         if (row->full) g.guild->maxUser = MemberCount(g);
         Refresh(state, g);
     }
+    LineUpResidents(state);
 }
 
 void SeedPlayer(State& state, SavedPlayer& player) {
@@ -203,10 +248,13 @@ void Prepare(Call& call) {
 
 Ref<DBUser> Listed(State& state, const DBUser& user) {
     Ref<DBUser> copy = PublicUser(user);
-    copy->guildData = nullptr;
-    if (SavedGuild* g = GuildById(state, user.guildId); g && JobIn(*g, user.id) >= 1)
-        copy->guildData = g->guild;
+    copy->guildData = GuildOf(state, user);
     return copy;
+}
+
+Ref<DBGuild> GuildOf(State& state, const DBUser& user) {
+    SavedGuild* g = GuildById(state, user.guildId);
+    return g && g->guild && JobIn(*g, user.id) >= 1 ? g->guild : nullptr;
 }
 
 DBUserFriend* LinkTo(SavedPlayer& player, int otherId) {

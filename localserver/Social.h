@@ -33,8 +33,6 @@ bool IsResident(State& state, int userId);
 
 // ----- friends -------------------------------------------------------------------------------
 
-// A player's record as lists show it: public, with the alliance's record.
-Ref<scripts::DBUser> Listed(State& state, const scripts::DBUser& user);
 // The link in `player`'s list naming `otherId`, or null.
 scripts::DBUserFriend* LinkTo(SavedPlayer& player, int otherId);
 int FriendCount(const SavedPlayer& player);

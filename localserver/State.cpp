@@ -113,7 +113,8 @@ SavedPlayer* State::PlayerByNickName(std::string_view nickName) {
     return it == playersByName_.end() ? nullptr : it->second;
 }
 
-SavedPlayer& State::AddPlayer(const SavedAccount& account) {
+SavedPlayer& State::AddPlayer(const SavedAccount& account, bool resident) {
+    const bool asVeteran = veteran_ && !resident;
     auto user = std::make_shared<scripts::DBUser>();
     const auto& setup = *tables_.setup.setup;
     user->id = ++save_->lastUserId;
@@ -138,7 +139,7 @@ SavedPlayer& State::AddPlayer(const SavedAccount& account) {
     user->UnFreezingTime = "";
     user->freezingReason = "";
 
-    if (veteran_) {
+    if (asVeteran) {
         // The veteran's values are laid over the new role member by member.
         boost::json::value base = boost::json::parse(scripts::ToJson(*user));
         boost::json::object& fields = base.as_object();
@@ -168,8 +169,8 @@ SavedPlayer& State::AddPlayer(const SavedAccount& account) {
     players_[user->id] = player.get();
     playersByAccount_[user->accountId] = player.get();
     if (!user->nickName.empty()) playersByName_[user->nickName.str()] = player.get();
-    if (veteran_) GiveItems(*this, *player, tables_.veteran.props);
-    if (veteran_) {
+    if (asVeteran) GiveItems(*this, *player, tables_.veteran.props);
+    if (asVeteran) {
         GiveVeteranHeroes(*this, *player);
         // The pieces the veteran's heroes wear count in the power he enters with.
         Equips(*this, *player);

@@ -45,8 +45,9 @@ public:
     SavedPlayer* Player(int userId);
     SavedPlayer* PlayerOfAccount(int accountId);
     SavedPlayer* PlayerByNickName(std::string_view nickName);
-    // A new player for the account, without a role yet (state 1), or with the veteran's role.
-    SavedPlayer& AddPlayer(const SavedAccount& account);
+    // A new player for the account, without a role yet (state 1), or with the veteran's role. A
+    // resident, whom the server plays, never gets the veteran's start.
+    SavedPlayer& AddPlayer(const SavedAccount& account, bool resident = false);
     // Call after changing a player's nickName.
     void Renamed(SavedPlayer& player, std::string_view oldName);
 

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -61,16 +63,47 @@ public:
     void Entries(Refs<scripts::DBItem>& items, const char* file, const std::string& where) {
         for (auto& item : items) {
             Require(item != nullptr, folder_, file, where + ": an empty reward entry");
-            const scripts::DBProp* prop = t_.Prop(item->propId);
-            Require(item->equipId == 0 && item->roleId == 0, folder_, file,
-                    where + ": equipment and heroes are not given as rewards yet");
-            Require(prop != nullptr, folder_, file, where + ": no prop " + std::to_string(item->propId));
-            item->propData = Template(item->propId);
-            if (item->name.empty()) item->name = prop->name;
-            Require(Payable(*item), folder_, file,
-                    where + ": prop " + std::to_string(item->propId) +
-                        " cannot be paid, or its count range is wrong");
+            Entry(*item, file, where);
         }
+    }
+
+    // One reward entry of a payable prop.
+    void Entry(scripts::DBItem& item, const char* file, const std::string& where) {
+        const scripts::DBProp* prop = t_.Prop(item.propId);
+        Require(item.equipId == 0 && item.roleId == 0, folder_, file,
+                where + ": equipment and heroes are not given as rewards yet");
+        Require(prop != nullptr, folder_, file, where + ": no prop " + std::to_string(item.propId));
+        item.propData = Template(item.propId);
+        if (item.name.empty()) item.name = prop->name;
+        Require(
+            Payable(item), folder_, file,
+            where + ": prop " + std::to_string(item.propId) + " cannot be paid, or its count range is wrong");
+    }
+
+    // What one purchase of shop goods gives: a payable prop, pieces of an equipment template of
+    // quality 0 to 4, or heroes of a hero role. `most` purchases must not count past the int range.
+    void Goods(scripts::DBItem& item, int most, const char* file, const std::string& where) {
+        Require(item.minCount >= 1 && static_cast<std::int64_t>(item.minCount) * std::max(most, 1) <=
+                                          std::numeric_limits<int>::max(),
+                folder_, file, where + ": a count of 1 or more that the purchase limit cannot overflow");
+        Require((item.propId > 0) + (item.equipId > 0) + (item.roleId > 0) == 1, folder_, file,
+                where + ": one prop, piece or hero");
+        if (item.equipId > 0) {
+            item.equipData = t_.Equip(item.equipId);
+            Require(item.equipData && item.quality >= 0 && item.quality <= 4, folder_, file,
+                    where + ": no piece " + std::to_string(item.equipId) + " of quality 0 to 4");
+            if (item.name.empty()) item.name = item.equipData->name;
+            return;
+        }
+        if (item.roleId > 0) {
+            item.roleData = item.roleId < 1000 ? t_.Role(item.roleId) : nullptr;
+            Require(item.roleData != nullptr, folder_, file,
+                    where + ": no hero " + std::to_string(item.roleId));
+            if (item.name.empty()) item.name = item.roleData->name;
+            item.quality = item.roleData->quality;
+            return;
+        }
+        Entry(item, file, where);
     }
 
     scripts::Ref<scripts::DBProp> Template(int id) {
@@ -128,6 +161,9 @@ void LinkRoles(Tables& t, const std::filesystem::path& folder) {
             Require(list.size() == 3 && list[0]->type == 0 && list[1]->type == 1 && list[2]->type == 2,
                     folder, "Roles.json", where + ": a hero has a basic, a rage and a passive skill");
     }
+    for (int id : {kStartingRole, kFirstCallRole})
+        Require(t.Role(id) != nullptr, folder, "Roles.json",
+                "role " + std::to_string(id) + ": new players and the first premium summon need this hero");
     t.yokes = Read<YokeTable>(folder, "Yokes.json");
     for (auto& bond : t.yokes.yokes) {
         Require(bond != nullptr, folder, "Yokes.json", "an empty bond");
@@ -208,15 +244,18 @@ void LinkCommerce(Tables& t, Linker& link, const std::filesystem::path& folder) 
             link.Entries(goods->mailData->itemList, file, "mail of goods " + std::to_string(goods->id));
         Require(goods->price >= 0, folder, file, "goods " + std::to_string(goods->id) + ": a price below 0");
     }
+    std::set<int> goodsIds;
     for (auto& shop : c.shops) {
         Require(shop != nullptr, folder, file, "an empty shop");
         for (auto& goods : shop->goodsList) {
             std::string where = "shop goods " + std::to_string(goods ? goods->id : 0);
             Require(goods && goods->itemData && goods->price > 0 && goods->buyLimit > 0, folder, file,
                     where + ": an entry, a price and a limit");
-            Refs<scripts::DBItem> one;
-            one.push_back(goods->itemData);
-            link.Entries(one, file, where);
+            Require(goods->id > 0 && goodsIds.insert(goods->id).second, folder, file,
+                    where + ": an id of its own");
+            Require(goods->moneyKind >= 0 && goods->moneyKind <= 5, folder, file,
+                    where + ": money kind " + std::to_string(goods->moneyKind) + " is no currency");
+            link.Goods(*goods->itemData, goods->buyLimit, file, where);
         }
     }
     std::vector<int> named = c.cardGoodsIds.vector();
@@ -241,13 +280,17 @@ void LinkCalls(Tables& t, const std::filesystem::path& folder, Linker& link) {
     t.calls = Read<CallTable>(folder, "Calls.json");
     for (int kind : {0, 1}) Require(t.Call(kind) != nullptr, folder, "Calls.json", "both pools are needed");
     for (auto& pool : t.calls.calls) {
+        Require(pool != nullptr, folder, "Calls.json", "an empty pool");
         std::string where = "pool " + std::to_string(pool->kind);
         Require(pool->freeTime > 0 && (pool->kind == 0 ? pool->freeCount > 0 : pool->price > 0), folder,
                 "Calls.json", where + ": a free interval, and free summons or a price");
         Require(!pool->itemList.empty(), folder, "Calls.json", where + ": nothing to draw");
         pool->roleList.SetEmpty();
+        double total = 0;
         for (auto& item : pool->itemList) {
             Require(item && item->rate > 0, folder, "Calls.json", where + ": every entry needs a chance");
+            total += item->rate;
+            Require(std::isfinite(total), folder, "Calls.json", where + ": chances too large to add up");
             if (item->roleId > 0) {
                 auto role = t.Role(item->roleId);
                 Require(role && item->roleId < 1000, folder, "Calls.json",
@@ -405,6 +448,8 @@ Tables Tables::Load(const std::filesystem::path& folder) {
     }
 
     link.Entries(t.veteran.props, "Veteran.json", "props");
+    // Roles first: shop goods may be heroes.
+    LinkRoles(t, folder);
     LoadEquips(t, folder);
     LinkCommerce(t, link, folder);
 
@@ -429,7 +474,11 @@ Tables Tables::Load(const std::filesystem::path& folder) {
                 where + ": showTime 0 to 2");
         Require(!line->content.empty(), folder, "Stories.json", where + ": no text");
     }
-    LinkRoles(t, folder);
+    // Hero pieces make heroes of their role.
+    for (const auto& prop : t.props.props)
+        if (prop->kind == static_cast<int>(scripts::ItemKind::武将碎片) && prop->roleId > 0)
+            Require(prop->roleId < 1000 && t.Role(prop->roleId), folder, "Props.json",
+                    "prop " + std::to_string(prop->id) + ": no hero " + std::to_string(prop->roleId));
     // The world's fighters are heroes of Roles.json.
     for (const auto& boss : t.world.bosses)
         Require(t.Role(boss->fighter->roleId) != nullptr, folder, "World.json",

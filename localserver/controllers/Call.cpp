@@ -5,6 +5,7 @@
 // hero the player does not have yet.
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "localserver/Handlers.h"
@@ -74,35 +75,39 @@ void TakeTickets(Call& call, int kind, int count) {
     }
 }
 
-// One entry of the pool, with chances in proportion to `rate`.
-const DBItem& Draw(Call& call, const DBCall& pool) {
+// One entry of the pool, with chances in proportion to `rate`; null when there is none to draw.
+const DBItem* Draw(Call& call, const DBCall& pool) {
     double total = 0;
-    for (const auto& item : pool.itemList) total += item->rate;
+    const DBItem* last = nullptr;
+    for (const auto& item : pool.itemList)
+        if (item && item->rate > 0) {
+            total += item->rate;
+            last = item.get();
+        }
+    if (!last || !std::isfinite(total)) return last;
     std::uniform_real_distribution<double> roll(0, total);
     double at = roll(call.random());
     for (const auto& item : pool.itemList) {
+        if (!item || item->rate <= 0) continue;
         at -= item->rate;
-        if (at < 0) return *item;
+        if (at < 0) return item.get();
     }
-    return **(pool.itemList.end() - 1);
+    return last;
 }
 
 Ref<DropItem> GiveHero(Call& call, int roleId) {
-    auto hero = AddHero(call.state(), call.me(), roleId);
-    if (!hero) return nullptr;
-    Count(call.me(), static_cast<int>(TaskType::获得武将));
-    if (hero->roleData->quality == 3) Count(call.me(), static_cast<int>(TaskType::获得名将));
-    if (hero->roleData->quality == 4) Count(call.me(), static_cast<int>(TaskType::获得神将));
-    return std::make_shared<DropItem>(MakeDrop(*hero, 1));
+    return localserver::GiveHero(call.state(), call.me(), roleId);
 }
 
-// The hero of the first premium summon: the chosen one, or the first hero role the player lacks.
+// The hero of the first premium summon: the chosen one, or the first hero role the player lacks;
+// the chosen one again when the player has them all.
 int FirstCallRole(Call& call) {
+    const Tables& t = call.state().tables();
     auto owned = ObtainedRoles(call.me());
     auto lacks = [&](int id) { return std::find(owned.begin(), owned.end(), id) == owned.end(); };
-    if (lacks(kFirstCallRole)) return kFirstCallRole;
-    for (const auto& role : call.state().tables().roles.roles)
-        if (role->id < 1000 && lacks(role->id)) return role->id;
+    if (t.Role(kFirstCallRole) && lacks(kFirstCallRole)) return kFirstCallRole;
+    for (const auto& role : t.roles.roles)
+        if (role && role->id < 1000 && lacks(role->id)) return role->id;
     return kFirstCallRole;
 }
 
@@ -162,20 +167,28 @@ Answer CallHero(Call& call, MsgCallHero& m) {
     // Ingots go through the one spending road, which the spending activity counts.
     if (price > 0) Spend(call, 1, price);
     m.items.SetEmpty();
+    // Whatever a draw cannot pay refuses the whole summon, which undoes what was taken and given.
+    constexpr const char* kFailed = "招募失败，请稍后再试。";
     for (int i = 0; i < m.count; ++i) {
         if (first && i == 0) {
-            m.items.push_back(GiveHero(call, FirstCallRole(call)));
+            auto drop = GiveHero(call, FirstCallRole(call));
+            if (!drop) return Refuse(kFailed);
+            m.items.push_back(drop);
             continue;
         }
-        const DBItem& item = Draw(call, pool);
-        if (item.roleId > 0) {
-            m.items.push_back(GiveHero(call, item.roleId));
+        const DBItem* item = Draw(call, pool);
+        if (!item) return Refuse(kFailed);
+        if (item->roleId > 0) {
+            auto drop = GiveHero(call, item->roleId);
+            if (!drop) return Refuse(kFailed);
+            m.items.push_back(drop);
         } else {
-            int count = item.minCount;
-            if (item.maxCount > item.minCount)
-                count = std::uniform_int_distribution<int>(item.minCount, item.maxCount)(call.random());
+            if (!item->propData || !Payable(*item)) return Refuse(kFailed);
+            int count = item->minCount;
+            if (item->maxCount > item->minCount)
+                count = std::uniform_int_distribution<int>(item->minCount, item->maxCount)(call.random());
             m.items.push_back(
-                std::make_shared<DropItem>(GiveProp(call.state(), call.me(), *item.propData, count)));
+                std::make_shared<DropItem>(GiveProp(call.state(), call.me(), *item->propData, count)));
         }
     }
     if (m.kind == 0)

@@ -3,9 +3,12 @@
 // opening request is never refused, and the others are refused and change nothing.
 
 #include "localserver/Handlers.h"
+#include "localserver/Heroes.h"
 #include "localserver/Log.h"
+#include "localserver/Players.h"
 #include "localserver/State.h"
 #include "localserver/controllers/Controllers.h"
+#include "records/Enums.h"
 #include "records/ServiceMessages.h"
 
 namespace localserver {
@@ -19,16 +22,32 @@ bool Open(Call& call) {
 
 constexpr const char* kClosed = "开发者功能未开放。";
 
-// The role templates come with the hero controller; until then there are none to list.
-Answer GetRoles(Call&, MsgGMGetRoles& m) {
+// Role ids below this are heroes; the rest are monsters and bosses, which no player owns.
+constexpr int kFirstMonsterRole = 1000;
+
+// The hero templates of Roles.json, in table order.
+Answer GetRoles(Call& call, MsgGMGetRoles& m) {
     m.roles.SetEmpty();
+    if (!Open(call)) return Ok(m);
+    for (const auto& role : call.state().tables().roles.roles)
+        if (role && role->id < kFirstMonsterRole) m.roles.push_back(role);
     return Ok(m);
 }
 
-// Granting a hero needs the hero controller's roster; until then no role id is known.
+// A new hero of the role, outside the line-up, as a summon would give it.
 Answer GiveHero(Call& call, MsgGMCall& m) {
     if (!Open(call)) return Refuse(kClosed);
-    return Refuse("没有编号为" + std::to_string(m.roleId) + "的武将。");
+    const Tables& t = call.state().tables();
+    auto role = m.roleId > 0 && m.roleId < kFirstMonsterRole ? t.Role(m.roleId) : nullptr;
+    if (!role) return Refuse("没有编号为" + std::to_string(m.roleId) + "的武将。");
+    auto hero = AddHero(call.state(), call.me(), role->id);
+    if (!hero) return Refuse("没有编号为" + std::to_string(m.roleId) + "的武将。");
+    Count(call.me(), static_cast<int>(TaskType::获得武将));
+    RefreshHeroes(t, call.me());
+    m.hero = hero;
+    Log(LogLevel::Info,
+        "开发者发放武将 " + std::to_string(role->id) + " 给玩家 " + std::to_string(call.user().id));
+    return Ok(m);
 }
 
 Answer Reload(Call& call, MsgGMReload& m) {

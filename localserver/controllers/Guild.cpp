@@ -200,7 +200,7 @@ Answer GetGuildInfo(Call& call, MsgGetGuildInfo& m) {
     for (const auto& member : members) {
         if (!member) continue;
         auto shown = std::make_shared<DBGuildMember>(*member);
-        if (const SavedPlayer* p = state.Player(member->userId)) shown->userData = PublicUser(*p->user);
+        if (const SavedPlayer* p = state.Player(member->userId)) shown->userData = Listed(state, *p->user);
         m.guildUsers.push_back(shown);
     }
     m.records = g->records;

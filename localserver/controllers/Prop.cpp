@@ -1,5 +1,8 @@
 // Controller "prop": the bag, and using what lies in it.
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <map>
 
 #include "localserver/Equips.h"
@@ -22,6 +25,10 @@ Ref<DBUserProp> BagEntry(SavedPlayer& me, int propId) {
     return nullptr;
 }
 
+int Saturated(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
+}
+
 // Drops of the same prop added together, in the order they first came.
 Refs<DropItem> Merged(const Refs<DropItem>& drops) {
     Refs<DropItem> out;
@@ -31,7 +38,8 @@ Refs<DropItem> Merged(const Refs<DropItem>& drops) {
         if (drop->kind == 0 && drop->prop) {
             auto [at, fresh] = byProp.try_emplace(drop->prop->id, drop);
             if (!fresh) {
-                *at->second = MakeDrop(*drop->prop, at->second->count + drop->count);
+                *at->second = MakeDrop(*drop->prop,
+                                       Saturated(static_cast<std::int64_t>(at->second->count) + drop->count));
                 continue;
             }
         }
@@ -76,7 +84,7 @@ Answer UseProp(Call& call, MsgUseProp& m) {
             if (prop->canUse != 1) return Refuse("这个道具不能直接使用。");
             if (!me.world || !me.world->entered) return Refuse("进入世界地图后才能使用干粮。");
             TakeProp(me, prop->id, uses);
-            me.world->power += prop->value * uses;
+            me.world->power = Saturated(me.world->power + static_cast<std::int64_t>(prop->value) * uses);
             break;
         }
         case ItemKind::武将碎片: {

@@ -180,7 +180,7 @@ Answer GetPVPInfo(Call& call, MsgGetPVPInfo& m) {
         near.size(), static_cast<std::size_t>(state.tables().world.settings->arenaOpponents)));
     std::stable_sort(near.begin(), near.end(), [](DBUser* a, DBUser* b) { return a->pvpRank < b->pvpRank; });
     m.pvpUsers.SetEmpty();
-    for (DBUser* u : near) m.pvpUsers.push_back(PublicUser(*u));
+    for (DBUser* u : near) m.pvpUsers.push_back(Listed(state, *u));
     m.items.SetEmpty();
     return Ok(m);
 }
@@ -196,8 +196,20 @@ Answer GetPVPRecord(Call& call, MsgGetPVPRecord& m) {
     std::reverse(mine.begin(), mine.end());
     m.records.SetEmpty();
     const long first = static_cast<long>(std::max(0, m.page)) * size;
-    for (long i = first; i < first + size && i < static_cast<long>(mine.size()); ++i)
-        m.records.push_back(mine[static_cast<std::size_t>(i)]);
+    // The saved records keep the players as they were; their alliances are told as they are now.
+    auto now = [&](const Ref<DBUser>& then, int id) -> Ref<DBUser> {
+        if (!then) return then;
+        const SavedPlayer* p = call.state().Player(id);
+        Ref<DBUser> shown = Listed(call.state(), *then);
+        shown->guildData = p && p->user ? GuildOf(call.state(), *p->user) : nullptr;
+        return shown;
+    };
+    for (long i = first; i < first + size && i < static_cast<long>(mine.size()); ++i) {
+        auto shown = std::make_shared<DBUserPVPRecord>(*mine[static_cast<std::size_t>(i)]);
+        shown->userData = now(shown->userData, shown->userId);
+        shown->targetData = now(shown->targetData, shown->targetId);
+        m.records.push_back(shown);
+    }
     return Ok(m);
 }
 
@@ -220,7 +232,7 @@ Answer StartPVPFight(Call& call, MsgStartPVPFight& m) {
     if (--(*token)->count <= 0) me.props.erase(token);
     WorldOf(me).arenaTarget = m.targetId;
     m.heros = LineUp(me);
-    m.target = PublicUser(*target);
+    m.target = Listed(state, *target);
     m.enemys = LineUpOf(state, m.targetId);
     Count(me, static_cast<int>(TaskType::竞技场));
     return Ok(m);

@@ -53,9 +53,9 @@ Answer GetTops(Call& call, MsgGetTops& m) {
     if (m.page <= 0 || first < static_cast<long>(rows.size())) {
         m.users.SetEmpty();
         for (long i = first; i < first + size && i < static_cast<long>(rows.size()); ++i)
-            m.users.push_back(PublicUser(*rows[static_cast<std::size_t>(i)]));
+            m.users.push_back(Listed(state, *rows[static_cast<std::size_t>(i)]));
     }
-    m.myGuild = me.guildData;
+    m.myGuild = GuildOf(state, me);
     return Ok(m);
 }
 

@@ -50,6 +50,7 @@ Answer Enter(Call& call, MsgEnter& m) {
         GiveArenaRank(state, *player, call.NowText());
     }
     m.user = OwnUser(user, m.token);
+    m.user->guildData = GuildOf(state, user);
     call.Bind(account->id, user.id, m.token.str());
     return Ok(m);
 }
@@ -98,14 +99,14 @@ Answer GetMyInfo(Call& call, MsgGetMyInfo& m) {
     m.round = CampaignText(me, call.state().tables().rules);
     m.heroCount = static_cast<int>(me.heroes.size());
     m.achievementCount = AchievementCount(me);
-    m.guild = me.user->guildId > 0 ? me.user->guildData : nullptr;
+    m.guild = GuildOf(call.state(), *me.user);
     return Ok(m);
 }
 
 Answer GetUserInfo(Call& call, MsgGetUserInfo& m) {
     SavedPlayer* other = call.state().Player(m.userId);
     if (!other || other->user->state == 1) return Refuse("该玩家不存在。");
-    m.user = m.userId == call.user().id ? call.MyUser() : PublicUser(*other->user);
+    m.user = m.userId == call.user().id ? call.MyUser() : Listed(call.state(), *other->user);
     m.heros = LineUp(*other);
     return Ok(m);
 }
@@ -198,7 +199,7 @@ Answer Chat(Call& call, MsgChat& m) {
     }
 
     m.token.SetNull();
-    m.sender = PublicUser(user);
+    m.sender = Listed(state, user);
     for (int id : hearers) {
         const SavedPlayer* other = state.Player(id);
         if (id == user.id || !other || other->user->state == 1 || Blocks(*other->user, user.id)) continue;

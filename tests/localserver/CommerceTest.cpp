@@ -1,6 +1,8 @@
 // Money and rewards of the activity, task, shop and pay controllers: an order is credited once and
 // pushed once, refusals change nothing, limits and balances hold, and the day turns at midnight.
 
+#include <limits>
+
 #include "TestClient.h"
 #include "records/CommerceMessages.h"
 #include "records/SocialMessages.h"
@@ -161,6 +163,89 @@ TEST_F(CommerceTest, ShopPurchasesTakeTheCurrencyAndCountAgainstTheLimit) {
     ASSERT_TRUE(activity && activity->activityInfo);
     EXPECT_EQ(activity->activityInfo->消费元宝, 300);
     EXPECT_EQ(activity->activitys.size(), 13u);
+}
+
+TEST_F(CommerceTest, ShopGoodsOfEquipmentOrHeroesArePaidAsPiecesAndHeroes) {
+    EditTable("Commerce.json", [](boost::json::value& table) {
+        auto& goods = table.as_object()["shops"].as_array()[0].as_object()["goodsList"].as_array();
+        goods[0].as_object()["itemData"] = {{"id", 1}, {"equipId", 101}, {"minCount", 1}, {"quality", 2}};
+        goods[1].as_object()["itemData"] = {{"id", 2}, {"roleId", 7}, {"minCount", 1}};
+    });
+    Start();
+    Player();
+    EditSave([](SaveFile& save) { PlayerIn(save, "甘兴霸").user->money = 1'000'000; });
+    auto client = Entered("player01");
+
+    auto info = AskOk(*client, MsgGetShopInfo{});
+    ASSERT_TRUE(info && !info->shops.empty());
+    const auto& shown = info->shops[0]->goodsList;
+    ASSERT_GE(shown.size(), 2u);
+    ASSERT_TRUE(shown[0]->itemData->equipData);
+    EXPECT_EQ(shown[0]->itemData->name, "铁剑");
+    ASSERT_TRUE(shown[1]->itemData->roleData);
+    EXPECT_EQ(shown[1]->itemData->roleData->id, 7);
+
+    auto pieces = AskOk(*client, MsgBuyGoods{.amount = 2, .goodsId = 1});
+    ASSERT_TRUE(pieces);
+    ASSERT_EQ(pieces->buyedItems.size(), 2u);
+    for (const auto& drop : pieces->buyedItems) {
+        ASSERT_EQ(drop->kind, 1);
+        ASSERT_TRUE(drop->equip);
+        EXPECT_EQ(drop->equip->equipId, 101);
+        EXPECT_EQ(drop->equip->quality, 2);
+    }
+    auto heroes = AskOk(*client, MsgGetHeros{});
+    ASSERT_TRUE(heroes);
+    const std::size_t before = heroes->heros.size();
+    auto hero = AskOk(*client, MsgBuyGoods{.amount = 1, .goodsId = 2});
+    ASSERT_TRUE(hero && hero->user);
+    ASSERT_EQ(hero->buyedItems.size(), 1u);
+    EXPECT_EQ(hero->buyedItems[0]->kind, 2);
+    ASSERT_TRUE(hero->buyedItems[0]->hero);
+    EXPECT_EQ(hero->buyedItems[0]->hero->roleId, 7);
+    EXPECT_EQ(hero->user->money, 1'000'000 - 2 * 2000 - 5000);
+    heroes = AskOk(*client, MsgGetHeros{});
+    ASSERT_TRUE(heroes);
+    EXPECT_EQ(heroes->heros.size(), before + 1);
+}
+
+TEST_F(CommerceTest, ShopCountsSaturateInsteadOfWrapping) {
+    Start();
+    Player();
+    constexpr int kMost = std::numeric_limits<int>::max();
+    EditSave([](SaveFile& save) {
+        SavedPlayer& p = PlayerIn(save, "甘兴霸");
+        p.user->diamond = 1000;
+        // The starting hero came with a few skill stones.
+        for (auto& entry : p.props)
+            if (entry->propId == 7) entry->count = kMost - 5;
+    });
+    auto client = Entered("player01");
+    auto bought = AskOk(*client, MsgBuyGoods{.amount = 1, .goodsId = 3});
+    ASSERT_TRUE(bought);
+    auto info = AskOk(*client, MsgGetShopInfo{});
+    ASSERT_TRUE(info);
+    std::vector<int> stones;
+    for (const auto& p : info->props)
+        if (p->propId == 7) stones.push_back(p->count);
+    EXPECT_EQ(stones, std::vector<int>{kMost});
+
+    // One bought already: the largest amount must not wrap the limit's sum past the check.
+    std::string before = SaveText();
+    SocketMessage huge = client->Ask(MsgBuyGoods{.amount = kMost, .goodsId = 3});
+    EXPECT_EQ(huge.code, 1);
+    EXPECT_EQ(huge.msg, "已超过购买次数限制。");
+    EXPECT_EQ(SaveText(), before);
+}
+
+TEST_F(CommerceTest, AMemberBuysAllianceGoodsUpToHisAlliancesLevel) {
+    options_.veteran = true;
+    Start();
+    auto client = Entered("player01");
+    // Goods 23 needs an alliance of level 2; the veteran's is of level 4.
+    auto bought = AskOk(*client, MsgBuyGoods{.amount = 1, .goodsId = 23});
+    ASSERT_TRUE(bought);
+    EXPECT_EQ(bought->buyedItems.size(), 1u);
 }
 
 TEST_F(CommerceTest, MidnightPushesTheResetAndANewDayOpensTheDailyClaims) {

@@ -2,6 +2,8 @@
 // residents do on their own.
 
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "TestClient.h"
 #include "records/SocialMessages.h"
@@ -211,6 +213,163 @@ TEST_F(SocialTest, AVeteranHasMailsFriendsRequestsAndAnAllianceHeLeads) {
     EXPECT_TRUE(applicant);
     for (std::size_t i = 1; i < info->records.size(); ++i)
         EXPECT_LE(info->records[i - 1]->time.str(), info->records[i]->time.str());
+}
+
+TEST_F(SocialTest, EveryRecordOfAnAllianceMemberCarriesTheAlliance) {
+    options_.veteran = true;
+    Start();
+    MsgEnter entered;
+    auto v = Entered("player01", &entered);
+    ASSERT_TRUE(entered.user);
+    const int vetId = entered.user->id, guildId = entered.user->guildId;
+    ASSERT_GT(guildId, 0);
+    auto inGuild = [&](const Ref<DBUser>& u) { return u && u->guildData && u->guildData->id == guildId; };
+    EXPECT_TRUE(inGuild(entered.user));
+    auto mine = AskOk(*v, MsgGetMyInfo{});
+    ASSERT_TRUE(mine && mine->guild);
+    EXPECT_EQ(mine->guild->id, guildId);
+    auto sign = AskOk(*v, MsgGuildSign{});
+    ASSERT_TRUE(sign);
+    EXPECT_TRUE(inGuild(sign->user));
+
+    // The leader and every member; an applicant belongs to no alliance yet.
+    auto info = AskOk(*v, MsgGetGuildInfo{});
+    ASSERT_TRUE(info);
+    for (const auto& m : info->guildUsers) {
+        ASSERT_TRUE(m->userData);
+        if (m->job >= 1) {
+            EXPECT_TRUE(inGuild(m->userData)) << m->userId;
+        } else {
+            EXPECT_FALSE(m->userData->guildData) << m->userId;
+        }
+    }
+
+    // Another veteran, who leads an alliance of his own.
+    MsgEnter second;
+    auto other = Entered("player02", &second);
+    ASSERT_TRUE(second.user);
+    const int otherGuild = second.user->guildId;
+    ASSERT_GT(otherGuild, 0);
+    ASSERT_NE(otherGuild, guildId);
+    MsgGetUserInfo card;
+    card.userId = vetId;
+    auto shown = AskOk(*other, card);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(inGuild(shown->user));
+    for (RawClient* asker : {v.get(), other.get()}) {
+        bool found = false;
+        for (int page = 0; page < 100 && !found; ++page) {
+            MsgGetTops tops;
+            tops.kind = 1;
+            tops.page = page;
+            auto rows = AskOk(*asker, tops);
+            ASSERT_TRUE(rows);
+            if (rows->users.IsNull()) break;
+            for (const auto& u : rows->users)
+                if (u && u->id == vetId) {
+                    found = true;
+                    EXPECT_TRUE(inGuild(u));
+                }
+        }
+        EXPECT_TRUE(found);
+    }
+    auto ownTops = AskOk(*v, MsgGetTops{});
+    ASSERT_TRUE(ownTops && ownTops->myGuild);
+    EXPECT_EQ(ownTops->myGuild->id, guildId);
+    auto theirTops = AskOk(*other, MsgGetTops{});
+    ASSERT_TRUE(theirTops && theirTops->myGuild);
+    EXPECT_EQ(theirTops->myGuild->id, otherGuild);
+}
+
+TEST_F(SocialTest, AMembersPanelShowsThatMembersOwnLineUp) {
+    options_.veteran = true;
+    Start();
+    int vetId = 0;
+    auto v = Veteran("player01", vetId);
+    auto lineUp = [](RawClient& asker, int userId) {
+        MsgGetUserInfo card;
+        card.userId = userId;
+        auto shown = AskOk(asker, card);
+        std::vector<Ref<DBUserHero>> heroes;
+        if (shown) heroes.assign(shown->heros.begin(), shown->heros.end());
+        return heroes;
+    };
+    // What a panel shows of each hero.
+    auto looks = [](const std::vector<Ref<DBUserHero>>& heroes) {
+        std::vector<std::tuple<int, int, int>> out;
+        for (const auto& h : heroes) out.emplace_back(h->roleId, h->level, h->star);
+        return out;
+    };
+    std::set<int> own;
+    const auto mine = lineUp(*v, vetId);
+    for (const auto& h : mine) own.insert(h->id);
+    ASSERT_FALSE(own.empty());
+
+    auto info = AskOk(*v, MsgGetGuildInfo{});
+    ASSERT_TRUE(info);
+    int others = 0;
+    for (const auto& m : info->guildUsers) {
+        if (m->job < 1 || m->userId == vetId) continue;
+        ++others;
+        auto heroes = lineUp(*v, m->userId);
+        ASSERT_FALSE(heroes.empty()) << m->userId;
+        EXPECT_NE(looks(heroes), looks(mine)) << m->userId;
+        for (std::size_t i = 0; i < heroes.size(); ++i) {
+            EXPECT_EQ(heroes[i]->userId, m->userId);
+            EXPECT_FALSE(own.contains(heroes[i]->id)) << m->userId;
+            EXPECT_TRUE(heroes[i]->roleData) << m->userId;
+            if (i > 0) {
+                EXPECT_LT(heroes[i - 1]->pos, heroes[i]->pos);
+            }
+        }
+    }
+    EXPECT_GT(others, 0);
+
+    // Another player sees the veteran's own line-up, not his.
+    auto other = Entered("player02");
+    std::set<int> seen;
+    for (const auto& h : lineUp(*other, vetId)) seen.insert(h->id);
+    EXPECT_EQ(seen, own);
+}
+
+TEST_F(SocialTest, ResidentsOfAnOlderSaveGiveUpTheVeteransLineUpForOneOfTheirOwn) {
+    options_.veteran = true;
+    Start();
+    int vetId = 0;
+    auto v = Veteran("player01", vetId);
+    auto info = AskOk(*v, MsgGetGuildInfo{});
+    ASSERT_TRUE(info);
+    int residentId = 0;
+    for (const auto& m : info->guildUsers)
+        if (m->job >= 1 && m->userId != vetId) residentId = m->userId;
+    ASSERT_GT(residentId, 0);
+    v.reset();
+    // An older save: residents had started as veterans, with the veteran's heroes.
+    EditSave([&](SaveFile& save) {
+        ASSERT_TRUE(save.social);
+        save.social->version = 0;
+        const SavedPlayer* vet = nullptr;
+        SavedPlayer* resident = nullptr;
+        for (auto& p : save.players) {
+            if (p->user->id == vetId) vet = p.get();
+            if (p->user->id == residentId) resident = p.get();
+        }
+        ASSERT_TRUE(vet && resident);
+        resident->heroes.SetEmpty();
+        for (const auto& h : vet->heroes) {
+            auto copy = std::make_shared<DBUserHero>(*h);
+            copy->userId = residentId;
+            resident->heroes.push_back(copy);
+        }
+    });
+    auto again = Entered("player01");
+    MsgGetUserInfo card;
+    card.userId = residentId;
+    auto shown = AskOk(*again, card);
+    ASSERT_TRUE(shown && shown->user);
+    ASSERT_FALSE(shown->heros.empty());
+    EXPECT_LE(shown->heros.size(), 5u);
+    for (const auto& h : shown->heros) EXPECT_EQ(h->level, shown->user->level);
 }
 
 TEST_F(SocialTest, AMailIsClaimedOnceAndDeletingAllSparesWaitingAttachments) {

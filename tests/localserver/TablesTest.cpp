@@ -45,6 +45,18 @@ TEST_F(BrokenTableTest, ATableThatTheServerCouldNotServeStopsTheLoad) {
         const char* name;
         const char* file;
         Edit edit;
+        const char* row = nullptr;  // what the message must also name
+    };
+    auto goods = [&](boost::json::object& table, std::size_t i) -> boost::json::object& {
+        return first(table, "shops")["goodsList"].as_array()[i].as_object();
+    };
+    auto without = [](boost::json::object& table, const char* list, int id) {
+        auto& rows = table[list].as_array();
+        for (auto it = rows.begin(); it != rows.end(); ++it)
+            if (it->as_object()["id"] == id) {
+                rows.erase(it);
+                return;
+            }
     };
     const Case cases[] = {
         {"a speaker without a name or portrait", "Stories.json",
@@ -68,6 +80,45 @@ TEST_F(BrokenTableTest, ATableThatTheServerCouldNotServeStopsTheLoad) {
                  if (p.as_object()["id"] == 20)
                      p.as_object()["packItemsList"].as_array()[0].as_object()["propId"] = 21;
          }},
+        {"shop goods of an unknown piece", "Commerce.json",
+         [&](auto& t) {
+             goods(t, 0)["itemData"] = {{"id", 1}, {"equipId", 999}, {"minCount", 1}};
+         },
+         "shop goods 1"},
+        {"shop goods of a monster", "Commerce.json",
+         [&](auto& t) {
+             goods(t, 1)["itemData"] = {{"id", 2}, {"roleId", 1001}, {"minCount", 1}};
+         },
+         "shop goods 2"},
+        {"shop goods of a prop and a hero at once", "Commerce.json",
+         [&](auto& t) { goods(t, 0)["itemData"].as_object()["roleId"] = 7; }, "shop goods 1"},
+        {"shop goods in no currency", "Commerce.json", [&](auto& t) { goods(t, 0)["moneyKind"] = 7; },
+         "shop goods 1"},
+        {"shop goods whose limit overflows the count paid", "Commerce.json",
+         [&](auto& t) {
+             goods(t, 0)["itemData"].as_object()["minCount"] = 1'000'000;
+             goods(t, 0)["buyLimit"] = 10'000;
+         },
+         "shop goods 1"},
+        {"two shop goods of one id", "Commerce.json", [&](auto& t) { goods(t, 1)["id"] = 1; },
+         "shop goods 1"},
+        {"a summon pool without entries", "Calls.json",
+         [&](auto& t) { first(t, "calls")["itemList"] = boost::json::array(); }, "pool"},
+        {"an empty summon pool", "Calls.json", [&](auto& t) { t["calls"].as_array().push_back(nullptr); }},
+        {"summon chances that add up past any number", "Calls.json",
+         [&](auto& t) {
+             for (auto& item : first(t, "calls")["itemList"].as_array()) item.as_object()["rate"] = 1e308;
+         },
+         "pool"},
+        {"no hero for the first premium summon", "Roles.json", [&](auto& t) { without(t, "roles", 7); },
+         "role 7"},
+        {"no hero for a new player", "Roles.json", [&](auto& t) { without(t, "roles", 11); }, "role 11"},
+        {"hero pieces of a monster", "Props.json",
+         [&](auto& t) {
+             for (auto& p : t["props"].as_array())
+                 if (p.as_object()["id"] == 40) p.as_object()["roleId"] = 1001;
+         },
+         "prop 40"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(folder_ / "t");
@@ -82,6 +133,9 @@ TEST_F(BrokenTableTest, ATableThatTheServerCouldNotServeStopsTheLoad) {
             ADD_FAILURE() << c.name << ": loaded";
         } catch (const TableError& e) {
             EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << c.name << ": " << e.what();
+            if (c.row) {
+                EXPECT_NE(std::string(e.what()).find(c.row), std::string::npos) << c.name << ": " << e.what();
+            }
         }
     }
 }

@@ -169,11 +169,13 @@ TEST_F(ServerTest, MyInfoCountsWhatThePlayerHas) {
             a->action = action;
             p.actions.push_back(a);
         }
-        p.user->guildId = 3;
-        p.user->guildData = std::make_shared<DBGuild>();
-        p.user->guildData->name = "虎豹骑";
+        p.user->diamond = 100'000;
     });
-    auto info = AskOk(*Entered("player01"), MsgGetMyInfo{});
+    auto client = Entered("player01");
+    MsgCreateGuild found;
+    found.guildName = "虎豹骑";
+    ASSERT_TRUE(AskOk(*client, found));
+    auto info = AskOk(*client, MsgGetMyInfo{});
     ASSERT_TRUE(info && info->guild);
     EXPECT_EQ(info->round, "第2章 第2关");
     EXPECT_EQ(info->heroCount, 2);
