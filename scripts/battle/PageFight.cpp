@@ -341,8 +341,8 @@ void PageFight::ShowBoss(Role& boss) {
     _groupBoss.SetActive(true);
     const float hp = boss.lessHp();
     UniTransform::SetProgress(_progressHp, 1);
-    UniTransform::SetText(
-        _txtHp, fmt::format("{}/{}(100%)", static_cast<std::int64_t>(hp), static_cast<std::int64_t>(hp)));
+    const std::int64_t shown = battle::ShownAmount(hp);
+    UniTransform::SetText(_txtHp, fmt::format("{}/{}(100%)", shown, shown));
     if (boss.hero() && boss.hero()->roleData)
         UniTransform::SetImage(_imgBoss, "imgs/face/" + boss.hero()->roleData->fileName.str());
     UniTransform::SetProgress(_progressPower, static_cast<float>(boss.Power()) / 100.0f);
@@ -463,8 +463,7 @@ void PageFight::EventHeroDamage(float damage, Role* role) {
         const float full = r->hero() ? r->hero()->hp : 0;
         const float frac = full > 0 ? hp / full : 0;
         UniTransform::SetProgress(_progressHp, frac);
-        UniTransform::SetText(_txtHp, fmt::format("{}/{}({:.2f}%)", static_cast<std::int64_t>(hp),
-                                                  static_cast<std::int64_t>(full), frac * 100));
+        UniTransform::SetText(_txtHp, battle::BossHpText(hp, full));
         break;
     }
 }
@@ -489,30 +488,22 @@ void PageFight::EventDropItem(Role* role) {
         const float length =
             static_cast<float>(50 + UniHelper::Random(100, 0)) * (UniHelper::Random(2, 0) == 1 ? 1 : -1);
         const glm::vec3 pile = _ImgMoney.Position();
-        engine::Node pileNode = _ImgMoney;
-        const int fightTime = time;
-        const Config& config = Config::Get();
-        const int limit = config.setupTrial && config.setupTrial->trialMoneyTime > 0
-                              ? config.setupTrial->trialMoneyTime
-                              : 1;
-        const std::string folder = resPath();
-        UniTransform::CreateTween(coin)->Jump3(
-            height, length, 1.0f, [coin, pile, pileNode, fightTime, limit, folder]() mutable {
-                UniHelper::SetTimeout(
-                    [coin, pile, pileNode, fightTime, limit, folder]() mutable {
-                        UniTransform::CreateTween(coin)
-                            ->Move(pile, 0.5f)
-                            .OnComplete([coin, pileNode, fightTime, limit, folder]() mutable {
-                                UniTransform::Free(coin);
-                                const int n = std::min(5, static_cast<int>(static_cast<float>(fightTime) /
-                                                                           static_cast<float>(limit) * 6));
-                                const std::string image = folder + fmt::format("money{}", n);
-                                if (UniTransform::GetImageName(pileNode) != image)
-                                    UniTransform::SetImage(pileNode, image);
-                            });
-                    },
-                    0.5f, coin);
-            });
+        UniTransform::CreateTween(coin)->Jump3(height, length, 1.0f, [this, coin, pile]() mutable {
+            UniHelper::SetTimeout(
+                [this, coin, pile]() mutable {
+                    UniTransform::CreateTween(coin)->Move(pile, 0.5f).OnComplete([this, coin]() mutable {
+                        UniTransform::Free(coin);
+                        // The pile shows what the merchant has lost by the time this coin lands.
+                        const Config& config = Config::Get();
+                        const int limit = config.setupTrial ? config.setupTrial->trialMoneyTime : 0;
+                        const std::string image =
+                            resPath() + fmt::format("money{}", battle::MoneyPile(time, limit));
+                        if (UniTransform::GetImageName(_ImgMoney) != image)
+                            UniTransform::SetImage(_ImgMoney, image);
+                    });
+                },
+                0.5f, coin);
+        });
     }
 }
 

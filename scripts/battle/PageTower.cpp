@@ -65,7 +65,7 @@ void PageTower::DrawFloors(const MsgGetTowerInfo& reply) {
         tip.SetActive(true);
         UniTransform::SetImage(tip, resPath() + (tower->level > towerLevel ? "tip2" : "tip1"));
         tip.FindChild("curr").SetActive(tower->level == towerLevel + 1);
-        UniTransform::SetText(tip.FindChild("txt"), fmt::format("第{}层", tower->level));
+        UniTransform::SetText(tip.FindChild("txt"), std::to_string(tower->level));
         UniTransform::SetData(tip, std::any(tower));
         UniTransform::AddClick(
             tip, [this, tower](const TouchEvent&) { ShowTowerInfo(tower); }, false);
@@ -98,7 +98,7 @@ void PageTower::ShowTowerInfo(const Ref<DBTower>& tower) {
     if (!tower) return;
     selectedTower = tower;
     const int towerLevel = TowerLevel();
-    UniTransform::SetText(_txt_level, fmt::format("第{}层", tower->level));
+    UniTransform::SetText(_txt_level, std::to_string(tower->level));
     for (int i = 0; i < 5; ++i) _groupHeros.FindChild(fmt::format("itemHero{}", i)).SetActive(false);
     for (std::size_t i = 0; i < tower->monsterList.size() && i < 5; ++i) {
         engine::Node cell = _groupHeros.FindChild(fmt::format("itemHero{}", i));

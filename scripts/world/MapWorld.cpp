@@ -133,22 +133,21 @@ engine::Node MapWorld::CreateElement(const Ref<Element>& el) {
         }
         case ElementKind::怪物: {
             node.SetName("monster");
-            // The picture is drawn at twice its size and halved here, mirrored at random.
-            engine::Node body = engine::Node::Create("body", node);
-            UniTransform::SetSprite(body, "pages/MapWorld/res/monster");
+            // The picture is drawn at twice its size and halved with the node, mirrored at random;
+            // the box is halved with it. The picture lies on a child, so that a monster is told
+            // from a boss by its parts as well as by its element.
+            UniTransform::SetSprite(engine::Node::Create("body", node), "pages/MapWorld/res/monster");
             const float mirror = UniHelper::Random(2, 0) == 0 ? -0.5f : 0.5f;
-            body.SetScale({mirror, 0.5f, 1});
-            body.SetPosition({0, 0.4f, 0});
+            node.SetScale({mirror, 0.5f, 1});
             auto* c = node.Add<engine::BoxCollider>();
-            c->size = {w, 3.5f * h * 0.5f};
-            c->offset = {0, 1.75f * h * 0.5f};
+            c->size = {w, 3.5f * h};
             UniTransform::SetZIndex(node);
             break;
         }
         case ElementKind::boss: {
             node.SetName("monster");
             if (SafeName(file)) {
-                auto* spine = node.GetOrAdd<UniSpine>()->Load("roles", file, 0.7f * 0.5f, false);
+                auto* spine = node.GetOrAdd<UniSpine>()->Load("roles", file, 0.7f, false);
                 spine->Play("loading", true);
                 spine->SetLeft(UniHelper::Random(2, 0) == 0);
             } else {

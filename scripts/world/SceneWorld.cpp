@@ -289,15 +289,16 @@ void SceneWorld::TakeEvent() {
     ask.id = element->id;
     ask.getReward = getReward;
     pending = true;
-    WorldSocket::SendCallBackError(ask, GetNode(),
-                                   [this, element, getReward](const MsgWorldGetEventReward* reply, bool) {
-                                       pending = false;
-                                       if (!reply) return;
-                                       UniTransform::Hide(_groupEventInfo);
-                                       const Options options = ReadOptions(element->data->options.str());
-                                       Manager::Toast(getReward ? options.granted : options.refused);
-                                       After(1.0f, [this] { ResetAutoMode(); });
-                                   });
+    WorldSocket::SendCallBackError(
+        ask, GetNode(), [this, element, getReward](const MsgWorldGetEventReward* reply, bool error) {
+            pending = false;
+            // A refusal has been told by its toast; the event stays.
+            if (error || !reply) return;
+            UniTransform::Hide(_groupEventInfo);
+            const Options options = ReadOptions(element->data->options.str());
+            Manager::Toast(getReward ? options.granted : options.refused);
+            After(1.0f, [this] { ResetAutoMode(); });
+        });
 }
 
 void SceneWorld::GetUserInfo(engine::Node target) {

@@ -13,13 +13,6 @@
 
 namespace scripts {
 
-namespace {
-
-// The rigs are drawn for the fight page; on the map a figure stands about two cells tall.
-constexpr float kFigureScale = 0.6f;
-
-}  // namespace
-
 WorldPlayer* WorldPlayer::Create(engine::Node parent, const Ref<DBUserWorld>& user) {
     engine::Node node = engine::Node::Create("player", parent);
     auto* collider = node.Add<engine::BoxCollider>();
@@ -50,7 +43,8 @@ void WorldPlayer::Init(const Ref<DBUserWorld>& user) {
     data = user ? user : std::make_shared<DBUserWorld>();
     role = node.FindChild("role");
     node.SetPosition(glm::vec3(MapManager::GetWorldPos({data->posX, data->posY, 0}), 0));
-    spine = role.GetOrAdd<UniSpine>()->Load("roles", "worldPlayer1", kFigureScale, false);
+    // The figure's rig is drawn for the map: at its own size it stands about two cells tall.
+    spine = role.GetOrAdd<UniSpine>()->Load("roles", "worldPlayer1", 1, false);
     PlayIdle();
     UniTransform::SetText(node.FindChild("name"), fmt::format("LV.{} {}", data->level, data->nickName.str()));
     SetFighting(false);

@@ -29,6 +29,7 @@
 #include "framework/ui/PageAudit.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
+#include "framework/ui/UniTransform.h"
 #include "records/Records.h"
 #include "shell/Config.h"
 
@@ -278,6 +279,41 @@ TEST_F(FightPageTest, TheMoneyTrialEndsWhenItsTimeIsUp) {
     EXPECT_TRUE(RunToEnd(20));
 }
 
+// The pile tells how long the merchant has been robbed when each coin lands, about 2 s after
+// it was thrown.
+TEST_F(FightPageTest, TheMoneyPileIsChosenWhenACoinLands) {
+    config.setupTrial->trialMoneyTime = 12;  // a picture every two seconds
+    PageFight* page = Open();
+    MsgStartTrialMoney r;
+    r.heros = Side(3, 2, 100, 0.05f);
+    r.monster = Side(4, 1, 200, 1)[0];
+    r.monster->hp = 1e9f;
+    page->InitTrialMoney(r);
+    for (int i = 0; i < 60 * 10 && page->time < 1; ++i) engine.Step(1.0 / 60);
+    ASSERT_EQ(page->time, 1);
+    engine.Run(0.5);  // half way between two ticks
+    Role* merchant = nullptr;
+    for (Role* role : page->mapFight->Roles())
+        if (role->group() == RoleGroup::敌方) merchant = role;
+    ASSERT_NE(merchant, nullptr);
+    page->time = 6;  // money3 when thrown
+    UniBus::Post<BusEventType::EventDropItem>(merchant);
+    engine.Run(2.1);  // two ticks later it has landed, as has every coin thrown before it
+    ASSERT_EQ(page->time, 8);
+    EXPECT_EQ(UniTransform::GetImageName(page->GetNode().Find("_ImgMoney")), "pages/PageFight/res/money4");
+}
+
+// The boss panel rounds the boss's HP to the nearest integer, halves to even.
+TEST_F(FightPageTest, TheBossPanelRoundsItsHitPoints) {
+    PageFight* page = Open();
+    MsgStartTrialBoss r;
+    r.heros = Side(3, 2, 100, 1);
+    r.boss = Side(4, 1, 200, 1)[0];
+    r.boss->hp = 1001.5f;
+    page->InitTrialBoss(r);
+    EXPECT_EQ(UniTransform::GetText(page->GetNode().Find("_groupBoss/_txtHp")), "1002/1002(100%)");
+}
+
 TEST_F(FightPageTest, TheExperienceTrialSendsTenAssassinsAWave) {
     PageFight* page = Open();
     MsgStartTrialExp r;
@@ -371,6 +407,24 @@ TEST(FightReckoning, TallyLinesAreKeptApartBySide) {
     EXPECT_FLOAT_EQ(report.EnemyTotalDamage, 30);
     EXPECT_EQ(battle::ReportedDamage(2.5f), 2);
     EXPECT_EQ(battle::ReportedDamage(3.5f), 4);
+}
+
+TEST(FightReckoning, TheBossTextAndTheMoneyPileRound) {
+    struct Text {
+        float hp, full;
+        const char* text;
+    } texts[] = {
+        {812.4f, 1000, "812/1000(81.24%)"},
+        {2.5f, 4.5f, "2/4(55.56%)"},  // halves to even
+        {3.5f, 1000.75f, "4/1001(0.35%)"},
+        {5, 0, "5/0(0.00%)"},
+    };
+    for (const Text& t : texts) EXPECT_EQ(battle::BossHpText(t.hp, t.full), t.text) << t.hp;
+    struct Pile {
+        int time, limit, picture;
+    } piles[] = {{0, 60, 0}, {30, 60, 3}, {59, 60, 5}, {60, 60, 5}, {120, 60, 5}, {-4, 60, 0}, {3, 0, 5}};
+    for (const Pile& p : piles)
+        EXPECT_EQ(battle::MoneyPile(p.time, p.limit), p.picture) << p.time << "/" << p.limit;
 }
 
 TEST(FightReckoning, TheMerchantStaysOnScreen) {

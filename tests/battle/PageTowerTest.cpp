@@ -63,7 +63,10 @@ TEST_F(PageTowerTest, ANewClimberSeesEveryFloorAheadAndTheFirstInThePanel) {
     EXPECT_EQ(Image(tower.Child(5)), "pages/PageTower/res/tower1");
     ASSERT_TRUE(page->SelectedTower());
     EXPECT_EQ(page->SelectedTower()->level, 1);
-    EXPECT_EQ(Text(page->GetNode(), "group_ui/groupInfo/_txt_level"), "第1层");
+    // The floor texts hold the floor's number itself; the template's words stand around it.
+    EXPECT_EQ(Text(page->GetNode(), "group_ui/groupInfo/_txt_level"), "1");
+    EXPECT_EQ(UniTransform::GetText(Tip(page, 5).FindChild("txt")), "1");
+    EXPECT_EQ(UniTransform::GetText(Tip(page, 0).FindChild("txt")), "6");
     EXPECT_FALSE(Info(page, "_imgTowerInfo").ActiveSelf());
     EXPECT_FALSE(UniTransform::GetGray(Info(page, "_btnFight@")));
     EXPECT_EQ(Text(page->GetNode(), "group_ui/groupInfo/_btnClear@/txt"), "2/3次");

@@ -338,6 +338,24 @@ TEST_F(PagesTest, AFreshPlayerSeesLevelZeroAndDayOneAtOnceAndEveryActivityCounts
     EXPECT_EQ(pay->lessTime, before - 1);
 }
 
+// The day-pay and gift-pack activities end too: their panels say when, and the tick keeps it.
+TEST_F(PagesTest, TheDayPayAndGiftPanelsTellWhenTheyEnd) {
+    Enter();
+    PageActivity* page = Open<PageActivity>();
+    for (auto [name, module] : {std::pair{"每日充值", "DayPay"}, std::pair{"限购礼包", "Gift"}}) {
+        engine::Node panel = ShowPanel(name, module);
+        ASSERT_TRUE(page->currActivity) << module;
+        ASSERT_GT(page->currActivity->lessTime, 1) << module;
+        EXPECT_EQ(UniTransform::GetText(At(panel, "txtTime")),
+                  UniHelper::FormatTimeAfter(page->currActivity->lessTime) + "后结束")
+            << module;
+        page->OnTimer();
+        EXPECT_EQ(UniTransform::GetText(At(panel, "txtTime")),
+                  UniHelper::FormatTimeAfter(page->currActivity->lessTime) + "后结束")
+            << module;
+    }
+}
+
 TEST_F(PagesTest, TheDirectedGiftCountsDownFoldsAndGoes) {
     Enter();
     MsgShowDirectGift offer;

@@ -111,6 +111,21 @@ TEST_F(HeroPagesTest, NewResultsEndTheEarlierRevealAndACloseResumesOnlyAPausedOn
     EXPECT_FALSE(page->Revealing());
 }
 
+// The wait before a card turns is the clock's, whatever the game's speed; the turn is game time.
+TEST_F(HeroPagesTest, TheCardsWaitByTheClockWhateverTheGameSpeed) {
+    PageCall* page = UniPage::Show<PageCall>(true);
+    ASSERT_NE(page, nullptr);
+    page->ShowInfo(Info());
+    engine.Run(0.1);
+    engine.SetTimeScale(2);
+    page->ShowResults(Props(2));
+    engine.Run(0.6);  // a wait in game time would have turned the first card by now
+    EXPECT_EQ(Revealed(page), 0);
+    engine.Run(0.3);  // 0.7 s of the clock, then half a turn at double speed
+    EXPECT_EQ(Revealed(page), 1);
+    engine.SetTimeScale(1);
+}
+
 TEST_F(HeroPagesTest, CountdownsFromTheFarEndsOfTheirRangeTickWithoutOverflow) {
     PageCall* page = UniPage::Show<PageCall>(true);
     ASSERT_NE(page, nullptr);

@@ -6,6 +6,7 @@
 #include "SocialPages.h"
 #include "battle/PageFight.h"
 #include "battle/rules/SampleFight.h"
+#include "engine/core/ChildAt.h"
 #include "framework/ui/UniButton.h"
 #include "social/friend/PageFriend.h"
 #include "social/guild/PageGuild.h"
@@ -364,6 +365,34 @@ TEST_F(GuildPagesTest, NewsDuringTheBossFightLeaveThePageHiddenUntilTheFightEnds
     ASSERT_TRUE(Next<MsgGetGuildInfo>());
     Answer(info());
     EXPECT_FLOAT_EQ(UniTransform::GetOpacity(page->GetNode()), 1);
+}
+
+// The boss button takes no second tap from the send until the curtain has closed and the fight
+// is set up, and a refusal frees it at once.
+TEST_F(GuildPagesTest, TheBossButtonStaysLockedUntilTheCurtainHasClosed) {
+    config.me->guildId = 3;
+    PageGuild* page = Open<PageGuild>();
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(OwnGuild({}));
+    engine::Node button = engine::ChildAt(page->GetNode(), "_groupActivity/dialog/_btnFight@");
+    auto locked = [&] { return !button.Get<engine::Image>()->raycastTarget; };
+
+    Tap(page, "ClickBtnFight", button);
+    EXPECT_TRUE(locked());
+    ASSERT_TRUE(Next<MsgStartGuildBossFight>());
+    Refuse<MsgStartGuildBossFight>();
+    EXPECT_FALSE(locked());
+
+    Tap(page, "ClickBtnFight", button);
+    ASSERT_TRUE(Next<MsgStartGuildBossFight>());
+    MsgStartGuildBossFight start;
+    start.heros = battle::SampleLineup(1, 2, 100);
+    start.monster = battle::SampleLineup(2, 1, 200)[0];
+    server.Reply(start);
+    ASSERT_TRUE(RunUntil([this] { return socket->PendingCount() == 0; }));
+    EXPECT_TRUE(locked()) << "the curtain is still closing";
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UniPage::GetPage<PageFight>()); }));
+    EXPECT_FALSE(locked());
 }
 
 // The fights left are counted in a wider type: the extremes of a reply neither overflow nor wrap.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -109,6 +110,39 @@ TEST_F(WorldViewTest, EntryPlacesElementsAndFiguresAndBlocksTheirCells) {
     EXPECT_EQ(UniTransform::GetSpriteName(Named(2)), "pages/MapWorld/res/chest");
     // The idle pose faces south.
     EXPECT_EQ(view->me->spine->action, "idle2");
+}
+
+// A monster's picture and box are halved with its node; a boss's box stands three cells wide and
+// tall on its cell; the figures load at the sizes their rigs are drawn for.
+TEST_F(WorldViewTest, ElementsAndFiguresHaveTheirSizesAndBoxes) {
+    Enter();
+    struct Row {
+        const char* what;
+        engine::Node node;
+        glm::vec2 scale, box, offset;
+    } rows[] = {
+        {"monster", Named(1), {0.5f, 0.5f}, {0.64f, 2.24f}, {0, 0}},
+        {"boss", Named(3), {1, 1}, {1.92f, 1.92f}, {0, 0.96f}},
+    };
+    for (const Row& r : rows) {
+        ASSERT_TRUE(r.node) << r.what;
+        EXPECT_FLOAT_EQ(std::abs(r.node.Scale().x), r.scale.x) << r.what;
+        EXPECT_FLOAT_EQ(r.node.Scale().y, r.scale.y) << r.what;
+        const auto* box = r.node.Get<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr) << r.what;
+        EXPECT_NEAR(box->size.x, r.box.x, 1e-5f) << r.what;
+        EXPECT_NEAR(box->size.y, r.box.y, 1e-5f) << r.what;
+        EXPECT_NEAR(box->offset.x, r.offset.x, 1e-5f) << r.what;
+        EXPECT_NEAR(box->offset.y, r.offset.y, 1e-5f) << r.what;
+    }
+    EXPECT_EQ(UniTransform::GetSpriteName(Named(1).FindChild("body")), "pages/MapWorld/res/monster");
+    const auto* boss = Named(3).Get<UniSpine>();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_FLOAT_EQ(boss->scale, 0.7f);
+    for (WorldPlayer* p : view->players) {
+        ASSERT_NE(p->spine, nullptr);
+        EXPECT_FLOAT_EQ(p->spine->scale, 1) << p->data->nickName.str();
+    }
 }
 
 TEST_F(WorldViewTest, PushesReplaceFiguresAndFreeElementsAsTheirKindsWant) {

@@ -1,6 +1,10 @@
 #include "battle/rules/DamageReport.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace scripts {
 
@@ -36,6 +40,26 @@ int ReportedDamage(float amount) {
     if (r > 2147483647.0) return 2147483647;
     if (r < -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(r);
+}
+
+std::int64_t ShownAmount(double amount) {
+    if (!std::isfinite(amount)) return 0;
+    const double r = std::nearbyint(amount);
+    if (r >= 9.2e18) return INT64_MAX;
+    if (r <= -9.2e18) return INT64_MIN;
+    return static_cast<std::int64_t>(r);
+}
+
+std::string BossHpText(float hp, float full) {
+    const double share = full > 0 ? static_cast<double>(hp / full) * 100 : 0;
+    return fmt::format("{}/{}({:.2f}%)", ShownAmount(hp), ShownAmount(full),
+                       std::isfinite(share) ? share : 0);
+}
+
+int MoneyPile(int time, int limit) {
+    if (limit <= 0) return 5;
+    const double steps = static_cast<double>(time) / static_cast<double>(limit) * 6;
+    return std::clamp(static_cast<int>(std::min(steps, 5.0)), 0, 5);
 }
 
 glm::vec2 MerchantTarget(float canvasWidth, int r1, int r2) {

@@ -1,6 +1,8 @@
 #pragma once
 // The damage tally of one fight and the small reckonings of its outcome, without nodes: the fight
 // page fills the tally from EventHeroDamage and counts the stars; the result page shows both.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -34,6 +36,18 @@ int CountStars(int heroes, int alive, int roundHeroDie, int time, int roundFinis
 
 // The integer a reply reports for a float amount: nearest, halves to even, saturated.
 int ReportedDamage(float amount);
+
+// The integer shown for a float amount: nearest, halves to even, saturated; 0 for no number.
+std::int64_t ShownAmount(double amount);
+
+// The boss panel's text: the boss's HP and its full HP as integers (nearest, halves to even) and
+// the share left with two decimals, as "812/1000(81.25%)". A full HP of 0 or less reads 0%.
+std::string BossHpText(float hp, float full);
+
+// The picture of the money trial's pile, 0 to 5, when a coin lands `time` seconds into a trial of
+// `limit` seconds: six steps over the trial, the last one kept to its end. A trial without a
+// length shows the full pile.
+int MoneyPile(int time, int limit);
 
 // The merchant's next goal in the money trial, in world units, from two rolls: r1 in
 // [0, canvasWidth - 101), r2 in [0, 250). Both terms are in canvas units, so it stays on screen at

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
 
 #include "commerce/activity/PageActivity.h"
 #include "framework/UniHelper.h"
@@ -13,6 +14,12 @@
 
 namespace scripts {
 namespace {
+
+// How long the shown activity runs on, as the ladder panels write it; the page's tick keeps it.
+std::string TimeLeft(const PageActivity& page) {
+    const int less = page.currActivity ? page.currActivity->lessTime : 0;
+    return less > 0 ? UniHelper::FormatTimeAfter(less) + "后结束" : "已结束";
+}
 
 int Count(const Refs<DBUserAction>& actions, int goodsId) {
     return static_cast<int>(std::count_if(actions.begin(), actions.end(),
@@ -42,6 +49,7 @@ private:
         int n = static_cast<int>(UniHelper::GetStringList(page.activityInfo->每日充值礼包信息.str()).size());
         SetTextAt(panel, "days/finalReward/Text", fmt::format("至尊豪礼:<color=#4bcfbd>{} / 5</color>", n));
         UniTransform::SetProgress(At(panel, "days/progress"), std::clamp(n / 5.f, 0.f, 1.f));
+        SetTextAt(panel, "txtTime", TimeLeft(page));
         auto* view = viewNode.GetOrAdd<PageView>();
         view->OnPageChanged = [&page](int current) { Light(page, current); };
         for (const auto& g : reply.goods) {
@@ -90,6 +98,7 @@ public:
         page.Request(MsgGetActivityGiftInfo{}, [this, &page](const MsgGetActivityGiftInfo& reply) {
             last = std::make_shared<MsgGetActivityGiftInfo>(reply);
             engine::Node panel = page.Panel("Gift");
+            SetTextAt(panel, "txtTime", TimeLeft(page));
             ShowGoods(page, page.giftTabIndex);
             for (int k = 0; k < 3; ++k) {
                 engine::Node tab = At(panel, fmt::format("tabs/tab{}", k + 1));

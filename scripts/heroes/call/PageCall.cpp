@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
+#include "engine/core/Engine.h"
 #include "framework/UniHelper.h"
 #include "framework/bus/UniBus.h"
+#include "framework/ui/Guarded.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/PageView.h"
 #include "framework/ui/UniSpine.h"
@@ -27,6 +30,13 @@ namespace {
 // How long each card waits before it turns, and each half of the turn.
 constexpr float kRevealWait = 0.7f;
 constexpr float kHalfFlip = 0.3f;
+
+// Runs `then` once `seconds` of the clock have passed, whatever the time scale. Started with the
+// page as its owner, it never runs once the page is gone.
+engine::Routine AfterRealTime(float seconds, std::function<void()> then) {
+    co_await UniHelper::Wait(seconds);
+    Guarded("PageCall.ShowResult", then);
+}
 }  // namespace
 
 PageView* PageCall::View() const {
@@ -228,23 +238,27 @@ void PageCall::ShowResult() {
         return;
     }
     int mine = reveal;
-    After(kRevealWait, [this, mine] {
-        if (mine != reveal || showIndex >= _groupCards.ChildCount()) return;
-        engine::Node card = _groupCards.Child(showIndex++);
-        PageServices::PlaySound("call");
-        UniTransform::CreateTween(card)->ScaleX(0, kHalfFlip).OnComplete([this, card, mine] {
-            ShowCard(card);
-            UniTransform::CreateTween(card)->ScaleX(1, kHalfFlip).OnComplete([this, card, mine] {
-                if (mine != reveal) return;
-                const auto* hero = UniTransform::GetData<Ref<DBUserHero>>(card);
-                if (hero && *hero && (*hero)->roleData &&
-                    ((*hero)->roleData->quality > 2 || (*hero)->isNew == 1)) {
-                    paused = true;
-                    if (PageGetHero* page = UniPage::Show<PageGetHero>(true)) page->Init(*hero);
-                    return;
-                }
-                ShowResult();
-            });
+    // The wait before a card turns is the clock's: the cards turn at their pace whatever the game's
+    // speed; only the turns themselves are tweens in game time.
+    engine::StartRoutine(AfterRealTime(kRevealWait, [this, mine] { TurnNextCard(mine); }), GetNode());
+}
+
+void PageCall::TurnNextCard(int mine) {
+    if (mine != reveal || showIndex >= _groupCards.ChildCount()) return;
+    engine::Node card = _groupCards.Child(showIndex++);
+    PageServices::PlaySound("call");
+    UniTransform::CreateTween(card)->ScaleX(0, kHalfFlip).OnComplete([this, card, mine] {
+        ShowCard(card);
+        UniTransform::CreateTween(card)->ScaleX(1, kHalfFlip).OnComplete([this, card, mine] {
+            if (mine != reveal) return;
+            const auto* hero = UniTransform::GetData<Ref<DBUserHero>>(card);
+            if (hero && *hero && (*hero)->roleData &&
+                ((*hero)->roleData->quality > 2 || (*hero)->isNew == 1)) {
+                paused = true;
+                if (PageGetHero* page = UniPage::Show<PageGetHero>(true)) page->Init(*hero);
+                return;
+            }
+            ShowResult();
         });
     });
 }

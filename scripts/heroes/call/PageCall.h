@@ -45,6 +45,9 @@ private:
     void OnPageChanged(int page);
     void CallHero(int kind, int count);
     void ShowResult();
+    // One step of reveal `mine`: turns the next blank card, then waits again or pauses for the
+    // hero-get pop-up. A step of an earlier reveal does nothing.
+    void TurnNextCard(int mine);
     void ShowCard(engine::Node card);
     void Sparkle();
     PageView* View() const;

@@ -407,8 +407,11 @@ void PageGuild::ClickBtnShop() {
 }
 
 void PageGuild::ClickBtnFight() {
+    // The button stays locked until the curtain has closed and the fight is set up: a second tap
+    // meanwhile would spend a second attempt.
+    UniTransform::Lock(_btnFight);
     RequestOptions options;
-    options.lock = _btnFight;
+    options.onFail = [this] { UniTransform::UnLock(_btnFight); };
     Request(
         MsgStartGuildBossFight{},
         [this](const MsgStartGuildBossFight& reply) {
@@ -417,11 +420,13 @@ void PageGuild::ClickBtnFight() {
                 if (!self) return;
                 PageFight* fight = UniPage::Show<PageFight>(true);
                 if (!fight) {
+                    UniTransform::UnLock(_btnFight);
                     Cloud::Free();
                     return;
                 }
                 fight->InitGuildBoss(reply);
                 Hide();
+                UniTransform::UnLock(_btnFight);
                 fighting = true;
             });
         },

@@ -1,0 +1,150 @@
+// The world scene against a world server scripted by the test: an event's dialog, and what a
+// claim's answer does with it. A refusal that still carries data tells nothing of a reward.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../framework/LoopbackPeers.h"
+#include "../framework/NetTestSupport.h"
+#include "../support/PageWorld.h"
+#include "engine/core/Camera.h"
+#include "engine/core/ChildAt.h"
+#include "framework/net/Schedule.h"
+#include "framework/ui/UniPage.h"
+#include "framework/ui/UniTransform.h"
+#include "records/Records.h"
+#include "shell/GameUi.h"
+#include "shell/connections/WorldSocket.h"
+#include "world/MapWorld.h"
+#include "world/SceneWorld.h"
+#include "world/WorldScene.h"
+
+namespace scripts {
+namespace {
+
+class SceneWorldEventTest : public ::testing::Test, protected page_test::PageWorld {
+protected:
+    void SetUp() override {
+        ui.initWorld = [](const MsgWorldUserEnter& reply) {
+            if (SceneWorld::instance) SceneWorld::instance->Init(reply);
+        };
+        engine::Node cam = engine::Node::Create("Main Camera");
+        cam.Add<engine::Camera>()->halfHeight = kMapHalfHeight;
+        cam.SetPosition({0, 0, -1});
+        BuildWorldMap();
+        config.me = std::make_shared<DBUser>();
+        config.me->id = 7;
+        config.token = "token";
+        config.debugMode = true;
+        config.server = std::make_shared<DBServer>();
+        config.server->worldPort = std::to_string(server.Port());
+    }
+
+    template <class Done>
+    bool Run(Done&& done) {
+        return net_test::PollUntil(
+            [this] {
+                if (auto s = WorldSocket::socket()) s->Tick();
+                engine.Step(1.0 / 60);
+            },
+            done);
+    }
+    // The next request of class M, read while the client runs.
+    template <class M>
+    Ref<M> Next() {
+        Ref<SocketMessage> taken;
+        Run([&] { return (taken = server.Read(std::chrono::milliseconds(0))) != nullptr; });
+        if (!taken || taken->action.str() != M::kAction) return nullptr;
+        return FromJson<M>(taken->data.str());
+    }
+    std::vector<std::string> Toasts() const {
+        std::vector<std::string> texts;
+        for (engine::Node n : canvas.Children())
+            if (n.Name() == "toast") texts.push_back(UniTransform::GetText(n.Find("bg/txt")));
+        return texts;
+    }
+
+    // Enters a map holding one event beside the player, and opens its dialog.
+    SceneWorld* OpenEvent() {
+        SceneWorld* page = UniPage::Show<SceneWorld>(false);
+        EXPECT_NE(page, nullptr);
+        if (!page) return nullptr;
+        engine.Run(0.1);  // the page starts and connects
+        if (!server.Accept()) {
+            ADD_FAILURE() << "no connection";
+            return nullptr;
+        }
+        server.SessionId();
+        EXPECT_TRUE(Next<MsgWorldUserEnter>());
+        MsgWorldUserEnter entry;
+        auto me = std::make_shared<DBUserWorld>();
+        me->id = 100007;
+        me->userId = 7;
+        me->posX = 2;
+        me->posY = 2;
+        me->power = 50;
+        entry.user = me;
+        entry.users.SetEmpty();
+        entry.users.push_back(me);
+        auto event = std::make_shared<Element>();
+        event->id = 31;
+        event->kind = 3;
+        event->x = 3;
+        event->y = 2;
+        event->fileName = "chest";
+        entry.elements.SetEmpty();
+        entry.elements.push_back(event);
+        server.Reply(entry);
+        EXPECT_TRUE(Run([&] { return page->map && page->map->me; }));
+        if (!page->map || page->map->elementNodes.empty()) return nullptr;
+
+        page->GetEventInfo(page->map->elementNodes.front());
+        EXPECT_TRUE(Next<MsgWorldGetEventInfo>());
+        MsgWorldGetEventInfo info;
+        info.data = std::make_shared<DBWorldElement>();
+        info.data->name = "隐士";
+        info.data->options = "拜访/隐士赠你一卷兵书。/隐士闭门不见。\n离开";
+        info.data->rewardRate = 100;
+        server.Reply(info);
+        engine::Node dialog = engine::ChildAt(page->GetNode(), "_groupEventInfo");
+        EXPECT_TRUE(Run([&] { return dialog.ActiveSelf(); }));
+        return page;
+    }
+
+    EngineSchedule schedule{engine};
+    CountedSpinner spinner;
+    GameUi ui;
+    WorldSocket world{schedule, spinner, ui};
+    net_test::ScriptedServer server;
+};
+
+TEST_F(SceneWorldEventTest, AGrantedClaimClosesTheDialogWithItsText) {
+    SceneWorld* page = OpenEvent();
+    ASSERT_NE(page, nullptr);
+    page->GetClass().FindClick("ClickBtnEventGet")->call(*page, TouchEvent{});
+    ASSERT_TRUE(Next<MsgWorldGetEventReward>());
+    server.Reply(MsgWorldGetEventReward{});
+    ASSERT_TRUE(Run([&] { return !page->pending; }));
+    engine.Run(0.5);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"隐士赠你一卷兵书。"});
+    EXPECT_FALSE(engine::ChildAt(page->GetNode(), "_groupEventInfo").ActiveSelf());
+}
+
+TEST_F(SceneWorldEventTest, ARefusedClaimThatCarriesDataGrantsNothing) {
+    SceneWorld* page = OpenEvent();
+    ASSERT_NE(page, nullptr);
+    page->GetClass().FindClick("ClickBtnEventGet")->call(*page, TouchEvent{});
+    ASSERT_TRUE(Next<MsgWorldGetEventReward>());
+    server.Frame(net_test::Envelope(MsgWorldGetEventReward::kController, MsgWorldGetEventReward::kAction, 1,
+                                    std::string("体力不足。"), ToJson(MsgWorldGetEventReward{})));
+    ASSERT_TRUE(Run([&] { return !page->pending; }));
+    engine.Run(0.5);
+    for (const std::string& toast : Toasts()) EXPECT_NE(toast, "隐士赠你一卷兵书。");
+    EXPECT_TRUE(engine::ChildAt(page->GetNode(), "_groupEventInfo").ActiveSelf())
+        << "the event stays to be tried again";
+}
+
+}  // namespace
+}  // namespace scripts
