@@ -156,8 +156,9 @@ private:
 
 // The folders whose every picture is a thing's icon, and the names that make one anywhere else.
 constexpr std::string_view kThingIconFolders[] = {"imgs/props/", "imgs/item/"};
-constexpr std::string_view kThingIconNames[] = {"icon_money", "icon_diamond", "icon_rmb",        "icon_exp",
-                                                "icon_stone", "icon_active",  "icon_achievement"};
+constexpr std::string_view kThingIconNames[] = {"icon_money",       "icon_diamond", "icon_rmb",
+                                                "icon_exp",         "icon_stone",   "icon_active",
+                                                "icon_achievement", "icon_honor",   "icon_token"};
 
 }  // namespace
 
