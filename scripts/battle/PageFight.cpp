@@ -480,7 +480,7 @@ void PageFight::EventDropItem(Role* role) {
     for (int i = 0; i < coins; ++i) {
         engine::Node coin = engine::Node::CreateUI("coin", _groupUI);
         coin.SetSize({64, 64});
-        UniTransform::SetImage(coin, "imgs/item/icon_money");
+        UniTransform::SetImage(coin, "imgs/props/money");
         coin.SetPosition({from, 0});
         UniTransform::SetScale(coin, 0.5f);
         UniAudio::PlaySound("dianjin");

@@ -140,8 +140,8 @@ void PageFightAuto::ShowDropItem(Role* role) {
     const glm::vec2 from =
         engine::Camera::WorldToCanvas(role->F() ? role->F()->pos + glm::vec2(0, 1) : glm::vec2(0));
     engine::Node icon = engine::Node::CreateUI("loot", _groupUI.FindChild("lootLayer"));
-    static constexpr const char* kIcons[] = {"icon_money", "item_hero_exp", "item_box"};
-    UniTransform::SetImage(icon, std::string("imgs/item/") + kIcons[UniHelper::Random(3, 0)]);
+    static constexpr const char* kIcons[] = {"imgs/props/money", "imgs/props/hero_exp", "imgs/item/item_box"};
+    UniTransform::SetImage(icon, kIcons[UniHelper::Random(3, 0)]);
     icon.SetSize({64, 64});
     icon.SetPosition({from, 0});
     UniAudio::PlaySound("dianjin");

@@ -5,6 +5,7 @@
 #include "engine/assets/Manifest.h"
 #include "engine/assets/Picture.h"
 #include "tools/pack/Digest.h"
+#include "tools/pack/Sources.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -249,6 +250,14 @@ TEST(Pack, BadSourcesStopItWithFileAndLine) {
          "imgs/common/b.svg:1: data-slice is not four whole numbers"},
         {"imgs/common/b.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\"/>",
          "imgs/common/b.svg:1: <svg> needs a width and a height"},
+        {"imgs/props/seal.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">\n<circle r=\"4\"/>\n"
+         "<text>\u5370</text></svg>",
+         "imgs/props/seal.svg:3: is the icon of a thing and draws a character (<text>)"},
+        {"pages/PageTask/res/icon_active.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">\n<g><g>\n"
+         "<path data-glyph=\"\u6d3b\" d=\"M0 0h8\"/></g></g></svg>",
+         "pages/PageTask/res/icon_active.svg:3: is the icon of a thing and draws a character (<path>)"},
         {"imgs/common/b.png", "png", "imgs/common/b.png: unknown kind of source \".png\""},
         {"data/table.json", "{\n  \"a\": 1,\n  \"b\": ]\n}", "data/table.json:3: not JSON"},
         {"sounds/click.wav", "not a wave file", "sounds/click.wav: is not a WAVE file"},
@@ -272,6 +281,34 @@ TEST(Pack, BadSourcesStopItWithFileAndLine) {
         EXPECT_NE(Errors(report).find(c.error), std::string::npos)
             << "expected " << c.error << "\ngot " << Errors(report);
         EXPECT_FALSE(fs::exists(out / "android" / "updateInfo.json")) << "nothing is written: " << c.file;
+    }
+}
+
+TEST(Pack, OnlyTheIconsOfThingsAreKeptFromDrawingCharacters) {
+    const std::string titled =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+        "<text>\u5c01</text></svg>";
+    struct Case {
+        const char* resourcePath;
+        bool icon;
+    };
+    const Case cases[] = {
+        {"imgs/props/call_ticket", true},
+        {"imgs/item/item_box", true},
+        {"pages/SceneCity/res/icon_money", true},
+        {"pages/PageTask/res/icon_achievement", true},
+        {"pages/PageActivity/res/banner_pay", false},
+        {"imgs/common/btn_primary_normal", false},
+        {"pages/PageTops/res/icon_number_1", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pack::IsThingIcon(c.resourcePath), c.icon) << c.resourcePath;
+        if (c.icon) continue;
+        TempFolder src;
+        TempFolder out;
+        WriteBytes(src / (std::string(c.resourcePath) + ".svg"), titled);
+        pack::PackReport report = Pack(src.Path(), out.Path());
+        EXPECT_TRUE(report.Ok()) << c.resourcePath << ": " << Errors(report);
     }
 }
 

@@ -61,7 +61,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             auto prop = std::make_shared<DBProp>();
             prop->name = "技能石";
-            prop->img = "item/item_hero_point";
+            prop->img = "props/skill_stone";
             auto drop = std::make_shared<DropItem>();
             drop->kind = 0;
             drop->count = 1;

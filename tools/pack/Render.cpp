@@ -152,7 +152,17 @@ struct SvgFacts {
     std::optional<std::vector<double>> pivot;
 };
 
-std::optional<SvgFacts> ReadSvg(const fs::path& file, const std::string& bytes,
+// The first element of `root` that draws letters: <text> and its parts, or a shape marked with
+// data-glyph as an outlined character.
+pugi::xml_node FirstGlyph(const pugi::xml_node& root) {
+    return root.find_node([](const pugi::xml_node& node) {
+        std::string_view name = node.name();
+        return name == "text" || name == "tspan" || name == "textPath" ||
+               !node.attribute("data-glyph").empty();
+    });
+}
+
+std::optional<SvgFacts> ReadSvg(const fs::path& file, const std::string& bytes, bool thingIcon,
                                 std::vector<PackError>& errors) {
     pugi::xml_document document;
     pugi::xml_parse_result result =
@@ -171,6 +181,15 @@ std::optional<SvgFacts> ReadSvg(const fs::path& file, const std::string& bytes,
     if (root.attribute("width").empty() || root.attribute("height").empty()) {
         errors.push_back({file, facts.line, "<svg> needs a width and a height to be rendered at"});
         return std::nullopt;
+    }
+    if (thingIcon) {
+        if (pugi::xml_node glyph = FirstGlyph(root)) {
+            errors.push_back(
+                {file, engine::LineOfOffset(bytes, glyph.offset_debug()),
+                 fmt::format("is the icon of a thing and draws a character (<{}>): draw the thing",
+                             glyph.name())});
+            return std::nullopt;
+        }
     }
     std::vector<double> numbers;
     if (pugi::xml_attribute slice = root.attribute("data-slice")) {
@@ -281,7 +300,7 @@ std::optional<std::string> Renderer::RenderSvg(const fs::path& file, const std::
 Product Renderer::Picture(const SourceItem& item, const std::string& bytes) {
     Product product;
     const fs::path& file = item.files[0];
-    std::optional<SvgFacts> facts = ReadSvg(file, bytes, product.errors);
+    std::optional<SvgFacts> facts = ReadSvg(file, bytes, IsThingIcon(item.resourcePath), product.errors);
     if (!facts) return product;
     std::string key = Sha256Hex(std::string(kPictureRecipe) + "\n" + bytes);
     std::optional<Parts> cached = cache_.Find(key);
@@ -332,7 +351,7 @@ Product Renderer::Sheet(const SourceItem& item) {
             product.errors.push_back({item.files[i], 0, "cannot be read"});
             continue;
         }
-        if (!ReadSvg(item.files[i], *bytes, product.errors)) continue;
+        if (!ReadSvg(item.files[i], *bytes, IsThingIcon(item.resourcePath), product.errors)) continue;
         recipe += item.spriteNames[i] + "\n" + Sha256Hex(*bytes) + "\n";
         sources.push_back(std::move(*bytes));
     }

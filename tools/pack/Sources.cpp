@@ -154,7 +154,24 @@ private:
     Scan scan_;
 };
 
+// The folders whose every picture is a thing's icon, and the names that make one anywhere else.
+constexpr std::string_view kThingIconFolders[] = {"imgs/props/", "imgs/item/"};
+constexpr std::string_view kThingIconNames[] = {"icon_money",       "icon_diamond", "icon_rmb",
+                                                "icon_exp",         "icon_stone",   "icon_active",
+                                                "icon_achievement", "icon_honor",   "icon_token"};
+
 }  // namespace
+
+bool IsThingIcon(std::string_view resourcePath) {
+    std::string lower = engine::LowerAscii(std::string(resourcePath));
+    for (std::string_view folder : kThingIconFolders) {
+        if (lower.starts_with(folder)) return true;
+    }
+    std::string_view name(lower);
+    if (size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    return std::find(std::begin(kThingIconNames), std::end(kThingIconNames), name) !=
+           std::end(kThingIconNames);
+}
 
 Scan ScanSources(const fs::path& root) {
     return Scanner(root).Run();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pack {
@@ -28,5 +29,11 @@ struct Scan {
 };
 
 Scan ScanSources(const std::filesystem::path& root);
+
+// Whether the picture at `resourcePath` ("imgs/props/honor") is the icon of a thing the player
+// holds or earns: an item, a currency, a ticket or a task kind. Such a picture shows the thing
+// itself and draws no character. These are everything in imgs/props and imgs/item, and the
+// currency and task icons that pages keep under the names listed in Sources.cpp.
+bool IsThingIcon(std::string_view resourcePath);
 
 }  // namespace pack

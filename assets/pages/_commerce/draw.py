@@ -72,20 +72,19 @@ def chest(path, state):
         body += '  <rect x="42" y="40" width="12" height="14" rx="2" fill="#f0d070" stroke="#3a1e0c" stroke-width="2"/>\n'
     write(path, 96, 96, body, defs)
 
-def gem(cx, cy, r, fill="url(#gem)"):
-    pts = f"{cx},{cy-r} {cx+r*0.9:.1f},{cy-r*0.3:.1f} {cx+r*0.55:.1f},{cy+r*0.8:.1f} {cx-r*0.55:.1f},{cy+r*0.8:.1f} {cx-r*0.9:.1f},{cy-r*0.3:.1f}"
-    return (f'  <polygon points="{pts}" fill="{fill}" stroke="#2a3a6a" stroke-width="2"/>\n'
-            f'  <polygon points="{cx},{cy-r} {cx+r*0.35:.1f},{cy-r*0.25:.1f} {cx-r*0.35:.1f},{cy-r*0.25:.1f}" fill="#ffffff" opacity="0.5"/>\n')
-
 def diamond_pile(path, n, w=160, h=140):
-    defs = grad("gem", "#f7e27a", "#c8891c") + radial("halo", "#fff6c8", "#fff6c800")
+    """The top-up packs: a heap of the ingot that stands for the currency everywhere, larger with n."""
     body = f'  <ellipse cx="{w/2}" cy="{h*0.58}" rx="{w*0.46}" ry="{h*0.42}" fill="url(#halo)"/>\n'
-    body += f'  <ellipse cx="{w/2}" cy="{h-16}" rx="{w*0.38}" ry="12" fill="#3a2410" opacity="0.35"/>\n'
-    spots = [(0.5, 0.55, 0.22), (0.3, 0.68, 0.16), (0.7, 0.68, 0.16), (0.38, 0.42, 0.13), (0.64, 0.42, 0.13),
-             (0.18, 0.8, 0.11), (0.82, 0.8, 0.11), (0.5, 0.8, 0.14), (0.5, 0.3, 0.1)]
-    for x, y, r in spots[:n + 2]:
-        body += gem(w * x, h * y, w * r * 0.55 + 8)
-    write(path, w, h, body, defs)
+    body += f'  <ellipse cx="{w/2}" cy="{h-18}" rx="{w*0.4}" ry="10" fill="#1a0e08" opacity="0.3"/>\n'
+    # back rows first, so the front ingots overlap them
+    spots = [(0.5, 0.34, 0.8), (0.3, 0.5, 0.85), (0.7, 0.5, 0.85), (0.5, 0.62, 1.0),
+             (0.2, 0.72, 0.75), (0.8, 0.72, 0.75), (0.36, 0.74, 0.9), (0.64, 0.74, 0.9)]
+    chosen = {1: [3], 2: [1, 2], 3: [1, 2, 3], 4: [0, 1, 2, 3], 5: [0, 1, 2, 6, 7], 6: [0, 1, 2, 4, 5, 6, 7]}[n]
+    for i in chosen:
+        x, y, k = spots[i]
+        body += ingot(w * x, h * y, k * (1.45 if n > 3 else 1.75 if n > 1 else 2.0))
+    body += glint(w * 0.84, h * 0.2, 8)
+    write(path, w, h, body, prop_defs())
 
 def card(path, color, title, w=160, h=140):
     defs = grad("c", color[0], color[1]) + grad("rim", "#f0d080", "#a8741c")
@@ -136,66 +135,223 @@ def ribbon_tag(path, w, h, label, top, bottom):
     body += text((w - 10) / 2, h / 2, label, int(h * 0.5), "#fff1d6", outline="#3a0a04")
     write(path, w, h, body, grad("g", top, bottom))
 
-# ----- icons: currencies and props ----------------------------------------------------------------
+# ----- icons: currencies, props and tasks ---------------------------------------------------------
+# Each thing has one picture, drawn here in the hand of the painted props (the gourd, the crystal,
+# the bowl): a 3-pixel outline a shade darker than the fill, light from the top left, a soft
+# shadow beneath, a glint. No icon carries a character: the packer refuses one that does.
 
-def coin(path, face, rim, mark, mark_color="#5a3a10"):
-    defs = radial("c", face, rim)
-    body = (f'  <circle cx="32" cy="32" r="28" fill="url(#c)" stroke="#5a3a10" stroke-width="3"/>\n'
-            f'  <circle cx="32" cy="32" r="20" fill="none" stroke="{rim}" stroke-width="2"/>\n')
-    body += text(32, 33, mark, 26, mark_color)
-    write(path, 64, 64, body, defs)
+PALETTE = {"gold": ("#fff0b0", "#e0a842", "#8a5a18"), "silver": ("#ffffff", "#cfd6dc", "#7c8a96"),
+           "jade": ("#d4f6e2", "#5fb08a", "#2a6a4e"), "red": ("#f0694c", "#c8372d", "#8e1f1a"),
+           "paper": ("#fbf3de", "#efe0bc", "#cdb98c"), "blue": ("#9ac4f4", "#4a7ac0", "#23447e"),
+           "purple": ("#dcc4f4", "#8a5ac0", "#4a2a7a"), "wood": ("#b0703a", "#8a5428", "#5e3416"),
+           "bamboo": ("#f4e4a0", "#d6b860", "#8a6a28"), "steel": ("#ffffff", "#cdd6dc", "#6c7a86"),
+           "bronze": ("#f6e0a6", "#c4944c", "#6a461c"), "stone": ("#c8fff4", "#3ab8a8", "#16606a"),
+           "soul": ("#f0f6ff", "#8ab0f0", "#4a4ab0")}
+INK = {"gold": "#5a3a10", "silver": "#3e4a54", "jade": "#1a4a34", "red": "#4a1008", "paper": "#6b4a24",
+       "blue": "#1a2e5a", "purple": "#2e1450", "wood": "#3a1e0c", "bamboo": "#4a3410", "steel": "#2e3a44",
+       "bronze": "#4a2e10", "stone": "#0e3a40", "soul": "#2a2a70"}
+
+def defs_of(*names):
+    out = ""
+    for n in names:
+        top, mid, bottom = PALETTE[n]
+        out += (f'<linearGradient id="{n}" x1="0" y1="0" x2="0.35" y2="1"><stop offset="0" stop-color="{top}"/>'
+                f'<stop offset="0.5" stop-color="{mid}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>')
+    return out + radial("halo", "#fff4c0", "#fff4c000")
+
+def shadow(cx, cy, rx, ry=5):
+    return f'  <ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="#1a0e08" opacity="0.28"/>\n'
+
+def glint(x, y, r, color="#fff8dc"):
+    return (f'  <path d="M{x} {y-r} L{x+r*0.25:.1f} {y-r*0.25:.1f} L{x+r} {y} L{x+r*0.25:.1f} {y+r*0.25:.1f} L{x} {y+r} '
+            f'L{x-r*0.25:.1f} {y+r*0.25:.1f} L{x-r} {y} L{x-r*0.25:.1f} {y-r*0.25:.1f} Z" fill="{color}"/>\n')
+
+def ingot(cx, cy, k, metal="gold"):
+    """A boat-shaped ingot with a domed middle, `k` times 56 pixels wide, centred on (cx, cy)."""
+    ink = INK[metal]
+    w = 3 / k
+    return (f'  <g transform="translate({cx} {cy}) scale({k})" stroke="{ink}" stroke-width="{w:.2f}" stroke-linejoin="round">\n'
+            f'    <path d="M-28 -6 Q-31 -19 -17 -14 Q-10 -8 0 -8 Q10 -8 17 -14 Q31 -19 28 -6 Q22 15 0 15 Q-22 15 -28 -6 Z" fill="url(#{metal})"/>\n'
+            f'    <ellipse cx="0" cy="-9" rx="11" ry="9.5" fill="url(#{metal})"/>\n'
+            f'    <path d="M-21 1 Q0 11 21 1" fill="none" stroke-width="{w * 0.6:.2f}" opacity="0.7"/>\n'
+            f'    <path d="M-6 -14 Q-2 -17 3 -16.5 M-24 -11 Q-22 -14 -19 -13" fill="none" stroke="#ffffff" stroke-width="{w * 0.8:.2f}" stroke-linecap="round" opacity="0.85"/>\n'
+            f'  </g>\n')
+
+def scroll(rich):
+    """An open summoning scroll on two rollers, its silk mount blue, or gilded for the supreme pool."""
+    silk, roller, cap = ("purple", "gold", "red") if rich else ("blue", "wood", "gold")
+    b = ""
+    if rich:
+        b += '  <circle cx="38" cy="36" r="36" fill="url(#halo)"/>\n'
+    b += shadow(38, 66, 28)
+    b += (f'  <rect x="13" y="14" width="50" height="46" rx="2" fill="url(#{silk})" stroke="{INK[silk]}" stroke-width="3"/>\n'
+          f'  <rect x="19" y="19" width="38" height="36" fill="url(#paper)" stroke="{INK["paper"]}" stroke-width="1.5"/>\n'
+          '  <path d="M22 48 Q28 36 34 44 Q40 30 48 42 L54 48 Z" fill="#5a6a60" opacity="0.45"/>\n'
+          '  <path d="M22 50 L54 50" stroke="#5a6a60" stroke-width="1.5" opacity="0.5"/>\n'
+          f'  <rect x="41" y="23" width="10" height="10" rx="1.5" fill="url(#red)" stroke="{INK["red"]}" stroke-width="1.5"/>\n'
+          '  <rect x="43.5" y="25.5" width="5" height="5" fill="none" stroke="#ffd8c0" stroke-width="1.2"/>\n')
+    for x in (8, 60):
+        b += (f'  <rect x="{x}" y="9" width="8" height="56" rx="4" fill="url(#{roller})" stroke="{INK[roller]}" stroke-width="3"/>\n'
+              f'  <rect x="{x-1}" y="5" width="10" height="6" rx="2" fill="url(#{cap})" stroke="{INK[cap]}" stroke-width="2"/>\n'
+              f'  <rect x="{x-1}" y="63" width="10" height="6" rx="2" fill="url(#{cap})" stroke="{INK[cap]}" stroke-width="2"/>\n'
+              f'  <path d="M{x+2.5} 14 V58" stroke="#ffffff" stroke-width="1.6" opacity="0.45"/>\n')
+    b += ('  <path d="M38 60 Q34 66 30 72 M38 60 Q40 66 44 71" stroke="#c8372d" stroke-width="3" fill="none" stroke-linecap="round"/>\n'
+          '  <circle cx="38" cy="60" r="3.5" fill="url(#gold)" stroke="#5a3a10" stroke-width="1.5"/>\n')
+    if rich:
+        b += glint(66, 10, 7) + glint(10, 30, 4)
+    return b
+
+def bamboo_slips():
+    """A bundle of bamboo slips tied with a red cord: orders for a sweep of a cleared stage."""
+    b = shadow(38, 66, 26)
+    for i, (x, r) in enumerate([(22, -14), (30, -6), (38, 0), (46, 6), (54, 14)]):
+        b += (f'  <g transform="rotate({r} 38 62)"><rect x="{x-4}" y="10" width="8" height="52" rx="3" fill="url(#bamboo)" '
+              f'stroke="{INK["bamboo"]}" stroke-width="2.2"/>'
+              f'<path d="M{x-1.5} 14 V58" stroke="#fff8d8" stroke-width="1.4" opacity="0.6"/>'
+              f'<path d="M{x-4} 30 H{x+4}" stroke="{INK["bamboo"]}" stroke-width="1" opacity="0.5"/></g>\n')
+    b += ('  <path d="M14 40 Q38 48 62 40" stroke="#4a1008" stroke-width="6" fill="none"/>\n'
+          '  <path d="M14 40 Q38 48 62 40" stroke="url(#red)" stroke-width="3.6" fill="none"/>\n'
+          '  <path d="M38 45 Q32 54 28 60 M38 45 Q44 54 46 60" stroke="#c8372d" stroke-width="2.6" fill="none" stroke-linecap="round"/>\n'
+          '  <circle cx="38" cy="45" r="3.5" fill="url(#gold)" stroke="#5a3a10" stroke-width="1.5"/>\n'
+          '  <path d="M60 18 q6 -2 10 2 M62 26 q5 -1 8 2" stroke="#fff1d6" stroke-width="2" fill="none" stroke-linecap="round" opacity="0.8"/>\n')
+    return b
+
+def crossed_swords():
+    """A red lacquer challenge token with a bronze rim, two swords crossed over it."""
+    b = shadow(38, 68, 22)
+    b += ('  <path d="M18 10 L58 10 L58 46 L38 66 L18 46 Z" fill="url(#red)" stroke="#4a1008" stroke-width="3" stroke-linejoin="round"/>\n'
+          '  <path d="M23 15 L53 15 L53 44 L38 59 L23 44 Z" fill="none" stroke="url(#bronze)" stroke-width="2.5" stroke-linejoin="round"/>\n'
+          '  <path d="M22 14 L40 14" stroke="#ffffff" stroke-width="2" opacity="0.35" stroke-linecap="round"/>\n')
+    for angle in (-42, 42):
+        b += (f'  <g transform="rotate({angle} 38 38)" stroke="{INK["steel"]}" stroke-width="2" stroke-linejoin="round">'
+              '<path d="M38 2 L42 9 L42 44 L34 44 L34 9 Z" fill="url(#steel)"/>'
+              '<path d="M38 7 V42" stroke="#ffffff" stroke-width="1.2"/>'
+              '<rect x="28" y="44" width="20" height="5" rx="2" fill="url(#gold)" stroke="#5a3a10"/>'
+              '<rect x="35" y="49" width="6" height="12" fill="#5a2a14" stroke="#2a1008"/>'
+              '<circle cx="38" cy="64" r="3.5" fill="url(#gold)" stroke="#5a3a10"/></g>\n')
+    return b
+
+def skill_stone():
+    """A blue-green stone that glows from within, for learning skills."""
+    b = '  <circle cx="38" cy="38" r="34" fill="url(#glowstone)"/>\n' + shadow(38, 67, 22)
+    b += ('  <path d="M24 14 L50 12 L64 30 L56 58 L30 64 L12 44 Z" fill="url(#stone)" stroke="#0e3a40" stroke-width="3" stroke-linejoin="round"/>\n'
+          '  <path d="M24 14 L34 30 L50 12 M34 30 L64 30 M34 30 L12 44 M34 30 L30 64 M34 30 L56 58" stroke="#0e5058" stroke-width="1.4" fill="none" opacity="0.6"/>\n'
+          '  <path d="M26 17 L34 29 L47 15 Z" fill="#e8fff8" opacity="0.55"/>\n'
+          '  <path d="M16 43 L32 33 L29 58 Z" fill="#0a3a40" opacity="0.25"/>\n'
+          '  <circle cx="40" cy="40" r="7" fill="#d8fff6" opacity="0.55"/>\n')
+    b += glint(60, 12, 6, "#e8fff8") + glint(14, 22, 3.5, "#e8fff8")
+    return b
+
+def soul_flame():
+    """A hero's soul: a pale blue wisp of ghost fire with a curling tail."""
+    b = '  <circle cx="38" cy="42" r="32" fill="url(#glowsoul)"/>\n' + shadow(38, 69, 16, 4)
+    b += ('  <path d="M38 66 C20 66 14 52 20 40 C24 32 22 24 18 18 C30 20 34 30 34 34 C36 24 42 14 40 4 C54 14 60 30 58 46 C57 58 50 66 38 66 Z" '
+          'fill="url(#soul)" stroke="#2a2a70" stroke-width="3" stroke-linejoin="round" opacity="0.95"/>\n'
+          '  <path d="M38 60 C28 60 25 52 28 45 C30 40 33 40 34 36 C38 42 44 36 44 28 C50 38 50 48 48 53 C46 58 43 60 38 60 Z" fill="#f4f8ff" opacity="0.85"/>\n'
+          '  <circle cx="33" cy="50" r="2.4" fill="#2a2a70" opacity="0.7"/><circle cx="42" cy="50" r="2.4" fill="#2a2a70" opacity="0.7"/>\n'
+          '  <circle cx="62" cy="22" r="2.4" fill="#c8dcff"/><circle cx="12" cy="34" r="1.8" fill="#c8dcff"/><circle cx="58" cy="10" r="1.4" fill="#c8dcff"/>\n')
+    return b
+
+def medal():
+    """Honour: a gold medal with a plum blossom in relief, hung from a red ribbon."""
+    b = shadow(38, 70, 18, 4)
+    b += ('  <path d="M22 4 L34 4 L42 30 L32 32 Z" fill="url(#red)" stroke="#4a1008" stroke-width="2.5" stroke-linejoin="round"/>\n'
+          '  <path d="M54 4 L42 4 L34 30 L44 32 Z" fill="url(#red)" stroke="#4a1008" stroke-width="2.5" stroke-linejoin="round"/>\n'
+          '  <path d="M26 6 L31 6" stroke="#ffffff" stroke-width="1.6" opacity="0.5"/>\n'
+          '  <circle cx="38" cy="46" r="21" fill="url(#gold)" stroke="#5a3a10" stroke-width="3"/>\n'
+          '  <circle cx="38" cy="46" r="15.5" fill="none" stroke="#8a5a18" stroke-width="1.6"/>\n')
+    petals = ""
+    for i in range(5):
+        petals += f'<ellipse cx="38" cy="39.5" rx="4.6" ry="6" transform="rotate({i * 72} 38 46)"/>'
+    b += f'  <g fill="#f6d67a" stroke="#8a5a18" stroke-width="1.3">{petals}</g>\n'
+    b += '  <circle cx="38" cy="46" r="3.2" fill="#c8372d" stroke="#6a1a10" stroke-width="1"/>\n'
+    b += '  <path d="M24 38 Q27 30 34 28" stroke="#ffffff" stroke-width="2.4" fill="none" stroke-linecap="round" opacity="0.8"/>\n'
+    b += glint(62, 30, 5)
+    return b
+
+def jade_tally():
+    """Merit: a jade tablet with a pointed head, carved with clouds, a red tassel below."""
+    b = shadow(38, 70, 16, 4)
+    b += ('  <path d="M26 18 L38 4 L50 18 L50 56 L26 56 Z" fill="url(#jade)" stroke="#1a4a34" stroke-width="3" stroke-linejoin="round"/>\n'
+          '  <path d="M30 20 L38 10 L46 20 L46 52 L30 52 Z" fill="none" stroke="#e0fff0" stroke-width="1.3" opacity="0.55"/>\n'
+          '  <path d="M32 28 q3 -4 6 0 q3 4 6 0 M32 36 q3 -4 6 0 q3 4 6 0 M32 44 q3 -4 6 0 q3 4 6 0" stroke="#1a4a34" stroke-width="1.6" fill="none" opacity="0.6"/>\n'
+          '  <path d="M29 20 L29 50" stroke="#ffffff" stroke-width="2.2" stroke-linecap="round" opacity="0.55"/>\n'
+          '  <rect x="24" y="54" width="28" height="6" rx="2" fill="url(#gold)" stroke="#5a3a10" stroke-width="2"/>\n'
+          '  <path d="M38 60 V64" stroke="#8e1f1a" stroke-width="2.5"/>\n'
+          '  <path d="M34 64 L42 64 L44 74 L32 74 Z" fill="url(#red)" stroke="#4a1008" stroke-width="1.6"/>\n'
+          '  <path d="M35 66 V73 M38 66 V73 M41 66 V73" stroke="#f0a08a" stroke-width="0.9" opacity="0.7"/>\n')
+    b += glint(58, 14, 5, "#effff6")
+    return b
+
+def cash_coin(cx, cy, r):
+    """A bronze cash coin with its square hole."""
+    h = r * 0.32
+    return (f'  <circle cx="{cx}" cy="{cy}" r="{r}" fill="url(#bronze)" stroke="{INK["bronze"]}" stroke-width="3"/>\n'
+            f'  <circle cx="{cx}" cy="{cy}" r="{r * 0.74:.1f}" fill="none" stroke="#8a5a18" stroke-width="1.6"/>\n'
+            f'  <rect x="{cx - h:.1f}" y="{cy - h:.1f}" width="{2 * h:.1f}" height="{2 * h:.1f}" fill="#3a2410" stroke="{INK["bronze"]}" stroke-width="1.6"/>\n'
+            f'  <path d="M{cx - r * 0.62:.1f} {cy - r * 0.3:.1f} Q{cx - r * 0.5:.1f} {cy - r * 0.62:.1f} {cx - r * 0.15:.1f} {cy - r * 0.7:.1f}" stroke="#ffffff" stroke-width="2.2" fill="none" stroke-linecap="round" opacity="0.8"/>\n')
+
+PROPS = {
+    "money": lambda: shadow(38, 66, 32) + ingot(21, 40, 0.58, "silver") + ingot(55, 40, 0.58, "silver") + ingot(38, 53, 0.84, "silver") + glint(64, 16, 5, "#ffffff"),
+    "diamond": lambda: shadow(38, 62, 30) + ingot(38, 46, 1.12) + glint(60, 16, 7),
+    "sweep_ticket": bamboo_slips,
+    "challenge": crossed_swords,
+    "skill_stone": skill_stone,
+    "honor": medal,
+    "merit": jade_tally,
+    "hero_soul": soul_flame,
+    "call_ticket": lambda: scroll(False),
+    "rich_call_ticket": lambda: scroll(True),
+    "food": lambda: '  <path d="M10 40 Q38 76 66 40 Z" fill="url(#wood)" stroke="#3a1e0c" stroke-width="3"/>\n  <circle cx="28" cy="34" r="10" fill="url(#paper)"/><circle cx="44" cy="30" r="11" fill="url(#paper)"/><circle cx="38" cy="40" r="9" fill="url(#paper)"/>\n',
+    "gift_small": lambda: '  <rect x="14" y="30" width="48" height="36" rx="4" fill="url(#red)" stroke="#4a1008" stroke-width="3"/>\n  <rect x="34" y="30" width="8" height="36" fill="url(#gold)"/>\n  <path d="M38 30 C24 10 14 28 38 30 C62 28 52 10 38 30 Z" fill="url(#gold)" stroke="#5a3a10" stroke-width="2"/>\n',
+    "gift_big": lambda: '  <rect x="10" y="26" width="56" height="42" rx="4" fill="url(#purple)" stroke="#3a1a5a" stroke-width="3"/>\n  <rect x="34" y="26" width="8" height="42" fill="url(#gold)"/>\n  <path d="M38 26 C22 4 10 24 38 26 C66 24 54 4 38 26 Z" fill="url(#gold)" stroke="#5a3a10" stroke-width="2"/>\n',
+}
+
+def prop_defs():
+    return (defs_of(*PALETTE) + radial("glowstone", "#a8fff0", "#a8fff000") + radial("glowsoul", "#c8d8ff", "#c8d8ff00"))
 
 def prop(path, kind):
-    defs = (grad("gold", "#f7e27a", "#c8891c") + grad("jade", "#9ae0c0", "#2f8a64") + grad("red", "#e0604a", "#8e2a20")
-            + grad("paper", "#f4ecd8", "#cdb98c") + grad("blue", "#8ab8f0", "#2e5a9a") + grad("purple", "#c49ae8", "#6a3a9a")
-            + grad("wood", "#9a5a2c", "#5e3416") + grad("grey", "#d8d4c8", "#8e8a7c"))
-    b = ""
-    if kind == "lord_exp":
-        b = '  <path d="M38 8 L46 30 L70 30 L50 44 L58 68 L38 54 L18 68 L26 44 L6 30 L30 30 Z" fill="url(#gold)" stroke="#5a3a10" stroke-width="3"/>\n' + text(38, 40, "经", 20, "#5a2a08")
-    elif kind == "hero_exp":
-        b = '  <path d="M14 66 L38 8 L62 66 Z" fill="url(#jade)" stroke="#1a4a34" stroke-width="3"/>\n' + text(38, 46, "验", 20, "#0e3020")
-    elif kind == "money":
-        b = '  <ellipse cx="38" cy="52" rx="30" ry="14" fill="url(#grey)" stroke="#4a4a44" stroke-width="3"/>\n  <path d="M10 40 Q38 10 66 40 L60 50 Q38 34 16 50 Z" fill="url(#grey)" stroke="#4a4a44" stroke-width="3"/>\n'
-    elif kind == "diamond":
-        b = '  <ellipse cx="38" cy="54" rx="30" ry="12" fill="url(#gold)" stroke="#5a3a10" stroke-width="3"/>\n  <path d="M8 44 Q38 4 68 44 L60 54 Q38 36 16 54 Z" fill="url(#gold)" stroke="#5a3a10" stroke-width="3"/>\n  <ellipse cx="38" cy="28" rx="10" ry="6" fill="#fff6c8" opacity="0.6"/>\n'
-    elif kind == "sweep_ticket":
-        b = '  <rect x="10" y="18" width="56" height="40" rx="6" fill="url(#paper)" stroke="#6b4a24" stroke-width="3"/>\n' + text(38, 38, "扫", 24, "#8e2a20")
-    elif kind == "challenge":
-        b = '  <path d="M20 8 L56 8 L56 50 L38 68 L20 50 Z" fill="url(#red)" stroke="#4a1008" stroke-width="3"/>\n' + text(38, 34, "战", 24, "#fff1d6")
-    elif kind == "skill_stone":
-        b = '  <polygon points="38,6 66,28 56,66 20,66 10,28" fill="url(#blue)" stroke="#1a2e5a" stroke-width="3"/>\n' + text(38, 40, "技", 22, "#e8f0ff")
-    elif kind == "strong_stone":
-        b = '  <polygon points="38,6 66,28 56,66 20,66 10,28" fill="url(#red)" stroke="#4a1008" stroke-width="3"/>\n' + text(38, 40, "强", 22, "#fff1d6")
-    elif kind == "honor":
-        b = '  <circle cx="38" cy="34" r="24" fill="url(#gold)" stroke="#5a3a10" stroke-width="3"/>\n  <path d="M24 52 L18 72 L30 64 L38 72 L46 64 L58 72 L52 52" fill="url(#red)" stroke="#4a1008" stroke-width="2"/>\n' + text(38, 34, "荣", 22, "#5a2a08")
-    elif kind == "merit":
-        b = '  <rect x="12" y="12" width="52" height="52" rx="8" fill="url(#jade)" stroke="#1a4a34" stroke-width="3" transform="rotate(45 38 38)"/>\n' + text(38, 38, "勋", 22, "#0e3020")
-    elif kind == "food":
-        b = '  <path d="M10 40 Q38 76 66 40 Z" fill="url(#wood)" stroke="#3a1e0c" stroke-width="3"/>\n  <circle cx="28" cy="34" r="10" fill="url(#paper)"/><circle cx="44" cy="30" r="11" fill="url(#paper)"/><circle cx="38" cy="40" r="9" fill="url(#paper)"/>\n'
-    elif kind == "hero_soul":
-        b = '  <path d="M38 6 C62 26 64 46 50 62 C44 70 32 70 26 62 C12 46 16 26 38 6 Z" fill="url(#purple)" stroke="#3a1a5a" stroke-width="3"/>\n' + text(38, 46, "魂", 20, "#f4e8ff")
-    elif kind == "call_ticket":
-        b = '  <rect x="8" y="16" width="60" height="44" rx="6" fill="url(#blue)" stroke="#1a2e5a" stroke-width="3"/>\n' + text(38, 38, "召", 24, "#e8f0ff")
-    elif kind == "rich_call_ticket":
-        b = '  <rect x="8" y="16" width="60" height="44" rx="6" fill="url(#gold)" stroke="#5a3a10" stroke-width="3"/>\n' + text(38, 38, "尊", 24, "#8e2a20")
-    elif kind == "gift_small":
-        b = '  <rect x="14" y="30" width="48" height="36" rx="4" fill="url(#red)" stroke="#4a1008" stroke-width="3"/>\n  <rect x="34" y="30" width="8" height="36" fill="url(#gold)"/>\n  <path d="M38 30 C24 10 14 28 38 30 C62 28 52 10 38 30 Z" fill="url(#gold)" stroke="#5a3a10" stroke-width="2"/>\n'
-    elif kind == "gift_big":
-        b = '  <rect x="10" y="26" width="56" height="42" rx="4" fill="url(#purple)" stroke="#3a1a5a" stroke-width="3"/>\n  <rect x="34" y="26" width="8" height="42" fill="url(#gold)"/>\n  <path d="M38 26 C22 4 10 24 38 26 C66 24 54 4 38 26 Z" fill="url(#gold)" stroke="#5a3a10" stroke-width="2"/>\n'
-    write(path, 76, 76, b, defs)
+    write(path, 76, 76, PROPS[kind](), prop_defs())
+
+def drum():
+    """Activity: a red war drum with bronze studs and two sticks."""
+    b = shadow(32, 58, 22, 4)
+    b += ('  <path d="M10 24 Q10 56 32 56 Q54 56 54 24 Z" fill="url(#red)" stroke="#4a1008" stroke-width="3" stroke-linejoin="round"/>\n'
+          '  <ellipse cx="32" cy="24" rx="22" ry="8" fill="url(#paper)" stroke="#6b4a24" stroke-width="3"/>\n'
+          '  <path d="M12 36 Q32 44 52 36" stroke="url(#bronze)" stroke-width="3" fill="none"/>\n'
+          '  <g fill="url(#gold)" stroke="#5a3a10" stroke-width="1"><circle cx="16" cy="37.5" r="2"/><circle cx="24" cy="40" r="2"/><circle cx="32" cy="40.8" r="2"/><circle cx="40" cy="40" r="2"/><circle cx="48" cy="37.5" r="2"/></g>\n'
+          '  <path d="M15 30 Q15 44 22 50" stroke="#ffffff" stroke-width="2.4" fill="none" stroke-linecap="round" opacity="0.45"/>\n'
+          '  <g stroke-linecap="round"><path d="M18 4 L30 20" stroke="#3a1e0c" stroke-width="5.5"/><path d="M18 4 L30 20" stroke="#b0703a" stroke-width="3"/>'
+          '<path d="M50 2 L38 20" stroke="#3a1e0c" stroke-width="5.5"/><path d="M50 2 L38 20" stroke="#b0703a" stroke-width="3"/></g>\n'
+          '  <circle cx="17" cy="3.5" r="3.5" fill="url(#red)" stroke="#4a1008" stroke-width="1.5"/><circle cx="51" cy="2.5" r="3.5" fill="url(#red)" stroke="#4a1008" stroke-width="1.5"/>\n')
+    return b
+
+def trophy():
+    """Achievement: a gold three-legged wine cup on a lacquer stand."""
+    b = shadow(32, 71, 22, 4)
+    b += ('  <path d="M12 14 Q2 14 4 26 Q6 36 18 36" stroke="#5a3a10" stroke-width="6" fill="none"/>\n'
+          '  <path d="M12 14 Q2 14 4 26 Q6 36 18 36" stroke="url(#gold)" stroke-width="3" fill="none"/>\n'
+          '  <path d="M52 14 Q62 14 60 26 Q58 36 46 36" stroke="#5a3a10" stroke-width="6" fill="none"/>\n'
+          '  <path d="M52 14 Q62 14 60 26 Q58 36 46 36" stroke="url(#gold)" stroke-width="3" fill="none"/>\n'
+          '  <path d="M10 8 L54 8 Q54 40 32 44 Q10 40 10 8 Z" fill="url(#gold)" stroke="#5a3a10" stroke-width="3" stroke-linejoin="round"/>\n'
+          '  <ellipse cx="32" cy="8" rx="22" ry="4" fill="#fbe8a8" stroke="#5a3a10" stroke-width="2"/>\n'
+          '  <path d="M14 18 Q32 26 50 18" stroke="#8a5a18" stroke-width="1.6" fill="none"/>\n'
+          '  <path d="M16 14 Q16 30 24 38" stroke="#ffffff" stroke-width="2.6" fill="none" stroke-linecap="round" opacity="0.7"/>\n'
+          '  <rect x="27" y="43" width="10" height="10" fill="url(#gold)" stroke="#5a3a10" stroke-width="2"/>\n'
+          '  <path d="M14 66 L18 54 L46 54 L50 66 Z" fill="url(#wood)" stroke="#3a1e0c" stroke-width="3" stroke-linejoin="round"/>\n'
+          '  <path d="M22 60 H42" stroke="url(#bronze)" stroke-width="2.5"/>\n'
+          '  <circle cx="32" cy="26" r="5" fill="url(#red)" stroke="#4a1008" stroke-width="1.6"/>\n')
+    b += glint(56, 44, 5)
+    return b
 
 def main():
-    # Props, as the reward cells show them.
-    for name in ["lord_exp", "hero_exp", "money", "diamond", "sweep_ticket", "challenge", "skill_stone", "strong_stone",
-                 "honor", "merit", "food", "hero_soul", "call_ticket", "rich_call_ticket", "gift_small", "gift_big"]:
+    # Props, as the reward cells, the bag, the shop and the currency bars show them. The lord's and
+    # the heroes' experience and the strengthening stone are painted by hand in imgs/props.
+    for name in PROPS:
         prop("imgs/props/" + name, name)
-    # Price icons of the shop.
-    coin("imgs/item/icon_money", "#f4f2ea", "#9a968a", "银")
-    coin("imgs/item/item_diamond", "#fff0a0", "#c8891c", "宝", "#8e2a20")
-    coin("imgs/item/ico_honor", "#f8c878", "#b86a1c", "荣", "#5a2a08")
-    coin("imgs/item/ico_gongxian", "#b8f0d0", "#2f8a64", "勋", "#0e3020")
-    coin("imgs/item/item_hero_point", "#e0c8f8", "#6a3a9a", "魂", "#2a0a4a")
-    coin("imgs/common/icon_rmb", "#f8a890", "#b8301c", "￥", "#fff1d6")
+    # The price of what is bought with real money.
+    write("imgs/common/icon_rmb", 64, 64, shadow(32, 58, 22, 4) + cash_coin(32, 30, 25)
+          + '  <path d="M32 55 V62" stroke="#c8372d" stroke-width="3" stroke-linecap="round"/>\n', prop_defs())
 
     act = "pages/PageActivity/res/"
     plaque(act + "tab2", 240, 64, "#5a3a2a", "#3a241a")
@@ -244,9 +400,9 @@ def main():
     tab(task + "tab_gray", 200, 64, False)
     for s in ("box1", "box2", "box3"):
         chest(task + s, s)
-    write(task + "icon_active", 64, 64, '  <circle cx="32" cy="32" r="26" fill="url(#g)" stroke="#5a3a10" stroke-width="3"/>\n' + text(32, 33, "活", 26, "#8e2a20"), grad("g", "#fff0a0", "#c8891c"))
+    write(task + "icon_active", 64, 64, drum(), prop_defs())
     plaque(task + "row_bg", 1040, 120, "#f6ead2", "#e0cca4", rim="#a8741c")
-    badge(task + "icon_achievement", 64, 76, "成", "#d4503e", "#8e2a20")
+    write(task + "icon_achievement", 64, 76, trophy(), prop_defs())
 
     shop = "pages/PageShop/res/"
     for k, (title, sub, top, bottom) in enumerate([("杂货铺", "银币与元宝 · 每日更新", "#8e2a20", "#3a1a12"),

@@ -12,9 +12,9 @@ namespace scripts {
 
 namespace {
 
-constexpr std::array<const char*, 6> moneyIcons = {"imgs/item/icon_money", "imgs/item/item_diamond",
-                                                   "imgs/item/ico_honor",  "imgs/item/ico_gongxian",
-                                                   "imgs/common/icon_rmb", "imgs/item/item_hero_point"};
+constexpr std::array<const char*, 6> moneyIcons = {"imgs/props/money",     "imgs/props/diamond",
+                                                   "imgs/props/honor",     "imgs/props/merit",
+                                                   "imgs/common/icon_rmb", "imgs/props/hero_soul"};
 
 std::string MoneyIcon(int moneyKind) {
     return moneyKind >= 0 && moneyKind < static_cast<int>(moneyIcons.size()) ? moneyIcons[moneyKind] : "";

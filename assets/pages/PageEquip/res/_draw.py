@@ -102,14 +102,7 @@ write("furnace", 160, 150, "A bronze smelting cauldron on three legs, coals glow
   <path d="M44 76 q12 -10 24 0 q12 10 24 0 q12 -10 24 0" fill="none" stroke="#3a2a10" stroke-width="3"/>
   <path d="M52 40 Q60 20 70 34 Q78 12 90 32 Q100 22 106 40 Z" fill="#e8742a" opacity="0.85"/>
 ''', defs=vgrad("c", "#b8903a", "#5a4018"))
-write("icon_money", 44, 44, "A stack of silver ingots.", f'''
-  <path d="M6 30 Q6 22 14 22 L30 22 Q38 22 38 30 L34 38 L10 38 Z" fill="#d8dde2" stroke="{INK}" stroke-width="2"/>
-  <path d="M12 20 Q12 12 20 12 L26 12 Q34 12 32 20 L30 26 L14 26 Z" fill="#eef1f4" stroke="{INK}" stroke-width="2"/>
-''')
-write("icon_stone", 44, 44, "A faceted blue strengthening stone.", f'''
-  <path d="M22 4 L38 16 L32 40 L12 40 L6 16 Z" fill="#4a8ad0" stroke="{INK}" stroke-width="2"/>
-  <path d="M22 4 L22 40 M6 16 L38 16 M12 40 L22 16 L32 40" fill="none" stroke="#bfe0ff" stroke-width="1.5"/>
-''')
+# The silver and the strengthening stone show their pictures from imgs/props.
 
 # The smelt burst: flames rise and sparks fly outward over eight frames.
 for k in range(1, 9):
