@@ -46,6 +46,8 @@ private:
     void CallHero(int kind, int count);
     void ShowResult();
     void ShowCard(engine::Node card);
+    // Sizes the card grid to `count` cards, so that it stays centred.
+    void FitCards(int count);
     void Sparkle();
     PageView* View() const;
     const DBCall* Pool(int kind) const;
