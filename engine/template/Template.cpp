@@ -695,6 +695,8 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
     if (tag == "button") {
         auto* b = n.Add<engine::Button>();
         b->pressScale = Num(el, "press-scale", b->pressScale);
+        // A button is as wide as its text needs, between the insets of its picture.
+        n.Add<GrowToLabel>();
     }
     if (tag == "hbox" || tag == "vbox") {
         auto* l = n.Add<BoxLayout>(tag == "hbox" ? BoxLayout::Axis::Horizontal : BoxLayout::Axis::Vertical);

@@ -34,6 +34,7 @@ public:
     glm::vec4 Color() const { return color_; }
     void SetColor(glm::vec4 c);
     void SetAlign(Align a);
+    bool Wrap() const { return wrap_; }
     void SetWrap(bool w);
     void SetRich(bool r);
     // The most lines shown; 0 for no limit.

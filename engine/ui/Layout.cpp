@@ -1,6 +1,7 @@
 #include "engine/ui/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 
@@ -196,6 +197,32 @@ void ContentSizeFitter::DoLayout() {
     if (fitWidth) s.x = p.x;
     if (fitHeight) s.y = p.y;
     n.SetSize(s);
+}
+
+GrowToLabel::GrowToLabel() {
+    Want(hook::Layout);
+}
+
+void GrowToLabel::DoLayout() {
+    Node n = GetNode();
+    Node l = n.FindChild(label);
+    const Label* text = l.Get<Label>();
+    if (!text || !l.ActiveSelf() || l.AnchorMin().x == l.AnchorMax().x) return;
+    // A layout that sets its children's widths has the last word.
+    Node parent = n.Parent();
+    const BoxLayout* box = parent.Get<BoxLayout>();
+    if (parent.Get<GridLayout>() || (box && box->controlWidth)) return;
+    glm::vec2 size = n.Size();
+    if (size.x != widthSet_) grown_ = 0;
+    // The label's room follows the node's width one for one, so the lack is what to add.
+    float lack = text->PreferredSize().x - l.RectSize().x;
+    float change = std::max(lack, -grown_);
+    if (std::abs(change) >= 0.5f) {
+        grown_ += change;
+        size.x += change;
+        n.SetSize(size);
+    }
+    widthSet_ = size.x;
 }
 
 }  // namespace engine

@@ -9,6 +9,14 @@
 // with `expand`). GridLayout fills cells of one size row by row from the top-left.
 // ContentSizeFitter sizes its own node to its preferred size (that of its layout, label or
 // image) on the chosen axes.
+//
+// GrowToLabel widens its node when the text of its child label `label` would not fit on one
+// line: by what the text lacks, so that the label keeps its insets from the node's edges (the
+// room a nine-slice piece leaves its text between its ornaments). It narrows again as the text
+// gets shorter, never below the width the node was given. Only a label stretched across its
+// node's width grows it, and never a node whose parent's layout sets its children's widths.
+#include <string>
+
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
@@ -75,6 +83,18 @@ public:
     void DoLayout() override;
     int LayoutOrder() const override { return 2; }
     const char* TypeName() const override { return "ContentSizeFitter"; }
+};
+
+class GrowToLabel : public Copyable<GrowToLabel> {
+public:
+    GrowToLabel();
+    std::string label{"txt"};
+    void DoLayout() override;
+    const char* TypeName() const override { return "GrowToLabel"; }
+
+private:
+    float grown_{0};      // what this component added to the node's width
+    float widthSet_{-1};  // the width it left: another width means the node was sized anew
 };
 
 }  // namespace engine

@@ -248,6 +248,12 @@ TEST(Pack, BadSourcesStopItWithFileAndLine) {
         {"imgs/common/b.svg",
          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\" data-slice=\"4 4\"/>",
          "imgs/common/b.svg:1: data-slice is not four whole numbers"},
+        {"imgs/common/b.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\" data-text=\"4 0 4 0\"/>",
+         "imgs/common/b.svg:1: data-text 4 0 4 0 leaves no room in the size 8x8"},
+        {"imgs/common/b.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\" data-text=\"1 x 1 1\"/>",
+         "imgs/common/b.svg:1: data-text is not four whole numbers"},
         {"imgs/common/b.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\"/>",
          "imgs/common/b.svg:1: <svg> needs a width and a height"},
         {"imgs/props/seal.svg",
@@ -348,6 +354,49 @@ TEST(Pack, TemplatesTakeTheSharedStylesAndIncludesAndNameTheFileAtFault) {
     EXPECT_NE(Errors(report).find("styles.xml:2: style heading: unknown attribute font-sise"),
               std::string::npos)
         << Errors(report);
+}
+
+TEST(Pack, ALabelAcrossAKitPieceIsLaidInsideItsTextArea) {
+    // A piece 60 wide whose ornaments leave its text 12 from the left and 16 from the right.
+    const std::string piece =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="20" data-slice="20 0 20 0" data-text="12 2 16 4">)"
+        R"(<rect width="60" height="20"/></svg>)";
+    struct Case {
+        const char* page;
+        const char* label;  // the label as packed
+    };
+    const Case cases[] = {
+        {"<button name=\"btnGo@\" style=\"kit\">走</button>", R"(margin="12 16 0 0")"},
+        {"<button name=\"btnGo@\" style=\"kit\" text-style=\"wide\">走</button>", R"(margin="20 30 0 4")"},
+        {"<image name=\"chip\" image=\"imgs/common/piece\"><label anchor=\"stretch\" margin=\"4\" "
+         "text=\"五百\"/></image>",
+         R"(margin="12 16 4 4")"},
+        {"<image name=\"chip\" image=\"imgs/common/piece\"><label anchor=\"stretch\" text=\"五百\"/></image>",
+         R"(margin="12 16 0 0")"},
+        {"<image name=\"chip\" image=\"imgs/common/piece\"><label anchor=\"left\" size=\"60 20\" "
+         "text=\"五百\"/></image>",
+         R"(<label anchor="left" size="60 20" text="五百" />)"},
+        {"<image name=\"chip\" image=\"imgs/common/plain\"><label anchor=\"stretch\" margin=\"2\" "
+         "text=\"五百\"/></image>",
+         R"(margin="2")"},
+    };
+    for (const Case& c : cases) {
+        TempFolder src;
+        TempFolder out;
+        WriteBytes(src / "imgs/common/piece.svg", piece);
+        WriteBytes(
+            src / "imgs/common/plain.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="20"><rect width="60" height="20"/></svg>)");
+        WriteBytes(src / "styles.xml",
+                   "<styles>\n  <style name=\"kit\" image=\"imgs/common/piece\" type=\"sliced\"/>\n"
+                   "  <style name=\"wide\" margin=\"20 30 0 4\"/>\n</styles>\n");
+        WriteBytes(src / "pages/PageA/PageA.xml", std::string("<page>\n  ") + c.page + "\n</page>\n");
+        pack::PackReport report = Pack(src.Path(), out.Path());
+        ASSERT_TRUE(report.Ok()) << c.page << Errors(report);
+        auto packed = engine::Bundle::Open(out / "android" / "pages.pagea.ab")->Read("pagea.xml");
+        ASSERT_TRUE(packed);
+        EXPECT_NE(packed->find(c.label), std::string::npos) << c.page << "\n" << *packed;
+    }
 }
 
 }  // namespace

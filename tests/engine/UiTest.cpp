@@ -315,6 +315,51 @@ TEST_F(UiTest, LabelPreferredSizeFollowsTextAndWrapsAtItsWidth) {
     EXPECT_NEAR(n.RectSize().y, p.y, 0.5);
 }
 
+TEST_F(UiTest, AButtonGrowsToItsLabelAndBackButNotAgainstALayoutThatSetsWidths) {
+    // A button 120 wide whose label keeps 30 from each side: 60 of room.
+    auto button = [&](Node parent) {
+        Node b = Node::CreateUI("btn", parent);
+        b.SetSize({120, 60});
+        b.Add<GrowToLabel>();
+        Node t = build::Text(b, "txt", "确定", 20, {1, 1, 1, 1}, {0, 0});
+        t.SetAnchors({0, 0}, {1, 1});
+        t.SetSize({-60, 0});
+        return t.Get<Label>();
+    };
+    Label* label = button(canvas);
+    Node b = label->GetNode().Parent();
+    Frame();
+    EXPECT_FLOAT_EQ(b.RectSize().x, 120) << "a short text leaves the width as given";
+
+    label->SetText("一二三四五六七八九十");
+    Frame();
+    const float text = label->PreferredSize().x;
+    EXPECT_GT(text, 150);
+    EXPECT_NEAR(b.RectSize().x, text + 60, 0.5) << "the label's insets are kept";
+    EXPECT_GE(label->GetNode().RectSize().x + 0.5f, text);
+
+    label->SetText("好");
+    Frame();
+    EXPECT_FLOAT_EQ(b.RectSize().x, 120) << "never narrower than given";
+
+    // Sized anew by code: that is the width it keeps when the text is short again.
+    b.SetSize({150, 60});
+    label->SetText("一二三四五六七八九十");
+    Frame();
+    EXPECT_NEAR(b.RectSize().x, text + 60, 0.5);
+    label->SetText("好");
+    Frame();
+    EXPECT_FLOAT_EQ(b.RectSize().x, 150);
+
+    Node grid = Node::CreateUI("grid", canvas);
+    grid.SetSize({400, 400});
+    grid.Add<GridLayout>()->cellSize = {100, 50};
+    Label* inGrid = button(grid);
+    inGrid->SetText("一二三四五六七八九十");
+    Frame(2);
+    EXPECT_FLOAT_EQ(inGrid->GetNode().Parent().RectSize().x, 100) << "the grid's cells win";
+}
+
 // Counts layout passes over its node.
 struct CountingLayout : Copyable<CountingLayout> {
     CountingLayout() { Want(hook::Layout); }

@@ -23,8 +23,10 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/template/Template.h"
+#include "engine/ui/Build.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/Label.h"
 #include "framework/bus/UniBus.h"
 #include "framework/net/Cipher.h"
 #include "framework/net/UniSocket.h"
@@ -361,6 +363,47 @@ TEST_F(PageTest, TheAuditNamesEverySlipOfTemplateAndClass) {
     ASSERT_TRUE(all.contains("PageSlips"));
     EXPECT_EQ(all.at("PageSlips"), problems);
     EXPECT_EQ(AuditPage("PageNowhere"), std::vector<std::string>{"PageNowhere: 页面无法打开"});
+}
+
+TEST_F(PageTest, TheAuditNamesALabelLaidAcrossAKitPieceThatItsTextOverflows) {
+    struct Row {
+        const char* picture;
+        const char* text;
+        bool wrap;
+        bool across;  // stretched across the piece, or placed in it
+        bool named;
+    };
+    const Row rows[] = {
+        {"imgs/common/panel_lacquer", "元宝 500000000", false, true, true},
+        {"imgs/common/panel_lacquer", "元宝", false, true, false},
+        {"imgs/common/panel_lacquer", "元宝 500000000", true, true, false},    // it wraps onto lines
+        {"pages/PageShop/res/chip", "元宝 500000000", false, true, false},     // not a kit piece
+        {"imgs/common/panel_lacquer", "元宝 500000000", false, false, false},  // placed, not laid across
+    };
+    for (const Row& row : rows) {
+        engine::Node chip = engine::Node::CreateUI("chip", canvas);
+        chip.SetSize({120, 40});
+        auto* image = chip.Add<engine::Image>();
+        image->SetType(engine::Image::Type::Sliced);
+        image->SetSpriteName(row.picture);
+        engine::Node txt = engine::build::Text(chip, "txt", row.text, 20, {1, 1, 1, 1}, {100, 40});
+        txt.Get<engine::Label>()->SetWrap(row.wrap);
+        if (row.across) {
+            txt.SetAnchors({0, 0}, {1, 1});
+            txt.SetSize({-20, 0});
+        }
+        const std::vector<std::string> problems = AuditTextFit(chip, "PageChip");
+        if (row.named) {
+            ASSERT_EQ(problems.size(), 1u) << row.text;
+            EXPECT_TRUE(problems[0].starts_with("PageChip: 节点chip/txt的文字“元宝 500000000”宽"))
+                << problems[0];
+            EXPECT_TRUE(problems[0].ends_with("文字区只有100")) << problems[0];
+        } else {
+            EXPECT_TRUE(problems.empty())
+                << row.picture << " " << row.text << ": " << fmt::format("{}", fmt::join(problems, "\n"));
+        }
+        chip.Destroy();
+    }
 }
 
 // ---- binding by name, on nodes built in code ----------------------------------------------------

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <set>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -124,6 +127,57 @@ TEST_F(HeroPagesTest, TheCardsWaitByTheClockWhateverTheGameSpeed) {
     engine.Run(0.3);  // 0.7 s of the clock, then half a turn at double speed
     EXPECT_EQ(Revealed(page), 1);
     engine.SetTimeScale(1);
+}
+
+// A node's rectangle on the canvas: left, bottom, right, top.
+glm::vec4 CanvasBox(engine::Node n) {
+    glm::vec2 c[4];
+    n.WorldCorners(c);
+    return {std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+            std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
+}
+
+TEST_F(HeroPagesTest, SummonResultCardsAreOneSizeCentredWithTheirPicturesInside) {
+    for (int count : {1, 3, 10}) {
+        PageCall* page = UniPage::Show<PageCall>(true);
+        ASSERT_NE(page, nullptr);
+        page->ShowInfo(Info());
+        engine.Run(0.1);  // the page has started
+        page->ShowResults(Props(count));
+        TouchEvent skip;
+        skip.sender = page->GetNode();
+        page->GetClass().FindClick("ClickBtnSkip")->call(*page, skip);
+        engine.Run(0.1);
+        engine::Node result = page->GetNode().Find("_groupResult");
+        engine::Node cards = result.FindChild("_groupCards");
+        ASSERT_EQ(cards.ChildCount(), count);
+        const glm::vec4 screen = CanvasBox(result);
+        glm::vec4 all{1e9f, 1e9f, -1e9f, -1e9f};
+        std::set<std::pair<int, int>> cardSizes, pictureSizes;
+        for (engine::Node card : cards.Children()) {
+            const glm::vec4 box = CanvasBox(card);
+            all = {std::min(all.x, box.x), std::min(all.y, box.y), std::max(all.z, box.z),
+                   std::max(all.w, box.w)};
+            cardSizes.insert(
+                {static_cast<int>(std::lround(box.z - box.x)), static_cast<int>(std::lround(box.w - box.y))});
+            for (engine::Node side : {card.FindChild("info"), engine::ChildAt(card, "shadow/info")}) {
+                const glm::vec4 picture = CanvasBox(side.FindChild("model"));
+                EXPECT_GE(picture.x, box.x) << count;
+                EXPECT_GE(picture.y, box.y) << count;
+                EXPECT_LE(picture.z, box.z) << count;
+                EXPECT_LE(picture.w, box.w) << count << ": the picture stays below the card's top";
+                pictureSizes.insert({static_cast<int>(std::lround(picture.z - picture.x)),
+                                     static_cast<int>(std::lround(picture.w - picture.y))});
+            }
+        }
+        EXPECT_EQ(cardSizes.size(), 1u) << count;
+        EXPECT_EQ(pictureSizes.size(), 1u) << count << ": every prop's picture is drawn at one size";
+        EXPECT_NEAR((all.x + all.z) / 2, (screen.x + screen.z) / 2, 1) << count << " cards, centred across";
+        EXPECT_GT(all.x, screen.x) << count;
+        EXPECT_LT(all.w, screen.w - 80) << count << " cards, clear of the currency bar";
+        UniTransform::Free(page->GetNode());
+        engine.Run(0.1);
+    }
 }
 
 TEST_F(HeroPagesTest, CountdownsFromTheFarEndsOfTheirRangeTickWithoutOverflow) {

@@ -149,6 +149,7 @@ engine::SurfacePtr DecodeRgba(const std::string& bytes) {
 struct SvgFacts {
     int line = 1;  // of the root element
     std::optional<std::vector<double>> slice;
+    std::optional<std::vector<double>> text;
     std::optional<std::vector<double>> pivot;
 };
 
@@ -199,6 +200,15 @@ std::optional<SvgFacts> ReadSvg(const fs::path& file, const std::string& bytes, 
             return std::nullopt;
         }
         facts.slice = numbers;
+    }
+    // The text area that the picture's ornaments leave free, as insets; templates are held to it.
+    if (pugi::xml_attribute text = root.attribute("data-text")) {
+        if (!ParseNumbers(text.value(), 4, true, numbers)) {
+            errors.push_back(
+                {file, facts.line, "data-text is not four whole numbers \"left top right bottom\""});
+            return std::nullopt;
+        }
+        facts.text = numbers;
     }
     if (pugi::xml_attribute pivot = root.attribute("data-pivot")) {
         if (!ParseNumbers(pivot.value(), 2, false, numbers)) {
@@ -331,6 +341,15 @@ Product Renderer::Picture(const SourceItem& item, const std::string& bytes) {
             return product;
         }
         members.push_back(fmt::format("\"slice\":[{},{},{},{}]", s[0], s[1], s[2], s[3]));
+    }
+    if (facts->text) {
+        const std::vector<double>& t = *facts->text;
+        if (t[0] + t[2] >= width || t[1] + t[3] >= height) {
+            product.errors.push_back({file, facts->line,
+                                      fmt::format("data-text {} {} {} {} leaves no room in the size {}x{}",
+                                                  t[0], t[1], t[2], t[3], width, height)});
+            return product;
+        }
     }
     if (facts->pivot) {
         members.push_back(

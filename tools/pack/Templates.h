@@ -29,7 +29,9 @@ struct TemplateBuild {
 // components that code registers, with the shared style sheet (ROOT/styles.xml) applied and its
 // includes (ROOT/PATH.xml) expanded. An unknown element, attribute, value, style, picture, include
 // or component is an error with the file (the template's, the style sheet's or the included
-// one's) and the line; faults of the style sheet are reported with every template.
+// one's) and the line; faults of the style sheet are reported with every template. A label
+// stretched across a kit piece whose SVG declares a text area (data-text, the insets that its
+// ornaments leave free) is laid inside that area: its margins are raised to the insets.
 TemplateBuild BuildTemplate(const TemplateSource& source);
 
 }  // namespace pack

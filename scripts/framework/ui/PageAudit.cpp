@@ -1,5 +1,13 @@
 #include "framework/ui/PageAudit.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/core/World.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Label.h"
 #include "framework/ui/PageRegistry.h"
 
 namespace scripts {
@@ -19,11 +27,35 @@ std::vector<std::string> AuditPage(const UniPage& page) {
     return problems;
 }
 
+std::vector<std::string> AuditTextFit(engine::Node root, std::string_view pageName) {
+    std::vector<std::string> problems;
+    if (engine::World* world = engine::World::Current()) world->RunLayout();
+    std::function<void(engine::Node, const std::string&)> walk = [&](engine::Node n,
+                                                                     const std::string& path) {
+        const engine::Label* label = n.Get<engine::Label>();
+        const engine::Image* piece = n.Parent().Get<engine::Image>();
+        if (label && !label->Wrap() && !label->Text().empty() && piece &&
+            piece->GetType() == engine::Image::Type::Sliced &&
+            piece->SpriteName().starts_with("imgs/common/") && n.AnchorMin().x != n.AnchorMax().x) {
+            const float need = label->PreferredSize().x;
+            const float room = n.RectSize().x;
+            if (need > room + 1)
+                problems.push_back(fmt::format("{}: 节点{}的文字“{}”宽{}，文字区只有{}", pageName, path,
+                                               label->Text(), std::lround(need), std::lround(room)));
+        }
+        for (engine::Node child : n.Children()) walk(child, path + "/" + std::string(child.Name()));
+    };
+    walk(root, std::string(root.Name()));
+    return problems;
+}
+
 std::vector<std::string> AuditPage(std::string_view name) {
     engine::Node node = UniPage::Show(name, true);
     const UniPage* page = node.Get<UniPage>();
     std::vector<std::string> problems =
         page ? AuditPage(*page) : std::vector<std::string>{std::string(name) + ": 页面无法打开"};
+    if (page)
+        for (std::string& line : AuditTextFit(node, name)) problems.push_back(std::move(line));
     UniTransform::Free(node, 0, 0);
     return problems;
 }

@@ -5,7 +5,10 @@
 //   - a member that the class lists but no node fills ("成员_txtLevel没有节点");
 //   - a "_" node whose member the class lacks ("节点_txtLevle没有成员");
 //   - an "@" node whose handler the class lacks ("节点btnFigt@没有处理ClickBtnFigt");
-//   - a click handler that the class lists but no "@" node calls ("ClickBtnFight没有按钮").
+//   - a click handler that the class lists but no "@" node calls ("ClickBtnFight没有按钮");
+//   - a label laid across a kit piece (a sliced picture of imgs/common/) on one line whose text
+//     is wider than the room the piece leaves it, after buttons have grown to their labels
+//     ("节点dialog/chip/txt的文字“元宝 500”宽98，文字区只有80"); only by opening the page.
 // Nodes inside a page that carries its own page class are that page's business.
 
 #include <map>
@@ -19,6 +22,8 @@ namespace scripts {
 
 // The problems of a page as binding left it.
 std::vector<std::string> AuditPage(const UniPage& page);
+// The labels under `root` that do not fit their kit piece, after a layout pass.
+std::vector<std::string> AuditTextFit(engine::Node root, std::string_view pageName);
 // Opens the page `name` (a new, transparent instance, through PageServices), audits it and
 // destroys it at once. A page that does not open is one problem.
 std::vector<std::string> AuditPage(std::string_view name);

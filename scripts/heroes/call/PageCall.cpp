@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Layout.h"
 #include "framework/UniHelper.h"
 #include "framework/bus/UniBus.h"
 #include "framework/ui/Guarded.h"
@@ -37,6 +39,10 @@ engine::Routine AfterRealTime(float seconds, std::function<void()> then) {
     co_await UniHelper::Wait(seconds);
     Guarded("PageCall.ShowResult", then);
 }
+constexpr int kCardsPerRow = 5;
+// A prop's picture on a result card: its side, and its lower edge above the card's.
+constexpr float kPropSide = 112;
+constexpr float kPropBottom = 64;
 }  // namespace
 
 PageView* PageCall::View() const {
@@ -216,6 +222,7 @@ void PageCall::ShowResults(const Refs<DropItem>& drops) {
     UniTransform::Show(_groupResult);
     _txtCloseResult.SetActive(drops.size() == 1);
     _btnSkip.SetActive(drops.size() > 1);
+    FitCards(static_cast<int>(drops.size()));
     int i = 0;
     for (const auto& drop : drops) {
         (void)drop;
@@ -229,6 +236,19 @@ void PageCall::ShowResults(const Refs<DropItem>& drops) {
         ++i;
     }
     ShowResult();
+}
+
+void PageCall::FitCards(int count) {
+    // The grid is as large as its cards, at most five a row, so that it stays centred whatever the count.
+    auto* grid = _groupCards.Get<engine::GridLayout>();
+    if (!grid || count <= 0) return;
+    const int columns = std::min(count, kCardsPerRow);
+    const int rows = (count + kCardsPerRow - 1) / kCardsPerRow;
+    grid->columns = columns;
+    _groupCards.SetSize(
+        {static_cast<float>(columns) * grid->cellSize.x + static_cast<float>(columns - 1) * grid->spacing.x,
+         static_cast<float>(rows) * grid->cellSize.y + static_cast<float>(rows - 1) * grid->spacing.y});
+    grid->SetDirty();
 }
 
 void PageCall::ShowResult() {
@@ -293,9 +313,11 @@ void PageCall::ShowCard(engine::Node card) {
             face(bg, f, prop.quality, prop.name.str());
             engine::Node model = f.FindChild("model");
             UniTransform::SetImage(model, "imgs/" + prop.img.str());
-            // The holder stands on the card's lower edge for figures; a prop's picture sits higher.
-            UniTransform::SetY(model, 80);
-            if (f == info) UniTransform::SetUISize(model, 56, 59);
+            // The holder stands on the card's lower edge for figures; a prop's picture sits
+            // higher, between the quality badge and the name, the same size on every card.
+            UniTransform::SetY(model, kPropBottom);
+            UniTransform::SetUISize(model, kPropSide, kPropSide);
+            if (auto* picture = model.Get<engine::Image>()) picture->preserveAspect = true;
             UniTransform::SetImage(f.FindChild("quality"),
                                    resPath() + fmt::format("item_quality{}", prop.quality));
         }

@@ -49,6 +49,8 @@ private:
     // hero-get pop-up. A step of an earlier reveal does nothing.
     void TurnNextCard(int mine);
     void ShowCard(engine::Node card);
+    // Sizes the card grid to `count` cards, so that it stays centred.
+    void FitCards(int count);
     void Sparkle();
     PageView* View() const;
     const DBCall* Pool(int kind) const;
