@@ -157,6 +157,8 @@ def woods(variant):
     spots = [[(18, 30, 22), (44, 26, 20), (30, 56, 24), (54, 58, 20)],
              [(14, 34, 22), (38, 22, 18), (50, 46, 24), (22, 60, 20)],
              [(30, 28, 24), (12, 52, 18), (48, 58, 22)]][variant]
+    # Each tree is kept whole inside its cell: the cell beside may have none.
+    spots = [(min(max(x, 0.68 * s + 1), 63 - 0.68 * s), max(y, 1.3 * s + 1), s) for x, y, s in spots]
     shadow = "".join(f'<ellipse cx="{x}" cy="{y}" rx="{s * 0.45:.1f}" ry="{s * 0.14:.1f}" fill="#33442c" opacity="0.3"/>'
                      for x, y, s in spots)
     body = shadow + "".join(tree(x, y, s, rng) for x, y, s in sorted(spots, key=lambda p: p[1]))
@@ -175,11 +177,12 @@ def hills(variant):
         top = (x + rng.uniform(-3, 3), y - h)
         left, right = (x - w, y), (x + w, y)
         shoulder = (x + w * 0.45, y - h * 0.45)
-        body.append(f'<path d="M{left[0]:.1f} {left[1]} Q{x - w * 0.45:.1f} {y - h * 0.55:.1f} {top[0]:.1f} {top[1]:.1f} '
-                    f'Q{shoulder[0]:.1f} {shoulder[1] - 4:.1f} {right[0]:.1f} {right[1]} Z" fill="url(#p)"/>')
+        body.append(f'<path d="M{left[0]:.1f} {left[1]} C{x - w * 0.55:.1f} {y - h * 0.5:.1f} {top[0] - w * 0.3:.1f} {top[1]:.1f} '
+                    f'{top[0]:.1f} {top[1]:.1f} C{top[0] + w * 0.25:.1f} {top[1]:.1f} {shoulder[0]:.1f} {shoulder[1] - 6:.1f} '
+                    f'{right[0]:.1f} {right[1]} Z" fill="url(#p)"/>')
         # The ridge in a dry stroke, thick at the top, and the folds down the slope.
-        body.append(f'<path d="M{left[0] + w * 0.3:.1f} {y - h * 0.3:.1f} Q{x - w * 0.4:.1f} {y - h * 0.6:.1f} '
-                    f'{top[0]:.1f} {top[1]:.1f} Q{shoulder[0]:.1f} {shoulder[1] - 4:.1f} {right[0] - w * 0.25:.1f} {y - h * 0.2:.1f}" '
+        body.append(f'<path d="M{left[0] + w * 0.3:.1f} {y - h * 0.3:.1f} C{x - w * 0.45:.1f} {y - h * 0.6:.1f} {top[0] - w * 0.3:.1f} {top[1]:.1f} '
+                    f'{top[0]:.1f} {top[1]:.1f} C{top[0] + w * 0.25:.1f} {top[1]:.1f} {shoulder[0]:.1f} {shoulder[1] - 6:.1f} {right[0] - w * 0.25:.1f} {y - h * 0.2:.1f}" '
                     f'stroke="{INK}" stroke-width="1.6" fill="none" stroke-linecap="round" opacity="0.8"/>')
         for k in range(2):
             fx = top[0] + (k * 2 - 1) * w * 0.18
