@@ -488,7 +488,8 @@ void PageFight::EventDropItem(Role* role) {
         const float height = static_cast<float>(50 + UniHelper::Random(50, 0));
         const float length =
             static_cast<float>(50 + UniHelper::Random(100, 0)) * (UniHelper::Random(2, 0) == 1 ? 1 : -1);
-        const glm::vec3 pile = _ImgMoney.Position();
+        // The pile's place in the coins' own layer: its position is only its offset from its anchor.
+        const glm::vec3 pile = UniHelper::GetUIPosition(UniHelper::GetScreenPosition(_ImgMoney));
         engine::Node pileNode = _ImgMoney;
         const int fightTime = time;
         const Config& config = Config::Get();
