@@ -174,11 +174,33 @@ def feature(kind, x, base, c, rng):
         h = rng.randint(44, 58)
         out.extend(house(x, base, w, h, "#ece2c8", "url(#roof)", rng))
     elif kind == "tents":
-        w = rng.randint(90, 130)
-        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#d9c9a0" stroke="#7a6840" stroke-width="3"/>' % (x - w / 2, base, x, base - w * 0.6, x + w / 2, base))
-        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#6e5b38"/>' % (x - 10, base, x, base - 40, x + 10, base))
-        out.append('<line x1="%d" y1="%d" x2="%d" y2="%d" stroke="#4a3a22" stroke-width="3"/>' % (x + w / 2 + 14, base, x + w / 2 + 14, base - 120))
-        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="%s"/>' % (x + w / 2 + 14, base - 120, x + w / 2 + 60, base - 108, x + w / 2 + 14, base - 94, accent))
+        # A camp tent of canvas over a ridge pole: sagging slopes, a painted hem, the door flap
+        # tied back, guy ropes to pegs, and the camp's banner on a pole beside it.
+        w = rng.randint(100, 136)
+        hh = w * 0.52
+        l, r, top = x - w / 2, x + w / 2, base - hh
+        out.append('<ellipse cx="%d" cy="%d" rx="%d" ry="6" fill="#000" opacity="0.18"/>' % (x, base, w / 2 + 16))
+        out.append('<path d="M%.1f %d Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %d Z" fill="#e2d3ac" stroke="%s" stroke-width="2.5" stroke-linejoin="round"/>' % (
+            l, base, x - w * 0.28, base - hh * 0.42, x, top, x + w * 0.28, base - hh * 0.42, r, base, INK))
+        out.append('<path d="M%.1f %d Q%.1f %.1f %.1f %.1f L%.1f %d Z" fill="#000" opacity="0.12"/>' % (
+            x, top, x + w * 0.28, base - hh * 0.42, r, base, x, base))
+        for k in (-1, 1):
+            out.append('<path d="M%.1f %.1f Q%.1f %.1f %.1f %d" stroke="%s" stroke-width="1.2" fill="none" opacity="0.5"/>' % (
+                x, top + 4, x + k * w * 0.14, base - hh * 0.45, x + k * w * 0.26, base, INK))
+        out.append('<path d="M%.1f %d Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %d" stroke="%s" stroke-width="5" fill="none"/>' % (
+            l + 6, base - 6, x - w * 0.28, base - hh * 0.42 - 4, x, top + 8, x + w * 0.28, base - hh * 0.42 - 4, r - 6, base - 6, accent))
+        out.append('<path d="M%.1f %d L%.1f %.1f L%.1f %d Z" fill="#4a3a22" stroke="%s" stroke-width="1.5"/>' % (
+            x - 13, base, x, base - hh * 0.55, x + 13, base, INK))
+        out.append('<path d="M%.1f %d L%.1f %.1f L%.1f %.1f Z" fill="#cdbb8e" stroke="%s" stroke-width="1.5"/>' % (
+            x + 13, base, x, base - hh * 0.55, x + 24, base - hh * 0.2, INK))
+        out.append('<path d="M%.1f %.1f L%.1f %.1f" stroke="%s" stroke-width="3" stroke-linecap="round"/>' % (x, top, x, top - 12, INK))
+        for k in (-1, 1):
+            out.append('<path d="M%.1f %.1f L%.1f %d" stroke="%s" stroke-width="1" opacity="0.6"/>' % (
+                x + k * w * 0.3, base - hh * 0.4, x + k * (w / 2 + 16), base, INK))
+        fx = r + 18
+        out.append('<line x1="%.1f" y1="%d" x2="%.1f" y2="%d" stroke="%s" stroke-width="3"/>' % (fx, base, fx, base - 124, INK))
+        out.append('<path d="M%.1f %d Q%.1f %d %.1f %d Q%.1f %d %.1f %d L%.1f %d Z" fill="%s" stroke="%s" stroke-width="1.5"/>' % (
+            fx, base - 120, fx + 24, base - 126, fx + 48, base - 112, fx + 30, base - 104, fx + 44, base - 92, fx, base - 96, accent, INK))
     elif kind == "pillars":
         h = rng.randint(100, 170)
         out.append('<rect x="%d" y="%d" width="26" height="%d" fill="#4a2a26"/>' % (x - 13, base - h, h))
@@ -207,11 +229,13 @@ def mid(name, c, rng):
     kind = MAPS[name][7]
     body = ['<path d="%s" fill="%s" opacity="0.9"/>' % (ridge(HORIZON + 6, rand_waves(rng, 10, [3, 7, 13])), c[4])]
     spots = sorted(rng.sample(range(60, W - 60, 40), 5))
-    # Buildings stand apart: a street of houses, two halls behind the arena.
+    # Buildings stand apart: a street of houses, two halls behind the arena, a row of tents.
     if kind == "houses":
         spots = [110, 360, 610, 850, 1110]
     if kind == "palace":
         spots = [330, 970]
+    if kind == "tents":
+        spots = [130, 400, 660, 930, 1190]
     for x in spots:
         for dx in (-W, 0, W):
             if -200 < x + dx < W + 200:
