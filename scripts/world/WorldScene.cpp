@@ -20,9 +20,9 @@ constexpr std::string_view kLetters = "+=.,:~T^";
 constexpr const char* kTiles[] = {"tile_paving", "tile_road",  "tile_grass", "tile_earth",
                                   "tile_meadow", "tile_water", "tile_woods", "tile_hills"};
 // The order in which kinds of ground lay their borders over each other: a kind fades in over a
-// neighbour of any kind before it here. The ground that is walked on keeps its own edges, and
-// water, woods and hills give way to it.
-constexpr std::string_view kRank = "^T~,:.+=";
+// neighbour of any kind before it here. Woods and hills give way to the open ground round them,
+// rivers and lakes spread softly over their banks, and roads and the town's paving keep their edges.
+constexpr std::string_view kRank = "^T,:.~+=";
 // The sides and corners a border fades in from, as the step to the neighbour there (north is +y),
 // with the suffix of their pictures. Corners first, so that the sides lie over them.
 struct Side {

@@ -29,7 +29,7 @@ KINDS = {
     "hills": ("#b2a886", "#978d6e", "#c8bf9e"),
 }
 INK = "#2f3529"
-FADE = 34  # how far, in pixels, a border fades into the cell
+FADE = 42  # how far, in pixels, a border fades into the cell
 VARIANTS = 4  # of the wash of each kind, chosen cell by cell
 
 
@@ -47,9 +47,9 @@ def wash(kind):
     """The defs and body of a kind's wash: a base colour and soft blots, repeated every 64 px."""
     base, dark, light = KINDS[kind]
     rng = random.Random(kind)
-    defs = (f'<radialGradient id="d"><stop offset="0" stop-color="{dark}" stop-opacity="0.55"/>'
+    defs = (f'<radialGradient id="d"><stop offset="0" stop-color="{dark}" stop-opacity="0.32"/>'
             f'<stop offset="1" stop-color="{dark}" stop-opacity="0"/></radialGradient>'
-            f'<radialGradient id="l"><stop offset="0" stop-color="{light}" stop-opacity="0.6"/>'
+            f'<radialGradient id="l"><stop offset="0" stop-color="{light}" stop-opacity="0.36"/>'
             f'<stop offset="1" stop-color="{light}" stop-opacity="0"/></radialGradient>')
     body = [f'<rect x="-64" y="-64" width="192" height="192" fill="{base}"/>']
     for i in range(9):
