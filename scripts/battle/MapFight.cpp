@@ -491,7 +491,20 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
         n = PageServices::LoadTemplate(resPath + "txtMiss", info);
         if (!n) return;
     }
-    const glm::vec2 at = engine::Camera::WorldToCanvas(target.pos) + glm::vec2(0, 150);
+    // Numbers that come quickly on one fighter take the next step up, to either side in turn, so
+    // that none covers the one before, also at double speed; once they have all faded, the next
+    // starts over the fighter again. A number lives 0.8 s of fight time.
+    static constexpr glm::vec2 kSteps[] = {{0, 0}, {-34, 40}, {34, 80}, {0, 120}, {-34, 160}};
+    glm::vec2 step{0};
+    if (engine::Engine* e = engine::Engine::Current()) {
+        const double now = e->Time().time;
+        NumberStack& stack = numberStacks_[target.uid];
+        if (now > stack.until) stack.next = 0;
+        step = kSteps[static_cast<std::size_t>(stack.next) % std::size(kSteps)];
+        ++stack.next;
+        stack.until = now + 0.8;
+    }
+    const glm::vec2 at = engine::Camera::WorldToCanvas(target.pos) + glm::vec2(0, 150) + step;
     n.SetPosition({at, 0});
     UniTransform::Show(n);
     UniTransform::SetScale(n, 2);

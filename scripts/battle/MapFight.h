@@ -106,6 +106,13 @@ private:
     std::map<std::uint64_t, engine::Node> buffEffects_;
     std::map<std::string, std::shared_ptr<SkeletonAsset>> rigs_;
     std::vector<std::shared_ptr<const void>> kept_;
+    // The damage numbers lately shown on each fighter (by uid): until when a new one steps aside
+    // from the last, and which step it takes.
+    struct NumberStack {
+        double until = 0;
+        int next = 0;
+    };
+    std::map<int, NumberStack> numberStacks_;
 };
 
 }  // namespace scripts

@@ -487,7 +487,8 @@ void PageFight::EventDropItem(Role* role) {
         const float height = static_cast<float>(50 + UniHelper::Random(50, 0));
         const float length =
             static_cast<float>(50 + UniHelper::Random(100, 0)) * (UniHelper::Random(2, 0) == 1 ? 1 : -1);
-        const glm::vec3 pile = _ImgMoney.Position();
+        // The pile's place in the coins' own layer: its position is only its offset from its anchor.
+        const glm::vec3 pile = UniHelper::GetUIPosition(UniHelper::GetScreenPosition(_ImgMoney));
         UniTransform::CreateTween(coin)->Jump3(height, length, 1.0f, [this, coin, pile]() mutable {
             UniHelper::SetTimeout(
                 [this, coin, pile]() mutable {

@@ -19,6 +19,25 @@ namespace {
 constexpr std::string_view kLetters = "+=.,:~T^";
 constexpr const char* kTiles[] = {"tile_paving", "tile_road",  "tile_grass", "tile_earth",
                                   "tile_meadow", "tile_water", "tile_woods", "tile_hills"};
+// The order in which kinds of ground lay their borders over each other: a kind fades in over a
+// neighbour of any kind before it here. Woods and hills give way to the open ground round them,
+// rivers and lakes spread softly over their banks, and roads and the town's paving keep their edges.
+constexpr std::string_view kRank = "^T,:.~+=";
+// The sides and corners a border fades in from, as the step to the neighbour there (north is +y),
+// with the suffix of their pictures. Corners first, so that the sides lie over them.
+struct Side {
+    int dx, dy;
+    const char* suffix;
+};
+constexpr Side kSides[] = {{1, 1, "_ne"}, {-1, 1, "_nw"}, {1, -1, "_se"}, {-1, -1, "_sw"},
+                           {0, 1, "_n"},  {1, 0, "_e"},   {0, -1, "_s"},  {-1, 0, "_w"}};
+// The washes of each kind, and what stands on woods and hills, come in a few variants each,
+// scattered over the cells the same way on every run.
+constexpr int kWashes = 4, kVariants = 3;
+int Scatter(int col, int row, int count) {
+    return static_cast<int>((static_cast<unsigned>(col) * 73856093u ^ static_cast<unsigned>(row) * 19349663u) %
+                            static_cast<unsigned>(count));
+}
 
 engine::Node Layer(engine::Node map, std::string_view name) {
     engine::Node layer = engine::Node::Create(name, map);
@@ -26,6 +45,24 @@ engine::Node Layer(engine::Node map, std::string_view name) {
     constexpr int halfColumns = MapManager::col / 2, halfRows = MapManager::row / 2;
     layer.SetPosition({-halfColumns * MapManager::gridWidth, -halfRows * MapManager::gridHeight, 0});
     return layer;
+}
+
+// The index of the border of kind `near` that a cell of kind `own` takes, or -1 for none.
+int BorderOf(char own, char near) {
+    const auto ownRank = kRank.find(own), nearRank = kRank.find(near);
+    const auto index = kLetters.find(near);
+    if (ownRank == std::string_view::npos || nearRank == std::string_view::npos || nearRank <= ownRank) return -1;
+    return static_cast<int>(index);
+}
+
+engine::TileMap* Overlay(engine::Node map, std::string_view name, int order, const engine::TileMap& like) {
+    engine::Node layer = Layer(map, name);
+    layer.Add<engine::SortingGroup>()->SetOrder(order);
+    auto* tiles = layer.Add<engine::TileMap>();
+    tiles->columns = like.columns;
+    tiles->cellSize = like.cellSize;
+    tiles->sortingOrder = order;
+    return tiles;
 }
 
 }  // namespace
@@ -41,7 +78,9 @@ engine::Node BuildWorldMap() {
     ground->offset = ground->size / 2.f;
     auto* tiles = groundLayer.Add<engine::TileMap>();
     for (const char* tile : kTiles)
-        tiles->tiles.push_back(engine::LoadSprite(std::string("pages/MapWorld/res/") + tile));
+        for (int variant = 0; variant < kWashes; ++variant)
+            tiles->tiles.push_back(
+                engine::LoadSprite(std::string("pages/MapWorld/res/") + tile + "_" + std::to_string(variant)));
     tiles->columns = worldmap::kColumns;
     tiles->cellSize = {MapManager::gridWidth, MapManager::gridHeight};
     tiles->sortingOrder = -1000000;
@@ -68,12 +107,49 @@ engine::Node BuildWorldMap() {
             const int x = col - worldmap::kColumns / 2;
             const char letter = worldmap::TerrainAt(x, y);
             const auto index = kLetters.find(letter);
-            tiles->cells.push_back(index == std::string_view::npos ? -1 : static_cast<int>(index));
+            tiles->cells.push_back(index == std::string_view::npos
+                                       ? -1
+                                       : static_cast<int>(index) * kWashes + Scatter(col, row, kWashes));
             marks->cells.push_back(worldmap::Blocked(x, y) ? 0 : -1);
         }
     }
     auto* underTiles = under.Add<engine::TileMap>(*tiles);
     (void)underTiles;
+
+    // The soft borders between kinds of ground, one layer for each side and corner, then what
+    // stands on woods and hills.
+    int order = -999999;
+    for (const Side& side : kSides) {
+        engine::TileMap* border = Overlay(map, std::string("地面边") + side.suffix, order++, *tiles);
+        for (const char* tile : kTiles)
+            border->tiles.push_back(engine::LoadSprite(std::string("pages/MapWorld/res/") + tile + side.suffix));
+        for (int row = 0; row < worldmap::kRows; ++row)
+            for (int col = 0; col < worldmap::kColumns; ++col) {
+                const int x = col - worldmap::kColumns / 2, y = row - worldmap::kRows / 2;
+                const char own = worldmap::TerrainAt(x, y);
+                int index = BorderOf(own, worldmap::TerrainAt(x + side.dx, y + side.dy));
+                // A corner shows only where neither side beside it brings the same kind.
+                if (side.dx != 0 && side.dy != 0 && index >= 0) {
+                    const char near = worldmap::TerrainAt(x + side.dx, y + side.dy);
+                    if (worldmap::TerrainAt(x + side.dx, y) == near || worldmap::TerrainAt(x, y + side.dy) == near) index = -1;
+                }
+                border->cells.push_back(index);
+            }
+    }
+    engine::TileMap* standing = Overlay(map, "地物", order, *tiles);
+    for (const char* kind : {"tile_woods", "tile_hills"})
+        for (int variant = 0; variant < kVariants; ++variant)
+            standing->tiles.push_back(
+                engine::LoadSprite(std::string("pages/MapWorld/res/") + kind + std::to_string(variant)));
+    for (int row = 0; row < worldmap::kRows; ++row)
+        for (int col = 0; col < worldmap::kColumns; ++col) {
+            const int x = col - worldmap::kColumns / 2, y = row - worldmap::kRows / 2;
+            const char letter = worldmap::TerrainAt(x, y);
+            const int variant = Scatter(col, row, kVariants);
+            standing->cells.push_back(letter == 'T'   ? variant
+                                      : letter == '^' ? kVariants + variant
+                                                      : -1);
+        }
     engine::Node::Create("对象层", map);
     MapManager::Init(map);
     return map;

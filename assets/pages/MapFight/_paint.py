@@ -82,6 +82,80 @@ def back(name, c, rng):
     return svg("\n".join(body), defs)
 
 
+INK = "#2e2620"
+ROOFS = ('<linearGradient id="roof" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#5a6870"/>'
+         '<stop offset="0.7" stop-color="#3c4850"/><stop offset="1" stop-color="#29323a"/></linearGradient>'
+         '<linearGradient id="roofDark" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#4a3e34"/>'
+         '<stop offset="0.7" stop-color="#32291f"/><stop offset="1" stop-color="#221b14"/></linearGradient>'
+         '<linearGradient id="rail" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#c4452e"/>'
+         '<stop offset="1" stop-color="#7e2218"/></linearGradient>')
+
+
+def roof(x, top, w, h, fill, ridge):
+    """A tiled roof whose eaves sweep up at the corners, its ridge at `top`."""
+    l, r = x - w / 2, x + w / 2
+    eave = top + h
+    out = ['<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f L%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f Z" '
+           'fill="%s" stroke="%s" stroke-width="2" stroke-linejoin="round"/>' % (
+               l - 26, eave - 6, l - 2, eave, l + 14, top, r - 14, top, r + 2, eave, r + 26, eave - 6,
+               x, eave + 8, l - 26, eave - 6, fill, INK)]
+    # Rows of tiles, from the ridge down to the eave.
+    for i in range(1, int(w / 9)):
+        tx = l + 14 + (w - 28) * i / int(w / 9)
+        bx = l - 10 + (w + 20) * i / int(w / 9)
+        out.append('<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f" stroke="#000" stroke-opacity="0.25" stroke-width="1.4" fill="none"/>' % (
+            tx, top + 3, (tx + bx) / 2, eave - h * 0.3, bx, eave + 2))
+    out.append('<path d="M%.1f %.1f L%.1f %.1f" stroke="%s" stroke-width="6" stroke-linecap="round"/>' % (l + 10, top, r - 10, top, ridge))
+    out.append('<path d="M%.1f %.1f q-6 -1 -9 -8 M%.1f %.1f q6 -1 9 -8" stroke="%s" stroke-width="4" fill="none" stroke-linecap="round"/>' % (
+        l + 10, top, r - 10, top, ridge))
+    return out
+
+
+def house(x, base, w, h, wall, roof_fill, rng, columns="#6b4a30", ridge="#29323a"):
+    """A house of plastered walls in a timber frame, with a lattice window, a door and a roof."""
+    l = x - w / 2
+    out = ['<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s" stroke="%s" stroke-width="2"/>' % (l, base - h, w, h, wall, INK),
+           '<rect x="%.1f" y="%.1f" width="%.1f" height="8" fill="#000" opacity="0.18"/>' % (l, base - h, w),
+           '<rect x="%.1f" y="%.1f" width="%.1f" height="6" fill="#9a8f78" stroke="%s" stroke-width="1.5"/>' % (l - 4, base - 6, w + 8, INK)]
+    posts = max(2, int(w / 40) + 1)
+    for i in range(posts):
+        px = l + (w - 6) * i / (posts - 1)
+        out.append('<rect x="%.1f" y="%.1f" width="6" height="%.1f" fill="%s" stroke="%s" stroke-width="1"/>' % (px, base - h, h - 6, columns, INK))
+    # The door in the middle bay and a lattice window either side.
+    out.append('<path d="M%.1f %.1f v-%.1f q9 -7 18 0 v%.1f Z" fill="#5a3a26" stroke="%s" stroke-width="1.5"/>' % (
+        x - 9, base - 6, h * 0.55, h * 0.55, INK))
+    for wx in (l + w * 0.2, l + w * 0.8 - 18):
+        wy = base - h * 0.72
+        out.append('<rect x="%.1f" y="%.1f" width="18" height="14" fill="#7a5a3a" stroke="%s" stroke-width="1.5"/>' % (wx, wy, INK))
+        out.append('<path d="M%.1f %.1f v14 M%.1f %.1f v14 M%.1f %.1f h18" stroke="#e8d8b0" stroke-width="1.2"/>' % (
+            wx + 6, wy, wx + 12, wy, wx, wy + 7))
+    out.extend(roof(x, base - h - 26, w + 4, 28, roof_fill, ridge))
+    return out
+
+
+def fence(base):
+    """The arena's fence across the whole width: lacquered posts with bronze caps, two rails and
+    a lattice between, with banners on every fourth post. Posts fall every 64 px, so it tiles."""
+    out = []
+    top = base - 46
+    out.append('<rect x="0" y="%d" width="%d" height="8" fill="url(#rail)" stroke="%s" stroke-width="1.5"/>' % (top + 4, W, INK))
+    out.append('<rect x="0" y="%d" width="%d" height="7" fill="url(#rail)" stroke="%s" stroke-width="1.5"/>' % (base - 12, W, INK))
+    for px in range(0, W, 64):
+        for k in range(4):
+            lx = px + 8 + k * 14
+            out.append('<path d="M%d %d L%d %d M%d %d L%d %d" stroke="#7e2218" stroke-width="2.2"/>' % (
+                lx, top + 12, lx + 12, base - 12, lx + 12, top + 12, lx, base - 12))
+    for px in range(0, W + 1, 64):
+        out.append('<rect x="%d" y="%d" width="10" height="%d" fill="url(#rail)" stroke="%s" stroke-width="1.5"/>' % (px - 5, top - 4, base - top + 6, INK))
+        out.append('<path d="M%d %d h14 l-3 -6 h-8 Z" fill="#d9a93c" stroke="%s" stroke-width="1.2"/>' % (px - 7, top - 4, INK))
+        out.append('<circle cx="%d" cy="%d" r="3.5" fill="#d9a93c" stroke="%s" stroke-width="1"/>' % (px, top - 12, INK))
+        if px % 256 == 128:
+            out.append('<path d="M%d %d V%d" stroke="%s" stroke-width="3"/>' % (px, top - 12, top - 110, INK))
+            out.append('<path d="M%d %d h34 q-6 24 0 48 h-34 Z" fill="#b3261e" stroke="%s" stroke-width="1.5"/>' % (px + 1, top - 106, INK))
+            out.append('<path d="M%d %d h34 M%d %d h34" stroke="#d9a93c" stroke-width="2"/>' % (px + 1, top - 100, px + 1, top - 64))
+    return out
+
+
 def feature(kind, x, base, c, rng):
     accent, dark = c[8], c[3]
     out = []
@@ -96,17 +170,37 @@ def feature(kind, x, base, c, rng):
                 x + w / 2, y - h / 4 + 10, x, y - h / 4, x - w / 2, y - h / 4 + 10, "#2a2238"))
         out.append('<circle cx="%d" cy="%d" r="5" fill="%s"/>' % (x, base - h - 10, accent))
     elif kind == "houses":
-        w = rng.randint(80, 120)
-        h = rng.randint(40, 60)
-        out.append('<rect x="%d" y="%d" width="%d" height="%d" fill="#e9dfc4" stroke="#6b5a3c" stroke-width="3"/>' % (x - w / 2, base - h, w, h))
-        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#4e4a46"/>' % (x - w / 2 - 16, base - h + 4, x, base - h - 34, x + w / 2 + 16, base - h + 4))
-        out.append('<rect x="%d" y="%d" width="14" height="22" fill="#6b5a3c"/>' % (x - 7, base - 22))
-    elif kind == "tents":
         w = rng.randint(90, 130)
-        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#d9c9a0" stroke="#7a6840" stroke-width="3"/>' % (x - w / 2, base, x, base - w * 0.6, x + w / 2, base))
-        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#6e5b38"/>' % (x - 10, base, x, base - 40, x + 10, base))
-        out.append('<line x1="%d" y1="%d" x2="%d" y2="%d" stroke="#4a3a22" stroke-width="3"/>' % (x + w / 2 + 14, base, x + w / 2 + 14, base - 120))
-        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="%s"/>' % (x + w / 2 + 14, base - 120, x + w / 2 + 60, base - 108, x + w / 2 + 14, base - 94, accent))
+        h = rng.randint(44, 58)
+        out.extend(house(x, base, w, h, "#ece2c8", "url(#roof)", rng))
+    elif kind == "tents":
+        # A camp tent of canvas over a ridge pole: sagging slopes, a painted hem, the door flap
+        # tied back, guy ropes to pegs, and the camp's banner on a pole beside it.
+        w = rng.randint(100, 136)
+        hh = w * 0.52
+        l, r, top = x - w / 2, x + w / 2, base - hh
+        out.append('<ellipse cx="%d" cy="%d" rx="%d" ry="6" fill="#000" opacity="0.18"/>' % (x, base, w / 2 + 16))
+        out.append('<path d="M%.1f %d Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %d Z" fill="#e2d3ac" stroke="%s" stroke-width="2.5" stroke-linejoin="round"/>' % (
+            l, base, x - w * 0.28, base - hh * 0.42, x, top, x + w * 0.28, base - hh * 0.42, r, base, INK))
+        out.append('<path d="M%.1f %d Q%.1f %.1f %.1f %.1f L%.1f %d Z" fill="#000" opacity="0.12"/>' % (
+            x, top, x + w * 0.28, base - hh * 0.42, r, base, x, base))
+        for k in (-1, 1):
+            out.append('<path d="M%.1f %.1f Q%.1f %.1f %.1f %d" stroke="%s" stroke-width="1.2" fill="none" opacity="0.5"/>' % (
+                x, top + 4, x + k * w * 0.14, base - hh * 0.45, x + k * w * 0.26, base, INK))
+        out.append('<path d="M%.1f %d Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %d" stroke="%s" stroke-width="5" fill="none"/>' % (
+            l + 6, base - 6, x - w * 0.28, base - hh * 0.42 - 4, x, top + 8, x + w * 0.28, base - hh * 0.42 - 4, r - 6, base - 6, accent))
+        out.append('<path d="M%.1f %d L%.1f %.1f L%.1f %d Z" fill="#4a3a22" stroke="%s" stroke-width="1.5"/>' % (
+            x - 13, base, x, base - hh * 0.55, x + 13, base, INK))
+        out.append('<path d="M%.1f %d L%.1f %.1f L%.1f %.1f Z" fill="#cdbb8e" stroke="%s" stroke-width="1.5"/>' % (
+            x + 13, base, x, base - hh * 0.55, x + 24, base - hh * 0.2, INK))
+        out.append('<path d="M%.1f %.1f L%.1f %.1f" stroke="%s" stroke-width="3" stroke-linecap="round"/>' % (x, top, x, top - 12, INK))
+        for k in (-1, 1):
+            out.append('<path d="M%.1f %.1f L%.1f %d" stroke="%s" stroke-width="1" opacity="0.6"/>' % (
+                x + k * w * 0.3, base - hh * 0.4, x + k * (w / 2 + 16), base, INK))
+        fx = r + 18
+        out.append('<line x1="%.1f" y1="%d" x2="%.1f" y2="%d" stroke="%s" stroke-width="3"/>' % (fx, base, fx, base - 124, INK))
+        out.append('<path d="M%.1f %d Q%.1f %d %.1f %d Q%.1f %d %.1f %d L%.1f %d Z" fill="%s" stroke="%s" stroke-width="1.5"/>' % (
+            fx, base - 120, fx + 24, base - 126, fx + 48, base - 112, fx + 30, base - 104, fx + 44, base - 92, fx, base - 96, accent, INK))
     elif kind == "pillars":
         h = rng.randint(100, 170)
         out.append('<rect x="%d" y="%d" width="26" height="%d" fill="#4a2a26"/>' % (x - 13, base - h, h))
@@ -116,13 +210,12 @@ def feature(kind, x, base, c, rng):
         out.append('<path d="M%d %d Q%d %d %d %d" stroke="#ff6a1a" stroke-width="6" fill="none" opacity="0.8"/>' % (x - 60, base, x, base - 18, x + 70, base + 4))
         out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#1c0e0c"/>' % (x - 40, base, x - 10, base - rng.randint(50, 90), x + 30, base))
     elif kind == "palace":
-        w = rng.randint(160, 220)
-        out.append('<rect x="%d" y="%d" width="%d" height="60" fill="#b3261e"/>' % (x - w / 2, base - 60, w))
-        for px in range(int(x - w / 2 + 10), int(x + w / 2), 30):
-            out.append('<rect x="%d" y="%d" width="8" height="60" fill="#7a1812"/>' % (px, base - 60))
-        out.append('<path d="M%d %d Q%d %d %d %d L%d %d Q%d %d %d %d Z" fill="#3c3226"/>' % (
-            x - w / 2 - 30, base - 56, x, base - 110, x + w / 2 + 30, base - 56, x + w / 2, base - 66, x, base - 86, x - w / 2, base - 66))
-        out.append('<circle cx="%d" cy="%d" r="6" fill="#f0c24a"/>' % (x, base - 94))
+        # A hall behind the arena: red columns on a stone terrace under a dark double roof.
+        w = rng.randint(170, 220)
+        out.append('<path d="M%d %d L%d %d L%d %d L%d %d Z" fill="#cbbf9f" stroke="#5e5236" stroke-width="2"/>' % (
+            x - w / 2 - 14, base, x - w / 2 - 6, base - 12, x + w / 2 + 6, base - 12, x + w / 2 + 14, base))
+        out.extend(house(x, base - 12, w, 56, "#e6d7b6", "url(#roofDark)", rng, columns="#a8261c", ridge="#d9a93c"))
+        out.extend(roof(x, base - 12 - 56 - 30, w * 0.55, 24, "url(#roofDark)", "#d9a93c"))
     elif kind == "reeds":
         for i in range(9):
             rx = x + rng.randint(-50, 50)
@@ -136,11 +229,20 @@ def mid(name, c, rng):
     kind = MAPS[name][7]
     body = ['<path d="%s" fill="%s" opacity="0.9"/>' % (ridge(HORIZON + 6, rand_waves(rng, 10, [3, 7, 13])), c[4])]
     spots = sorted(rng.sample(range(60, W - 60, 40), 5))
+    # Buildings stand apart: a street of houses, two halls behind the arena, a row of tents.
+    if kind == "houses":
+        spots = [110, 360, 610, 850, 1110]
+    if kind == "palace":
+        spots = [330, 970]
+    if kind == "tents":
+        spots = [130, 400, 660, 930, 1190]
     for x in spots:
         for dx in (-W, 0, W):
             if -200 < x + dx < W + 200:
                 body.extend(feature(kind, x + dx, HORIZON + 8, c, random.Random(x)))
-    return svg("\n".join(body))
+    if kind == "palace":
+        body.extend(fence(HORIZON + 44))
+    return svg("\n".join(body), ROOFS)
 
 
 def road(name, c, rng):
