@@ -311,6 +311,18 @@ int RunScript(Driver& driver, std::istream& in, std::ostream& out, bool stopAtEr
             if (stopAtError) return 1;
         }
     }
+    if (stopAtError) {
+        // An error line that the script did not expect with `errors` fails it, as `errors` would.
+        std::vector<std::string> left = driver.TakeErrors();
+        if (!left.empty()) {
+            boost::json::array list;
+            for (std::string& l : left) list.emplace_back(std::move(l));
+            const Answer answer = Answer::Error("error lines in the log: " + Answer::Value(list).value);
+            out << answer.Line() << '\n' << std::flush;
+            if (onError) onError(number, "(end)", answer);
+            return 1;
+        }
+    }
     return 0;
 }
 

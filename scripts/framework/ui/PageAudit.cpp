@@ -1,5 +1,10 @@
 #include "framework/ui/PageAudit.h"
 
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+#include "framework/ui/NodeAt.h"
 #include "framework/ui/PageRegistry.h"
 
 namespace scripts {
@@ -16,14 +21,22 @@ std::vector<std::string> AuditPage(const UniPage& page) {
         note("节点" + node + "没有处理" + (handler.empty() ? std::string("Click") : handler));
     for (const BehaviourClass::Click& c : cls.clicks)
         if (!report.calledHandlers.contains(c.name)) note(c.name + "没有按钮");
+    for (const std::string& path : MissedNodePaths(cls.name)) note("路径" + path + "没有节点");
     return problems;
 }
 
 std::vector<std::string> AuditPage(std::string_view name) {
     engine::Node node = UniPage::Show(name, true);
     const UniPage* page = node.Get<UniPage>();
-    std::vector<std::string> problems =
-        page ? AuditPage(*page) : std::vector<std::string>{std::string(name) + ": 页面无法打开"};
+    if (page == nullptr) return {std::string(name) + ": 页面无法打开"};
+    const std::string cls = page->GetClass().name;
+    std::vector<std::string> problems = AuditPage(*page);
+    // The page starts as it would on the next frame, so that the paths its start reads are tried.
+    if (engine::World* world = engine::World::Current()) world->RunStarts();
+    for (const std::string& path : MissedNodePaths(cls)) {
+        std::string line = cls + ": 路径" + path + "没有节点";
+        if (std::find(problems.begin(), problems.end(), line) == problems.end()) problems.push_back(line);
+    }
     UniTransform::Free(node, 0, 0);
     return problems;
 }

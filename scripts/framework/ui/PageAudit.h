@@ -5,7 +5,9 @@
 //   - a member that the class lists but no node fills ("成员_txtLevel没有节点");
 //   - a "_" node whose member the class lacks ("节点_txtLevle没有成员");
 //   - an "@" node whose handler the class lacks ("节点btnFigt@没有处理ClickBtnFigt");
-//   - a click handler that the class lists but no "@" node calls ("ClickBtnFight没有按钮").
+//   - a click handler that the class lists but no "@" node calls ("ClickBtnFight没有按钮");
+//   - a node path that the page's code asked for (NodeAt) and that found nothing, in
+//     this run so far ("路径scrollView/content/list没有节点").
 // Nodes inside a page that carries its own page class are that page's business.
 
 #include <map>
@@ -19,8 +21,9 @@ namespace scripts {
 
 // The problems of a page as binding left it.
 std::vector<std::string> AuditPage(const UniPage& page);
-// Opens the page `name` (a new, transparent instance, through PageServices), audits it and
-// destroys it at once. A page that does not open is one problem.
+// Opens the page `name` (a new, transparent instance, through PageServices), audits it, lets it
+// start as the next frame would (so that the node paths its start reads are tried) and destroys it.
+// A page that does not open is one problem.
 std::vector<std::string> AuditPage(std::string_view name);
 // Every registered page class, by name, with its problems; pages without problems are left out.
 std::map<std::string, std::vector<std::string>> AuditPages();
