@@ -41,7 +41,7 @@ int RunWindowed(const WindowOptions& window, ClientOptions options) {
     const long long shotAt = window.shot.empty() ? -1 : (window.frames > 0 ? window.frames : 10);
     bool running = true;
     int quitAsks = 0;
-    const double frame = 1.0 / 60;
+    const double frame = 1.0 / client->FrameRate();
     double next = engine.Realtime();
     while (running && !client->QuitRequested()) {
         SDL_Event e;
