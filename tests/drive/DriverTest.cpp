@@ -484,6 +484,7 @@ TEST_F(DriveTest, AScriptFailsOnErrorLinesThatNoErrorsCommandTook) {
     const Case cases[] = {
         {"run 0.1\n", 1, "ok\nerror error lines in the log: [\"缺了什么\"]\n"},
         {"run 0.1\nerrors 缺了\n", 0, "ok\nok []\n"},
+        {"errors *\nrun 0.1\n", 0, "ok []\nok\n"},
     };
     driver->TakeErrors();
     for (const Case& c : cases) {

@@ -192,9 +192,10 @@ Answer Driver::Execute(const Command& c) {
         }
         case Verb::Errors: {
             boost::json::array list;
-            // With a text, the lines that contain it are expected and left out.
+            // With a text, the lines that contain it are expected and left out; "*" expects them all.
             for (auto& l : TakeErrors())
-                if (c.text.empty() || l.find(c.text) == std::string::npos) list.emplace_back(l);
+                if (c.text != "*" && (c.text.empty() || l.find(c.text) == std::string::npos))
+                    list.emplace_back(l);
             return Answer::Value(list);
         }
         case Verb::Monkey:
