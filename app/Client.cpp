@@ -1,10 +1,17 @@
 #include "app/Client.h"
 
+#include <SDL.h>
+
+#include <boost/describe/class.hpp>
+#include <boost/describe/members.hpp>
+#include <boost/mp11/algorithm.hpp>
+
 #include <map>
 
 #include "app/PageDemo.h"
 #include "app/TestScene.h"
 #include "battle/Battle.h"
+#include "battle/FightRoutes.h"
 #include "commerce/Commerce.h"
 #include "engine/assets/ResourcePath.h"
 #include "engine/audio/Audio.h"
@@ -57,12 +64,43 @@
 #include "shell/update/UniUpdate.h"
 #include "social/Social.h"
 #include "world/World.h"
+#include "world/WorldRoutes.h"
+
+// The hooks that the composition root fills, described member by member so that an empty one can
+// be named. Each holds nothing but hooks; the size checks below catch a member left out here.
+namespace scripts {
+BOOST_DESCRIBE_STRUCT(GameUi, (),
+                      (toast, showDialog, showConfirm, changeScene, updateMyInfo, logout, openCreate,
+                       openUserInfo, showNotice, openDirectGift, openGetItems, isPageOpen, initWorld))
+BOOST_DESCRIBE_STRUCT(Manager::Hooks, (),
+                      (levelUp, loadingTarget, equipInfo, getHero, roundSetHard, maxGuide))
+BOOST_DESCRIBE_STRUCT(CityRoutes, (),
+                      (toast, changeScene, goPage, updateMyInfo, openGetItems, closeCloud, startGuide,
+                       playMusic))
+BOOST_DESCRIBE_STRUCT(FightRoutes, (),
+                      (initRound, initTower, initTrialMoney, initTrialExp, initTrialBoss, towerGuide))
+BOOST_DESCRIBE_STRUCT(WorldRoutes, (), (initWorldFight, initWorldPVPFight, initPVP))
+BOOST_DESCRIBE_STRUCT(NativeSDK::Native, (), (call, loadSecret, storeSecret, quit))
+BOOST_DESCRIBE_STRUCT(Config::StartUpHost, (),
+                      (setScreenSleep, setTargetFrameRate, activeScene, loadScene, onQuit))
+}  // namespace scripts
 
 namespace velkor {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Adds "Holder.member" to `empty` for each empty hook of `hooks`.
+template <class T>
+void NoteEmpty(const T& hooks, std::string_view holder, std::vector<std::string>& empty) {
+    using Members = boost::describe::describe_members<T, boost::describe::mod_public>;
+    static_assert(sizeof(T) == boost::mp11::mp_size<Members>::value * sizeof(std::function<void()>),
+                  "every member of a hook holder is a described hook");
+    boost::mp11::mp_for_each<Members>([&](auto d) {
+        if (!(hooks.*d.pointer)) empty.push_back(std::string(holder) + "." + d.name);
+    });
+}
 
 struct SceneEntry {
     const char* name;
@@ -327,6 +365,7 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
             observe(method);
             call(method, params);
         };
+    NoteEmpty(native, "NativeSDK::Native", emptyAtStart_);
     s.bridge.emplace(*s.preferences, s.ui, std::move(native));
     // The back key is read once a frame, while this Client lives.
     engine_.AddHook(engine::Phase::Begin, [alive = std::weak_ptr<bool>(alive_)](float) {
@@ -337,6 +376,8 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     s.game.emplace(*s.schedule, *s.spinner, *s.preferences, s.ui);
     s.world.emplace(*s.schedule, *s.spinner, s.ui);
     s.patch.emplace(s.config->patchKey);
+    // A failed POST tells the player.
+    UniHttp::SetPostErrorToast([](std::string_view text) { Manager::Toast(std::string(text)); });
     SceneIndex::SetPatchLoader([this](std::istream& in) { services_->patch->Load(in); });
     // Pages request through the game server's connection; a reply that outlived its page still
     // makes the player's record current and shows its rewards.
@@ -364,9 +405,58 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
     else
         engine::Log::Warn("no packed bundles in {}; scenes draw stand-ins", bundleFolder_.string());
     scripts::UniAsset::LoadScene(options_.scene);
+
+    // The start-up hook, once the first scene is asked for: it sends every first scene but the
+    // development scene to the boot scene, which is already on its way when it is the first.
+    Config::StartUpHost host;
+    host.setScreenSleep = [](bool allowed) {
+        if (allowed)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+    };
+    host.setTargetFrameRate = [this](int fps) { frameRate_ = fps > 0 ? fps : frameRate_; };
+    host.activeScene = [this] { return options_.scene; };
+    host.loadScene = [this](const std::string& scene) {
+        if (scene != options_.scene) UniAsset::LoadScene(scene);
+    };
+    host.onQuit = [this](std::function<void()> quit) { onQuit_ = std::move(quit); };
+    NoteEmpty(host, "Config::StartUpHost", emptyAtStart_);
+    Config::Initialize(host);
+}
+
+std::vector<std::string> Client::EmptyHooks() const {
+    using namespace scripts;
+    std::vector<std::string> empty = emptyAtStart_;
+    NoteEmpty(services_->ui, "GameUi", empty);
+    NoteEmpty(Manager::GetHooks(), "Manager::Hooks", empty);
+    NoteEmpty(CityRoutes::Get(), "CityRoutes", empty);
+    NoteEmpty(FightRoutes::Get(), "FightRoutes", empty);
+    NoteEmpty(WorldRoutes::Get(), "WorldRoutes", empty);
+    if (const PageServices* pages = PageServices::Current()) {
+        const std::pair<const char*, bool> members[] = {
+            {"loadTemplate", static_cast<bool>(pages->loadTemplate)},
+            {"unloadBundle", static_cast<bool>(pages->unloadBundle)},
+            {"collectMemory", static_cast<bool>(pages->collectMemory)},
+            {"playSound", static_cast<bool>(pages->playSound)},
+            {"socket", static_cast<bool>(pages->socket)},
+            {"keepLateReply", static_cast<bool>(pages->keepLateReply)},
+        };
+        for (const auto& [name, set] : members)
+            if (!set) empty.push_back(std::string("PageServices.") + name);
+    } else {
+        empty.emplace_back("PageServices");
+    }
+    if (!UniHttp::HasPostErrorToast()) empty.emplace_back("UniHttp.postErrorToast");
+    if (!PageLevelUp::guideUnfinished) empty.emplace_back("PageLevelUp.guideUnfinished");
+    if (!SceneIndex::HasPatchLoader()) empty.emplace_back("SceneIndex.patchLoader");
+    if (!onQuit_) empty.emplace_back("Config.ApplicationQuitting");
+    return empty;
 }
 
 Client::~Client() {
+    // The application quits: the quit hook closes the game connection while the services live.
+    if (onQuit_) onQuit_();
     // Pages let their bundles go and leave the bus as they are destroyed, so the scene goes while
     // the services it uses still live.
     engine_.ChangeScene("", [] {});

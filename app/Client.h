@@ -120,6 +120,12 @@ public:
     void AskQuit();
     // Tells the player something in the game's toast.
     void Toast(const std::string& text);
+    // The frames a second that the game's start-up hook asked for; the host's loop keeps them.
+    int FrameRate() const { return frameRate_; }
+
+    // Every hook, maker and route that the composition root fills and left empty, named as its
+    // holder and member ("GameUi.initWorld"). Nothing should be: an empty hook fails without a word.
+    std::vector<std::string> EmptyHooks() const;
 
 private:
     struct Services;
@@ -134,6 +140,12 @@ private:
     std::filesystem::path bundleFolder_;
     NativeSide native_;
     bool quit_ = false;
+    int frameRate_ = 60;
+    // The quit hook that the start-up hook registered; runs as the Client ends.
+    std::function<void()> onQuit_;
+    // The empty members of the hooks handed over whole at the start (the native side, the
+    // start-up host).
+    std::vector<std::string> emptyAtStart_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // what the frame hooks check
     std::unique_ptr<Services> services_;
 };

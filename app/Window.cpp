@@ -83,7 +83,7 @@ int RunWindowed(const WindowOptions& window, ClientOptions options) {
     long long shotDrawn = 0;
     bool running = true;
     int quitAsks = 0;
-    const double frame = 1.0 / 60;
+    const double frame = 1.0 / client->FrameRate();
     double next = engine.Realtime();
     while (running && !client->QuitRequested()) {
         SDL_Event e;

@@ -1,7 +1,7 @@
 #include "commerce/CommerceUi.h"
 
-#include "engine/core/ChildAt.h"
 #include "framework/bus/UniBus.h"
+#include "framework/ui/NodeAt.h"
 #include "framework/ui/UniTransform.h"
 #include "records/Records.h"
 #include "shell/Config.h"
@@ -12,7 +12,7 @@
 namespace scripts {
 
 engine::Node At(engine::Node root, std::string_view path) {
-    return engine::ChildAt(root, path);
+    return NodeAt(root, path);
 }
 
 void SetTextAt(engine::Node root, std::string_view path, std::string_view text) {

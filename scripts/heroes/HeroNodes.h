@@ -3,14 +3,15 @@
 
 #include <string_view>
 
-#include "engine/core/ChildAt.h"
 #include "engine/core/Node.h"
+#include "framework/ui/NodeAt.h"
 
 namespace scripts::heronodes {
 
-// The descendant at a path of names joined by "/", active or not; empty when there is none.
+// The descendant at a path of names joined by "/", active or not; empty, and the miss logged,
+// when there is none.
 inline engine::Node At(engine::Node node, std::string_view path) {
-    return engine::ChildAt(node, path);
+    return NodeAt(node, path);
 }
 
 }  // namespace scripts::heronodes

@@ -21,8 +21,10 @@
 //
 // Writing gives the members in declaration order, without white space, with null for a null
 // text, record or list and a float in its shortest exact form. Reading matches members by name,
-// leaves absent ones at zero and skips unknown ones; on bad input it gives no record and an
-// error naming the member's path, never the value found there.
+// leaves absent ones at zero and skips unknown ones, and drops the null entries of a list of
+// records, so that a list read from the wire never holds an empty record (a single record member
+// may still be null). On bad input it gives no record and an error naming the member's path (with
+// list positions as on the wire), never the value found there.
 
 #include <boost/describe/class.hpp>
 

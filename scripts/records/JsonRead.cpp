@@ -280,6 +280,14 @@ public:
             return true;
         }
         if (!AtValue(ec)) return false;
+        // A list of records drops its null entries here, so that no page meets one.
+        if (!frames_.empty()) {
+            Frame& f = frames_.back();
+            if (f.kind == Frame::Kind::List && f.type->element->kind == FieldType::Kind::Record) {
+                ++f.index;
+                return true;
+            }
+        }
         Slot slot = NextSlot();
         if (slot.address == nullptr) return true;
         switch (slot.type->kind) {

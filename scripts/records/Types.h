@@ -110,19 +110,10 @@ private:
     bool null_ = true;
 };
 
-// A list of linked records. An element may be null when the wire had null in that place.
+// A list of linked records. The reader drops the null entries of the wire, so a list read from
+// JSON holds none; only code that builds a list itself could put one in.
 template <class T>
 using Refs = List<Ref<T>>;
-
-// A list of linked records without its empty entries: an empty entry is nothing to show, place
-// or count.
-template <class T>
-Refs<T> Present(const Refs<T>& list) {
-    Refs<T> out;
-    for (const auto& e : list)
-        if (e) out.push_back(e);
-    return out;
-}
 
 // An object whose member names are keys, such as the red-dot map keyed by area name.
 // Members keep the order in which they were read or added.

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -14,6 +13,7 @@
 #include "framework/UniHelper.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/UniBus.h"
+#include "framework/ui/NodeAt.h"
 #include "framework/ui/PageRegistry.h"
 #include "framework/ui/PageServices.h"
 #include "framework/ui/TouchWidgets.h"
@@ -39,7 +39,7 @@ constexpr float kFade = 0.3f;
 
 // A child by a path of names, active or not.
 engine::Node Child(engine::Node node, std::string_view path) {
-    return engine::ChildAt(node, path);
+    return NodeAt(node, path);
 }
 
 // The confirm template, faded in, with its text and with its three show/hide widgets aimed at it.

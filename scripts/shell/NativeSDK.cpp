@@ -4,14 +4,17 @@
 
 #include <stdexcept>
 
+#include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
 #include "framework/UniHelper.h"
 #include "framework/bus/UniBus.h"
 #include "framework/net/UniHttp.h"
+#include "framework/ui/UniTransform.h"
 #include "records/Records.h"
 #include "shell/Config.h"
+#include "shell/Manager.h"
 
 namespace scripts {
 
@@ -113,9 +116,26 @@ void NativeSDK::Update() {
 
 // ----- Inward ---------------------------------------------------------------------------------
 
+namespace {
+
+constexpr const char* kQuitQuestion = "确定要退出游戏吗?";
+
+// Whether the quit question is on the screen: a confirm dialog under the canvas that asks it.
+bool QuitQuestionOpen() {
+    for (engine::Node n : Manager::Canvas().Children())
+        if (n.Name() == "confirm" &&
+            UniTransform::GetText(engine::ChildAt(n, "dialog/text")) == kQuitQuestion)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void NativeSDK::OnQuit() {
     if (current == nullptr) return;
-    GameUi::Call(current->ui_.showConfirm, "showConfirm", std::string("确定要退出游戏吗?"), [] {
+    // One question at a time: another back press while it is open asks nothing more.
+    if (QuitQuestionOpen()) return;
+    GameUi::Call(current->ui_.showConfirm, "showConfirm", std::string(kQuitQuestion), [] {
         CallNative("Quit");
         if (current != nullptr && current->native_.quit) current->native_.quit();
     });

@@ -1,14 +1,14 @@
 #include "social/SocialRows.h"
 
-#include "engine/core/ChildAt.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
+#include "framework/ui/NodeAt.h"
 #include "framework/ui/UniTransform.h"
 
 namespace scripts::social {
 
 engine::Node Path(engine::Node node, std::string_view path) {
-    return engine::ChildAt(node, path);
+    return NodeAt(node, path);
 }
 
 engine::Node Content(engine::Node list) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -14,6 +15,7 @@
 #include "engine/platform/Preferences.h"
 #include "framework/UniHelper.h"
 #include "framework/assets/UniAsset.h"
+#include "framework/bus/Owner.h"
 #include "framework/bus/UniBus.h"
 #include "framework/net/UniHttp.h"
 #include "framework/ui/PageAudit.h"
@@ -22,6 +24,7 @@
 #include "framework/ui/UniPage.h"
 #include "framework/ui/UniTransform.h"
 #include "shell/Manager.h"
+#include "platform/SecretStore.h"
 #include "shell/guide/Guide.h"
 #include "shell/guide/PageGuide.h"
 #include "shell/levelup/PageLevelUp.h"
@@ -218,6 +221,38 @@ TEST_F(ClientTest, TheNativeSideCanBeReplacedAndDefaultsToTheRunsMemory) {
     EXPECT_FALSE(client->QuitRequested());
     client->Native().quit();
     EXPECT_TRUE(client->QuitRequested());
+}
+
+TEST_F(ClientTest, EveryHookMakerAndRouteIsFilled) {
+    // An empty hook fails without a word: a page that never opens, a toast that never shows.
+    for (bool desktop : {false, true}) {
+        velkor::ClientOptions o = Options();
+        o.desktop = desktop;
+        o.secretStore = platform::SecretStore::InMemory();
+        auto client = Open(o);
+        ASSERT_TRUE(client);
+        engine.Step(1.0 / 60);
+        for (const std::string& hook : client->EmptyHooks())
+            ADD_FAILURE() << hook << (desktop ? " (desktop)" : "");
+        EXPECT_EQ(client->FrameRate(), 60) << "the start-up hook asked for 60 frames a second";
+    }
+}
+
+TEST_F(ClientTest, AFailedPostTellsThePlayer) {
+    auto client = Open(Options());
+    ASSERT_TRUE(client);
+    engine.Step(1.0 / 60);
+    // Nothing listens on port 1 of this machine: the connection is refused.
+    scripts::UniHttp::Post("http://127.0.0.1:1/app/FeedBack", std::string("x"), scripts::Owner(),
+                           [](const std::string&) { ADD_FAILURE() << "a failed POST calls nothing back"; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (scripts::UniHttp::Running() > 0 && std::chrono::steady_clock::now() < deadline)
+        engine.Step(1.0 / 60);
+    engine.Step(1.0 / 60);
+    std::vector<std::string> toasts;
+    for (engine::Node n : Canvas().Children())
+        if (n.Name() == "toast") toasts.push_back(scripts::UniTransform::GetText(n.Find("bg/txt")));
+    EXPECT_EQ(toasts, std::vector<std::string>{"posthttp请求错误"});
 }
 
 TEST_F(ClientTest, EveryRegisteredPageFitsItsTemplate) {

@@ -475,6 +475,28 @@ TEST_F(DriveTest, ScriptStopsAtTheFirstErrorButStandardInputGoesOn) {
     EXPECT_EQ(outB.str(), "ok\nerror unknown command \"bogus\"\nok\n");
 }
 
+TEST_F(DriveTest, AScriptFailsOnErrorLinesThatNoErrorsCommandTook) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"run 0.1\n", 1, "ok\nerror error lines in the log: [\"缺了什么\"]\n"},
+        {"run 0.1\nerrors 缺了\n", 0, "ok\nok []\n"},
+        {"errors *\nrun 0.1\n", 0, "ok []\nok\n"},
+    };
+    driver->TakeErrors();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        engine::Log::Error("缺了什么");
+        std::istringstream in(c.script);
+        std::ostringstream out;
+        EXPECT_EQ(RunScript(*driver, in, out, true), c.status);
+        EXPECT_EQ(out.str(), c.out);
+    }
+}
+
 // Builds a screen of buttons, a list and a field, lets the monkey play, and gives what it
 // said and what the screen ended up as.
 std::string MonkeyRun(std::uint64_t seed) {

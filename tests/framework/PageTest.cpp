@@ -30,6 +30,7 @@
 #include "framework/bus/UniBus.h"
 #include "framework/net/Cipher.h"
 #include "framework/net/UniSocket.h"
+#include "framework/ui/NodeAt.h"
 #include "framework/ui/PageAudit.h"
 #include "framework/ui/PageRegistry.h"
 #include "framework/ui/TouchWidgets.h"
@@ -104,6 +105,22 @@ constexpr const char* kSlipsTemplate = R"(<page name="PageSlips">
   <label name="_txtRnak"/>
   <button name="_btnClaim@">领取</button>
   <button name="btnBakc@">X</button>
+</page>)";
+
+// A page whose code reads a path that its template spells otherwise.
+class PageMisses final : public UniPage {
+    engine::Node _dialog;
+    void Start() override {
+        UniTransform::SetText(NodeAt(_dialog, "scrollView/content/list"), "x");
+        UniTransform::SetText(NodeAt(_dialog, "scrollview/title"), "标题");
+    }
+    VELKOR_PAGE(PageMisses, _dialog);
+};
+
+constexpr const char* kMissesTemplate = R"(<page name="PageMisses">
+  <node name="_dialog" size="400 300">
+    <node name="scrollview" size="400 300"><label name="title"/></node>
+  </node>
 </page>)";
 
 // ---- a scripted server ------------------------------------------------------------------------
@@ -220,6 +237,7 @@ protected:
     void SetUp() override {
         templates["pages/PageModel/PageModel"] = kModelTemplate;
         templates["pages/PageSlips/PageSlips"] = kSlipsTemplate;
+        templates["pages/PageMisses/PageMisses"] = kMissesTemplate;
         services.loadTemplate = [this](std::string_view path, engine::Node parent) -> engine::Node {
             auto it = templates.find(std::string(path));
             if (it == templates.end()) {
@@ -404,6 +422,15 @@ TEST_F(PageTest, TheAuditNamesALabelLaidAcrossAKitPieceThatItsTextOverflows) {
         }
         chip.Destroy();
     }
+}
+
+TEST_F(PageTest, ANodePathThatFindsNothingIsLoggedOnceAndFailsTheAudit) {
+    const std::vector<std::string> expected = {"PageMisses: 路径scrollView/content/list没有节点"};
+    EXPECT_EQ(AuditPage("PageMisses"), expected);
+    EXPECT_EQ(AuditPage("PageMisses"), expected) << "the second opening misses it again";
+    EXPECT_EQ(log.Errors(), 1) << "once per page class and path: " << log.All();
+    EXPECT_TRUE(log.Contains("PageMisses: 找不到节点scrollView/content/list", engine::LogLevel::Error));
+    EXPECT_TRUE(AuditPages().contains("PageMisses"));
 }
 
 // ---- binding by name, on nodes built in code ----------------------------------------------------

@@ -152,6 +152,8 @@ TEST(Json, BadInputGivesNoRecordAndAnErrorNamingThePathButNotTheValue) {
         {R"({"ints":{"a":1}})", "ints: expected an array"},
         {R"({"child":[1]})", "child: expected an object"},
         {R"({"list":[{"i":1},{"t":"secret","child":{"d":"secret"}}]})", "list[1].child.d: expected a number"},
+        // A dropped null entry still counts in the position on the wire.
+        {R"({"list":[null,null,{"i":"secret"}]})", "list[2].i: expected a number"},
         {R"({"ints":[1,2,"secret"]})", "ints[2]: expected a number"},
         {R"({"dict":{"酒馆":"secret"}})", "dict.酒馆: expected a number"},
     };
@@ -183,10 +185,9 @@ TEST(Json, AStringSplitAcrossParserBuffersIsReadWhole) {
 
 TEST(Json, ReadsAListOfRecordsKeptAsText) {
     Refs<Sample> list = ListFromJson<Sample>(R"([{"i":1},null,{"i":2}])");
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 2u) << "the null entry is dropped";
     EXPECT_EQ(list[0]->i, 1);
-    EXPECT_EQ(list[1], nullptr);
-    EXPECT_EQ(list[2]->i, 2);
+    EXPECT_EQ(list[1]->i, 2);
 
     for (const char* bad : {"", "{}", R"([{"i":"x"}])", "[1]", "[] []"}) {
         SCOPED_TRACE(bad);

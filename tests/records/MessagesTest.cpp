@@ -147,6 +147,27 @@ TEST(Messages, EveryClassIsRegisteredUnderItsController) {
     EXPECT_EQ(found, expected);
 }
 
+TEST(Messages, EveryListOfRecordsDropsItsNullEntries) {
+    // Every record and message, so that a server answering a list with null in it never hands a
+    // page an empty hero, task or mail.
+    int lists = 0;
+    for (const RecordType* t : AllTypes()) {
+        for (const Member& m : t->members) {
+            if (m.type->kind != FieldType::Kind::List || m.type->element->kind != FieldType::Kind::Record)
+                continue;
+            ++lists;
+            const std::string json = "{\"" + std::string(m.name) + "\":[null,{},null]}";
+            JsonError error;
+            std::shared_ptr<void> object = ReadJson(*t, json, &error);
+            ASSERT_TRUE(object) << t->name << "." << m.name << ": " << error.Message();
+            const void* list = m.Get(object.get());
+            ASSERT_EQ(m.type->size(list), 1u) << t->name << "." << m.name;
+            EXPECT_NE(m.type->element->getRecord(m.type->at(list, 0)), nullptr) << t->name << "." << m.name;
+        }
+    }
+    EXPECT_GT(lists, 50) << "the heroes, tasks, mails, goods and the rest";
+}
+
 // A reward reply with one drop of each kind, then drops whose data does not fit their kind.
 constexpr const char* kUseCodeReply = R"({"controller":"user","action":"MsgUseCode","items":[)"
                                       R"({"kind":0,"count":500,"data":{"name":"银币"}},)"

@@ -118,8 +118,7 @@ TEST(PlayerRecords, HeroReadsItsResolvedTemplatesAllTheWayDown) {
     ASSERT_TRUE(hero->roleData);
     EXPECT_EQ(hero->roleData->name, "赵云");
     EXPECT_EQ(hero->roleData->hpBarOffY, 1.25);
-    ASSERT_EQ(hero->roleData->skillList.size(), 2u);
-    EXPECT_EQ(hero->roleData->skillList[1], nullptr);
+    ASSERT_EQ(hero->roleData->skillList.size(), 1u) << "the null skill is dropped";
     const auto& buff = hero->roleData->skillList[0]->bufferList[0];
     EXPECT_EQ(buff->kind, 5);
     EXPECT_EQ(buff->toSelf, 1);

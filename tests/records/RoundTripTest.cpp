@@ -49,7 +49,9 @@ private:
                 break;
             case FieldType::Kind::List:
                 type.setEmpty(at);
-                if (depth < 2)
+                // A list of records is left empty where its records would not be filled: the
+                // reader drops null entries, so they would not come back.
+                if (depth < 2 && (type.element->kind != FieldType::Kind::Record || depth + 1 < 2))
                     for (int i = 0; i < 2; ++i) FillValue(*type.element, type.append(at), depth + 1);
                 break;
             case FieldType::Kind::Dict:

@@ -121,9 +121,8 @@ TEST(CommerceRecords, GoodsKeepTheirWireSpellingAndNestedRows) {
         R"("mailData":{"id":9,"itemList":[{"id":2,"name":"将魂"}]}})");
     ASSERT_TRUE(goods);
     EXPECT_EQ(goods->recommon, 1);
-    ASSERT_EQ(goods->itemList.size(), 2u);
+    ASSERT_EQ(goods->itemList.size(), 1u) << "the null entry is dropped";
     EXPECT_EQ(goods->itemList[0]->name, "元宝");
-    EXPECT_FALSE(goods->itemList[1]);
     ASSERT_TRUE(goods->mailData);
     ASSERT_EQ(goods->mailData->itemList.size(), 1u);
     EXPECT_EQ(goods->mailData->itemList[0]->name, "将魂");

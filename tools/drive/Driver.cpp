@@ -192,9 +192,10 @@ Answer Driver::Execute(const Command& c) {
         }
         case Verb::Errors: {
             boost::json::array list;
-            // With a text, the lines that contain it are expected and left out.
+            // With a text, the lines that contain it are expected and left out; "*" expects them all.
             for (auto& l : TakeErrors())
-                if (c.text.empty() || l.find(c.text) == std::string::npos) list.emplace_back(l);
+                if (c.text != "*" && (c.text.empty() || l.find(c.text) == std::string::npos))
+                    list.emplace_back(l);
             return Answer::Value(list);
         }
         case Verb::Monkey:
@@ -309,6 +310,18 @@ int RunScript(Driver& driver, std::istream& in, std::ostream& out, bool stopAtEr
         if (!answer->ok) {
             if (onError) onError(number, line, *answer);
             if (stopAtError) return 1;
+        }
+    }
+    if (stopAtError) {
+        // An error line that the script did not expect with `errors` fails it, as `errors` would.
+        std::vector<std::string> left = driver.TakeErrors();
+        if (!left.empty()) {
+            boost::json::array list;
+            for (std::string& l : left) list.emplace_back(std::move(l));
+            const Answer answer = Answer::Error("error lines in the log: " + Answer::Value(list).value);
+            out << answer.Line() << '\n' << std::flush;
+            if (onError) onError(number, "(end)", answer);
+            return 1;
         }
     }
     return 0;

@@ -152,7 +152,9 @@ private:
 };
 
 // Reads commands from `in` to its end and writes each answer on a line of `out`, flushed.
-// With `stopAtError` it stops after the first error and gives 1; otherwise it gives 0.
+// With `stopAtError` it stops after the first error and gives 1, and a script that ends with
+// error-level log lines that no `errors` command took ends with one more error that lists them;
+// otherwise it gives 0.
 // `onError` (when set) hears the line number, the line and the answer of each error.
 int RunScript(Driver& driver, std::istream& in, std::ostream& out, bool stopAtError,
               const std::function<void(int, const std::string&, const Answer&)>& onError = {});

@@ -6,7 +6,7 @@
 //   tap X Y
 //   type PATH [TEXT]        key NAME                text PATH
 //   expect PATH [TEXT]      run SECONDS             tree [PATH]
-//   shot FILE               errors                  monkey N
+//   shot FILE               errors [TEXT | *]       monkey N
 //   wire NAME [JSON]        restart                 server WORD [TEXT]
 //   home
 //

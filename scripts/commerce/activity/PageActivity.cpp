@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/ChildAt.h"
 #include "framework/UniHelper.h"
 #include "records/Enums.h"
 #include "shell/connections/GameSocket.h"
@@ -133,7 +134,7 @@ void PageActivity::OnTimer() {
         --a->lessTime;
         if (a != currActivity) continue;
         // A panel without a time text only skips the text; the others still count down.
-        engine::Node text = At(_groupActivity, a->module.str() + "/txtTime");
+        engine::Node text = engine::ChildAt(_groupActivity, a->module.str() + "/txtTime");
         if (!text) continue;
         UniTransform::SetText(
             text, a->lessTime == 0 ? "活动已结束" : UniHelper::FormatTimeAfter(a->lessTime) + "后结束");

@@ -26,9 +26,6 @@ void PageTask::GetData() {
         SetActiveAt(_title0, "hint", false);
         SetActiveAt(_title1, "hint", false);
         msg = std::make_shared<MsgGetTasks>(reply);
-        // Empty entries of the lists are no tasks to show, sort or count.
-        msg->tasks = Present(msg->tasks);
-        msg->achievements = Present(msg->achievements);
         ShowActiveRewards();
         ShowTasks();
         CheckHint();

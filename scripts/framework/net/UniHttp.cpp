@@ -210,6 +210,10 @@ void UniHttp::SetPostErrorToast(std::function<void(std::string_view)> toast) {
     if (current != nullptr) current->toast_ = std::move(toast);
 }
 
+bool UniHttp::HasPostErrorToast() {
+    return current != nullptr && static_cast<bool>(current->toast_);
+}
+
 std::size_t UniHttp::Running() {
     return current != nullptr ? current->worker_->running.size() : 0;
 }

@@ -75,6 +75,8 @@ public:
 
     // Where a failed POST tells the player; the composition root points it at the toast.
     static void SetPostErrorToast(std::function<void(std::string_view)> toast);
+    // Whether the current one has that toast.
+    static bool HasPostErrorToast();
     // Delivers finished requests and download progress; the schedule calls it every 10 ms.
     static void Pump();
     // Requests not yet delivered.

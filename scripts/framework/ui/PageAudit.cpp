@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "engine/core/World.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
+#include "framework/ui/NodeAt.h"
 #include "framework/ui/PageRegistry.h"
 
 namespace scripts {
@@ -24,6 +26,7 @@ std::vector<std::string> AuditPage(const UniPage& page) {
         note("节点" + node + "没有处理" + (handler.empty() ? std::string("Click") : handler));
     for (const BehaviourClass::Click& c : cls.clicks)
         if (!report.calledHandlers.contains(c.name)) note(c.name + "没有按钮");
+    for (const std::string& path : MissedNodePaths(cls.name)) note("路径" + path + "没有节点");
     return problems;
 }
 
@@ -52,10 +55,16 @@ std::vector<std::string> AuditTextFit(engine::Node root, std::string_view pageNa
 std::vector<std::string> AuditPage(std::string_view name) {
     engine::Node node = UniPage::Show(name, true);
     const UniPage* page = node.Get<UniPage>();
-    std::vector<std::string> problems =
-        page ? AuditPage(*page) : std::vector<std::string>{std::string(name) + ": 页面无法打开"};
-    if (page)
-        for (std::string& line : AuditTextFit(node, name)) problems.push_back(std::move(line));
+    if (page == nullptr) return {std::string(name) + ": 页面无法打开"};
+    const std::string cls = page->GetClass().name;
+    std::vector<std::string> problems = AuditPage(*page);
+    // The page starts as it would on the next frame, so that the paths its start reads are tried.
+    if (engine::World* world = engine::World::Current()) world->RunStarts();
+    for (const std::string& path : MissedNodePaths(cls)) {
+        std::string line = cls + ": 路径" + path + "没有节点";
+        if (std::find(problems.begin(), problems.end(), line) == problems.end()) problems.push_back(line);
+    }
+    for (std::string& line : AuditTextFit(node, name)) problems.push_back(std::move(line));
     UniTransform::Free(node, 0, 0);
     return problems;
 }

@@ -9,6 +9,8 @@
 //   - a label laid across a kit piece (a sliced picture of imgs/common/) on one line whose text
 //     is wider than the room the piece leaves it, after buttons have grown to their labels
 //     ("节点dialog/chip/txt的文字“元宝 500”宽98，文字区只有80"); only by opening the page.
+//   - a node path that the page's code asked for (NodeAt) and that found nothing, in
+//     this run so far ("路径scrollView/content/list没有节点").
 // Nodes inside a page that carries its own page class are that page's business.
 
 #include <map>
@@ -24,8 +26,9 @@ namespace scripts {
 std::vector<std::string> AuditPage(const UniPage& page);
 // The labels under `root` that do not fit their kit piece, after a layout pass.
 std::vector<std::string> AuditTextFit(engine::Node root, std::string_view pageName);
-// Opens the page `name` (a new, transparent instance, through PageServices), audits it and
-// destroys it at once. A page that does not open is one problem.
+// Opens the page `name` (a new, transparent instance, through PageServices), audits it, lets it
+// start as the next frame would (so that the node paths its start reads are tried) and destroys it.
+// A page that does not open is one problem.
 std::vector<std::string> AuditPage(std::string_view name);
 // Every registered page class, by name, with its problems; pages without problems are left out.
 std::map<std::string, std::vector<std::string>> AuditPages();

@@ -67,7 +67,7 @@ void EquipInfo::Show(engine::Node panel, const Ref<DBUserEquip>& data, bool show
 
 void EquipInfo::FillHintBox(engine::Node group, const Ref<DBUserEquip>& data, bool show_button,
                             const Refs<DBUserEquip>& bodyEquips) {
-    if (!At(group, "txt_attribute")) {
+    if (!group.FindChild("txt_attribute")) {
         for (const char* own : {"info", "txt_desc"})
             if (engine::Node old = group.FindChild(own)) old.Destroy();
         engine::Node made = PageServices::LoadTemplate(kTemplate, group);

@@ -43,7 +43,8 @@ void PageEquip::ShowEquipStarInfo() {
         if (!cell) continue;
         ItemEquip::Of(cell)->Show(p);
         for (const char* name : {"hint", "stars", "strong", "bgStrong"}) At(cell, name).SetActive(false);
-        engine::Node info = At(cell, "info");
+        // The lack label is made on the first use of a cell.
+        engine::Node info = cell.FindChild("info");
         if (!info) info = PageServices::LoadTemplate("pages/PageEquip/lackLabel", cell);
         info.SetActive(true);
         UniTransform::SetText(At(info, "txt"), "不足");

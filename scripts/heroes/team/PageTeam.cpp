@@ -39,7 +39,7 @@ void PageTeam::Start() {
 
 void PageTeam::GetData() {
     Request(MsgGetHeros{}, [this](const MsgGetHeros& reply) {
-        heros = Present(reply.heros);
+        heros = reply.heros;
         ShowTeam();
         ShowHeros();
         Show();
@@ -90,7 +90,7 @@ void PageTeam::ShowHeros() {
 
 void PageTeam::ClickItemHero(const Ref<DBUserHero>& hero) {
     Request(MsgChangeHeroTeam{.heroId = hero->id}, [this](const MsgChangeHeroTeam& reply) {
-        heros = Present(reply.heros);
+        heros = reply.heros;
         Manager::ShowFightPowerChanged(reply.power);
         if (Config::Get().me) Config::Get().me->fightPower = reply.power;
         ShowTeam();
@@ -131,7 +131,7 @@ void PageTeam::DropFigure(const TouchEvent& e) {
     }
     UniTransform::SetColor(Slot(_groupGround, pos), "#ffffff");
     Request(MsgChangeHeroTeam{.heroId = (*hero)->id, .pos = pos}, [this](const MsgChangeHeroTeam& reply) {
-        heros = Present(reply.heros);
+        heros = reply.heros;
         ShowTeam();
         ShowHeros();
     });

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/ChildAt.h"
 #include "engine/tween/Tween.h"
 #include "framework/UniHelper.h"
 #include "framework/assets/UniAsset.h"
+#include "framework/ui/NodeAt.h"
 #include "framework/ui/UniTransform.h"
 #include "shell/Config.h"
 #include "shell/patch/HotPatch.h"
@@ -21,7 +21,7 @@ SceneIndex::PatchLoader& Loader() {
 }
 // A path of child names, active or not.
 engine::Node At(engine::Node root, std::string_view path) {
-    return engine::ChildAt(root, path);
+    return NodeAt(root, path);
 }
 
 }  // namespace
@@ -30,6 +30,10 @@ std::string SceneLoading::scene;
 
 void SceneIndex::SetPatchLoader(PatchLoader loader) {
     Loader() = std::move(loader);
+}
+
+bool SceneIndex::HasPatchLoader() {
+    return static_cast<bool>(Loader());
 }
 
 std::string SceneIndex::PatchPath() {
@@ -46,14 +50,17 @@ void SceneIndex::Start() {
         return;
     }
     UniHelper::log("开始检测是否复制资源文件");
+    // The copy may outlive the scene's page: then it draws nothing and goes nowhere.
     UniUpdate::CopyFiles(
-        [this](float fraction) {
-            engine::Node r = GetNode();
+        [root](float fraction) {
+            if (!root) return;
             for (const char* path : {"Panel/text", "Panel/Image", "Panel/progress"})
-                UniTransform::SetActive(At(r, path), true);
-            UniTransform::SetProgress(At(r, "Panel/progress"), fraction);
+                UniTransform::SetActive(At(root, path), true);
+            UniTransform::SetProgress(At(root, "Panel/progress"), fraction);
         },
-        [this](const std::string& error) { AfterCopy(error); });
+        [this, root](const std::string& error) {
+            if (root) AfterCopy(error);
+        });
 }
 
 void SceneIndex::AfterCopy(const std::string& error) {

@@ -19,6 +19,7 @@ public:
     // Installs a patch from its open stream; throws on failure. Empty: patches are not loaded.
     using PatchLoader = std::function<void(std::istream& patch)>;
     static void SetPatchLoader(PatchLoader loader);
+    static bool HasPatchLoader();
     // The writable platform folder + "/GameLogic.patch.bytes".
     static std::string PatchPath();
 

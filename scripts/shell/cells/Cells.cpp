@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/ChildAt.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
+#include "framework/ui/NodeAt.h"
 #include "framework/ui/UniButton.h"
 #include "framework/ui/UniTransform.h"
 #include "records/Records.h"
@@ -15,7 +15,7 @@ namespace scripts {
 namespace {
 
 engine::Node Child(engine::Node node, std::string_view path) {
-    return engine::ChildAt(node, path);
+    return NodeAt(node, path);
 }
 
 void Hide(engine::Node cell, std::initializer_list<const char*> marks) {

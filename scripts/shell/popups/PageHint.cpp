@@ -1,10 +1,10 @@
 #include "shell/popups/PageHint.h"
 
-#include "engine/core/ChildAt.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Layout.h"
 #include "framework/UniHelper.h"
+#include "framework/ui/NodeAt.h"
 #include "framework/ui/UniTransform.h"
 #include "records/Enums.h"
 #include "records/Records.h"
@@ -16,7 +16,7 @@ namespace scripts {
 namespace {
 
 engine::Node Child(engine::Node node, std::string_view path) {
-    return engine::ChildAt(node, path);
+    return NodeAt(node, path);
 }
 
 // Lays out the box again, so that its size follows the text just set.
