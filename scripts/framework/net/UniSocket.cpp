@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -40,8 +41,9 @@ std::string ErrorText(int error) {
 
 }  // namespace
 
-// One connection: its socket, its thread and the queue between them. The thread connects, then
-// reads until the connection ends or Stop wakes it; the main thread writes and, after Stop, closes.
+// One connection: its socket, its thread and the queues between them. The thread connects, then
+// reads and writes until the connection ends or Stop wakes it; the main thread only hands it bytes
+// to write (Send) and, after Stop, closes. Nothing that the main thread does waits on the peer.
 struct UniSocket::Link {
     enum class Kind { Connected, ConnectFailed, Frame, Closed };
     struct Entry {
@@ -50,11 +52,19 @@ struct UniSocket::Link {
     };
 
     int fd = -1;
-    int wake = -1;
+    int wake = -1;              // Stop
+    int kick = -1;              // bytes to write
     std::uint64_t traffic = 0;  // the key of this connection in NetTraffic; 0: not listed
     std::thread thread;
     std::mutex mutex;
     std::deque<Entry> queue;
+    // The bytes still to write, from `outStart` on; guarded by `mutex`.
+    std::string out;
+    std::size_t outStart = 0;
+    // How many bytes have been handed over since the connect: by the main thread to Send, and by
+    // the thread to the connection.
+    std::uint64_t queued = 0;
+    std::atomic<std::uint64_t> written{0};
 
     ~Link() { Stop(); }
 
@@ -70,44 +80,86 @@ struct UniSocket::Link {
         return e;
     }
 
+    static void Signal(int event) {
+        if (event < 0) return;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(event, &one, sizeof one);
+    }
+
     void Stop() {
-        if (wake >= 0) {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] ssize_t n = ::write(wake, &one, sizeof one);
-        }
+        Signal(wake);
         if (thread.joinable()) thread.join();
         if (traffic != 0) NetTraffic::Remove(std::exchange(traffic, 0));
         if (fd >= 0) ::close(fd);
         if (wake >= 0) ::close(wake);
-        fd = wake = -1;
+        if (kick >= 0) ::close(kick);
+        fd = wake = kick = -1;
         std::lock_guard lock(mutex);
         queue.clear();
+        out.clear();
+        outStart = 0;
     }
 
-    // False with errno set when the bytes could not all be handed to the connection.
-    bool Write(std::string_view bytes) const {
-        while (!bytes.empty()) {
-            ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    // Main thread: queues the bytes for the thread to write; gives the count of bytes handed
+    // over once they are all written.
+    std::uint64_t Send(std::string_view bytes) {
+        {
+            std::lock_guard lock(mutex);
+            out.append(bytes);
+        }
+        queued += bytes.size();
+        // Counted now, so that a host watching the traffic sees them on their way.
+        NetTraffic::Sent(traffic, bytes.size());
+        Signal(kick);
+        return queued;
+    }
+
+    bool HasOut() {
+        std::lock_guard lock(mutex);
+        return outStart < out.size();
+    }
+
+    // Writes what the connection takes without waiting. False, with the reason logged, when the
+    // connection refuses the bytes.
+    bool Flush() {
+        std::lock_guard lock(mutex);
+        while (outStart < out.size()) {
+            ssize_t n = ::send(fd, out.data() + outStart, out.size() - outStart, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            NetTraffic::Sent(traffic, static_cast<std::uint64_t>(n));
-            bytes.remove_prefix(static_cast<std::size_t>(n));
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            if (n <= 0) {
+                Log::Error("Socket发送失败 {}", ErrorText(n < 0 ? errno : EPIPE));
+                return false;
+            }
+            outStart += static_cast<std::size_t>(n);
+            written.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_release);
+        }
+        if (outStart == out.size()) {
+            out.clear();
+            outStart = 0;
+        } else if (outStart > out.size() / 2) {
+            out.erase(0, outStart);
+            outStart = 0;
         }
         return true;
     }
 
-    // Waits until the socket is ready for `events` or Stop is called; false when stopped, failed
-    // or timed out (timeout < 0 waits for ever).
-    enum class Wait { Ready, Stopped, TimedOut, Failed };
-    Wait WaitFor(short events, int timeoutMs) const {
-        pollfd fds[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
+    // Waits until the socket is ready for `events` or Stop is called (timeout < 0 waits for
+    // ever). A kick only ends the wait when `kicks` is set.
+    enum class Wait { Ready, Stopped, TimedOut, Failed, Kicked };
+    Wait WaitFor(short events, int timeoutMs, bool kicks = false) const {
+        pollfd fds[3] = {
+            {fd, events, 0}, {wake, POLLIN, 0}, {kick, static_cast<short>(kicks ? POLLIN : 0), 0}};
         for (;;) {
-            int n = ::poll(fds, 2, timeoutMs);
+            int n = ::poll(fds, 3, timeoutMs);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return Wait::Failed;
             if (n == 0) return Wait::TimedOut;
             if (fds[1].revents != 0) return Wait::Stopped;
-            return Wait::Ready;
+            if (fds[0].revents != 0) return Wait::Ready;
+            std::uint64_t count = 0;
+            [[maybe_unused]] ssize_t r = ::read(kick, &count, sizeof count);
+            return Wait::Kicked;
         }
     }
 
@@ -128,6 +180,7 @@ struct UniSocket::Link {
                 case Wait::Failed:
                     return Push({Kind::ConnectFailed, ErrorText(errno)});
                 case Wait::Ready:
+                case Wait::Kicked:
                     break;
             }
             int error = 0;
@@ -135,8 +188,6 @@ struct UniSocket::Link {
             if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
             if (error != 0) return Push({Kind::ConnectFailed, ErrorText(error)});
         }
-        // Writes from the main thread block until the bytes are handed over, as a request expects.
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         // A request is one small write that waits for its answer; batching it only delays it.
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -151,17 +202,20 @@ struct UniSocket::Link {
         FrameReader reader;
         std::vector<char> buffer(kReadSize);
         for (;;) {
-            switch (WaitFor(POLLIN, -1)) {
+            const bool writing = HasOut();
+            switch (WaitFor(static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), -1, true)) {
                 case Wait::Stopped:
                     return;
                 case Wait::Failed:
                     Log::Info("Socket接收线程错误 ");
                     Log::Info("{}", ErrorText(errno));
                     return Push({Kind::Closed, {}});
+                case Wait::Kicked:
                 case Wait::TimedOut:
                 case Wait::Ready:
                     break;
             }
+            if (!Flush()) return Push({Kind::Closed, {}});
             ssize_t n = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
             if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
             if (n == 0) {
@@ -217,6 +271,7 @@ void UniSocket::LowerConnectSpinner() {
 void UniSocket::StopLink() {
     if (link_) link_->Stop();
     link_.reset();
+    writes_.clear();
     connected_ = false;
 }
 
@@ -241,7 +296,8 @@ void UniSocket::connect(const std::string& ip, int port) {
     }
     link_->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     link_->wake = ::eventfd(0, EFD_CLOEXEC);
-    if (link_->fd < 0 || link_->wake < 0) {
+    link_->kick = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (link_->fd < 0 || link_->wake < 0 || link_->kick < 0) {
         link_->Push({Link::Kind::ConnectFailed, ErrorText(errno)});
         return;
     }
@@ -287,6 +343,10 @@ void UniSocket::Disconnect() {
 void UniSocket::Tick() {
     if (closed_ || !link_) return;
     auto self = shared_from_this();  // a handler may let go of this socket
+    if (WriteStalled()) {
+        Log::Error("Socket发送超时,{}秒内未能发出,视为断开", kWriteTimeoutSeconds);
+        return OnClose();
+    }
     std::optional<Link::Entry> entry = link_->Take();
     if (!entry) return;
     switch (entry->kind) {
@@ -299,6 +359,13 @@ void UniSocket::Tick() {
         case Link::Kind::Frame:
             return HandleFrame(entry->text);
     }
+}
+
+bool UniSocket::WriteStalled() {
+    if (!connected_) return false;
+    const std::uint64_t written = link_->written.load(std::memory_order_acquire);
+    while (!writes_.empty() && writes_.front().end <= written) writes_.pop_front();
+    return !writes_.empty() && schedule_.Now() >= writes_.front().deadline;
 }
 
 void UniSocket::OnConnected() {
@@ -459,10 +526,9 @@ void UniSocket::Submit(const std::shared_ptr<Request>& request, std::string data
     std::string frame =
         Cipher::Encrypt(ToJson(envelope), std::string_view(key_).substr(kKeyStart, kKeyLength));
     frame.push_back('\0');
-    if (!link_->Write(frame)) {
-        Log::Error("Socket发送失败 {} {}", request->action, ErrorText(errno));
-        return Fail(request);
-    }
+    // The connection's thread writes it; one that the peer has not taken within the time-out
+    // counts as a drop (Tick).
+    writes_.push_back({link_->Send(frame), schedule_.Now() + kWriteTimeoutSeconds});
     pending_.push_back(request);
     if (!request->withCallback) return;
     request->spinnerTimer =

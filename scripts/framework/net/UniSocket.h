@@ -3,8 +3,11 @@
 // or to the world server. It carries requests with their replies, and pushes from the server, as
 // JSON envelopes (SocketMessage), one frame each, ended by NUL.
 //
-// A background thread per connection connects (giving up after 10 s), reads and cuts frames;
-// they wait in a queue, the only state that the two threads share. The main thread takes one
+// A background thread per connection connects (giving up after 10 s), writes what the main
+// thread hands it, reads and cuts frames; frames wait in a queue and bytes to write in another,
+// the only state that the two threads share, so the main thread never waits on the network. A
+// request whose bytes the peer has not taken within 10 s of game time counts as a dropped
+// connection (a peer that stops reading must not hold the game up). The main thread takes one
 // entry per 0.1 s tick of game time (Tick), so a paused game handles none. A reply answers the
 // oldest pending request of the same controller and action; any other frame is a push, posted on
 // the bus under "scripts." + its action once StartWorking has been called (held until then).
@@ -37,6 +40,7 @@
 // Main thread only, but for the connection's own thread. Make it with Create and keep the
 // shared pointer; the Schedule and Spinner must outlive it.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -72,6 +76,7 @@ public:
     static constexpr float kRetrySeconds = 10;
     static constexpr float kSpinnerDelaySeconds = 1;
     static constexpr double kConnectTimeoutSeconds = 10;
+    static constexpr double kWriteTimeoutSeconds = 10;
 
     // Starts the 0.1 s tick at once; it runs until Disconnect.
     static std::shared_ptr<UniSocket> Create(Schedule& schedule, Spinner& spinner);
@@ -146,6 +151,7 @@ private:
     void FailPending();
     void EndRequest(Request& request);
 
+    bool WriteStalled();
     void OnConnected();
     void OnConnectFailed(const std::string& reason);
     void OnClose();
@@ -173,6 +179,13 @@ private:
     bool connected_ = false;
     bool closed_ = false;
     double connectTimeout_ = kConnectTimeoutSeconds;
+    // The requests written or being written: where each ends in the connection's bytes, and by
+    // when (game time) it must be out.
+    struct Write {
+        std::uint64_t end;
+        double deadline;
+    };
+    std::deque<Write> writes_;
     SocketState state_ = SocketState::Created;
 };
 
