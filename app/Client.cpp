@@ -307,7 +307,8 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
         };
         outlets.tell = [](const std::string& text) { Manager::Toast(text); };
         outlets.quit = native_.quit;
-        s.desktop.emplace(*s.preferences, *s.secrets, std::move(outlets), options_.seed);
+        s.desktop.emplace(*s.preferences, *s.secrets, dataFolder_ / "native-session", std::move(outlets),
+                          options_.seed);
         native.call = [this](const std::string& method, const NativeParams& params) {
             if (options_.native.observe) options_.native.observe(method);
             services_->desktop->Call(method, params);
