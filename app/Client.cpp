@@ -247,6 +247,13 @@ Client::Client(engine::Engine& engine, ClientOptions options, fs::path dataFolde
     s.spinner.emplace();
     s.http.emplace(*s.schedule);
     s.assets.emplace(scripts::UniAssetSettings{bundleFolder_.parent_path()});
+    // The spinner is its template: a turning ring over a veil that takes the touches beneath it.
+    scripts::UniHelper::SetLoadingMaker([](engine::Node canvas) {
+        engine::Node node = scripts::UniAsset::LoadPrefab("components/loading/loading", canvas);
+        if (!node) return engine::Node::CreateUI("loading", canvas);
+        node.SetActive(true);
+        return node;
+    });
     s.audio.emplace(s.preferences.get(), std::make_shared<scripts::EngineAudioOutput>());
     scripts::UniAudio::Init();
     s.pages.emplace();
