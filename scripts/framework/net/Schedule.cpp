@@ -24,10 +24,6 @@ ScheduleHandle EngineSchedule::Every(float seconds, std::function<void()> fn) {
     return ScheduleHandle([h] { h.Dispose(); });
 }
 
-double EngineSchedule::Now() const {
-    return engine_.Time().time;
-}
-
 UniHelperSpinner::~UniHelperSpinner() {
     if (count_ > 0) UniHelper::HideLoading(this);
 }

@@ -36,8 +36,6 @@ public:
     virtual ~Schedule() = default;
     virtual ScheduleHandle After(float seconds, std::function<void()> fn) = 0;
     virtual ScheduleHandle Every(float seconds, std::function<void()> fn) = 0;
-    // The game time now, in seconds; it moves only as scheduled work does.
-    virtual double Now() const = 0;
 };
 
 // The engine's timers, in its scaled game time; owned by no node. The engine must outlive the
@@ -47,7 +45,6 @@ public:
     explicit EngineSchedule(engine::Engine& engine) : engine_(engine) {}
     ScheduleHandle After(float seconds, std::function<void()> fn) override;
     ScheduleHandle Every(float seconds, std::function<void()> fn) override;
-    double Now() const override;
 
 private:
     engine::Engine& engine_;
@@ -63,7 +60,7 @@ public:
     // in the order it was scheduled). A repeating entry runs once per period passed; work that a
     // callback schedules runs in the same call when it falls due within it.
     void Advance(double seconds);
-    double Now() const override { return now_; }
+    double Now() const { return now_; }
     // Entries not cancelled and not yet run (repeating ones count until cancelled).
     std::size_t Count() const;
 

@@ -9,8 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -61,10 +61,6 @@ struct UniSocket::Link {
     // The bytes still to write, from `outStart` on; guarded by `mutex`.
     std::string out;
     std::size_t outStart = 0;
-    // How many bytes have been handed over since the connect: by the main thread to Send, and by
-    // the thread to the connection.
-    std::uint64_t queued = 0;
-    std::atomic<std::uint64_t> written{0};
 
     ~Link() { Stop(); }
 
@@ -100,18 +96,15 @@ struct UniSocket::Link {
         outStart = 0;
     }
 
-    // Main thread: queues the bytes for the thread to write; gives the count of bytes handed
-    // over once they are all written.
-    std::uint64_t Send(std::string_view bytes) {
+    // Main thread: queues the bytes for the thread to write.
+    void Send(std::string_view bytes) {
         {
             std::lock_guard lock(mutex);
             out.append(bytes);
         }
-        queued += bytes.size();
         // Counted now, so that a host watching the traffic sees them on their way.
         NetTraffic::Sent(traffic, bytes.size());
         Signal(kick);
-        return queued;
     }
 
     bool HasOut() {
@@ -119,9 +112,10 @@ struct UniSocket::Link {
         return outStart < out.size();
     }
 
-    // Writes what the connection takes without waiting. False, with the reason logged, when the
-    // connection refuses the bytes.
-    bool Flush() {
+    // Writes what the connection takes without waiting; `progress` tells whether it took any.
+    // False, with the reason logged, when the connection refuses the bytes.
+    bool Flush(bool& progress) {
+        progress = false;
         std::lock_guard lock(mutex);
         while (outStart < out.size()) {
             ssize_t n = ::send(fd, out.data() + outStart, out.size() - outStart, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -132,7 +126,7 @@ struct UniSocket::Link {
                 return false;
             }
             outStart += static_cast<std::size_t>(n);
-            written.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_release);
+            progress = true;
         }
         if (outStart == out.size()) {
             out.clear();
@@ -164,12 +158,12 @@ struct UniSocket::Link {
     }
 
     // Every way out of Read has queued its last entry before the connection counts as ended.
-    void Run(sockaddr_in address, int timeoutMs) {
-        Read(address, timeoutMs);
+    void Run(sockaddr_in address, int timeoutMs, std::chrono::milliseconds writeTimeout) {
+        Read(address, timeoutMs, writeTimeout);
         NetTraffic::Ended(traffic);
     }
 
-    void Read(sockaddr_in address, int timeoutMs) {
+    void Read(sockaddr_in address, int timeoutMs, std::chrono::milliseconds writeTimeout) {
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
             if (errno != EINPROGRESS) return Push({Kind::ConnectFailed, ErrorText(errno)});
             switch (WaitFor(POLLOUT, timeoutMs)) {
@@ -201,9 +195,21 @@ struct UniSocket::Link {
 
         FrameReader reader;
         std::vector<char> buffer(kReadSize);
+        // Since when bytes have waited without the peer taking any.
+        std::optional<std::chrono::steady_clock::time_point> stalledSince;
         for (;;) {
             const bool writing = HasOut();
-            switch (WaitFor(static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), -1, true)) {
+            int waitMs = -1;
+            if (writing && stalledSince) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                    *stalledSince + writeTimeout - std::chrono::steady_clock::now());
+                if (left.count() <= 0) {
+                    Log::Error("Socket发送超时,{}毫秒内对方未接收数据,视为断开", writeTimeout.count());
+                    return Push({Kind::Closed, {}});
+                }
+                waitMs = static_cast<int>(left.count());
+            }
+            switch (WaitFor(static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), waitMs, true)) {
                 case Wait::Stopped:
                     return;
                 case Wait::Failed:
@@ -215,7 +221,12 @@ struct UniSocket::Link {
                 case Wait::Ready:
                     break;
             }
-            if (!Flush()) return Push({Kind::Closed, {}});
+            bool progress = false;
+            if (!Flush(progress)) return Push({Kind::Closed, {}});
+            if (!HasOut())
+                stalledSince.reset();
+            else if (progress || !stalledSince)
+                stalledSince = std::chrono::steady_clock::now();
             ssize_t n = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
             if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
             if (n == 0) {
@@ -271,7 +282,6 @@ void UniSocket::LowerConnectSpinner() {
 void UniSocket::StopLink() {
     if (link_) link_->Stop();
     link_.reset();
-    writes_.clear();
     connected_ = false;
 }
 
@@ -302,8 +312,11 @@ void UniSocket::connect(const std::string& ip, int port) {
         return;
     }
     const int timeoutMs = static_cast<int>(connectTimeout_ * 1000);
+    const auto writeTimeout = std::chrono::milliseconds(static_cast<std::int64_t>(writeTimeout_ * 1000));
     link_->traffic = NetTraffic::Open();
-    link_->thread = std::thread([link = link_.get(), address, timeoutMs] { link->Run(address, timeoutMs); });
+    link_->thread = std::thread([link = link_.get(), address, timeoutMs, writeTimeout] {
+        link->Run(address, timeoutMs, writeTimeout);
+    });
 }
 
 void UniSocket::Connect() {
@@ -343,10 +356,6 @@ void UniSocket::Disconnect() {
 void UniSocket::Tick() {
     if (closed_ || !link_) return;
     auto self = shared_from_this();  // a handler may let go of this socket
-    if (WriteStalled()) {
-        Log::Error("Socket发送超时,{}秒内未能发出,视为断开", kWriteTimeoutSeconds);
-        return OnClose();
-    }
     std::optional<Link::Entry> entry = link_->Take();
     if (!entry) return;
     switch (entry->kind) {
@@ -359,13 +368,6 @@ void UniSocket::Tick() {
         case Link::Kind::Frame:
             return HandleFrame(entry->text);
     }
-}
-
-bool UniSocket::WriteStalled() {
-    if (!connected_) return false;
-    const std::uint64_t written = link_->written.load(std::memory_order_acquire);
-    while (!writes_.empty() && writes_.front().end <= written) writes_.pop_front();
-    return !writes_.empty() && schedule_.Now() >= writes_.front().deadline;
 }
 
 void UniSocket::OnConnected() {
@@ -526,9 +528,9 @@ void UniSocket::Submit(const std::shared_ptr<Request>& request, std::string data
     std::string frame =
         Cipher::Encrypt(ToJson(envelope), std::string_view(key_).substr(kKeyStart, kKeyLength));
     frame.push_back('\0');
-    // The connection's thread writes it; one that the peer has not taken within the time-out
-    // counts as a drop (Tick).
-    writes_.push_back({link_->Send(frame), schedule_.Now() + kWriteTimeoutSeconds});
+    // The connection's thread writes it; a peer that takes none of it within the write time-out
+    // costs the connection.
+    link_->Send(frame);
     pending_.push_back(request);
     if (!request->withCallback) return;
     request->spinnerTimer =

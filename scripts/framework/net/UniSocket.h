@@ -5,9 +5,9 @@
 //
 // A background thread per connection connects (giving up after 10 s), writes what the main
 // thread hands it, reads and cuts frames; frames wait in a queue and bytes to write in another,
-// the only state that the two threads share, so the main thread never waits on the network. A
-// request whose bytes the peer has not taken within 10 s of game time counts as a dropped
-// connection (a peer that stops reading must not hold the game up). The main thread takes one
+// the only state that the two threads share, so the main thread never waits on the network. When
+// bytes wait and the peer takes none of them for 10 s, the connection counts as dropped (a peer
+// that stops reading must not hold the game up). The main thread takes one
 // entry per 0.1 s tick of game time (Tick), so a paused game handles none. A reply answers the
 // oldest pending request of the same controller and action; any other frame is a push, posted on
 // the bus under "scripts." + its action once StartWorking has been called (held until then).
@@ -40,7 +40,6 @@
 // Main thread only, but for the connection's own thread. Make it with Create and keep the
 // shared pointer; the Schedule and Spinner must outlive it.
 
-#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -125,6 +124,9 @@ public:
     int Port() const { return port_; }
     // How long a connect may take before it counts as failed (real time, on the thread).
     void SetConnectTimeout(double seconds) { connectTimeout_ = seconds; }
+    // How long the peer may take none of the bytes waiting to go before the connection counts as
+    // dropped (real time, on the thread); applies from the next connect.
+    void SetWriteTimeout(double seconds) { writeTimeout_ = seconds; }
 
 private:
     struct Link;
@@ -151,7 +153,6 @@ private:
     void FailPending();
     void EndRequest(Request& request);
 
-    bool WriteStalled();
     void OnConnected();
     void OnConnectFailed(const std::string& reason);
     void OnClose();
@@ -179,13 +180,7 @@ private:
     bool connected_ = false;
     bool closed_ = false;
     double connectTimeout_ = kConnectTimeoutSeconds;
-    // The requests written or being written: where each ends in the connection's bytes, and by
-    // when (game time) it must be out.
-    struct Write {
-        std::uint64_t end;
-        double deadline;
-    };
-    std::deque<Write> writes_;
+    double writeTimeout_ = kWriteTimeoutSeconds;
     SocketState state_ = SocketState::Created;
 };
 
