@@ -291,6 +291,13 @@ Client::Client(engine::Engine& engine, ClientOptions options, fs::path dataFolde
     s.spinner.emplace();
     s.http.emplace(*s.schedule);
     s.assets.emplace(scripts::UniAssetSettings{bundleFolder_.parent_path()});
+    // The spinner is its template: a turning ring over a veil that takes the touches beneath it.
+    scripts::UniHelper::SetLoadingMaker([](engine::Node canvas) {
+        engine::Node node = scripts::UniAsset::LoadPrefab("components/loading/loading", canvas);
+        if (!node) return engine::Node::CreateUI("loading", canvas);
+        node.SetActive(true);
+        return node;
+    });
     s.audio.emplace(s.preferences.get(), std::make_shared<scripts::EngineAudioOutput>());
     scripts::UniAudio::Init();
     s.pages.emplace();
@@ -349,7 +356,8 @@ void Client::Start(scripts::ConfigSettings settings, const fs::path& packaged) {
         };
         outlets.tell = [](const std::string& text) { Manager::Toast(text); };
         outlets.quit = native_.quit;
-        s.desktop.emplace(*s.preferences, *s.secrets, std::move(outlets), options_.seed);
+        s.desktop.emplace(*s.preferences, *s.secrets, dataFolder_ / "native-session", std::move(outlets),
+                          options_.seed);
         native.call = [this](const std::string& method, const NativeParams& params) {
             if (options_.native.observe) options_.native.observe(method);
             services_->desktop->Call(method, params);

@@ -84,7 +84,8 @@ struct ClientOptions {
     bool desktop = false;
     // With `desktop`: where the desktop's native side keeps its secrets; null: the keyring (or
     // memory for the run without one). A host that restarts the Client hands in one store that
-    // outlives it (SecretStore::InMemory), so that nothing reaches the keyring.
+    // outlives it (SecretStore::InMemory), so that nothing reaches the keyring. Without a keyring
+    // the native logins keep their session in the file "native-session" of the data folder.
     std::shared_ptr<platform::SecretStore> secretStore;
     NativeSide native;
 };

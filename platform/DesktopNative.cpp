@@ -17,10 +17,12 @@ std::uint64_t Entropy() {
 
 }  // namespace
 
-DesktopNative::DesktopNative(engine::Preferences& preferences, SecretStore& secrets, Outlets outlets,
+DesktopNative::DesktopNative(engine::Preferences& preferences, SecretStore& secrets,
+                             std::filesystem::path sessionFile, Outlets outlets,
                              std::optional<std::uint64_t> seed)
     : preferences_(preferences),
       secrets_(secrets),
+      session_(std::move(sessionFile)),
       outlets_(std::move(outlets)),
       random_(seed ? *seed : Entropy()) {}
 
@@ -43,13 +45,26 @@ std::string DesktopNative::Identity(std::string_view key, std::string_view prefi
 
 std::string DesktopNative::Secret(std::string_view key, std::string_view prefix, int length) {
     const std::string name(key);
-    std::string value = secrets_.Get(name);
-    if (!value.empty()) return value;
-    // An older run kept it in the clear: move it into the store and out of the file.
-    value = preferences_.GetString(key);
-    if (value.empty()) value = Draw(prefix, length);
-    secrets_.Set(name, value);
-    if (!preferences_.GetString(key).empty()) {
+    if (secrets_.UsesKeyring()) {
+        std::string value = secrets_.Get(name);
+        if (!value.empty()) return value;
+    }
+    // Not in the keyring: kept by a run without one, or, by an older run, in the clear.
+    const std::string kept = session_.Get(key);
+    const std::string clear = preferences_.GetString(key);
+    std::string value = !kept.empty() ? kept : !clear.empty() ? clear : Draw(prefix, length);
+    if (secrets_.UsesKeyring()) secrets_.Set(name, value);
+    if (secrets_.UsesKeyring()) {
+        if (!kept.empty()) session_.Set(key, "");
+    } else {
+        if (!toldSessionFile_) {
+            toldSessionFile_ = true;
+            engine::Log::Info("没有桌面密钥环，登录会话保存在仅本用户可读的文件 {}",
+                              session_.Path().string());
+        }
+        if (kept != value) session_.Set(key, value);
+    }
+    if (!clear.empty()) {
         preferences_.SetString(key, "");
         preferences_.Save();
     }

@@ -19,12 +19,16 @@
 //
 // Each road's id and token are made on first use from letters and digits, so a later run logs in
 // to the same accounts. The channel's user id is kept in the preferences; the tokens and the QQ
-// open id, which the central server takes as passwords, are kept in the protected store (the
-// desktop keyring, or memory for the run). None of them is ever logged.
+// open id, which the central server takes as passwords, are the login session, which a phone's
+// SDK keeps in the app's private storage: here the desktop keyring when there is one, else the
+// session file in the data folder that only the user can read (SessionFile), which the log names
+// once. A session kept by a run without keyring moves into the keyring once there is one. None of
+// the ids and tokens is ever logged.
 //
 // Main thread only.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <random>
@@ -32,6 +36,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "platform/SessionFile.h"
 
 namespace engine {
 class Preferences;
@@ -65,11 +71,12 @@ public:
     static constexpr std::string_view kWechatToken = "native.wechatToken";
     static constexpr std::string_view kQQOpenId = "native.qqOpenId";
 
-    // `preferences` keeps the user id and `secrets` the tokens; both must outlive this object. With
-    // a seed, new ids are drawn from it, so a run can be repeated; without one, from the system's
-    // entropy.
-    DesktopNative(engine::Preferences& preferences, SecretStore& secrets, Outlets outlets,
-                  std::optional<std::uint64_t> seed = {});
+    // `preferences` keeps the user id, `secrets` the tokens when it is the keyring, and
+    // `sessionFile` (made on first use) the tokens otherwise; the first two must outlive this
+    // object. With a seed, new ids are drawn from it, so a run can be repeated; without one, from
+    // the system's entropy.
+    DesktopNative(engine::Preferences& preferences, SecretStore& secrets, std::filesystem::path sessionFile,
+                  Outlets outlets, std::optional<std::uint64_t> seed = {});
 
     // Runs a method. Throws std::invalid_argument for an unknown method or arguments that do not
     // fit it.
@@ -78,8 +85,8 @@ public:
 private:
     // The value under `key`, made and stored on first use: `prefix` and `length` random characters.
     std::string Identity(std::string_view key, std::string_view prefix, int length);
-    // The same for a secret, kept in the protected store; one left in the preferences by an older
-    // run moves there.
+    // The same for a token of the login session, kept in the keyring or the session file; one
+    // left in the preferences by an older run moves there.
     std::string Secret(std::string_view key, std::string_view prefix, int length);
     std::string Draw(std::string_view prefix, int length);
     void Answer(const std::string& callback, const std::optional<std::string>& arg = std::nullopt);
@@ -89,6 +96,8 @@ private:
 
     engine::Preferences& preferences_;
     SecretStore& secrets_;
+    SessionFile session_;
+    bool toldSessionFile_ = false;
     Outlets outlets_;
     std::mt19937_64 random_;
 };

@@ -56,6 +56,10 @@ std::unique_ptr<SecretStore> SecretStore::InMemory() {
     return std::unique_ptr<SecretStore>(new SecretStore(false));
 }
 
+std::unique_ptr<SecretStore> SecretStore::KeyringInMemory() {
+    return std::unique_ptr<SecretStore>(new SecretStore(false, true));
+}
+
 SecretStore::~SecretStore() = default;
 
 void SecretStore::FallBack(std::string_view why) {

@@ -19,6 +19,9 @@ public:
     static std::unique_ptr<SecretStore> Open();
     // Memory only: the keyring is never touched (the driver, tests).
     static std::unique_ptr<SecretStore> InMemory();
+    // Memory that counts as a keyring (UsesKeyring), for tests of what goes where when there is
+    // one; the keyring is never touched.
+    static std::unique_ptr<SecretStore> KeyringInMemory();
 
     ~SecretStore();
     SecretStore(const SecretStore&) = delete;
@@ -30,13 +33,15 @@ public:
     // keeping what it was given.
     void Set(const std::string& key, const std::string& value);
 
-    bool UsesKeyring() const { return keyring_; }
+    // A keyring, lasting beyond the run, keeps the secrets.
+    bool UsesKeyring() const { return keyring_ || standIn_; }
 
 private:
-    explicit SecretStore(bool keyring) : keyring_(keyring) {}
+    explicit SecretStore(bool keyring, bool standIn = false) : keyring_(keyring), standIn_(standIn) {}
     void FallBack(std::string_view why);
 
     bool keyring_;
+    bool standIn_;
     std::map<std::string, std::string, std::less<>> memory_;
 };
 

@@ -84,7 +84,7 @@ bool EnsureFolder(const fs::path& folder) {
     return true;
 }
 
-bool WriteFileReplacing(const fs::path& file, std::string_view bytes) {
+bool WriteFileReplacing(const fs::path& file, std::string_view bytes, unsigned mode) {
     fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     if (!EnsureFolder(folder)) return false;
     std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
@@ -93,8 +93,8 @@ bool WriteFileReplacing(const fs::path& file, std::string_view bytes) {
         Log::Error("cannot write {}: {}", file.string(), std::strerror(errno));
         return false;
     }
-    // mkstemp makes the file private; give it the usual mode of a data file.
-    ::fchmod(fd, 0644);
+    // mkstemp makes the file private; give it the mode asked for, a data file's by default.
+    ::fchmod(fd, static_cast<mode_t>(mode));
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     int savedErrno = errno;
     if (::close(fd) != 0) ok = false;

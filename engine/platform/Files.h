@@ -38,8 +38,9 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file);
 // Replaces the file with `bytes` so that a reader, a crash or a power cut sees either the old or
 // the new content whole: a temporary file beside it is written, flushed to disk and renamed over
 // it, and the folder is flushed. Missing parent folders are created. False, with a logged error,
-// when anything fails; the old file is then left as it was.
-bool WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes);
+// when anything fails; the old file is then left as it was. The new file gets `mode` (0600 for
+// one that only the user may read).
+bool WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes, unsigned mode = 0644);
 
 // Creates the folder and its parents when missing. False, with a logged error, when that fails.
 bool EnsureFolder(const std::filesystem::path& folder);

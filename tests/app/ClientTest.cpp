@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "../support/Pointer.h"
 #include "TempFolder.h"
 #include "app/Client.h"
 #include "engine/assets/ResourcePath.h"
@@ -13,6 +14,8 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Build.h"
+#include "engine/ui/Graphics.h"
 #include "framework/UniHelper.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/Owner.h"
@@ -21,6 +24,7 @@
 #include "framework/ui/PageAudit.h"
 #include "framework/ui/PageRegistry.h"
 #include "framework/ui/PageServices.h"
+#include "framework/ui/UniButton.h"
 #include "framework/ui/UniPage.h"
 #include "framework/ui/UniTransform.h"
 #include "shell/Manager.h"
@@ -286,6 +290,46 @@ TEST_F(ClientTest, EveryRegisteredPageOpensWithAllItsAssets) {
 }
 
 }  // namespace
+
+TEST_F(ClientTest, TheSpinnerIsATurningRingThatTakesTheTouchesBeneathIt) {
+    auto client = Open(Options());
+    engine.Step(1.0 / 60);
+    engine::Node canvas = Canvas();
+    ASSERT_TRUE(canvas);
+    // A button over the middle of the screen, as a page's would be.
+    engine::Node button = engine::build::Image(canvas, "button", nullptr, {400, 400});
+    int clicks = 0;
+    button.GetOrAdd<scripts::UniButton>()->onClick = [&](const scripts::TouchEvent&) { ++clicks; };
+    testing_support::TapAt(engine, {0, 0});
+    ASSERT_EQ(clicks, 1) << "nothing covers the button yet";
+
+    std::vector<std::string> errors;
+    engine::LogHook hook([&errors](engine::LogLevel level, std::string_view line) {
+        if (level >= engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    scripts::UniHelper::ShowLoading(0);
+    engine.Step(1.0 / 60);
+    engine::Node spinner = scripts::UniHelper::Loading();
+    ASSERT_TRUE(spinner);
+    EXPECT_EQ(spinner.Parent(), canvas);
+    EXPECT_TRUE(spinner.ActiveInHierarchy());
+    engine::Node ring = spinner.FindChild("ring");
+    ASSERT_TRUE(ring);
+    const auto* picture = ring.Get<engine::Image>();
+    ASSERT_TRUE(picture && picture->Sprite()) << "the ring has its picture";
+    const float before = ring.Rotation().z;
+    engine.Run(0.3);
+    EXPECT_NE(ring.Rotation().z, before) << "the ring turns";
+
+    testing_support::TapAt(engine, {0, 0});
+    testing_support::TapAt(engine, {500, -250});
+    EXPECT_EQ(clicks, 1) << "the spinner takes every tap while it shows";
+    scripts::UniHelper::HideLoading();
+    engine.Step(1.0 / 60);
+    testing_support::TapAt(engine, {0, 0});
+    EXPECT_EQ(clicks, 2) << "and lets them through once it is gone";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
 
 TEST_F(ClientTest, EveryTutorialTargetIsInItsPagesTemplate) {
     // The nodes that pages make at run time: the summon result and the line-up's hero cells.

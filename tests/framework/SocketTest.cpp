@@ -525,19 +525,50 @@ TEST_F(SocketTest, AConnectThatHangsGivesUpWithoutBlocking) {
 TEST_F(SocketTest, WritingToAClosedConnectionIsAnErrorNotASignal) {
     Open();
     peer.Drop();
-    // Until the drop is handled the socket still counts as connected, so the writes are tried.
+    // Until the drop is handled the socket still counts as connected, so the writes are tried,
+    // on the connection's thread, which meets the closed connection (or its end) and lives on.
     std::vector<Result> results(64);
-    for (int i = 0; i < 64 && !log.Contains("Socket发送失败"); ++i) {
-        Ask(results[static_cast<std::size_t>(i)], i);
+    for (std::size_t i = 0; i < results.size() && Count("disconnected") == 0; ++i) {
+        Ask(results[i], static_cast<int>(i));
+        socket->Tick();
         std::this_thread::yield();
     }
-    EXPECT_TRUE(log.Contains("Socket发送失败", engine::LogLevel::Error));
     ASSERT_TRUE(Run([&] { return Count("disconnected") == 1; }));
+    clock.Advance(0);
+    int sent = 0;
     for (const Result& r : results)
         if (r.called) {
+            ++sent;
             EXPECT_TRUE(r.error);
         }
+    EXPECT_GT(sent, 0);
     EXPECT_EQ(socket->PendingCount(), 0u);
+}
+
+TEST_F(SocketTest, APeerThatStopsReadingNeitherBlocksTheGameNorHoldsItForever) {
+    socket->SetWriteTimeout(0.3);  // of the default 10 s
+    Open();
+    // The peer reads nothing more: requests of 4 MB each, more than both ends' buffers hold. Each
+    // send hands its bytes to the connection's thread and returns; a blocking write would never
+    // return here.
+    MsgChat big;
+    big.content = std::string(4'000'000, 'x');
+    std::vector<Result> results(12);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        socket->SendCallBackError(big, life, [&r = results[i]](const MsgChat*, bool error) {
+            r.called = true;
+            r.error = error;
+        });
+    EXPECT_EQ(socket->PendingCount(), results.size());
+
+    ASSERT_TRUE(Run([&] { return Count("disconnected") == 1; }));
+    EXPECT_EQ(socket->State(), SocketState::RetryPending) << "a stalled write is a drop, retried as one";
+    EXPECT_TRUE(log.Contains("Socket发送超时", engine::LogLevel::Error));
+    clock.Advance(0);
+    for (const Result& r : results) {
+        EXPECT_TRUE(r.called);
+        EXPECT_TRUE(r.error);
+    }
 }
 
 TEST_F(SocketTest, AnEndlessFrameDropsTheConnection) {

@@ -29,6 +29,12 @@ public:
         std::lock_guard lock(mutex_);
         return text_.find(part) != std::string::npos;
     }
+    int Count(std::string_view part) const {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (std::size_t at = text_.find(part); at != std::string::npos; at = text_.find(part, at + 1)) ++n;
+        return n;
+    }
 
 private:
     mutable std::mutex mutex_;
@@ -49,6 +55,7 @@ public:
     DesktopNative Make(engine::Preferences& preferences, std::optional<std::uint64_t> seed = {},
                        SecretStore* store = nullptr) {
         return DesktopNative(preferences, store != nullptr ? *store : *secrets,
+                             preferences.File().parent_path() / "native-session",
                              {
                                  .callback =
                                      [this](const std::string& name, const std::optional<std::string>& arg) {
@@ -67,6 +74,8 @@ public:
         EXPECT_EQ(heard.size(), 1u) << method;
         return heard.empty() ? Heard{} : heard[0];
     }
+
+    std::filesystem::path Session() const { return folder.File().parent_path() / "native-session"; }
 
     LogText log;
     TempFolder folder;
@@ -132,6 +141,7 @@ TEST_F(DesktopNativeTest, ASeedMakesTheSameIdsInAFreshFolder) {
 }
 
 TEST_F(DesktopNativeTest, TokensStayOutOfThePreferencesAndOldOnesMoveIntoTheStore) {
+    secrets = SecretStore::KeyringInMemory();
     {
         engine::Preferences prefs(folder.File());
         prefs.SetString(DesktopNative::kPhoneToken, "oldphonetoken");  // as an older run kept it
@@ -152,6 +162,50 @@ TEST_F(DesktopNativeTest, TokensStayOutOfThePreferencesAndOldOnesMoveIntoTheStor
     const std::string file = engine::ReadFile(folder.File()).value_or("");
     for (const std::string& secret : secretsHanded) EXPECT_EQ(file.find(secret), std::string::npos) << secret;
     EXPECT_EQ(secrets->Get(std::string(DesktopNative::kPhoneToken)), "oldphonetoken");
+    EXPECT_FALSE(std::filesystem::exists(Session())) << "with a keyring no session file is written";
+}
+
+TEST_F(DesktopNativeTest, WithoutAKeyringTheSessionLivesInAFileOnlyTheUserCanRead) {
+    std::string token;
+    {
+        engine::Preferences prefs(folder.File());
+        DesktopNative native = Make(prefs);
+        token = Ask(native, "Login").arg.value_or("");
+        Ask(native, "LoginPhone");
+        secrets->Set("passwd", "the-account-password");  // the phone-debug form's, for the run only
+    }
+    ASSERT_TRUE(std::filesystem::exists(Session()));
+    EXPECT_EQ(std::filesystem::status(Session()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(log.Count(Session().string()), 1) << "the file is named once";
+    EXPECT_FALSE(log.Contains(token.substr(token.find('/') + 1)));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.File().parent_path()))
+        EXPECT_EQ(engine::ReadFile(entry.path()).value_or("").find("the-account-password"), std::string::npos)
+            << entry.path();
+
+    // The next run has no keyring either: a new store, the same folder, the same player.
+    secrets = SecretStore::InMemory();
+    engine::Preferences prefs(folder.File());
+    DesktopNative next = Make(prefs);
+    EXPECT_EQ(Ask(next, "Login").arg, token);
+}
+
+TEST_F(DesktopNativeTest, ASessionKeptWithoutAKeyringMovesIntoOneOnceThereIs) {
+    std::string token;
+    {
+        engine::Preferences prefs(folder.File());
+        DesktopNative native = Make(prefs);
+        token = Ask(native, "Login").arg.value_or("");
+    }
+    secrets = SecretStore::KeyringInMemory();
+    engine::Preferences prefs(folder.File());
+    DesktopNative next = Make(prefs);
+    EXPECT_EQ(Ask(next, "Login").arg, token);
+    EXPECT_EQ(token.substr(token.find('/') + 1), secrets->Get(std::string(DesktopNative::kChannelToken)));
+    EXPECT_EQ(engine::ReadFile(Session()).value_or("").find(
+                  secrets->Get(std::string(DesktopNative::kChannelToken))),
+              std::string::npos)
+        << "and out of the file";
 }
 
 TEST_F(DesktopNativeTest, PaymentTakesNoMoneyInstallRunsNothingAndQuitEnds) {

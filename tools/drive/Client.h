@@ -5,7 +5,9 @@
 //
 // Building the game into the engine is the composition root's business (app/Client.h): OpenClient
 // runs its Client silent, with the driver's seed, and with the desktop's native side keeping its
-// secrets in memory, so that a run never reaches the user's keyring.
+// secrets in memory, so that a run never reaches the user's keyring: as `velkor` does without a
+// keyring, the native logins keep their session in the data folder, so that two runs on one
+// --data folder log in as one player.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

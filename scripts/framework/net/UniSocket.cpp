@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -40,8 +41,9 @@ std::string ErrorText(int error) {
 
 }  // namespace
 
-// One connection: its socket, its thread and the queue between them. The thread connects, then
-// reads until the connection ends or Stop wakes it; the main thread writes and, after Stop, closes.
+// One connection: its socket, its thread and the queues between them. The thread connects, then
+// reads and writes until the connection ends or Stop wakes it; the main thread only hands it bytes
+// to write (Send) and, after Stop, closes. Nothing that the main thread does waits on the peer.
 struct UniSocket::Link {
     enum class Kind { Connected, ConnectFailed, Frame, Closed };
     struct Entry {
@@ -50,11 +52,15 @@ struct UniSocket::Link {
     };
 
     int fd = -1;
-    int wake = -1;
+    int wake = -1;              // Stop
+    int kick = -1;              // bytes to write
     std::uint64_t traffic = 0;  // the key of this connection in NetTraffic; 0: not listed
     std::thread thread;
     std::mutex mutex;
     std::deque<Entry> queue;
+    // The bytes still to write, from `outStart` on; guarded by `mutex`.
+    std::string out;
+    std::size_t outStart = 0;
 
     ~Link() { Stop(); }
 
@@ -70,54 +76,94 @@ struct UniSocket::Link {
         return e;
     }
 
+    static void Signal(int event) {
+        if (event < 0) return;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(event, &one, sizeof one);
+    }
+
     void Stop() {
-        if (wake >= 0) {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] ssize_t n = ::write(wake, &one, sizeof one);
-        }
+        Signal(wake);
         if (thread.joinable()) thread.join();
         if (traffic != 0) NetTraffic::Remove(std::exchange(traffic, 0));
         if (fd >= 0) ::close(fd);
         if (wake >= 0) ::close(wake);
-        fd = wake = -1;
+        if (kick >= 0) ::close(kick);
+        fd = wake = kick = -1;
         std::lock_guard lock(mutex);
         queue.clear();
+        out.clear();
+        outStart = 0;
     }
 
-    // False with errno set when the bytes could not all be handed to the connection.
-    bool Write(std::string_view bytes) const {
-        while (!bytes.empty()) {
-            ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    // Main thread: queues the bytes for the thread to write.
+    void Send(std::string_view bytes) {
+        {
+            std::lock_guard lock(mutex);
+            out.append(bytes);
+        }
+        // Counted now, so that a host watching the traffic sees them on their way.
+        NetTraffic::Sent(traffic, bytes.size());
+        Signal(kick);
+    }
+
+    bool HasOut() {
+        std::lock_guard lock(mutex);
+        return outStart < out.size();
+    }
+
+    // Writes what the connection takes without waiting; `progress` tells whether it took any.
+    // False, with the reason logged, when the connection refuses the bytes.
+    bool Flush(bool& progress) {
+        progress = false;
+        std::lock_guard lock(mutex);
+        while (outStart < out.size()) {
+            ssize_t n = ::send(fd, out.data() + outStart, out.size() - outStart, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            NetTraffic::Sent(traffic, static_cast<std::uint64_t>(n));
-            bytes.remove_prefix(static_cast<std::size_t>(n));
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            if (n <= 0) {
+                Log::Error("Socket发送失败 {}", ErrorText(n < 0 ? errno : EPIPE));
+                return false;
+            }
+            outStart += static_cast<std::size_t>(n);
+            progress = true;
+        }
+        if (outStart == out.size()) {
+            out.clear();
+            outStart = 0;
+        } else if (outStart > out.size() / 2) {
+            out.erase(0, outStart);
+            outStart = 0;
         }
         return true;
     }
 
-    // Waits until the socket is ready for `events` or Stop is called; false when stopped, failed
-    // or timed out (timeout < 0 waits for ever).
-    enum class Wait { Ready, Stopped, TimedOut, Failed };
-    Wait WaitFor(short events, int timeoutMs) const {
-        pollfd fds[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
+    // Waits until the socket is ready for `events` or Stop is called (timeout < 0 waits for
+    // ever). A kick only ends the wait when `kicks` is set.
+    enum class Wait { Ready, Stopped, TimedOut, Failed, Kicked };
+    Wait WaitFor(short events, int timeoutMs, bool kicks = false) const {
+        pollfd fds[3] = {
+            {fd, events, 0}, {wake, POLLIN, 0}, {kick, static_cast<short>(kicks ? POLLIN : 0), 0}};
         for (;;) {
-            int n = ::poll(fds, 2, timeoutMs);
+            int n = ::poll(fds, 3, timeoutMs);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return Wait::Failed;
             if (n == 0) return Wait::TimedOut;
             if (fds[1].revents != 0) return Wait::Stopped;
-            return Wait::Ready;
+            if (fds[0].revents != 0) return Wait::Ready;
+            std::uint64_t count = 0;
+            [[maybe_unused]] ssize_t r = ::read(kick, &count, sizeof count);
+            return Wait::Kicked;
         }
     }
 
     // Every way out of Read has queued its last entry before the connection counts as ended.
-    void Run(sockaddr_in address, int timeoutMs) {
-        Read(address, timeoutMs);
+    void Run(sockaddr_in address, int timeoutMs, std::chrono::milliseconds writeTimeout) {
+        Read(address, timeoutMs, writeTimeout);
         NetTraffic::Ended(traffic);
     }
 
-    void Read(sockaddr_in address, int timeoutMs) {
+    void Read(sockaddr_in address, int timeoutMs, std::chrono::milliseconds writeTimeout) {
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
             if (errno != EINPROGRESS) return Push({Kind::ConnectFailed, ErrorText(errno)});
             switch (WaitFor(POLLOUT, timeoutMs)) {
@@ -128,6 +174,7 @@ struct UniSocket::Link {
                 case Wait::Failed:
                     return Push({Kind::ConnectFailed, ErrorText(errno)});
                 case Wait::Ready:
+                case Wait::Kicked:
                     break;
             }
             int error = 0;
@@ -135,8 +182,6 @@ struct UniSocket::Link {
             if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
             if (error != 0) return Push({Kind::ConnectFailed, ErrorText(error)});
         }
-        // Writes from the main thread block until the bytes are handed over, as a request expects.
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         // A request is one small write that waits for its answer; batching it only delays it.
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -150,18 +195,38 @@ struct UniSocket::Link {
 
         FrameReader reader;
         std::vector<char> buffer(kReadSize);
+        // Since when bytes have waited without the peer taking any.
+        std::optional<std::chrono::steady_clock::time_point> stalledSince;
         for (;;) {
-            switch (WaitFor(POLLIN, -1)) {
+            const bool writing = HasOut();
+            int waitMs = -1;
+            if (writing && stalledSince) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                    *stalledSince + writeTimeout - std::chrono::steady_clock::now());
+                if (left.count() <= 0) {
+                    Log::Error("Socket发送超时,{}毫秒内对方未接收数据,视为断开", writeTimeout.count());
+                    return Push({Kind::Closed, {}});
+                }
+                waitMs = static_cast<int>(left.count());
+            }
+            switch (WaitFor(static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), waitMs, true)) {
                 case Wait::Stopped:
                     return;
                 case Wait::Failed:
                     Log::Info("Socket接收线程错误 ");
                     Log::Info("{}", ErrorText(errno));
                     return Push({Kind::Closed, {}});
+                case Wait::Kicked:
                 case Wait::TimedOut:
                 case Wait::Ready:
                     break;
             }
+            bool progress = false;
+            if (!Flush(progress)) return Push({Kind::Closed, {}});
+            if (!HasOut())
+                stalledSince.reset();
+            else if (progress || !stalledSince)
+                stalledSince = std::chrono::steady_clock::now();
             ssize_t n = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
             if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
             if (n == 0) {
@@ -241,13 +306,17 @@ void UniSocket::connect(const std::string& ip, int port) {
     }
     link_->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     link_->wake = ::eventfd(0, EFD_CLOEXEC);
-    if (link_->fd < 0 || link_->wake < 0) {
+    link_->kick = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (link_->fd < 0 || link_->wake < 0 || link_->kick < 0) {
         link_->Push({Link::Kind::ConnectFailed, ErrorText(errno)});
         return;
     }
     const int timeoutMs = static_cast<int>(connectTimeout_ * 1000);
+    const auto writeTimeout = std::chrono::milliseconds(static_cast<std::int64_t>(writeTimeout_ * 1000));
     link_->traffic = NetTraffic::Open();
-    link_->thread = std::thread([link = link_.get(), address, timeoutMs] { link->Run(address, timeoutMs); });
+    link_->thread = std::thread([link = link_.get(), address, timeoutMs, writeTimeout] {
+        link->Run(address, timeoutMs, writeTimeout);
+    });
 }
 
 void UniSocket::Connect() {
@@ -459,10 +528,9 @@ void UniSocket::Submit(const std::shared_ptr<Request>& request, std::string data
     std::string frame =
         Cipher::Encrypt(ToJson(envelope), std::string_view(key_).substr(kKeyStart, kKeyLength));
     frame.push_back('\0');
-    if (!link_->Write(frame)) {
-        Log::Error("Socket发送失败 {} {}", request->action, ErrorText(errno));
-        return Fail(request);
-    }
+    // The connection's thread writes it; a peer that takes none of it within the write time-out
+    // costs the connection.
+    link_->Send(frame);
     pending_.push_back(request);
     if (!request->withCallback) return;
     request->spinnerTimer =

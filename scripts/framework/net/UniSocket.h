@@ -3,8 +3,11 @@
 // or to the world server. It carries requests with their replies, and pushes from the server, as
 // JSON envelopes (SocketMessage), one frame each, ended by NUL.
 //
-// A background thread per connection connects (giving up after 10 s), reads and cuts frames;
-// they wait in a queue, the only state that the two threads share. The main thread takes one
+// A background thread per connection connects (giving up after 10 s), writes what the main
+// thread hands it, reads and cuts frames; frames wait in a queue and bytes to write in another,
+// the only state that the two threads share, so the main thread never waits on the network. When
+// bytes wait and the peer takes none of them for 10 s, the connection counts as dropped (a peer
+// that stops reading must not hold the game up). The main thread takes one
 // entry per 0.1 s tick of game time (Tick), so a paused game handles none. A reply answers the
 // oldest pending request of the same controller and action; any other frame is a push, posted on
 // the bus under "scripts." + its action once StartWorking has been called (held until then).
@@ -72,6 +75,7 @@ public:
     static constexpr float kRetrySeconds = 10;
     static constexpr float kSpinnerDelaySeconds = 1;
     static constexpr double kConnectTimeoutSeconds = 10;
+    static constexpr double kWriteTimeoutSeconds = 10;
 
     // Starts the 0.1 s tick at once; it runs until Disconnect.
     static std::shared_ptr<UniSocket> Create(Schedule& schedule, Spinner& spinner);
@@ -120,6 +124,9 @@ public:
     int Port() const { return port_; }
     // How long a connect may take before it counts as failed (real time, on the thread).
     void SetConnectTimeout(double seconds) { connectTimeout_ = seconds; }
+    // How long the peer may take none of the bytes waiting to go before the connection counts as
+    // dropped (real time, on the thread); applies from the next connect.
+    void SetWriteTimeout(double seconds) { writeTimeout_ = seconds; }
 
 private:
     struct Link;
@@ -173,6 +180,7 @@ private:
     bool connected_ = false;
     bool closed_ = false;
     double connectTimeout_ = kConnectTimeoutSeconds;
+    double writeTimeout_ = kWriteTimeoutSeconds;
     SocketState state_ = SocketState::Created;
 };
 
