@@ -330,9 +330,11 @@ World::Touch* World::Mark(const NodeData* d, bool within) {
     for (Touch& t : touched_)
         if (t.slot == d->slot && t.id == d->id) {
             t.within = t.within || within;
+            t.own = t.own || !within;
             return &t;
         }
     touched_.push_back({d->slot, d->id, within});
+    touched_.back().own = !within;
     if (!within) ++ownMarks_;
     return &touched_.back();
 }
@@ -342,12 +344,12 @@ void World::Changed(const NodeData* d) {
 }
 
 void World::ChangedWithin(const NodeData* d) {
-    Mark(d, true);
+    if (Touch* t = Mark(d, true)) t->children = true;
 }
 
 void World::ChangedOrder(const NodeData* d) {
     if (!d || !d->parent || d->parent == &root_) return ChangedAt(d);
-    if (Touch* t = Mark(d->parent, true)) t->reordered = true;
+    if (Touch* t = Mark(d->parent, true)) t->reordered = t->children = true;
 }
 
 namespace {
@@ -360,6 +362,12 @@ bool DrawsNothing(const NodeData* d) {
 void World::ChangedAt(const NodeData* d) {
     if (d && d->parent && d->parent != &root_) {
         Touch* t = Mark(d->parent, true);
+        if (t && !t->children && !t->childId) {
+            t->childSlot = d->slot;
+            t->childId = d->id;
+        } else if (t && (t->childSlot != d->slot || t->childId != d->id)) {
+            t->children = true;
+        }
         // What the node drew may be gone from the tree by the time the painter looks.
         if (t && d->drawnFrame == drawnFrame_ && drawnFrame_ && d->drawnTree.z >= d->drawnTree.x) {
             glm::vec4& l = t->left;

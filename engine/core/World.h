@@ -115,6 +115,11 @@ public:
         // the frame last drawn (see SetDrawnFrame), and whether children changed their order.
         glm::vec4 left{0, 0, -1, -1};
         bool reordered{};
+        // The one child whose change as its parent holds it made the mark, when only one did.
+        uint32_t childSlot{};
+        uint64_t childId{};
+        bool children{};  // more than one, or unknown
+        bool own{};       // marked by Changed too
     };
     // The number of the frame last drawn, whose drawing the nodes note (NodeData::drawnFrame).
     void SetDrawnFrame(uint32_t frame) { drawnFrame_ = frame; }

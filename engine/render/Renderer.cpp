@@ -96,6 +96,8 @@ Renderer::~Renderer() {
     atlas_.reset();
     if (white_) SDL_DestroyTexture(white_);
     if (frame_) SDL_DestroyTexture(frame_);
+    if (kept_) SDL_DestroyTexture(kept_);
+    if (keptSurface_) SDL_FreeSurface(keptSurface_);
     scaled_.clear();
     Texture::ForgetRenderer(renderer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -195,6 +197,61 @@ void Renderer::Target() {
         SDL_DestroyTexture(frame_);
         frame_ = nullptr;
     }
+}
+
+bool Renderer::Keep() {
+    if (target_) {
+        SDL_RenderFlush(renderer_);
+        if (keptSurface_ && (keptSurface_->w != target_->w || keptSurface_->h != target_->h)) {
+            SDL_FreeSurface(keptSurface_);
+            keptSurface_ = nullptr;
+        }
+        if (!keptSurface_)
+            keptSurface_ =
+                SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32, target_->format->format);
+        if (!keptSurface_) return false;
+        SDL_SetSurfaceBlendMode(keptSurface_, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceBlendMode(target_, SDL_BLENDMODE_NONE);
+        const bool ok = SDL_BlitSurface(target_, nullptr, keptSurface_, nullptr) == 0;
+        SDL_SetSurfaceBlendMode(target_, SDL_BLENDMODE_BLEND);
+        return ok;
+    }
+    if (!frame_) return false;
+    int w = 0, h = 0;
+    if (kept_) SDL_QueryTexture(kept_, nullptr, nullptr, &w, &h);
+    if (kept_ && (w != size_.x || h != size_.y)) {
+        SDL_DestroyTexture(kept_);
+        kept_ = nullptr;
+    }
+    if (!kept_) {
+        kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size_.x,
+                                  size_.y);
+        if (!kept_) return false;
+        SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    bool ok = SDL_SetRenderTarget(renderer_, kept_) == 0 &&
+              SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, frame_);
+    return ok;
+}
+
+void Renderer::BeginOver() {
+    ResetCounters();
+    Target();
+    damage_.reset();
+    clip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool Renderer::BeginKept() {
+    if (target_ ? !keptSurface_ : !kept_) return false;
+    BeginOver();
+    if (target_) {
+        SDL_RenderFlush(renderer_);
+        return SDL_BlitSurface(keptSurface_, nullptr, target_, nullptr) == 0;
+    }
+    return SDL_RenderCopy(renderer_, kept_, nullptr, nullptr) == 0;
 }
 
 void Renderer::BeginPart(SDL_Color canvas, const SDL_Rect& damage) {

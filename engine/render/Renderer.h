@@ -60,6 +60,12 @@ public:
     // Begins a frame that redraws only `damage` (output pixels) over what the last frame left:
     // clears it to `canvas`, and clips all that follows to it until Present. Only when Retains.
     void BeginPart(SDL_Color canvas, const SDL_Rect& damage);
+    // Keeps a copy of what the last frame left (only when Retains); false when it cannot.
+    bool Keep();
+    // Begins a frame over the copy kept, or over what the last frame left, without clearing.
+    // BeginKept is false, and begins nothing, when no copy is kept.
+    bool BeginKept();
+    void BeginOver();
     void Present();
 
     // One quad in output pixels (top-left origin), corners in order lower-left,
@@ -97,6 +103,9 @@ private:
     glm::ivec2 size_{};
     // The window's frames are drawn here first, when the renderer can draw into a texture.
     SDL_Texture* frame_{};
+    // The copy that Keep made: a texture beside frame_, or a surface beside target_.
+    SDL_Texture* kept_{};
+    SDL_Surface* keptSurface_{};
     std::optional<SDL_Rect> damage_;
     void Target();
     bool software_{};  // SDL's software renderer, whose geometry path fails on some plain rectangles

@@ -477,6 +477,35 @@ Measure MeasureTree(World& w, const NodeData* d, Renderer* renderer, uint32_t la
 }
 }  // namespace
 
+namespace {
+// The child of the last canvas drawn that is drawn last of all: a page over the rest.
+const NodeData* DrawnLast(const World& w) {
+    const std::vector<NodeData*> roots = CanvasRoots(w);
+    if (roots.empty() || !roots.back()->activeSelf) return nullptr;
+    const auto& kids = roots.back()->children;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if ((*it)->activeSelf && !(*it)->dead) return *it;
+    return nullptr;
+}
+
+bool IsWithin(const NodeData* d, const NodeData* top) {
+    for (; d; d = d->parent)
+        if (d == top) return true;
+    return false;
+}
+
+// Moves the notes of what was drawn in frame `was` to frame `now`, for all drawn before `top`,
+// which that frame kept and did not draw again.
+void Restamp(const NodeData* d, const NodeData* top, uint32_t was, uint32_t now) {
+    if (d == top) return;
+    if (d->drawnFrame == was) d->drawnFrame = now;
+    for (const NodeData* k : d->children) {
+        if (k == top) return;
+        Restamp(k, top, was, now);
+    }
+}
+}  // namespace
+
 DrawStats DrawScene(World& w, Renderer* renderer, const NodeData* from) {
     static uint32_t frames = 0;
     // Only a frame that reaches a renderer notes what it drew.
@@ -532,6 +561,90 @@ void Painter::OverlayText(std::string text, int x, int y, int size, glm::vec4 co
     overlay_.push_back({std::move(text), x, y, size, color});
 }
 
+bool Painter::DrawOver(const NodeData* top, const std::vector<World::Touch>& touched,
+                       const std::vector<uint8_t>& sights) {
+    World& world = engine_.GetWorld();
+    // Every change lies within the page drawn last, or is its coming, or is a picture beneath it
+    // that moved by less than a pixel and waits.
+    const float pixel = GetScreen().PixelsPerWindowPixel();
+    std::vector<Waiting> waiting;
+    bool any = false;
+    for (size_t i = 0; i < touched.size(); ++i) {
+        const World::Touch& t = touched[i];
+        const NodeData* d = world.Resolve(t.slot, t.id);
+        const auto sight = static_cast<Sight>(sights[i]);
+        if (!d || sight == Sight::Hidden) continue;
+        if (IsWithin(d, top)) {
+            if (!t.within) {
+                const Measure m = MeasureTree(world, d, renderer_, lastFrame_);
+                if (m.known && !m.looks && m.moved > 0 && m.moved < pixel * 0.999f) {
+                    waiting.push_back({d->slot, d->id});
+                    continue;
+                }
+            }
+            any = true;
+            continue;
+        }
+        // What is covered may lie beneath the page, and show when the page fades.
+        if (sight == Sight::Covered) return false;
+        if (d == top->parent && t.within && !t.own && !t.children && !t.reordered && t.childId == top->id &&
+            Empty(t.left)) {
+            any = true;
+            continue;
+        }
+        if (t.within) return false;
+        const Measure m = MeasureTree(world, d, renderer_, lastFrame_);
+        if (!m.known || m.looks || m.moved <= 0 || m.moved >= pixel * 0.999f) return false;
+        waiting.push_back({d->slot, d->id});
+    }
+    // What waited beneath the page and stopped is drawn where it came to rest.
+    for (const Waiting& w : waiting_) {
+        const NodeData* d = world.Resolve(w.slot, w.id);
+        const bool marked =
+            std::any_of(touched.begin(), touched.end(), [&](const World::Touch& t) { return t.id == w.id; });
+        if (d && !marked && !IsWithin(d, top)) return false;
+    }
+    if (!any) return false;
+    // The copy kept of all beneath the page serves while nothing beneath has been drawn since;
+    // a page that drew nothing in the last frame has all beneath it there.
+    if (keptFor_ == top->id && keptFrame_ == lastFrame_) {
+        if (!renderer_->BeginKept()) return false;
+    } else if (top->drawnFrame != lastFrame_ && renderer_->Keep()) {
+        renderer_->BeginOver();
+    } else {
+        return false;
+    }
+    // What lies above the page keeps its notes of all it holds.
+    struct Above {
+        const NodeData* node;
+        glm::vec4 own, tree;
+        uint64_t digest;
+    };
+    std::vector<Above> above;
+    for (const NodeData* p = top->parent; p && p != &world.SceneRoot(); p = p->parent)
+        above.push_back({p, p->drawnOwn, p->drawnTree, p->drawnDigest});
+    const uint32_t was = lastFrame_;
+    stats_ = DrawScene(world, renderer_, top);
+    stats_.part = true;
+    lastFrame_ = stats_.frame;
+    world.SetDrawnFrame(lastFrame_);
+    for (const Above& a : above) {
+        a.node->drawnOwn = a.own;
+        a.node->drawnDigest = a.digest;
+        a.node->drawnTree = Join(a.tree, a.node->drawnTree);
+    }
+    for (const NodeData* d : world.SceneRoot().children) Restamp(d, top, was, lastFrame_);
+    keptFor_ = top->id;
+    keptFrame_ = lastFrame_;
+    waiting_ = std::move(waiting);
+    renderer_->Flush();
+    for (const std::string& path : shots_) renderer_->SavePng(path);
+    shots_.clear();
+    renderer_->Present();
+    ++drawn_;
+    return true;
+}
+
 bool Painter::DrawIfNeeded() {
     auto overlay = std::move(overlay_);
     overlay_.clear();
@@ -558,15 +671,25 @@ bool Painter::DrawIfNeeded() {
     };
     std::vector<Change> changes;
     std::vector<uint64_t> covered;
+    std::vector<uint8_t> sights;
+    sights.reserve(touched.size());
     for (const World::Touch& t : touched) {
         // A node gone since was taken from its parent, which that marked.
         NodeData* d = world.Resolve(t.slot, t.id);
         const Sight sight = d ? SightOf(world, d, t.within, covers, !changed) : Sight::Hidden;
+        sights.push_back(static_cast<uint8_t>(sight));
         if (sight == Sight::Covered) covered.push_back(t.id);
         auto wasCovered = std::find(covered_.begin(), covered_.end(), t.id) != covered_.end();
         // Covered now but not before: where it was must be drawn again.
         if (sight == Sight::Seen || (sight == Sight::Covered && !wasCovered))
             changes.push_back({d, t.within, false, t.left, t.reordered});
+    }
+    // A page drawn last that holds a picture over the whole canvas is drawn from that picture.
+    const NodeData* top = DrawnLast(world);
+    if (!changed && overlay.empty() && top && !(covers.whole && IsWithin(covers.whole, top)) &&
+        renderer_->Retains() && lastFrame_ && DrawOver(top, touched, sights)) {
+        covered_ = std::move(covered);
+        return true;
     }
     // What waited for a pixel's movement and was not marked again has stopped: it is drawn where
     // it came to rest. What was marked again is judged again, by all it moved.

@@ -10,6 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -82,6 +83,15 @@ private:
     };
     std::vector<Waiting> waiting_;
     uint32_t lastFrame_{};
+    // A copy of all beneath the page drawn last, kept by the renderer: the page's id, and the
+    // frame it was last good for.
+    uint64_t keptFor_{};
+    uint32_t keptFrame_{};
+    // Draws only `top`, the page drawn last, over the copy of what lies beneath it, when every change
+    // that can be seen lies within it; false, drawing nothing, otherwise. `sights` tells of each
+    // mark whether it can be seen (0), is hidden wherever it lies (1) or covered (2).
+    bool DrawOver(const NodeData* top, const std::vector<World::Touch>& touched,
+                  const std::vector<uint8_t>& sights);
     bool force_{true};
     long long drawn_{0};
     std::vector<std::string> shots_;

@@ -170,4 +170,37 @@ TEST_F(PaintTest, APartRedrawnEqualsTheWholeFrame) {
     painter.SetRenderer(nullptr);
 }
 
+// A page that comes and fades in over the scene draws itself alone over a copy of what lies
+// beneath it, and leaves what a whole frame draws; a picture beneath it that moves draws the
+// whole again.
+TEST_F(PaintTest, APageFadingInOverTheSceneDrawsAlone) {
+    Node cloud = Scene();
+    Frame(2);
+    const int scene = painter.LastStats().quads;
+    Node page = Node::CreateUI("page", canvas);
+    page.SetAnchors({0, 0}, {1, 1});
+    page.SetSize({0, 0});
+    auto* group = page.Add<CanvasGroup>();
+    group->SetAlpha(0.1f);
+    build::Image(page, "dialog", Solid(0x603020ffu), {600, 400});
+    build::Text(page, "title", "出征", 32, {1, 1, 1, 1}, {200, 50});
+    for (int i = 1; i <= 9; ++i) {
+        SCOPED_TRACE(i);
+        group->SetAlpha(0.1f * static_cast<float>(i));
+        const long long before = painter.FramesDrawn();
+        Frame();
+        EXPECT_EQ(painter.FramesDrawn(), before + 1);
+        EXPECT_LT(painter.LastStats().quads, scene) << "what lies beneath is not drawn again";
+    }
+    EXPECT_EQ(DiffersFromWhole(), 0);
+    group->SetAlpha(0.95f);
+    Frame();
+    cloud.SetPosition({-200, 150, 0});
+    group->SetAlpha(0.5f);
+    Frame();
+    EXPECT_GT(painter.LastStats().quads, scene) << "a change beneath draws it all";
+    EXPECT_EQ(DiffersFromWhole(), 0);
+    painter.SetRenderer(nullptr);
+}
+
 }  // namespace
