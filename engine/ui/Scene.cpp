@@ -494,6 +494,17 @@ bool IsWithin(const NodeData* d, const NodeData* top) {
     return false;
 }
 
+// Whether a node drew over the whole canvas in the frame `last`.
+bool FullCanvas(const NodeData* d, uint32_t last, const Screen& screen) {
+    if (!last || d->drawnFrame != last || Empty(d->drawnTree)) return false;
+    const float k = screen.Scale();
+    const glm::vec2 off = screen.Offset();
+    const float H = static_cast<float>(screen.Pixels().y);
+    const glm::vec4& b = d->drawnTree;
+    return b.x <= off.x + 0.5f && b.z >= off.x + Screen::kCanvasWidth * k - 0.5f &&
+           b.y <= H - off.y - Screen::kCanvasHeight * k + 0.5f && b.w >= H - off.y - 0.5f;
+}
+
 // Moves the notes of what was drawn in frame `was` to frame `now`, for all drawn before `top`,
 // which that frame kept and did not draw again.
 void Restamp(const NodeData* d, const NodeData* top, uint32_t was, uint32_t now) {
@@ -602,7 +613,7 @@ bool Painter::DrawOver(const NodeData* top, const std::vector<World::Touch>& tou
         const NodeData* d = world.Resolve(w.slot, w.id);
         const bool marked =
             std::any_of(touched.begin(), touched.end(), [&](const World::Touch& t) { return t.id == w.id; });
-        if (d && !marked && !IsWithin(d, top)) return false;
+        if (d && !marked && !IsWithin(d, top) && !FullCanvas(top, lastFrame_, GetScreen())) return false;
     }
     if (!any) return false;
     // The copy kept of all beneath the page serves while nothing beneath has been drawn since;
@@ -673,10 +684,18 @@ bool Painter::DrawIfNeeded() {
     std::vector<uint64_t> covered;
     std::vector<uint8_t> sights;
     sights.reserve(touched.size());
+    // Beneath a page drawn last over the whole canvas, what lies there stands as it was drawn
+    // until the page changes or goes: a change beneath it alone draws no frame.
+    const NodeData* top = DrawnLast(world);
+    const bool overAll = !changed && top && FullCanvas(top, lastFrame_, screen);
+    auto beneath = [&](const NodeData* d) {
+        // A change among what holds the page may bring something over it.
+        return overAll && !IsWithin(d, top) && !IsWithin(top, d);
+    };
     for (const World::Touch& t : touched) {
         // A node gone since was taken from its parent, which that marked.
         NodeData* d = world.Resolve(t.slot, t.id);
-        const Sight sight = d ? SightOf(world, d, t.within, covers, !changed) : Sight::Hidden;
+        const Sight sight = d && !beneath(d) ? SightOf(world, d, t.within, covers, !changed) : Sight::Hidden;
         sights.push_back(static_cast<uint8_t>(sight));
         if (sight == Sight::Covered) covered.push_back(t.id);
         auto wasCovered = std::find(covered_.begin(), covered_.end(), t.id) != covered_.end();
@@ -685,7 +704,6 @@ bool Painter::DrawIfNeeded() {
             changes.push_back({d, t.within, false, t.left, t.reordered});
     }
     // A page drawn last that holds a picture over the whole canvas is drawn from that picture.
-    const NodeData* top = DrawnLast(world);
     if (!changed && overlay.empty() && top && !(covers.whole && IsWithin(covers.whole, top)) &&
         renderer_->Retains() && lastFrame_ && DrawOver(top, touched, sights)) {
         covered_ = std::move(covered);
@@ -697,7 +715,7 @@ bool Painter::DrawIfNeeded() {
         NodeData* d = world.Resolve(was.slot, was.id);
         const bool marked = std::any_of(touched.begin(), touched.end(),
                                         [&](const World::Touch& t) { return t.id == was.id; });
-        if (d && !marked) changes.push_back({d, false, true, kNoBox, false});
+        if (d && !marked && !beneath(d)) changes.push_back({d, false, true, kNoBox, false});
     }
     waiting_.clear();
     bool whole = changed || !renderer_->Retains() || lastFrame_ == 0;

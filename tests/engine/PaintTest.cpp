@@ -203,4 +203,28 @@ TEST_F(PaintTest, APageFadingInOverTheSceneDrawsAlone) {
     painter.SetRenderer(nullptr);
 }
 
+// Beneath a page over the whole canvas, a dimmed scene stands as it was drawn: its motion draws
+// no frame until the page goes, and then the scene is drawn as it is.
+TEST_F(PaintTest, WhatMovesBeneathAFullScreenPageDrawsNoFrame) {
+    Node cloud = Scene();
+    Frame(2);
+    Node page = Node::CreateUI("page", canvas);
+    page.SetAnchors({0, 0}, {1, 1});
+    page.SetSize({0, 0});
+    build::Image(page, "mask", Solid(0x00000099u), {1280, 720});
+    build::Image(page, "dialog", Solid(0x603020ffu), {600, 400});
+    Frame(2);
+    const long long before = painter.FramesDrawn();
+    for (int i = 1; i <= 30; ++i) {
+        cloud.SetPosition({-300 + 3 * static_cast<float>(i), 150, 0});
+        Frame();
+    }
+    EXPECT_EQ(painter.FramesDrawn(), before);
+    page.Destroy();
+    Frame();
+    EXPECT_EQ(painter.FramesDrawn(), before + 1);
+    EXPECT_EQ(DiffersFromWhole(), 0);
+    painter.SetRenderer(nullptr);
+}
+
 }  // namespace
