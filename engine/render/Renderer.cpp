@@ -197,6 +197,7 @@ void Renderer::Target() {
         SDL_DestroyTexture(frame_);
         frame_ = nullptr;
     }
+    kept_frame_ = frame_ != nullptr;
 }
 
 bool Renderer::Keep() {
@@ -216,7 +217,7 @@ bool Renderer::Keep() {
         SDL_SetSurfaceBlendMode(target_, SDL_BLENDMODE_BLEND);
         return ok;
     }
-    if (!frame_) return false;
+    if (!frame_ || !kept_frame_) return false;
     int w = 0, h = 0;
     if (kept_) SDL_QueryTexture(kept_, nullptr, nullptr, &w, &h);
     if (kept_ && (w != size_.x || h != size_.y)) {
@@ -264,9 +265,14 @@ void Renderer::BeginPart(SDL_Color canvas, const SDL_Rect& damage) {
     SDL_RenderFillRect(renderer_, &damage);
 }
 
-void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen) {
+void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, bool keep) {
     ResetCounters();
-    Target();
+    if (keep) {
+        Target();
+    } else if (window_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        kept_frame_ = false;
+    }
     damage_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_.reset();
@@ -293,12 +299,12 @@ void Renderer::Present() {
     clip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!window_) return;
-    if (frame_) {
+    if (frame_ && kept_frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer_);
-    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    if (frame_ && kept_frame_) SDL_SetRenderTarget(renderer_, frame_);
 }
 
 SDL_Texture* Renderer::White() {

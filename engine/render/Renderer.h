@@ -51,12 +51,14 @@ public:
     bool SyncSize(Screen& screen);
     glm::ivec2 OutputSize() const;
 
-    // Clears the whole output to the bar colour and the canvas area to `canvas`.
-    void Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen);
+    // Clears the whole output to the bar colour and the canvas area to `canvas`. Without `keep`,
+    // a window's frame is drawn straight to the window and not kept (see Retains): for runs of
+    // frames that change everything, which need nothing of the frame before.
+    void Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, bool keep = true);
     // Whether the output keeps what the last frame drew, so that a frame may draw only a part
     // of it: a frame drawn into memory keeps it, and so does a window whose frames are drawn
     // into a texture of its size first.
-    bool Retains() const { return !window_ || frame_; }
+    bool Retains() const { return !window_ || (frame_ && kept_frame_); }
     // Begins a frame that redraws only `damage` (output pixels) over what the last frame left:
     // clears it to `canvas`, and clips all that follows to it until Present. Only when Retains.
     void BeginPart(SDL_Color canvas, const SDL_Rect& damage);
@@ -103,6 +105,7 @@ private:
     glm::ivec2 size_{};
     // The window's frames are drawn here first, when the renderer can draw into a texture.
     SDL_Texture* frame_{};
+    bool kept_frame_{};  // the last frame was drawn into frame_
     // The copy that Keep made: a texture beside frame_, or a surface beside target_.
     SDL_Texture* kept_{};
     SDL_Surface* keptSurface_{};

@@ -647,6 +647,7 @@ bool Painter::DrawOver(const NodeData* top, const std::vector<World::Touch>& tou
     for (const NodeData* d : world.SceneRoot().children) Restamp(d, top, was, lastFrame_);
     keptFor_ = top->id;
     keptFrame_ = lastFrame_;
+    lastChangedAll_ = false;
     waiting_ = std::move(waiting);
     renderer_->Flush();
     for (const std::string& path : shots_) renderer_->SavePng(path);
@@ -779,9 +780,13 @@ bool Painter::DrawIfNeeded() {
     if (part)
         renderer_->BeginPart(canvasColor, *part);
     else
-        renderer_->Begin(SDL_Color{u8(bars.r), u8(bars.g), u8(bars.b), 255}, canvasColor, screen);
+        // A frame that changes everything after one that did is not kept: such runs (a fight)
+        // need nothing of the frame before, and the copy would cost every one of them.
+        renderer_->Begin(SDL_Color{u8(bars.r), u8(bars.g), u8(bars.b), 255}, canvasColor, screen,
+                         !(changed && lastChangedAll_));
     stats_ = DrawScene(world, renderer_, covers.whole);
     stats_.part = part.has_value();
+    lastChangedAll_ = changed;
     lastFrame_ = stats_.frame;
     world.SetDrawnFrame(lastFrame_);
     if (!overlay.empty()) {

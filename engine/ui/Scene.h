@@ -83,6 +83,7 @@ private:
     };
     std::vector<Waiting> waiting_;
     uint32_t lastFrame_{};
+    bool lastChangedAll_{};  // the frame last drawn was drawn for a change of everything
     // A copy of all beneath the page drawn last, kept by the renderer: the page's id, and the
     // frame it was last good for.
     uint64_t keptFor_{};
