@@ -32,6 +32,7 @@
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniPage.h"
 #include "tools/drive/Client.h"
+#include "tools/drive/Path.h"
 
 namespace bench {
 
@@ -96,6 +97,39 @@ void BM_CityFrame(benchmark::State& state) {
 }
 void BM_CityReplay(benchmark::State& state) {
     SceneReplay(state, InCity);
+}
+
+// A frame of the city in which one small picture moves by a few pixels, the rest as it stands:
+// against a frame of the city drawn whole, it shows what a frame costs that redraws only the
+// part that changed.
+void BM_CityOneMoving(benchmark::State& state) {
+    Session* s = Session::Get();
+    if (!s || !InCity(*s)) {
+        state.SkipWithError("the city did not come up");
+        return;
+    }
+    const auto path = drive::Path::Parse("**/SceneCity/**/_imgFace");
+    engine::Node face = path ? path->Resolve() : engine::Node{};
+    if (!face.Alive()) {
+        state.SkipWithError("the city has no face picture");
+        return;
+    }
+    auto& painter = s->GetEngine().Service<engine::Painter>();
+    s->Frame(true);
+    const glm::vec3 at = face.Position();
+    long long parts = 0, frames = 0;
+    int step = 0;
+    for (auto _ : state) {
+        face.SetPosition(at + glm::vec3(static_cast<float>(++step % 2) * 4, 0, 0));
+        const long long drawn = painter.FramesDrawn();
+        s->GetEngine().Step(1.0 / 60);
+        frames += painter.FramesDrawn() - drawn;
+        parts += painter.FramesDrawn() > drawn && painter.LastStats().part;
+    }
+    face.SetPosition(at);
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["parts"] = static_cast<double>(parts);
+    state.counters["draw_calls"] = painter.LastStats().drawCalls;
 }
 
 // ---- the second start ----------------------------------------------------------------------
@@ -285,16 +319,22 @@ void BM_StillPage(benchmark::State& state) {
     Share city, still;
     std::string used;
     int drawless = 0;
+    std::vector<std::string> drawing;  // pages that drew frames while still, with the count
     for (auto _ : state) {
         city = Paced(*s, 3);
         // The stillest page over the city, the first of equals, is the one measured.
         long long fewest = -1;
+        drawless = 0;
+        drawing.clear();
         for (const std::string& name : cycled) {
             if (!s->City()) break;
             const auto before = Session::CanvasChildren();
             scripts::UniPage::Show(name, true);
             const long long drawn = DrawnOverASecond(*s);
-            if (drawn == 0) ++drawless;
+            if (drawn == 0)
+                ++drawless;
+            else
+                drawing.push_back(fmt::format("{} {}", name, drawn));
             if (fewest < 0 || drawn < fewest) {
                 fewest = drawn;
                 used = name;
@@ -312,6 +352,15 @@ void BM_StillPage(benchmark::State& state) {
     }
     state.counters["frames_drawn"] = static_cast<double>(still.frames);
     state.counters["core_pct"] = still.core * 100;
+    Report({"the idle city over 3 s, rasterised by SDL's software renderer",
+            fmt::format("{} frames, {:.1f} % of a core", city.frames, city.core * 100),
+            "180 frames at 60 a second", "<= 10 %", city.core <= 0.10});
+    std::string others;
+    for (const std::string& d : drawing) others += (others.empty() ? "" : ", ") + d;
+    Report({"every still page over 1 s: pages that draw no frame",
+            fmt::format("{} of {}", drawless, cycled.size()),
+            others.empty() ? std::string("none draws") : "drawing: " + others, "all at 0 frames",
+            drawless == static_cast<int>(cycled.size())});
     Report({fmt::format("a still page over 3 s: {} ({} of {} draw nothing)", used, drawless, cycled.size()),
             fmt::format("{} frames, {:.1f} % of a core", still.frames, still.core * 100),
             fmt::format("city: {} frames, {:.1f} %", city.frames, city.core * 100), "0 frames, <= 2 %",
@@ -508,6 +557,11 @@ BENCHMARK(BM_CityReplay)
     ->Iterations(120)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CityOneMoving)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_StartToCity)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenEveryPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StillPage)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -563,6 +617,8 @@ int RunProbe(std::string_view what) {
 
 VELKOR_COMPARE(city_frame, "a frame of the city against its draw calls straight to SDL", "BM_CityFrame",
                "BM_CityReplay", 1.3)
+VELKOR_COMPARE(city_part, "a frame of the city with one small moving picture against a whole frame",
+               "BM_CityOneMoving", "BM_CityFrame", 0.3)
 VELKOR_COMPARE(fight_frame, "a frame of a fight against its draw calls straight to SDL", "BM_FightFrame",
                "BM_FightReplay", 1.3)
 VELKOR_COMPARE(world_frame, "a frame of the world map against its draw calls straight to SDL",

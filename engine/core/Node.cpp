@@ -105,7 +105,7 @@ void Node::SetSiblingIndex(int index) {
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, d);
     if (!w->IsTop(d)) w->RequestLayout(p);
-    w->ChangedAt(d);
+    w->ChangedOrder(d);
 }
 
 bool Node::IsAncestorOf(Node other) const {

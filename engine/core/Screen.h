@@ -20,6 +20,10 @@ public:
     // Real pixels of the drawing area, and the window size in the units of its events.
     void SetSize(glm::ivec2 pixels, glm::ivec2 window);
     glm::ivec2 Pixels() const { return pixels_; }
+    // Real pixels to one pixel of the window (more than one on a high-density display).
+    float PixelsPerWindowPixel() const {
+        return window_.x > 0 ? static_cast<float>(pixels_.x) / static_cast<float>(window_.x) : 1.f;
+    }
     // Real pixels per canvas pixel, and where the canvas starts (bottom-left, in pixels).
     float Scale() const { return scale_; }
     glm::vec2 Offset() const { return offset_; }

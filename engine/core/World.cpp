@@ -318,22 +318,25 @@ NodeData* World::Clone(const NodeData* src, NodeData* parent) {
     return top;
 }
 
-void World::Mark(const NodeData* d, bool within) {
+World::Touch* World::Mark(const NodeData* d, bool within) {
     // A mark within a node is judged by its place in the tree alone; one of a node itself may
     // mean a search among the pictures that could cover it.
     constexpr size_t kMostMarks = 256, kMostOwnMarks = 64;
     ++version_;
     if (!d || d == &root_ || touched_.size() >= kMostMarks || (!within && ownMarks_ >= kMostOwnMarks)) {
         ++wholeVersion_;
-        return;
+        return nullptr;
     }
     for (Touch& t : touched_)
         if (t.slot == d->slot && t.id == d->id) {
             t.within = t.within || within;
-            return;
+            t.own = t.own || !within;
+            return &t;
         }
     touched_.push_back({d->slot, d->id, within});
+    touched_.back().own = !within;
     if (!within) ++ownMarks_;
+    return &touched_.back();
 }
 
 void World::Changed(const NodeData* d) {
@@ -341,7 +344,12 @@ void World::Changed(const NodeData* d) {
 }
 
 void World::ChangedWithin(const NodeData* d) {
-    Mark(d, true);
+    if (Touch* t = Mark(d, true)) t->children = true;
+}
+
+void World::ChangedOrder(const NodeData* d) {
+    if (!d || !d->parent || d->parent == &root_) return ChangedAt(d);
+    if (Touch* t = Mark(d->parent, true)) t->reordered = t->children = true;
 }
 
 namespace {
@@ -352,7 +360,23 @@ bool DrawsNothing(const NodeData* d) {
 }  // namespace
 
 void World::ChangedAt(const NodeData* d) {
-    if (d && d->parent && d->parent != &root_) return ChangedWithin(d->parent);
+    if (d && d->parent && d->parent != &root_) {
+        Touch* t = Mark(d->parent, true);
+        if (t && !t->children && !t->childId) {
+            t->childSlot = d->slot;
+            t->childId = d->id;
+        } else if (t && (t->childSlot != d->slot || t->childId != d->id)) {
+            t->children = true;
+        }
+        // What the node drew may be gone from the tree by the time the painter looks.
+        if (t && d->drawnFrame == drawnFrame_ && drawnFrame_ && d->drawnTree.z >= d->drawnTree.x) {
+            glm::vec4& l = t->left;
+            l = l.z < l.x ? d->drawnTree
+                          : glm::vec4{std::min(l.x, d->drawnTree.x), std::min(l.y, d->drawnTree.y),
+                                      std::max(l.z, d->drawnTree.z), std::max(l.w, d->drawnTree.w)};
+        }
+        return;
+    }
     // A top-level node: a change of everything, unless nothing within it draws. One new at the
     // top since the last marks were taken counts then, if it is still there.
     ++version_;

@@ -11,6 +11,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Node.h"
 
@@ -42,6 +43,12 @@ struct NodeData {
     // The painter's last walk of the canvases: its number, and the node's place and the end of
     // its subtree in drawing order.
     mutable uint32_t drawWalk{}, drawFrom{}, drawTo{};
+    // What the node's drawer put on screen in the frame numbered `drawnFrame`, in output pixels
+    // (x0, y0, x1, y1; empty when x1 < x0), the same for its whole subtree, and a digest of all
+    // else that it drew: textures, texture coordinates and colours.
+    mutable uint32_t drawnFrame{};
+    mutable glm::vec4 drawnOwn{0, 0, -1, -1}, drawnTree{0, 0, -1, -1};
+    mutable uint64_t drawnDigest{};
     uint64_t id{};
     std::string name;
     std::vector<std::unique_ptr<Component>> comps;
@@ -104,7 +111,20 @@ public:
         uint32_t slot;
         uint64_t id;
         bool within;  // marked by ChangedWithin
+        // Of a mark within: what the children that changed as their parent holds them drew in
+        // the frame last drawn (see SetDrawnFrame), and whether children changed their order.
+        glm::vec4 left{0, 0, -1, -1};
+        bool reordered{};
+        // The one child whose change as its parent holds it made the mark, when only one did.
+        uint32_t childSlot{};
+        uint64_t childId{};
+        bool children{};  // more than one, or unknown
+        bool own{};       // marked by Changed too
     };
+    // The number of the frame last drawn, whose drawing the nodes note (NodeData::drawnFrame).
+    void SetDrawnFrame(uint32_t frame) { drawnFrame_ = frame; }
+    // Children of a node changed their order.
+    void ChangedOrder(const NodeData* d);
     // The marks since the last call, emptied.
     std::vector<Touch> TakeTouched();
     // Asks the layout pass to revisit a node and its parent.
@@ -120,7 +140,7 @@ public:
     size_t LiveNodes() const { return live_; }
 
 private:
-    void Mark(const NodeData* d, bool within);
+    Touch* Mark(const NodeData* d, bool within);
     std::vector<Touch>::iterator Fresh(const NodeData* d);
 
     void Activate(NodeData* d);
@@ -156,6 +176,7 @@ private:
     size_t ownMarks_{};            // of touched_, those not made by ChangedWithin
     std::vector<Touch> freshTop_;  // nodes put at the top since the marks were last taken
     size_t live_{};
+    uint32_t drawnFrame_{};
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Screen.h"
@@ -27,6 +28,40 @@ SDL_Texture* DrawContext::TextureOf(Texture* picture, Look look) const {
     return picture && renderer ? picture->Get(renderer->Sdl(), look) : nullptr;
 }
 
+namespace {
+Uint8 U8(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+uint64_t Mix(uint64_t h, uint64_t v) {
+    return (h ^ v) * 1099511628211ULL;
+}
+uint64_t Bits(float f) {
+    uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+}  // namespace
+
+bool DrawContext::Note(SDL_Texture* texture, const SDL_FPoint* pos, const SDL_FPoint* uv, int n,
+                       SDL_Color color) {
+    uint64_t h = Mix(drawn.digest, reinterpret_cast<uintptr_t>(texture));
+    h = Mix(h, (uint64_t{color.r} << 24) | (uint64_t{color.g} << 16) | (uint64_t{color.b} << 8) | color.a);
+    glm::vec4& b = drawn.box;
+    for (int i = 0; i < n; ++i) {
+        h = Mix(Mix(h, Bits(uv[i].x)), Bits(uv[i].y));
+        if (b.z < b.x) {
+            b = {pos[i].x, pos[i].y, pos[i].x, pos[i].y};
+        } else {
+            b.x = std::min(b.x, pos[i].x);
+            b.y = std::min(b.y, pos[i].y);
+            b.z = std::max(b.z, pos[i].x);
+            b.w = std::max(b.w, pos[i].y);
+        }
+    }
+    drawn.digest = h;
+    return !dry;
+}
+
 void DrawContext::Quad(SDL_Texture* texture, const glm::vec2 local[4], const SDL_FPoint uv[4],
                        glm::vec4 color) {
     ++quads;
@@ -38,9 +73,9 @@ void DrawContext::Quad(SDL_Texture* texture, const glm::vec2 local[4], const SDL
         glm::vec2 o = ToOutput(local[i]);
         pos[i] = {o.x, o.y};
     }
-    auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-    renderer->Quad(texture ? texture : renderer->White(), pos, uv,
-                   SDL_Color{u8(color.r), u8(color.g), u8(color.b), u8(a)});
+    SDL_Texture* tex = texture ? texture : renderer->White();
+    const SDL_Color c{U8(color.r), U8(color.g), U8(color.b), U8(a)};
+    if (Note(tex, pos, uv, 4, c)) renderer->Quad(tex, pos, uv, c);
 }
 
 void DrawContext::Triangle(SDL_Texture* texture, const glm::vec2 local[3], const SDL_FPoint uv[3],
@@ -54,9 +89,9 @@ void DrawContext::Triangle(SDL_Texture* texture, const glm::vec2 local[3], const
         glm::vec2 o = ToOutput(local[i]);
         pos[i] = {o.x, o.y};
     }
-    auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-    renderer->Triangle(texture ? texture : renderer->White(), pos, uv,
-                       SDL_Color{u8(color.r), u8(color.g), u8(color.b), u8(a)});
+    SDL_Texture* tex = texture ? texture : renderer->White();
+    const SDL_Color c{U8(color.r), U8(color.g), U8(color.b), U8(a)};
+    if (Note(tex, pos, uv, 3, c)) renderer->Triangle(tex, pos, uv, c);
 }
 
 void DrawContext::Box(SDL_Texture* texture, const Rect& r, float u0, float v0, float u1, float v1,

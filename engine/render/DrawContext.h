@@ -2,6 +2,7 @@
 // What a drawing component gets: the transform from its node's local space to canvas
 // pixels, the group alpha so far and the clip rectangle in canvas pixels. Quads given in
 // local coordinates are mapped to output pixels and handed to the renderer.
+#include <cstdint>
 #include <optional>
 
 #include <glm/mat3x3.hpp>
@@ -23,6 +24,16 @@ public:
     float alpha{1};
     std::optional<Rect> clip;
     int quads{};  // quads emitted, drawn or dropped
+    // Measures without drawing: what would be drawn is only noted in `drawn`.
+    bool dry{};
+    // What was drawn since the last Reset, in output pixels, and a digest of all else it was.
+    struct Drawn {
+        glm::vec4 box{0, 0, -1, -1};  // x0, y0, x1, y1; empty when x1 < x0
+        uint64_t digest{kEmptyDigest};
+        static constexpr uint64_t kEmptyDigest = 1469598103934665603ULL;
+        void Reset() { *this = {}; }
+    };
+    Drawn drawn;
 
     // Real pixels per local unit along y, for rasterising text at its drawn size.
     float PixelScale() const;
@@ -36,6 +47,10 @@ public:
              glm::vec4 color);
     // A plain coloured local rectangle.
     void Fill(const Rect& local, glm::vec4 color);
+
+private:
+    // Notes a shape in `drawn`; false when it goes no further (a dry run).
+    bool Note(SDL_Texture* texture, const SDL_FPoint* pos, const SDL_FPoint* uv, int n, SDL_Color color);
 };
 
 // Colours are RGBA in 0..1. Reads "#rgb", "#rrggbb", "#rrggbbaa" (the "#" optional) and a

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/render/Renderer.h"
+
 namespace engine {
 
 namespace {
@@ -145,7 +147,10 @@ GlyphAtlas::~GlyphAtlas() {
 }
 
 void GlyphAtlas::Clear() {
-    for (auto& p : pages_) SDL_DestroyTexture(p.texture);
+    for (auto& p : pages_) {
+        Renderer::ForgetTexture(p.texture);
+        SDL_DestroyTexture(p.texture);
+    }
     pages_.clear();
     glyphs_.clear();
 }

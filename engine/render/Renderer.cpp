@@ -27,9 +27,78 @@ bool InitVideo() {
 }
 }  // namespace
 
+namespace {
+std::vector<Renderer*>& LiveRenderers() {
+    static std::vector<Renderer*> all;
+    return all;
+}
+}  // namespace
+
+void Renderer::ForgetTexture(SDL_Texture* texture) {
+    if (!texture) return;
+    for (Renderer* r : LiveRenderers()) r->Forget(texture);
+}
+
+void Renderer::Forget(SDL_Texture* texture) {
+    for (auto it = scaled_.begin(); it != scaled_.end();)
+        if (std::get<0>(it->first) == texture) {
+            SDL_DestroyTexture(it->second.texture);
+            scaledBytes_ -= it->second.bytes;
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+}
+
+SDL_Texture* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+    const ScaledKey key{texture, src.x, src.y, src.w, src.h, w, h};
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.used = ++uses_;
+        return it->second.texture;
+    }
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (bytes > kMostScaledBytes / 2) return nullptr;
+    while (scaledBytes_ + bytes > kMostScaledBytes && !scaled_.empty()) {
+        auto oldest = std::min_element(scaled_.begin(), scaled_.end(), [](const auto& a, const auto& b) {
+            return a.second.used < b.second.used;
+        });
+        SDL_DestroyTexture(oldest->second.texture);
+        scaledBytes_ -= oldest->second.bytes;
+        scaled_.erase(oldest);
+    }
+    SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!out) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    bool ok = SDL_SetRenderTarget(renderer_, out) == 0;
+    if (ok) {
+        const SDL_Rect all{0, 0, w, h};
+        ok = SDL_RenderCopy(renderer_, texture, &src, &all) == 0;
+    }
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+    if (!ok) {
+        SDL_DestroyTexture(out);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(out, mode);
+    scaled_[key] = {out, bytes, ++uses_};
+    scaledBytes_ += bytes;
+    return out;
+}
+
 Renderer::~Renderer() {
+    std::erase(LiveRenderers(), this);
+    for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.texture);
     atlas_.reset();
     if (white_) SDL_DestroyTexture(white_);
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (kept_) SDL_DestroyTexture(kept_);
+    if (keptSurface_) SDL_FreeSurface(keptSurface_);
+    scaled_.clear();
     Texture::ForgetRenderer(renderer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -67,6 +136,7 @@ std::unique_ptr<Renderer> Renderer::OpenWindow(const std::string& title, int w, 
         return nullptr;
     }
     std::unique_ptr<Renderer> out(new Renderer());
+    LiveRenderers().push_back(out.get());
     out->window_ = win;
     out->renderer_ = r;
     SDL_RendererInfo info;
@@ -85,6 +155,7 @@ std::unique_ptr<Renderer> Renderer::Offscreen(int w, int h) {
         return nullptr;
     }
     std::unique_ptr<Renderer> out(new Renderer());
+    LiveRenderers().push_back(out.get());
     out->target_ = s;
     out->renderer_ = r;
     out->software_ = true;
@@ -109,8 +180,100 @@ bool Renderer::SyncSize(Screen& screen) {
     return changed;
 }
 
-void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen) {
+void Renderer::Target() {
+    if (!window_) return;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return;
+    int w = 0, h = 0;
+    if (frame_) SDL_QueryTexture(frame_, nullptr, nullptr, &w, &h);
+    if (!frame_ || w != size_.x || h != size_.y) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = size_.x > 0 && size_.y > 0 ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                                SDL_TEXTUREACCESS_TARGET, size_.x, size_.y)
+                                            : nullptr;
+        if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    }
+    if (frame_ && SDL_SetRenderTarget(renderer_, frame_) != 0) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    kept_frame_ = frame_ != nullptr;
+}
+
+bool Renderer::Keep() {
+    if (target_) {
+        SDL_RenderFlush(renderer_);
+        if (keptSurface_ && (keptSurface_->w != target_->w || keptSurface_->h != target_->h)) {
+            SDL_FreeSurface(keptSurface_);
+            keptSurface_ = nullptr;
+        }
+        if (!keptSurface_)
+            keptSurface_ =
+                SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32, target_->format->format);
+        if (!keptSurface_) return false;
+        SDL_SetSurfaceBlendMode(keptSurface_, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceBlendMode(target_, SDL_BLENDMODE_NONE);
+        const bool ok = SDL_BlitSurface(target_, nullptr, keptSurface_, nullptr) == 0;
+        SDL_SetSurfaceBlendMode(target_, SDL_BLENDMODE_BLEND);
+        return ok;
+    }
+    if (!frame_ || !kept_frame_) return false;
+    int w = 0, h = 0;
+    if (kept_) SDL_QueryTexture(kept_, nullptr, nullptr, &w, &h);
+    if (kept_ && (w != size_.x || h != size_.y)) {
+        SDL_DestroyTexture(kept_);
+        kept_ = nullptr;
+    }
+    if (!kept_) {
+        kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size_.x,
+                                  size_.y);
+        if (!kept_) return false;
+        SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    bool ok = SDL_SetRenderTarget(renderer_, kept_) == 0 &&
+              SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, frame_);
+    return ok;
+}
+
+void Renderer::BeginOver() {
     ResetCounters();
+    Target();
+    damage_.reset();
+    clip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool Renderer::BeginKept() {
+    if (target_ ? !keptSurface_ : !kept_) return false;
+    BeginOver();
+    if (target_) {
+        SDL_RenderFlush(renderer_);
+        return SDL_BlitSurface(keptSurface_, nullptr, target_, nullptr) == 0;
+    }
+    return SDL_RenderCopy(renderer_, kept_, nullptr, nullptr) == 0;
+}
+
+void Renderer::BeginPart(SDL_Color canvas, const SDL_Rect& damage) {
+    ResetCounters();
+    Target();
+    damage_ = damage;
+    clip_ = damage;
+    SDL_RenderSetClipRect(renderer_, &damage);
+    SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
+    SDL_RenderFillRect(renderer_, &damage);
+}
+
+void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, bool keep) {
+    ResetCounters();
+    if (keep) {
+        Target();
+    } else if (window_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        kept_frame_ = false;
+    }
+    damage_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_.reset();
     glm::vec2 off = screen.Offset();
@@ -132,7 +295,16 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen) {
 
 void Renderer::Present() {
     Flush();
-    if (window_) SDL_RenderPresent(renderer_);
+    damage_.reset();
+    clip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!window_) return;
+    if (frame_ && kept_frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+    if (frame_ && kept_frame_) SDL_SetRenderTarget(renderer_, frame_);
 }
 
 SDL_Texture* Renderer::White() {
@@ -159,7 +331,7 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
         cx1 = cx0 + static_cast<float>(clip_->w);
         cy1 = cy0 + static_cast<float>(clip_->h);
     }
-    if (x1 < cx0 || y1 < cy0 || x0 > cx1 || y0 > cy1 || x1 <= x0 || y1 <= y0) {
+    if (x1 < cx0 || y1 < cy0 || x0 > cx1 || y0 > cy1 || x1 <= x0 || y1 <= y0 || cx1 <= cx0 || cy1 <= cy0) {
         ++dropped_;
         return;
     }
@@ -189,6 +361,12 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
         const bool turnedV = uv[1].y > uv[0].y, mirroredY = pos[1].y > pos[0].y;
         int flip =
             (turnedU != mirroredX ? SDL_FLIP_HORIZONTAL : 0) | (turnedV != mirroredY ? SDL_FLIP_VERTICAL : 0);
+        const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        if (dw != src.w || dh != src.h)
+            if (SDL_Texture* scaled = ScaledCopy(texture, src, dw, dh)) {
+                texture = scaled;
+                src = {0, 0, dw, dh};
+            }
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -220,6 +398,11 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
 void Renderer::Triangle(SDL_Texture* texture, const SDL_FPoint pos[3], const SDL_FPoint uv[3],
                         SDL_Color color) {
     if (color.a == 0) return;
+    // SDL takes an empty clip rectangle for none.
+    if (clip_ && (clip_->w <= 0 || clip_->h <= 0)) {
+        ++dropped_;
+        return;
+    }
     if (texture != batch_.texture) Flush();
     batch_.texture = texture;
     int base = static_cast<int>(batch_.vertices.size());
@@ -229,16 +412,25 @@ void Renderer::Triangle(SDL_Texture* texture, const SDL_FPoint pos[3], const SDL
     for (int i = 0; i < 3; ++i) batch_.indices.push_back(base + i);
 }
 
-void Renderer::SetClip(const SDL_Rect* clip) {
-    bool same = (!clip && !clip_) || (clip && clip_ && clip->x == clip_->x && clip->y == clip_->y &&
-                                      clip->w == clip_->w && clip->h == clip_->h);
-    if (same) return;
+void Renderer::SetClip(const SDL_Rect* asked) {
+    // A frame that redraws a part draws nothing beyond it.
+    std::optional<SDL_Rect> want;
+    if (asked) want = *asked;
+    if (damage_) {
+        SDL_Rect cut{};
+        if (!asked)
+            cut = *damage_;
+        else if (!SDL_IntersectRect(asked, &*damage_, &cut))
+            cut = {damage_->x, damage_->y, 0, 0};
+        want = cut;
+    }
+    auto same = [](const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+        return (!a && !b) || (a && b && a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+    };
+    if (same(want, clip_)) return;
     Flush();
-    if (clip)
-        clip_ = *clip;
-    else
-        clip_.reset();
-    SDL_RenderSetClipRect(renderer_, clip ? clip : nullptr);
+    clip_ = want;
+    SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
 }
 
 void Renderer::Flush() {

@@ -3,9 +3,11 @@
 // and clip go to SDL in one geometry call. A quad that lies wholly outside the clip
 // rectangle or the screen is dropped before it costs anything. The renderer can record
 // the batches of a frame so that they can be replayed straight to SDL.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <SDL.h>
@@ -49,8 +51,23 @@ public:
     bool SyncSize(Screen& screen);
     glm::ivec2 OutputSize() const;
 
-    // Clears the whole output to the bar colour and the canvas area to `canvas`.
-    void Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen);
+    // Clears the whole output to the bar colour and the canvas area to `canvas`. Without `keep`,
+    // a window's frame is drawn straight to the window and not kept (see Retains): for runs of
+    // frames that change everything, which need nothing of the frame before.
+    void Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, bool keep = true);
+    // Whether the output keeps what the last frame drew, so that a frame may draw only a part
+    // of it: a frame drawn into memory keeps it, and so does a window whose frames are drawn
+    // into a texture of its size first.
+    bool Retains() const { return !window_ || (frame_ && kept_frame_); }
+    // Begins a frame that redraws only `damage` (output pixels) over what the last frame left:
+    // clears it to `canvas`, and clips all that follows to it until Present. Only when Retains.
+    void BeginPart(SDL_Color canvas, const SDL_Rect& damage);
+    // Keeps a copy of what the last frame left (only when Retains); false when it cannot.
+    bool Keep();
+    // Begins a frame over the copy kept, or over what the last frame left, without clearing.
+    // BeginKept is false, and begins nothing, when no copy is kept.
+    bool BeginKept();
+    void BeginOver();
     void Present();
 
     // One quad in output pixels (top-left origin), corners in order lower-left,
@@ -71,6 +88,9 @@ public:
     // The current output as a PNG file.
     bool SavePng(const std::string& path) const;
     SDL_Texture* White();
+    // To be called before a texture that may have been drawn is destroyed: forgets the copies of
+    // it that any renderer keeps.
+    static void ForgetTexture(SDL_Texture* texture);
 
 private:
     Renderer() = default;
@@ -83,7 +103,32 @@ private:
     std::optional<SDL_Rect> clip_;
     int drawCalls_{}, dropped_{};
     glm::ivec2 size_{};
+    // The window's frames are drawn here first, when the renderer can draw into a texture.
+    SDL_Texture* frame_{};
+    bool kept_frame_{};  // the last frame was drawn into frame_
+    // The copy that Keep made: a texture beside frame_, or a surface beside target_.
+    SDL_Texture* kept_{};
+    SDL_Surface* keptSurface_{};
+    std::optional<SDL_Rect> damage_;
+    void Target();
     bool software_{};  // SDL's software renderer, whose geometry path fails on some plain rectangles
+    // SDL's software renderer scales a picture that a clip rectangle cuts inexactly: which pixels
+    // it covers and which texels it shows depend on the cut. A picture drawn at a size other than
+    // its own is therefore scaled once, whole, into a texture of the drawn size, which is then
+    // copied pixel for pixel, the same wherever a clip cuts it. Least recently used ones go first
+    // beyond kMostScaledBytes.
+    struct Scaled {
+        SDL_Texture* texture{};
+        size_t bytes{};
+        uint64_t used{};
+    };
+    using ScaledKey = std::tuple<SDL_Texture*, int, int, int, int, int, int>;
+    std::map<ScaledKey, Scaled> scaled_;
+    size_t scaledBytes_{};
+    uint64_t uses_{};
+    static constexpr size_t kMostScaledBytes = 48u << 20;
+    SDL_Texture* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
+    void Forget(SDL_Texture* texture);
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/assets/Picture.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -66,7 +67,10 @@ void Texture::ForgetRenderer(SDL_Renderer* r) {
 Texture::~Texture() {
     Live().erase(this);
     for (auto* t : textures_)
-        if (t) SDL_DestroyTexture(t);
+        if (t) {
+            Renderer::ForgetTexture(t);
+            SDL_DestroyTexture(t);
+        }
     if (surface_ && !shared_) SDL_FreeSurface(surface_);
 }
 
@@ -161,6 +165,7 @@ SDL_Texture* Texture::Get(SDL_Renderer* r, Look look) {
     if (owner_ != r) {
         for (auto*& t : textures_)
             if (t) {
+                Renderer::ForgetTexture(t);
                 SDL_DestroyTexture(t);
                 t = nullptr;
             }

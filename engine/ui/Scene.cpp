@@ -68,19 +68,51 @@ void ApplyClip(DrawContext& ctx, const std::optional<Rect>& clip) {
     ctx.renderer->SetClip(&r);
 }
 
+// Boxes in output pixels: x0, y0, x1, y1, empty when x1 < x0.
+constexpr glm::vec4 kNoBox{0, 0, -1, -1};
+
+bool Empty(const glm::vec4& b) {
+    return b.z < b.x;
+}
+
+glm::vec4 Join(const glm::vec4& a, const glm::vec4& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+}
+
+// Draws a node's own picture, noting what it drew on the node when `frame` is set.
+void DrawOwn(const NodeData* d, DrawContext& ctx, uint32_t frame) {
+    ctx.drawn.Reset();
+    d->drawer->Draw(ctx);
+    if (!frame) return;
+    d->drawnOwn = ctx.drawn.box;
+    d->drawnDigest = ctx.drawn.digest;
+}
+
+// Notes on a node that it drew nothing of its own in `frame`.
+void DrewNothing(const NodeData* d, uint32_t frame) {
+    if (!frame) return;
+    d->drawnFrame = frame;
+    d->drawnOwn = d->drawnTree = kNoBox;
+    d->drawnDigest = DrawContext::Drawn::kEmptyDigest;
+}
+
 // Draws a subtree. While `from` is set, nothing is drawn until that node: a picture that hides
-// the whole canvas, so that all drawn before it would be painted over.
-void DrawUI(const World& w, const NodeData* d, DrawContext& ctx, float alpha, const std::optional<Rect>& clip,
-            const NodeData*& from) {
-    if (!d->activeSelf || d->dead) return;
+// the whole canvas, so that all drawn before it would be painted over. With `frame` set, each
+// node reached notes what it and its subtree drew (see NodeData::drawnFrame).
+glm::vec4 DrawUI(const World& w, const NodeData* d, DrawContext& ctx, float alpha,
+                 const std::optional<Rect>& clip, const NodeData*& from, uint32_t frame) {
+    if (!d->activeSelf || d->dead) return kNoBox;
     if (from) {
         if (d == from)
             from = nullptr;
         else if (d->drawWalk == from->drawWalk && d->drawTo <= from->drawFrom)
-            return;  // all before it
+            return kNoBox;  // all before it
     }
+    DrewNothing(d, frame);
     float a = alpha * GroupAlpha(d);
-    if (a <= 0.001f) return;  // a transparent subtree costs nothing
+    if (a <= 0.001f) return kNoBox;  // a transparent subtree costs nothing
     if (!from && d->drawer && d->drawer->IsActive()) {
         bool visible = !clip || !d->hasRect || CanvasBox(w, d).Overlaps(*clip);
         if (visible) {
@@ -88,17 +120,27 @@ void DrawUI(const World& w, const NodeData* d, DrawContext& ctx, float alpha, co
             ctx.alpha = a;
             ctx.clip = clip;
             ApplyClip(ctx, clip);
-            d->drawer->Draw(ctx);
+            DrawOwn(d, ctx, frame);
         }
     }
-    if (d->children.empty()) return;
+    glm::vec4 tree = d->drawnOwn;
+    if (!frame) tree = kNoBox;
+    if (d->children.empty()) {
+        if (frame) d->drawnTree = tree;
+        return tree;
+    }
     std::optional<Rect> inner = clip;
     if (d->hasRect && HasMask(d)) {
         Rect box = CanvasBox(w, d);
         inner = clip ? clip->Intersect(box) : box;
-        if (inner->w <= 0 || inner->h <= 0) return;
+        if (inner->w <= 0 || inner->h <= 0) {
+            if (frame) d->drawnTree = tree;
+            return tree;
+        }
     }
-    for (const NodeData* k : d->children) DrawUI(w, k, ctx, a, inner, from);
+    for (const NodeData* k : d->children) tree = Join(tree, DrawUI(w, k, ctx, a, inner, from, frame));
+    if (frame) d->drawnTree = tree;
+    return tree;
 }
 
 const Rect kCanvasArea{-Screen::kCanvasWidth / 2, -Screen::kCanvasHeight / 2, Screen::kCanvasWidth,
@@ -225,20 +267,47 @@ void CollectScope(const NodeData* d, bool isScopeRoot, std::vector<WorldItem>& o
     for (const NodeData* k : d->children) CollectScope(k, false, out);
 }
 
-void DrawScope(const World& w, std::vector<WorldItem> items, DrawContext& ctx, const glm::mat3& cam) {
+void DrawScope(const World& w, std::vector<WorldItem> items, DrawContext& ctx, const glm::mat3& cam,
+               uint32_t frame) {
     std::stable_sort(items.begin(), items.end(),
                      [](const WorldItem& a, const WorldItem& b) { return a.key < b.key; });
     for (const WorldItem& it : items) {
         if (it.group) {
             std::vector<WorldItem> inner;
             CollectScope(it.node, true, inner);
-            DrawScope(w, std::move(inner), ctx, cam);
+            DrawScope(w, std::move(inner), ctx, cam, frame);
             continue;
         }
         ctx.matrix = cam * w.WorldMatrix(it.node);
         ctx.alpha = 1;
-        it.node->drawer->Draw(ctx);
+        DrawOwn(it.node, ctx, frame);
     }
+}
+
+// Before the world is drawn: notes on each node that would be drawn that it drew nothing yet.
+void ClearWorldNotes(const NodeData* d, uint32_t frame) {
+    if (!d->activeSelf || d->dead || d->isCanvas) return;
+    DrewNothing(d, frame);
+    for (const NodeData* k : d->children) ClearWorldNotes(k, frame);
+}
+
+// After it is drawn: the boxes of the subtrees from what each node drew.
+glm::vec4 NoteWorldTrees(const NodeData* d) {
+    if (!d->activeSelf || d->dead || d->isCanvas) return kNoBox;
+    glm::vec4 tree = d->drawnOwn;
+    for (const NodeData* k : d->children) tree = Join(tree, NoteWorldTrees(k));
+    d->drawnTree = tree;
+    return tree;
+}
+
+glm::mat3 CameraMatrix() {
+    float ppu = Camera::PixelsPerUnit();
+    glm::vec2 centre = Camera::Centre();
+    glm::mat3 cam(1.f);
+    cam[0] = {ppu, 0, 0};
+    cam[1] = {0, ppu, 0};
+    cam[2] = {-centre.x * ppu, -centre.y * ppu, 1};
+    return cam;
 }
 }  // namespace
 
@@ -309,29 +378,170 @@ Sight SightOf(World& w, const NodeData* d, bool within, const Covers& covers, bo
 }
 }  // namespace
 
+namespace {
+// What a subtree would draw now, set against what it drew in the frame numbered `last`.
+struct Measure {
+    glm::vec4 box{kNoBox};     // all that it would draw now, in output pixels
+    glm::vec4 damage{kNoBox};  // where what it draws changed: where each changed picture was and is
+    bool known{true};          // false: too large to measure
+    bool looks{};              // a picture would look different, not only lie elsewhere
+    float moved{};             // the most that a corner of any picture's box moved, in output pixels
+    int nodes{};
+};
+
+// A subtree larger than this is not worth measuring: its frame is drawn whole.
+constexpr int kMostMeasured = 256;
+
+struct Measuring {
+    const World& w;
+    DrawContext& ctx;
+    glm::mat3 cam;
+    uint32_t last;
+    Measure m;
+
+    // What a node drew in the frame last drawn: nothing if that frame did not reach it.
+    bool Drew(const NodeData* d) const { return d->drawnFrame == last; }
+    void Gone(const NodeData* d) {
+        if (Drew(d) && !Empty(d->drawnTree)) {
+            m.looks = true;
+            m.damage = Join(m.damage, d->drawnTree);
+        }
+    }
+
+    void Visit(const NodeData* d, float alpha, const std::optional<Rect>& clip, bool canvas) {
+        if (!canvas && d->isCanvas) return;
+        if (!d->activeSelf || d->dead) return Gone(d);
+        if (++m.nodes > kMostMeasured) {
+            m.known = false;
+            return;
+        }
+        const float a = canvas ? alpha * GroupAlpha(d) : 1;
+        if (a <= 0.001f) return Gone(d);
+        glm::vec4 now = kNoBox;
+        uint64_t digest = DrawContext::Drawn::kEmptyDigest;
+        if (d->drawer && d->drawer->IsActive() &&
+            (!canvas || !clip || !d->hasRect || CanvasBox(w, d).Overlaps(*clip))) {
+            ctx.matrix = canvas ? w.WorldMatrix(d) : cam * w.WorldMatrix(d);
+            ctx.alpha = a;
+            ctx.clip = canvas ? clip : std::nullopt;
+            ctx.drawn.Reset();
+            d->drawer->Draw(ctx);
+            now = ctx.drawn.box;
+            digest = ctx.drawn.digest;
+        }
+        const glm::vec4 was = Drew(d) ? d->drawnOwn : kNoBox;
+        const uint64_t wasDigest = Drew(d) ? d->drawnDigest : DrawContext::Drawn::kEmptyDigest;
+        if (digest != wasDigest || Empty(now) != Empty(was)) {
+            m.looks = true;
+            m.damage = Join(m.damage, Join(was, now));
+        } else if (!Empty(now) && now != was) {
+            const glm::vec4 delta = glm::abs(now - was);
+            m.moved = std::max({m.moved, delta.x, delta.y, delta.z, delta.w});
+            m.damage = Join(m.damage, Join(was, now));
+        }
+        m.box = Join(m.box, now);
+        if (d->children.empty()) return;
+        std::optional<Rect> inner = clip;
+        if (canvas && d->hasRect && HasMask(d)) {
+            Rect box = CanvasBox(w, d);
+            inner = clip ? clip->Intersect(box) : box;
+            if (inner->w <= 0 || inner->h <= 0) {
+                for (const NodeData* k : d->children) Gone(k);
+                return;
+            }
+        }
+        for (const NodeData* k : d->children) Visit(k, a, inner, canvas);
+    }
+};
+
+// Measures the subtree of `d` as DrawScene would draw it now, without drawing.
+Measure MeasureTree(World& w, const NodeData* d, Renderer* renderer, uint32_t last) {
+    DrawContext ctx;
+    ctx.renderer = renderer;
+    ctx.screen = &GetScreen();
+    ctx.dry = true;
+    // What lies above the node: its canvas or the world, the groups' alpha and the masks' clip.
+    const NodeData* top = d;
+    float alpha = 1;
+    std::optional<Rect> clip = kCanvasArea;
+    for (const NodeData* p = d->parent; p && p != &w.SceneRoot(); p = p->parent) {
+        alpha *= GroupAlpha(p);
+        if (p->hasRect && HasMask(p)) clip = clip->Intersect(CanvasBox(w, p));
+        top = p;
+    }
+    const bool canvas = top->isCanvas;
+    Measuring run{w, ctx, CameraMatrix(), last, {}};
+    if (canvas && (clip->w <= 0 || clip->h <= 0)) return run.m;
+    run.Visit(d, alpha, clip, canvas);
+    return run.m;
+}
+}  // namespace
+
+namespace {
+// The child of the last canvas drawn that is drawn last of all: a page over the rest.
+const NodeData* DrawnLast(const World& w) {
+    const std::vector<NodeData*> roots = CanvasRoots(w);
+    if (roots.empty() || !roots.back()->activeSelf) return nullptr;
+    const auto& kids = roots.back()->children;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if ((*it)->activeSelf && !(*it)->dead) return *it;
+    return nullptr;
+}
+
+bool IsWithin(const NodeData* d, const NodeData* top) {
+    for (; d; d = d->parent)
+        if (d == top) return true;
+    return false;
+}
+
+// Whether a node drew over the whole canvas in the frame `last`.
+bool FullCanvas(const NodeData* d, uint32_t last, const Screen& screen) {
+    if (!last || d->drawnFrame != last || Empty(d->drawnTree)) return false;
+    const float k = screen.Scale();
+    const glm::vec2 off = screen.Offset();
+    const float H = static_cast<float>(screen.Pixels().y);
+    const glm::vec4& b = d->drawnTree;
+    return b.x <= off.x + 0.5f && b.z >= off.x + Screen::kCanvasWidth * k - 0.5f &&
+           b.y <= H - off.y - Screen::kCanvasHeight * k + 0.5f && b.w >= H - off.y - 0.5f;
+}
+
+// Moves the notes of what was drawn in frame `was` to frame `now`, for all drawn before `top`,
+// which that frame kept and did not draw again.
+void Restamp(const NodeData* d, const NodeData* top, uint32_t was, uint32_t now) {
+    if (d == top) return;
+    if (d->drawnFrame == was) d->drawnFrame = now;
+    for (const NodeData* k : d->children) {
+        if (k == top) return;
+        Restamp(k, top, was, now);
+    }
+}
+}  // namespace
+
 DrawStats DrawScene(World& w, Renderer* renderer, const NodeData* from) {
+    static uint32_t frames = 0;
+    // Only a frame that reaches a renderer notes what it drew.
+    const uint32_t frame = renderer ? ++frames : 0;
     DrawContext ctx;
     ctx.renderer = renderer;
     ctx.screen = &GetScreen();
     int calls0 = renderer ? renderer->DrawCalls() : 0;
     int dropped0 = renderer ? renderer->QuadsDropped() : 0;
-    // The world through the main camera.
-    float ppu = Camera::PixelsPerUnit();
-    glm::vec2 centre = Camera::Centre();
-    glm::mat3 cam(1.f);
-    cam[0] = {ppu, 0, 0};
-    cam[1] = {0, ppu, 0};
-    cam[2] = {-centre.x * ppu, -centre.y * ppu, 1};
     // Nothing draws into the bars beside the canvas, and what lies outside it costs nothing.
     const Rect canvasArea = kCanvasArea;
     ApplyClip(ctx, canvasArea);
     if (!from) {
+        // The world through the main camera.
         std::vector<WorldItem> items;
         for (const NodeData* d : w.SceneRoot().children)
-            if (!d->isCanvas) CollectScope(d, false, items);
-        DrawScope(w, std::move(items), ctx, cam);
+            if (!d->isCanvas) {
+                ClearWorldNotes(d, frame);
+                CollectScope(d, false, items);
+            }
+        DrawScope(w, std::move(items), ctx, CameraMatrix(), frame);
+        if (frame)
+            for (const NodeData* d : w.SceneRoot().children) NoteWorldTrees(d);
     }
-    for (const NodeData* c : CanvasRoots(w)) DrawUI(w, c, ctx, 1, canvasArea, from);
+    for (const NodeData* c : CanvasRoots(w)) DrawUI(w, c, ctx, 1, canvasArea, from, frame);
     if (renderer) {
         renderer->SetClip(nullptr);
         renderer->Flush();
@@ -340,6 +550,7 @@ DrawStats DrawScene(World& w, Renderer* renderer, const NodeData* from) {
     st.quads = ctx.quads;
     st.drawCalls = renderer ? renderer->DrawCalls() - calls0 : 0;
     st.dropped = renderer ? renderer->QuadsDropped() - dropped0 : 0;
+    st.frame = frame;
     return st;
 }
 
@@ -361,6 +572,91 @@ void Painter::OverlayText(std::string text, int x, int y, int size, glm::vec4 co
     overlay_.push_back({std::move(text), x, y, size, color});
 }
 
+bool Painter::DrawOver(const NodeData* top, const std::vector<World::Touch>& touched,
+                       const std::vector<uint8_t>& sights) {
+    World& world = engine_.GetWorld();
+    // Every change lies within the page drawn last, or is its coming, or is a picture beneath it
+    // that moved by less than a pixel and waits.
+    const float pixel = GetScreen().PixelsPerWindowPixel();
+    std::vector<Waiting> waiting;
+    bool any = false;
+    for (size_t i = 0; i < touched.size(); ++i) {
+        const World::Touch& t = touched[i];
+        const NodeData* d = world.Resolve(t.slot, t.id);
+        const auto sight = static_cast<Sight>(sights[i]);
+        if (!d || sight == Sight::Hidden) continue;
+        if (IsWithin(d, top)) {
+            if (!t.within) {
+                const Measure m = MeasureTree(world, d, renderer_, lastFrame_);
+                if (m.known && !m.looks && m.moved > 0 && m.moved < pixel * 0.999f) {
+                    waiting.push_back({d->slot, d->id});
+                    continue;
+                }
+            }
+            any = true;
+            continue;
+        }
+        // What is covered may lie beneath the page, and show when the page fades.
+        if (sight == Sight::Covered) return false;
+        if (d == top->parent && t.within && !t.own && !t.children && !t.reordered && t.childId == top->id &&
+            Empty(t.left)) {
+            any = true;
+            continue;
+        }
+        if (t.within) return false;
+        const Measure m = MeasureTree(world, d, renderer_, lastFrame_);
+        if (!m.known || m.looks || m.moved <= 0 || m.moved >= pixel * 0.999f) return false;
+        waiting.push_back({d->slot, d->id});
+    }
+    // What waited beneath the page and stopped is drawn where it came to rest.
+    for (const Waiting& w : waiting_) {
+        const NodeData* d = world.Resolve(w.slot, w.id);
+        const bool marked =
+            std::any_of(touched.begin(), touched.end(), [&](const World::Touch& t) { return t.id == w.id; });
+        if (d && !marked && !IsWithin(d, top) && !FullCanvas(top, lastFrame_, GetScreen())) return false;
+    }
+    if (!any) return false;
+    // The copy kept of all beneath the page serves while nothing beneath has been drawn since;
+    // a page that drew nothing in the last frame has all beneath it there.
+    if (keptFor_ == top->id && keptFrame_ == lastFrame_) {
+        if (!renderer_->BeginKept()) return false;
+    } else if (top->drawnFrame != lastFrame_ && renderer_->Keep()) {
+        renderer_->BeginOver();
+    } else {
+        return false;
+    }
+    // What lies above the page keeps its notes of all it holds.
+    struct Above {
+        const NodeData* node;
+        glm::vec4 own, tree;
+        uint64_t digest;
+    };
+    std::vector<Above> above;
+    for (const NodeData* p = top->parent; p && p != &world.SceneRoot(); p = p->parent)
+        above.push_back({p, p->drawnOwn, p->drawnTree, p->drawnDigest});
+    const uint32_t was = lastFrame_;
+    stats_ = DrawScene(world, renderer_, top);
+    stats_.part = true;
+    lastFrame_ = stats_.frame;
+    world.SetDrawnFrame(lastFrame_);
+    for (const Above& a : above) {
+        a.node->drawnOwn = a.own;
+        a.node->drawnDigest = a.digest;
+        a.node->drawnTree = Join(a.tree, a.node->drawnTree);
+    }
+    for (const NodeData* d : world.SceneRoot().children) Restamp(d, top, was, lastFrame_);
+    keptFor_ = top->id;
+    keptFrame_ = lastFrame_;
+    lastChangedAll_ = false;
+    waiting_ = std::move(waiting);
+    renderer_->Flush();
+    for (const std::string& path : shots_) renderer_->SavePng(path);
+    shots_.clear();
+    renderer_->Present();
+    ++drawn_;
+    return true;
+}
+
 bool Painter::DrawIfNeeded() {
     auto overlay = std::move(overlay_);
     overlay_.clear();
@@ -372,35 +668,127 @@ bool Painter::DrawIfNeeded() {
     World& world = engine_.GetWorld();
     const uint64_t v = world.WholeVersion();
     const bool changed = force_ || resized || v != lastVersion_ || overlay != lastOverlay_;
-    if (!changed && touched.empty()) return false;
+    if (!changed && touched.empty() && waiting_.empty()) return false;
     // A change confined to nodes that cannot be seen draws nothing: hidden wherever they lie, or
     // covered where they lie now and in the frame last drawn (they may have moved). A frame drawn
     // for a change of everything does not search the covers for what it notes, so what only they
     // cover may draw once more.
     const Covers covers = FindCovers(world);
+    struct Change {
+        const NodeData* node;
+        bool within;
+        bool stopped;  // waited for a pixel's movement and was not marked again
+        glm::vec4 left{kNoBox};
+        bool reordered{};
+    };
+    std::vector<Change> changes;
     std::vector<uint64_t> covered;
-    bool allUnseen = true;
+    std::vector<uint8_t> sights;
+    sights.reserve(touched.size());
+    // Beneath a page drawn last over the whole canvas, what lies there stands as it was drawn
+    // until the page changes or goes: a change beneath it alone draws no frame.
+    const NodeData* top = DrawnLast(world);
+    const bool overAll = !changed && top && FullCanvas(top, lastFrame_, screen);
+    auto beneath = [&](const NodeData* d) {
+        // A change among what holds the page may bring something over it.
+        return overAll && !IsWithin(d, top) && !IsWithin(top, d);
+    };
     for (const World::Touch& t : touched) {
         // A node gone since was taken from its parent, which that marked.
         NodeData* d = world.Resolve(t.slot, t.id);
-        const Sight sight = d ? SightOf(world, d, t.within, covers, !changed) : Sight::Hidden;
-        if (sight == Sight::Seen) allUnseen = false;
+        const Sight sight = d && !beneath(d) ? SightOf(world, d, t.within, covers, !changed) : Sight::Hidden;
+        sights.push_back(static_cast<uint8_t>(sight));
         if (sight == Sight::Covered) covered.push_back(t.id);
+        auto wasCovered = std::find(covered_.begin(), covered_.end(), t.id) != covered_.end();
+        // Covered now but not before: where it was must be drawn again.
+        if (sight == Sight::Seen || (sight == Sight::Covered && !wasCovered))
+            changes.push_back({d, t.within, false, t.left, t.reordered});
     }
+    // A page drawn last that holds a picture over the whole canvas is drawn from that picture.
+    if (!changed && overlay.empty() && top && !(covers.whole && IsWithin(covers.whole, top)) &&
+        renderer_->Retains() && lastFrame_ && DrawOver(top, touched, sights)) {
+        covered_ = std::move(covered);
+        return true;
+    }
+    // What waited for a pixel's movement and was not marked again has stopped: it is drawn where
+    // it came to rest. What was marked again is judged again, by all it moved.
+    for (const Waiting& was : waiting_) {
+        NodeData* d = world.Resolve(was.slot, was.id);
+        const bool marked = std::any_of(touched.begin(), touched.end(),
+                                        [&](const World::Touch& t) { return t.id == was.id; });
+        if (d && !marked && !beneath(d)) changes.push_back({d, false, true, kNoBox, false});
+    }
+    waiting_.clear();
+    bool whole = changed || !renderer_->Retains() || lastFrame_ == 0;
+    bool draw = changed;
+    glm::vec4 damage = kNoBox;
+    std::vector<Waiting> waiting;
     if (!changed) {
-        auto wasCovered = [&](uint64_t id) {
-            return std::find(covered_.begin(), covered_.end(), id) != covered_.end();
-        };
-        if (allUnseen && std::all_of(covered.begin(), covered.end(), wasCovered)) return false;
+        const float pixel = screen.PixelsPerWindowPixel();
+        for (const Change& c : changes) {
+            const Measure m = MeasureTree(world, c.node, renderer_, lastFrame_);
+            if (!m.known) {
+                whole = draw = true;
+                break;
+            }
+            damage = Join(Join(damage, m.damage), c.left);
+            // Children that changed their order may each look the same, and a change that neither
+            // moved nor changed a picture changed what is not measured (the order of drawing): all
+            // of the node is drawn.
+            if (c.reordered || (!m.looks && m.moved == 0 && Empty(c.left)))
+                damage =
+                    Join(Join(damage, m.box), c.node->drawnFrame == lastFrame_ ? c.node->drawnTree : kNoBox);
+            if (!c.within && !c.stopped && !m.looks && m.moved > 0 && m.moved < pixel * 0.999f)
+                waiting.push_back({c.node->slot, c.node->id});
+            else
+                draw = true;
+        }
+        if (!draw) {
+            waiting_ = std::move(waiting);
+            return false;
+        }
+        if (!whole && Empty(damage)) {
+            // Nothing that changed draws anything, where it was or where it is.
+            covered_ = std::move(covered);
+            return false;
+        }
     }
     covered_ = std::move(covered);
     force_ = false;
     lastVersion_ = v;
     lastOverlay_ = overlay;
     auto u8 = [](float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f, 1.f) * 255)); };
-    renderer_->Begin(SDL_Color{u8(bars.r), u8(bars.g), u8(bars.b), 255},
-                     SDL_Color{u8(background.r), u8(background.g), u8(background.b), 255}, screen);
+    const SDL_Color canvasColor{u8(background.r), u8(background.g), u8(background.b), 255};
+    // The part to redraw, in whole output pixels with a pixel's margin for filtering, within the
+    // canvas; when it is most of the canvas, the whole frame.
+    std::optional<SDL_Rect> part;
+    if (!whole) {
+        const float k = screen.Scale();
+        const glm::vec2 off = screen.Offset();
+        const float H = static_cast<float>(screen.Pixels().y);
+        const glm::vec4 area{off.x, H - off.y - Screen::kCanvasHeight * k, off.x + Screen::kCanvasWidth * k,
+                             H - off.y};
+        const float x0 = std::max(std::floor(damage.x) - 1, std::floor(area.x));
+        const float y0 = std::max(std::floor(damage.y) - 1, std::floor(area.y));
+        const float x1 = std::min(std::ceil(damage.z) + 1, std::ceil(area.z));
+        const float y1 = std::min(std::ceil(damage.w) + 1, std::ceil(area.w));
+        constexpr float kMostPart = 0.5f;
+        if (x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) <= kMostPart * (area.z - area.x) * (area.w - area.y))
+            part = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                            static_cast<int>(y1 - y0)};
+    }
+    if (part)
+        renderer_->BeginPart(canvasColor, *part);
+    else
+        // A frame that changes everything after one that did is not kept: such runs (a fight)
+        // need nothing of the frame before, and the copy would cost every one of them.
+        renderer_->Begin(SDL_Color{u8(bars.r), u8(bars.g), u8(bars.b), 255}, canvasColor, screen,
+                         !(changed && lastChangedAll_));
     stats_ = DrawScene(world, renderer_, covers.whole);
+    stats_.part = part.has_value();
+    lastChangedAll_ = changed;
+    lastFrame_ = stats_.frame;
+    world.SetDrawnFrame(lastFrame_);
     if (!overlay.empty()) {
         auto face = FontFace::Default();
         for (const Overlay& o : overlay) {

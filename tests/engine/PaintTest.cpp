@@ -1,0 +1,230 @@
+// What the painter draws, and when: slow motion waits for a pixel's movement, fast motion draws
+// every frame, and a frame that redraws only the part that changed leaves the same picture as a
+// whole frame.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "OffscreenTest.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Build.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+SpritePtr Solid(uint32_t rgba, glm::ivec2 size = {8, 8}) {
+    return SpriteFrame::Whole(Texture::Solid(size.x, size.y, rgba));
+}
+
+struct PaintTest : test::OffscreenTest {
+    Node canvas = Canvas::Create();
+
+    std::vector<uint32_t> Pixels() {
+        const glm::ivec2 px = renderer->OutputSize();
+        std::vector<uint32_t> out(static_cast<size_t>(px.x) * static_cast<size_t>(px.y));
+        SDL_RenderReadPixels(renderer->Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), px.x * 4);
+        return out;
+    }
+    // The picture the last frame left, against a whole frame of the scene as it stands now:
+    // the number of pixels that differ.
+    int DiffersFromWhole() {
+        const std::vector<uint32_t> drawn = Pixels();
+        painter.Invalidate();
+        painter.DrawIfNeeded();
+        const std::vector<uint32_t> whole = Pixels();
+        int differ = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != whole[i];
+        return differ;
+    }
+    // A sky with houses, a translucent panel with a line of text, and the picture that the cases
+    // change.
+    Node Scene() {
+        build::Image(canvas, "sky", Solid(0x304858ffu), {1280, 720});
+        for (int i = 0; i < 6; ++i)
+            build::Image(canvas, "house", Solid(0x806040ffu, {90, 70}), {90, 70})
+                .SetPosition({-450.f + 180.f * static_cast<float>(i), -200, 0});
+        Node panel = build::Image(canvas, "panel", Solid(0xe0d0b0c0u), {500, 300});
+        panel.SetPosition({150, 60, 0});
+        build::Text(panel, "line", "云起龙骧", 28, {0.4f, 0.3f, 0.3f, 1}, {300, 40});
+        Node cloud = build::Image(canvas, "cloud", Solid(0xffffff90u), {160, 50});
+        cloud.SetPosition({-300, 150, 0});
+        return cloud;
+    }
+};
+
+// A picture that moves by a fraction of a window's pixel a frame draws a frame once its movement
+// adds up to a pixel, in a larger window sooner; once it stops, it is drawn where it came to rest.
+TEST_F(PaintTest, SlowMotionDrawsOnceItMovedAPixelAndLandsWhereItStops) {
+    struct Case {
+        const char* what;
+        glm::ivec2 window;
+        float step;  // canvas pixels a frame
+        int fewest, most;
+    } cases[] = {
+        {"a fifth of a pixel a frame", {1280, 720}, 0.2f, 11, 13},
+        {"the same in a window twice as large", {2560, 1440}, 0.2f, 19, 21},
+        {"two pixels a frame", {1280, 720}, 2, 60, 60},
+        {"one pixel a frame", {1280, 720}, 1, 60, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer = Renderer::Offscreen(c.window.x, c.window.y);
+        ASSERT_TRUE(renderer);
+        painter.SetRenderer(renderer.get());
+        Node cloud = Scene();
+        Frame(2);
+        const long long before = painter.FramesDrawn();
+        for (int i = 1; i <= 60; ++i) {
+            cloud.SetPosition({-300 + c.step * static_cast<float>(i), 150, 0});
+            Frame();
+        }
+        const long long drawn = painter.FramesDrawn() - before;
+        EXPECT_GE(drawn, c.fewest);
+        EXPECT_LE(drawn, c.most);
+        Frame();
+        EXPECT_EQ(DiffersFromWhole(), 0) << "the picture lies where it stopped";
+        Frame(10);
+        const long long still = painter.FramesDrawn();
+        Frame(10);
+        EXPECT_EQ(painter.FramesDrawn(), still) << "a still screen draws nothing";
+        for (Node n : canvas.Children()) n.Destroy();
+        Frame();
+    }
+    painter.SetRenderer(nullptr);
+}
+
+// A tween across the screen draws every frame, and so does a slow drift beside it.
+TEST_F(PaintTest, FastTweenDrawsEveryFrame) {
+    Node cloud = Scene();
+    Node bird = build::Image(canvas, "bird", Solid(0x101010ffu), {30, 20});
+    bird.SetPosition({-600, 250, 0});
+    Frame(2);
+    Tween::MoveX(bird, 600, 1);
+    const long long before = painter.FramesDrawn();
+    for (int i = 1; i <= 50; ++i) {
+        cloud.SetPosition({-300 + 0.1f * static_cast<float>(i), 150, 0});
+        Frame();
+    }
+    EXPECT_EQ(painter.FramesDrawn() - before, 50);
+    EXPECT_EQ(DiffersFromWhole(), 0);
+    painter.SetRenderer(nullptr);
+}
+
+// A frame that redraws only where things changed leaves what a whole frame draws, for every
+// kind of change of a small picture, over and beneath others.
+TEST_F(PaintTest, APartRedrawnEqualsTheWholeFrame) {
+    struct Case {
+        const char* what;
+        void (*change)(Node cloud, Node canvas);
+    } cases[] = {
+        {"moved",
+         [](Node cloud, Node) {
+             cloud.SetPosition({-250, 130, 0});
+         }},
+        {"moved under the panel",
+         [](Node cloud, Node) {
+             cloud.SetPosition({40, 100, 0});
+         }},
+        {"recoloured",
+         [](Node cloud, Node) {
+             cloud.Get<Image>()->SetColor({1, 0.5f, 0.5f, 1});
+         }},
+        {"another picture", [](Node cloud, Node) { cloud.Get<Image>()->SetSprite(Solid(0x20a020ffu)); }},
+        {"hidden", [](Node cloud, Node) { cloud.SetActive(false); }},
+        {"destroyed", [](Node cloud, Node) { cloud.Destroy(); }},
+        {"a child added",
+         [](Node cloud, Node) {
+             build::Image(cloud, "kite", Solid(0xc03030ffu), {20, 20});
+         }},
+        {"text changed",
+         [](Node, Node root) { root.FindChild("panel").Child(0).Get<Label>()->SetText("风"); }},
+        {"grown",
+         [](Node cloud, Node) {
+             cloud.SetScale({1.5f, 1.2f, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node cloud = Scene();
+        Frame(2);
+        c.change(cloud, canvas);
+        const long long before = painter.FramesDrawn();
+        Frame();
+        EXPECT_EQ(painter.FramesDrawn(), before + 1);
+        EXPECT_TRUE(painter.LastStats().part) << "only the part that changed is drawn";
+        EXPECT_EQ(DiffersFromWhole(), 0);
+        for (Node n : canvas.Children()) n.Destroy();
+        Frame();
+    }
+    painter.SetRenderer(nullptr);
+}
+
+// A page that comes and fades in over the scene draws itself alone over a copy of what lies
+// beneath it, and leaves what a whole frame draws; a picture beneath it that moves draws the
+// whole again.
+TEST_F(PaintTest, APageFadingInOverTheSceneDrawsAlone) {
+    Node cloud = Scene();
+    Frame(2);
+    const int scene = painter.LastStats().quads;
+    Node page = Node::CreateUI("page", canvas);
+    page.SetAnchors({0, 0}, {1, 1});
+    page.SetSize({0, 0});
+    auto* group = page.Add<CanvasGroup>();
+    group->SetAlpha(0.1f);
+    build::Image(page, "dialog", Solid(0x603020ffu), {600, 400});
+    build::Text(page, "title", "出征", 32, {1, 1, 1, 1}, {200, 50});
+    for (int i = 1; i <= 9; ++i) {
+        SCOPED_TRACE(i);
+        group->SetAlpha(0.1f * static_cast<float>(i));
+        const long long before = painter.FramesDrawn();
+        Frame();
+        EXPECT_EQ(painter.FramesDrawn(), before + 1);
+        EXPECT_LT(painter.LastStats().quads, scene) << "what lies beneath is not drawn again";
+    }
+    EXPECT_EQ(DiffersFromWhole(), 0);
+    group->SetAlpha(0.95f);
+    Frame();
+    cloud.SetPosition({-200, 150, 0});
+    group->SetAlpha(0.5f);
+    Frame();
+    EXPECT_GT(painter.LastStats().quads, scene) << "a change beneath draws it all";
+    EXPECT_EQ(DiffersFromWhole(), 0);
+    painter.SetRenderer(nullptr);
+}
+
+// Beneath a page over the whole canvas, a dimmed scene stands as it was drawn: its motion draws
+// no frame until the page goes, and then the scene is drawn as it is.
+TEST_F(PaintTest, WhatMovesBeneathAFullScreenPageDrawsNoFrame) {
+    Node cloud = Scene();
+    Frame(2);
+    Node page = Node::CreateUI("page", canvas);
+    page.SetAnchors({0, 0}, {1, 1});
+    page.SetSize({0, 0});
+    build::Image(page, "mask", Solid(0x00000099u), {1280, 720});
+    build::Image(page, "dialog", Solid(0x603020ffu), {600, 400});
+    Frame(2);
+    const long long before = painter.FramesDrawn();
+    for (int i = 1; i <= 30; ++i) {
+        cloud.SetPosition({-300 + 3 * static_cast<float>(i), 150, 0});
+        Frame();
+    }
+    EXPECT_EQ(painter.FramesDrawn(), before);
+    page.Destroy();
+    Frame();
+    EXPECT_EQ(painter.FramesDrawn(), before + 1);
+    EXPECT_EQ(DiffersFromWhole(), 0);
+    painter.SetRenderer(nullptr);
+}
+
+}  // namespace
