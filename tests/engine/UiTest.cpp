@@ -11,6 +11,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Build.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
@@ -321,6 +322,22 @@ struct CountingLayout : Copyable<CountingLayout> {
     int* runs{};
     void DoLayout() override { ++*runs; }
 };
+
+TEST_F(UiTest, GridThatFitsItsWidthIsAsWideAsItsWidestRow) {
+    Node grid = Node::CreateUI("grid", canvas);
+    auto* g = grid.Add<GridLayout>();
+    g->cellSize = {96, 96};
+    g->spacing = {10, 10};
+    g->columns = 6;
+    auto* fit = grid.Add<ContentSizeFitter>();
+    fit->fitWidth = fit->fitHeight = true;
+    for (int i = 0; i < 4; ++i) Node::CreateUI("cell", grid).SetSize({96, 96});
+    Frame();
+    EXPECT_EQ(grid.RectSize(), glm::vec2(4 * 96 + 3 * 10, 96));
+    for (int i = 0; i < 4; ++i) Node::CreateUI("cell", grid).SetSize({96, 96});
+    Frame();
+    EXPECT_EQ(grid.RectSize(), glm::vec2(6 * 96 + 5 * 10, 2 * 96 + 10));
+}
 
 TEST_F(UiTest, LayoutIsRedoneOnlyWhereSomethingChanged) {
     Node a = Node::CreateUI("a", canvas);
