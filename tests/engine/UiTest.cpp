@@ -11,7 +11,6 @@
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Build.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"

@@ -215,7 +215,7 @@ engine::Rect WorldBox(engine::Node node) {
     }
     return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
-} // namespace
+}  // namespace
 
 bool PageGuide::NpcCovers(engine::Node node) const {
     if (!node || !_npc.ActiveSelf()) return false;
