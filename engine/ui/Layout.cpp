@@ -164,8 +164,10 @@ glm::vec2 GridLayout::PreferredSize() const {
     for (Node c : GetNode().Children()) count += Ignored(c) ? 0 : 1;
     int cols = Columns();
     int rows = (count + cols - 1) / cols;
-    float w = padding.left + padding.right + static_cast<float>(cols) * cellSize.x +
-              static_cast<float>(cols - 1) * spacing.x;
+    // A grid is as wide as its widest row, so a short row that fits its width can be centred.
+    int used = count > 0 ? std::min(count, cols) : cols;
+    float w = padding.left + padding.right + static_cast<float>(used) * cellSize.x +
+              static_cast<float>(used - 1) * spacing.x;
     float h = padding.top + padding.bottom + static_cast<float>(rows) * cellSize.y +
               static_cast<float>(std::max(0, rows - 1)) * spacing.y;
     return {w, h};

@@ -367,6 +367,22 @@ struct CountingLayout : Copyable<CountingLayout> {
     void DoLayout() override { ++*runs; }
 };
 
+TEST_F(UiTest, GridThatFitsItsWidthIsAsWideAsItsWidestRow) {
+    Node grid = Node::CreateUI("grid", canvas);
+    auto* g = grid.Add<GridLayout>();
+    g->cellSize = {96, 96};
+    g->spacing = {10, 10};
+    g->columns = 6;
+    auto* fit = grid.Add<ContentSizeFitter>();
+    fit->fitWidth = fit->fitHeight = true;
+    for (int i = 0; i < 4; ++i) Node::CreateUI("cell", grid).SetSize({96, 96});
+    Frame();
+    EXPECT_EQ(grid.RectSize(), glm::vec2(4 * 96 + 3 * 10, 96));
+    for (int i = 0; i < 4; ++i) Node::CreateUI("cell", grid).SetSize({96, 96});
+    Frame();
+    EXPECT_EQ(grid.RectSize(), glm::vec2(6 * 96 + 5 * 10, 2 * 96 + 10));
+}
+
 TEST_F(UiTest, LayoutIsRedoneOnlyWhereSomethingChanged) {
     Node a = Node::CreateUI("a", canvas);
     Node b = Node::CreateUI("b", canvas);

@@ -190,10 +190,36 @@ void PageGuide::ShowGuide() {
     }
     _hand.SetActive(!guide->隐藏小手);
     if (!guide->隐藏小手) PointAt(target);
-    const bool right = guide->右侧显示;
+    PlaceNpc(guide->右侧显示);
+    // The adviser never stands on the button she points at: she crosses to the other side.
+    if (NpcCovers(target)) {
+        PlaceNpc(!guide->右侧显示);
+        if (NpcCovers(target)) PlaceNpc(guide->右侧显示);
+    }
+}
+
+void PageGuide::PlaceNpc(bool right) {
     UniTransform::SetX(_npc, right ? 324.f : -324.f);
     UniTransform::SetScaleX(_npc, right ? -1.f : 1.f);
     UniTransform::SetScaleX(_text, right ? -1.f : 1.f);
+}
+
+namespace {
+engine::Rect WorldBox(engine::Node node) {
+    glm::vec2 corners[4];
+    node.WorldCorners(corners);
+    glm::vec2 low = corners[0], high = corners[0];
+    for (const glm::vec2& c : corners) {
+        low = glm::min(low, c);
+        high = glm::max(high, c);
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+}  // namespace
+
+bool PageGuide::NpcCovers(engine::Node node) const {
+    if (!node || !_npc.ActiveSelf()) return false;
+    return WorldBox(_npc).Overlaps(WorldBox(node));
 }
 
 void PageGuide::PlaceSkip() {

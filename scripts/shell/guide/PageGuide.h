@@ -80,6 +80,10 @@ private:
     void ShowText(const std::string& content, engine::Node text);
     void PointAt(engine::Node node);
     void PlaceSkip();
+    // Puts the adviser and her bubble on the left or the right of the screen.
+    void PlaceNpc(bool right);
+    // Whether the adviser as placed would lie over the node.
+    bool NpcCovers(engine::Node node) const;
     void MaskClicked();
 
     void EventShowGuide();

@@ -297,6 +297,9 @@ void SceneLogin::OnServerGroupClick(const Ref<DBServerGroup>& group) {
             UniTransform::SetActive(_dialogServer, false);
         });
     }
+    engine::Node empty = _dialogServer.FindChild("empty");
+    UniTransform::SetText(empty, group ? "本区暂无服务器" : "暂无最近登录的服务器");
+    UniTransform::SetActive(empty, ListContent(_listServer).Children().empty());
 }
 
 void SceneLogin::ShowNotify(const Ref<DBNotify>& notify) {
