@@ -456,6 +456,7 @@ std::vector<std::string> Client::EmptyHooks() const {
         empty.emplace_back("PageServices");
     }
     if (!UniHttp::HasPostErrorToast()) empty.emplace_back("UniHttp.postErrorToast");
+    if (!UniHelper::HasLoadingMaker()) empty.emplace_back("UniHelper.loadingMaker");
     if (!PageLevelUp::guideUnfinished) empty.emplace_back("PageLevelUp.guideUnfinished");
     if (!SceneIndex::HasPatchLoader()) empty.emplace_back("SceneIndex.patchLoader");
     if (!onQuit_) empty.emplace_back("Config.ApplicationQuitting");

@@ -50,6 +50,7 @@ public:
 
     engine::Node Node() const { return loading_ ? loading_ : engine::Node(); }
     void SetMaker(std::function<engine::Node(engine::Node)> maker) { maker_ = std::move(maker); }
+    bool HasMaker() const { return static_cast<bool>(maker_); }
 
 private:
     struct Hold {
@@ -119,6 +120,11 @@ engine::Node UniHelper::Loading() {
 
 void UniHelper::SetLoadingMaker(std::function<engine::Node(engine::Node canvas)> maker) {
     if (LoadingSpinner* spinner = Spinner()) spinner->SetMaker(std::move(maker));
+}
+
+bool UniHelper::HasLoadingMaker() {
+    const LoadingSpinner* spinner = Spinner();
+    return spinner != nullptr && spinner->HasMaker();
 }
 
 }  // namespace scripts

@@ -152,6 +152,8 @@ public:
     // Makes the spinner node under the canvas; by default a plain UI node named "loading". The
     // asset layer sets the template loader here. Applies to the current engine.
     static void SetLoadingMaker(std::function<engine::Node(engine::Node canvas)> maker);
+    // Whether a maker is set; without one the spinner is an empty node that draws nothing.
+    static bool HasLoadingMaker();
 
     // ----- Clocks ---------------------------------------------------------------------------
 
