@@ -104,7 +104,6 @@ TEST_F(BrokenTableTest, ATableThatTheServerCouldNotServeStopsTheLoad) {
          "shop goods 1"},
         {"a summon pool without entries", "Calls.json",
          [&](auto& t) { first(t, "calls")["itemList"] = boost::json::array(); }, "pool"},
-        {"an empty summon pool", "Calls.json", [&](auto& t) { t["calls"].as_array().push_back(nullptr); }},
         {"summon chances that add up past any number", "Calls.json",
          [&](auto& t) {
              for (auto& item : first(t, "calls")["itemList"].as_array()) item.as_object()["rate"] = 1e308;
@@ -138,6 +137,21 @@ TEST_F(BrokenTableTest, ATableThatTheServerCouldNotServeStopsTheLoad) {
             }
         }
     }
+}
+
+// A null entry in a list of records is read away, so the pools beside it are served as they are.
+TEST_F(BrokenTableTest, ANullSummonPoolIsReadAwayAndTheOthersServe) {
+    std::filesystem::copy(VELKOR_LOCALSERVER_DATA, folder_ / "t");
+    const std::size_t shipped = Tables::Load(folder_ / "t").calls.calls.size();
+    std::ifstream in(folder_ / "t" / "Calls.json");
+    boost::json::object table =
+        boost::json::parse(std::string((std::istreambuf_iterator<char>(in)), {})).as_object();
+    in.close();
+    table["calls"].as_array().push_back(nullptr);
+    std::ofstream(folder_ / "t" / "Calls.json") << boost::json::serialize(table);
+    const Tables tables = Tables::Load(folder_ / "t");
+    ASSERT_EQ(tables.calls.calls.size(), shipped);
+    for (const auto& pool : tables.calls.calls) EXPECT_NE(pool, nullptr);
 }
 
 }  // namespace
