@@ -35,8 +35,9 @@ constexpr Side kSides[] = {{1, 1, "_ne"}, {-1, 1, "_nw"}, {1, -1, "_se"}, {-1, -
 // scattered over the cells the same way on every run.
 constexpr int kWashes = 4, kVariants = 3;
 int Scatter(int col, int row, int count) {
-    return static_cast<int>((static_cast<unsigned>(col) * 73856093u ^ static_cast<unsigned>(row) * 19349663u) %
-                            static_cast<unsigned>(count));
+    return static_cast<int>(
+        (static_cast<unsigned>(col) * 73856093u ^ static_cast<unsigned>(row) * 19349663u) %
+        static_cast<unsigned>(count));
 }
 
 engine::Node Layer(engine::Node map, std::string_view name) {
@@ -51,7 +52,8 @@ engine::Node Layer(engine::Node map, std::string_view name) {
 int BorderOf(char own, char near) {
     const auto ownRank = kRank.find(own), nearRank = kRank.find(near);
     const auto index = kLetters.find(near);
-    if (ownRank == std::string_view::npos || nearRank == std::string_view::npos || nearRank <= ownRank) return -1;
+    if (ownRank == std::string_view::npos || nearRank == std::string_view::npos || nearRank <= ownRank)
+        return -1;
     return static_cast<int>(index);
 }
 
@@ -79,8 +81,8 @@ engine::Node BuildWorldMap() {
     auto* tiles = groundLayer.Add<engine::TileMap>();
     for (const char* tile : kTiles)
         for (int variant = 0; variant < kWashes; ++variant)
-            tiles->tiles.push_back(
-                engine::LoadSprite(std::string("pages/MapWorld/res/") + tile + "_" + std::to_string(variant)));
+            tiles->tiles.push_back(engine::LoadSprite(std::string("pages/MapWorld/res/") + tile + "_" +
+                                                      std::to_string(variant)));
     tiles->columns = worldmap::kColumns;
     tiles->cellSize = {MapManager::gridWidth, MapManager::gridHeight};
     tiles->sortingOrder = -1000000;
@@ -122,7 +124,8 @@ engine::Node BuildWorldMap() {
     for (const Side& side : kSides) {
         engine::TileMap* border = Overlay(map, std::string("地面边") + side.suffix, order++, *tiles);
         for (const char* tile : kTiles)
-            border->tiles.push_back(engine::LoadSprite(std::string("pages/MapWorld/res/") + tile + side.suffix));
+            border->tiles.push_back(
+                engine::LoadSprite(std::string("pages/MapWorld/res/") + tile + side.suffix));
         for (int row = 0; row < worldmap::kRows; ++row)
             for (int col = 0; col < worldmap::kColumns; ++col) {
                 const int x = col - worldmap::kColumns / 2, y = row - worldmap::kRows / 2;
@@ -131,7 +134,9 @@ engine::Node BuildWorldMap() {
                 // A corner shows only where neither side beside it brings the same kind.
                 if (side.dx != 0 && side.dy != 0 && index >= 0) {
                     const char near = worldmap::TerrainAt(x + side.dx, y + side.dy);
-                    if (worldmap::TerrainAt(x + side.dx, y) == near || worldmap::TerrainAt(x, y + side.dy) == near) index = -1;
+                    if (worldmap::TerrainAt(x + side.dx, y) == near ||
+                        worldmap::TerrainAt(x, y + side.dy) == near)
+                        index = -1;
                 }
                 border->cells.push_back(index);
             }
@@ -146,9 +151,7 @@ engine::Node BuildWorldMap() {
             const int x = col - worldmap::kColumns / 2, y = row - worldmap::kRows / 2;
             const char letter = worldmap::TerrainAt(x, y);
             const int variant = Scatter(col, row, kVariants);
-            standing->cells.push_back(letter == 'T'   ? variant
-                                      : letter == '^' ? kVariants + variant
-                                                      : -1);
+            standing->cells.push_back(letter == 'T' ? variant : letter == '^' ? kVariants + variant : -1);
         }
     engine::Node::Create("对象层", map);
     MapManager::Init(map);
