@@ -33,7 +33,12 @@ bool SessionFile::Set(std::string_view key, const std::string& value) {
         values_.insert_or_assign(std::string(key), value);
     }
     std::string text;
-    for (const auto& [k, v] : values_) text += k + "=" + v + "\n";
+    for (const auto& [k, v] : values_) {
+        text += k;
+        text += '=';
+        text += v;
+        text += '\n';
+    }
     return engine::WriteFileReplacing(file_, text, 0600);
 }
 

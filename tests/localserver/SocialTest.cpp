@@ -297,6 +297,7 @@ TEST_F(SocialTest, AMembersPanelShowsThatMembersOwnLineUp) {
     // What a panel shows of each hero.
     auto looks = [](const std::vector<Ref<DBUserHero>>& heroes) {
         std::vector<std::tuple<int, int, int>> out;
+        out.reserve(heroes.size());
         for (const auto& h : heroes) out.emplace_back(h->roleId, h->level, h->star);
         return out;
     };

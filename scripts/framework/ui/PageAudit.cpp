@@ -61,7 +61,7 @@ std::vector<std::string> AuditPage(std::string_view name) {
     // The page starts as it would on the next frame, so that the paths its start reads are tried.
     if (engine::World* world = engine::World::Current()) world->RunStarts();
     for (const std::string& path : MissedNodePaths(cls)) {
-        std::string line = cls + ": 路径" + path + "没有节点";
+        std::string line = fmt::format("{}: 路径{}没有节点", cls, path);
         if (std::find(problems.begin(), problems.end(), line) == problems.end()) problems.push_back(line);
     }
     for (std::string& line : AuditTextFit(node, name)) problems.push_back(std::move(line));
