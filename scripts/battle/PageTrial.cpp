@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "battle/FightRoutes.h"
 #include "framework/ui/UniTransform.h"
 #include "records/Records.h"
@@ -21,7 +25,13 @@ TrialTries CountTries(int used, int base, const DBVip* vip, int func) {
             }
         }
     }
-    return {bonus + base - used, bonus + base};
+    // The counts come from the server: sums beyond an int saturate rather than wrap.
+    const auto clamp = [](std::int64_t v) {
+        return static_cast<int>(
+            std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    const std::int64_t total = std::int64_t{bonus} + base;
+    return {clamp(total - used), clamp(total)};
 }
 
 void PageTrial::Start() {

@@ -1,6 +1,8 @@
 // The trial page on its real template: the tries of each trial with the VIP bonus, the red dots,
 // a start that locks all three buttons, the way into the fight and the reload after it.
 
+#include <limits>
+
 #include "BattlePages.h"
 #include "battle/PageTrial.h"
 #include "shell/popups/Cloud.h"
@@ -25,7 +27,11 @@ TEST(TrialTries, BaseAndTheFirstBonusOfTheTrialsKind) {
                         {0, 2, &vip, 2, 2, 2},
                         {5, 2, &vip, 3, -1, 4},
                         {0, 2, nullptr, 1, 2, 2},
-                        {3, 2, nullptr, 1, -1, 2}};
+                        {3, 2, nullptr, 1, -1, 2},
+                        // Counts from the server beyond an int saturate instead of wrapping.
+                        {std::numeric_limits<int>::min(), 2, nullptr, 1, std::numeric_limits<int>::max(), 2},
+                        {0, std::numeric_limits<int>::max(), &vip, 1, std::numeric_limits<int>::max(),
+                         std::numeric_limits<int>::max()}};
     for (const Row& r : rows) {
         const TrialTries t = CountTries(r.used, r.base, r.vip, r.func);
         EXPECT_EQ(t.left, r.left) << r.used << "/" << r.func;
