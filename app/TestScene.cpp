@@ -154,6 +154,9 @@ void BuildTestScene() {
     const char* names[] = {"关羽", "张飞", "赵云", "马超",   "黄忠", "诸葛亮", "刘备",
                            "曹操", "孙权", "周瑜", "吕布",   "貂蝉", "司马懿", "陆逊",
                            "典韦", "许褚", "甘宁", "太史慈", "姜维", "魏延"};
+    const char* faces[] = {"guanyu",  "zhangfei", "zhaoyun", "machao",   "huangzhong", "zhugeliang", "liubei",
+                           "caocao",  "sunquan",  "zhouyu",  "lvbu",     "diaochan",   "simayi",     "lvmeng",
+                           "dianwei", "xuchu",    "ganning", "taishici", "soldier",    "bowman"};
     const char* ranks[] = {"<color=#7d35a1>名将</color>", "<color=#d5813b>神将</color>",
                            "<color=#439DFF>猛将</color>", "<color=#379487>良将</color>"};
     for (int i = 0; i < 30; ++i) {
@@ -161,6 +164,9 @@ void BuildTestScene() {
         Node box = build::Image(row, "box", k.boxes[static_cast<size_t>(i % 5)], {56, 56});
         build::Anchor(box, Align::Left, {14, 0});
         box.Get<Image>()->raycastTarget = false;
+        Node face = build::Image(box, "face", LoadSprite(fmt::format("imgs/face/{}", faces[i % 20])), {0, 0});
+        build::Stretch(face, 5, 5, 5, 5);
+        face.Get<Image>()->raycastTarget = false;
         Node t = row.Find("txt");
         t.Get<Label>()->SetText(fmt::format("{}  {}\n<size=18>第{}位 · 等级{}</size>", names[i % 20],
                                             ranks[i % 4], i + 1, 80 - i * 2));
@@ -244,9 +250,10 @@ void BuildTestScene() {
     radial->SetType(Image::Type::Filled);
     radial->SetFillMethod(Image::FillMethod::Radial);
     radial->SetFillAmount(0.35f);
-    Node cdText = build::Text(cd, "txt", "技", 34, kButtonText, {88, 88});
-    build::Stretch(cdText);
-    cdText.Get<Label>()->SetOutline(Hex("#000000a0"), 2);
+    // The skill's picture under the cooldown's sweep.
+    Node skill = build::Image(cd, "skill", LoadSprite("imgs/skill/thunder"), {0, 0});
+    build::Stretch(skill, 10, 10, 10, 10);
+    skill.SetSiblingIndex(0);
 
     Node faded = build::Image(mid, "faded", k.lacquer, {228, 88});
     build::Anchor(faded, Align::TopRight, {-40, -372});
@@ -264,8 +271,11 @@ void BuildTestScene() {
     auto* boxRow = boxes.Add<BoxLayout>(BoxLayout::Axis::Horizontal);
     boxRow->spacing = 8;
     boxRow->childAlign = Align::Center;
+    const char* props[] = {"sweep_ticket", "strong_stone", "skill_stone", "hero_soul", "rich_call_ticket"};
     for (int i = 0; i < 5; ++i) {
         Node b = build::Image(boxes, fmt::format("box{}", i), k.boxes[static_cast<size_t>(i)], {64, 64});
+        Node pic = build::Image(b, "pic", LoadSprite(fmt::format("imgs/props/{}", props[i])), {0, 0});
+        build::Stretch(pic, 6, 6, 6, 6);
         Node n = build::Text(b, "count", fmt::format("×{}", (i + 1) * 3), 18, {1, 1, 1, 1}, {60, 24},
                              Align::Right);
         build::Anchor(n, Align::BottomRight, {-4, 2});
