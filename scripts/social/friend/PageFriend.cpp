@@ -57,6 +57,7 @@ engine::Node PageFriend::DialogNode() const {
 }
 
 void PageFriend::Start() {
+    getTextColor = UniTransform::GetColor(_btnGet.FindChild("txt"));
     _groupFriends.SetActive(true);
     for (engine::Node n : {_groupRecommend, _groupRequest, _groupMail, _groupContent}) n.SetActive(false);
     for (engine::Node row : {_itemFriend, _itemRequest, _itemRecommend, _itemBlack, _itemMailTitle})
@@ -420,7 +421,11 @@ void PageFriend::ShowMail(const Ref<DBUserMail>& mail) {
     _groupItems.SetActive(hasItems);
     UniTransform::SetText(_btnGet.FindChild("txt"), mail->geted ? "已领取" : "领取奖励");
     UniTransform::SetGray(_btnGet, mail->geted == 1);
-    UniTransform::SetColor(_btnGet.FindChild("txt"), mail->geted ? "#5e5e5f" : "#272e4c");
+    // Pale text on the greyed button, as the kit's disabled buttons have it.
+    if (mail->geted)
+        UniTransform::SetColor(_btnGet.FindChild("txt"), "#e4e4e4");
+    else
+        UniTransform::SetColor(_btnGet.FindChild("txt"), getTextColor);
 }
 
 void PageFriend::ClickBtnGet() {

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include <glm/vec4.hpp>
+
 #include "engine/core/Timer.h"
 #include "framework/ui/PageClass.h"
 #include "framework/ui/UniPage.h"
@@ -43,6 +45,8 @@ private:
     Refs<DBUserMail> mails;
     bool mailsLoaded = false;
     Ref<DBUserMail> currMail;
+    // The claim button's text colour as the kit's button style gives it.
+    glm::vec4 getTextColor{1.f};
 
     void Start() override;
     engine::Node DialogNode() const;
