@@ -3,6 +3,8 @@
 // that the friends tab and the black list share, joins whose reply names no alliance, the name
 // checks of a new alliance and the settings that a save sends.
 
+#include <glm/glm.hpp>
+
 #include "SocialPages.h"
 #include "battle/PageFight.h"
 #include "battle/rules/SampleFight.h"
@@ -173,6 +175,24 @@ TEST_F(FriendPageTest, AClaimMarksTheMailItWasSentForWhicheverIsShownWhenItComes
     EXPECT_EQ(Text(page->GetNode(), "dialog/_groupMail/_groupContent/_btnGet@/txt"), "领取奖励");
     SelectMail(page, 0);
     EXPECT_EQ(Text(page->GetNode(), "dialog/_groupMail/_groupContent/_btnGet@/txt"), "已领取");
+}
+
+TEST_F(FriendPageTest, TheClaimButtonKeepsTheKitsTextColourAndPalesOnceClaimed) {
+    Refs<DBUserMail> mails;
+    mails.push_back(Mail(1, "甲", true));
+    mails.push_back(Mail(2, "乙", true, 1));
+    PageFriend* page = Opened({}, mails);
+    AnswerReads();
+    engine::Node text = At(page->GetNode(), "dialog/_groupMail/_groupContent/_btnGet@/txt");
+    // The primary button's text colour of the style sheet.
+    const glm::vec4 kit{0xff / 255.f, 0xf1 / 255.f, 0xd6 / 255.f, 1.f};
+    const glm::vec4 pale{0xe4 / 255.f, 0xe4 / 255.f, 0xe4 / 255.f, 1.f};
+    auto near = [](glm::vec4 a, glm::vec4 b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec4(0.01f))); };
+    EXPECT_TRUE(near(UniTransform::GetColor(text), kit));
+    SelectMail(page, 1);
+    EXPECT_TRUE(near(UniTransform::GetColor(text), pale));
+    SelectMail(page, 0);
+    EXPECT_TRUE(near(UniTransform::GetColor(text), kit));
 }
 
 TEST_F(FriendPageTest, AReloadShowsTheSameMailAsTheNewListHasIt) {
