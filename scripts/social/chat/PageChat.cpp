@@ -147,7 +147,8 @@ void PageChat::SelectTab(int i) {
 void PageChat::ShowEmpty() {
     engine::Node empty = Dialog().FindChild("txtEmpty");
     empty.SetActive(Content(ScrollOf(tabIndex)).ChildCount() == 0);
-    UniTransform::SetText(empty, tabIndex == 0 ? std::string("暂时没有消息") : "暂时没有" + kinds[tabIndex] + "消息");
+    UniTransform::SetText(
+        empty, tabIndex == 0 ? std::string("暂时没有消息") : "暂时没有" + kinds[tabIndex] + "消息");
 }
 
 void PageChat::RefreshHint() {
