@@ -148,6 +148,29 @@ TEST_F(ChatPageTest, ListsKeepTheirNewestTwentyAndBlockedPlayersAreShownNowhere)
               before);
 }
 
+TEST_F(ChatPageTest, AChannelWithoutLinesSaysSoUntilItsFirstLine) {
+    PageChat* page = Chat();
+    engine::Node node = page->GetNode();
+    engine::Node empty = At(node, "_groupDetail/dialog/txtEmpty");
+    auto open = [&](int tab) {
+        TouchEvent e;
+        e.sender = At(node, "_groupDetail/dialog/tabs/_tab@" + std::to_string(tab));
+        page->GetClass().FindClick("ClickTab")->call(*page, e);
+    };
+    EXPECT_TRUE(empty.ActiveSelf());
+    EXPECT_EQ(UniTransform::GetText(empty), "暂时没有消息");
+
+    open(2);
+    Push(Line(2, Player(50, "孙仲谋"), "有人吗"));
+    EXPECT_FALSE(empty.ActiveSelf());
+    // The line went to the world and to the all channel, not to the private one.
+    open(4);
+    EXPECT_TRUE(empty.ActiveSelf());
+    EXPECT_EQ(UniTransform::GetText(empty), "暂时没有私聊消息");
+    open(0);
+    EXPECT_FALSE(empty.ActiveSelf());
+}
+
 TEST_F(ChatPageTest, APrivateLineLightsItsDotsUntilItsTabIsOpened) {
     PageChat* page = Chat();
     engine::Node node = page->GetNode();

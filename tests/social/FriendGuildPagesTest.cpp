@@ -3,6 +3,8 @@
 // that the friends tab and the black list share, joins whose reply names no alliance, the name
 // checks of a new alliance and the settings that a save sends.
 
+#include <glm/glm.hpp>
+
 #include "SocialPages.h"
 #include "battle/PageFight.h"
 #include "battle/rules/SampleFight.h"
@@ -173,6 +175,45 @@ TEST_F(FriendPageTest, AClaimMarksTheMailItWasSentForWhicheverIsShownWhenItComes
     EXPECT_EQ(Text(page->GetNode(), "dialog/_groupMail/_groupContent/_btnGet@/txt"), "领取奖励");
     SelectMail(page, 0);
     EXPECT_EQ(Text(page->GetNode(), "dialog/_groupMail/_groupContent/_btnGet@/txt"), "已领取");
+}
+
+bool Near(glm::vec4 a, glm::vec4 b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), glm::vec4(0.01f)));
+}
+
+// The style sheet's text colours: the primary and the secondary button, and a greyed one.
+const glm::vec4 kPrimaryText{0xff / 255.f, 0xf1 / 255.f, 0xd6 / 255.f, 1.f};
+const glm::vec4 kSecondaryText{0x4a / 255.f, 0x2e / 255.f, 0x12 / 255.f, 1.f};
+const glm::vec4 kPaleText{0xe4 / 255.f, 0xe4 / 255.f, 0xe4 / 255.f, 1.f};
+
+TEST_F(FriendPageTest, TheClaimButtonKeepsTheKitsTextColourAndPalesOnceClaimed) {
+    Refs<DBUserMail> mails;
+    mails.push_back(Mail(1, "甲", true));
+    mails.push_back(Mail(2, "乙", true, 1));
+    PageFriend* page = Opened({}, mails);
+    AnswerReads();
+    engine::Node text = At(page->GetNode(), "dialog/_groupMail/_groupContent/_btnGet@/txt");
+    EXPECT_TRUE(Near(UniTransform::GetColor(text), kPrimaryText));
+    SelectMail(page, 1);
+    EXPECT_TRUE(Near(UniTransform::GetColor(text), kPaleText));
+    SelectMail(page, 0);
+    EXPECT_TRUE(Near(UniTransform::GetColor(text), kPrimaryText));
+}
+
+TEST_F(FriendPageTest, TheReRollWaitsPaleAndTakesItsStyleColourBack) {
+    PageFriend* page = Opened({}, {});
+    TapTab(page, "ClickTab", "dialog/_groupFriend/leftTabs/_tab@2");
+    auto ask = Next<MsgRecommondFriend>();
+    ASSERT_TRUE(ask);
+    MsgRecommondFriend reply;
+    reply.users.push_back(Player(21, "周公瑾"));
+    Answer(reply);
+    engine::Node text = At(page->GetNode(), "dialog/_groupFriend/_groupRecommend/search/_btnReload@/txt");
+    EXPECT_EQ(UniTransform::GetText(text), "换一批(5)");
+    EXPECT_TRUE(Near(UniTransform::GetColor(text), kPaleText));
+    engine.Run(5.5);
+    EXPECT_EQ(UniTransform::GetText(text), "换一批");
+    EXPECT_TRUE(Near(UniTransform::GetColor(text), kSecondaryText));
 }
 
 TEST_F(FriendPageTest, AReloadShowsTheSameMailAsTheNewListHasIt) {

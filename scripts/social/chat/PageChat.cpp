@@ -141,6 +141,14 @@ void PageChat::SelectTab(int i) {
     SetPlaceholder(i == 4 && chatUser ? "正与" + social::OneLine(chatUser->nickName.str()) + "聊天..."
                                       : "请输入聊天内容...");
     if (i == 0) kind = 2;
+    ShowEmpty();
+}
+
+void PageChat::ShowEmpty() {
+    engine::Node empty = Dialog().FindChild("txtEmpty");
+    empty.SetActive(Content(ScrollOf(tabIndex)).ChildCount() == 0);
+    UniTransform::SetText(
+        empty, tabIndex == 0 ? std::string("暂时没有消息") : "暂时没有" + kinds[tabIndex] + "消息");
 }
 
 void PageChat::RefreshHint() {
@@ -163,6 +171,7 @@ void PageChat::OnChat(const MsgChat& chat) {
     if (fromOther && lineKind == 3) _hint_guild.SetActive(true);
     if (fromOther && lineKind == 4) _hintPrivate.SetActive(true);
     RefreshHint();
+    ShowEmpty();
 }
 
 void PageChat::Append(engine::Node scroll, engine::Node) {

@@ -56,6 +56,8 @@ private:
     engine::Node Tab(int i) const;
     void SelectTab(int i);
     void RefreshHint();
+    // Says so in words while the chosen channel has no line.
+    void ShowEmpty();
     void ClickGroupSimple();
     void Collapse();
     void AddTalk(engine::Node scroll, const MsgChat& chat, int lineKind);

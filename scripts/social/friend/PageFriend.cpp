@@ -57,6 +57,8 @@ engine::Node PageFriend::DialogNode() const {
 }
 
 void PageFriend::Start() {
+    getTextColor = UniTransform::GetColor(_btnGet.FindChild("txt"));
+    reloadTextColor = UniTransform::GetColor(_btnReload.FindChild("txt"));
     _groupFriends.SetActive(true);
     for (engine::Node n : {_groupRecommend, _groupRequest, _groupMail, _groupContent}) n.SetActive(false);
     for (engine::Node row : {_itemFriend, _itemRequest, _itemRecommend, _itemBlack, _itemMailTitle})
@@ -267,7 +269,7 @@ void PageFriend::ShowRecommend(const std::string& word) {
             const int id = user->id;
             UniTransform::AddClick(add, [add, id](const TouchEvent&) {
                 UniTransform::SetText(add.FindChild("txt"), "已请求");
-                UniTransform::SetColor(add.FindChild("txt"), "#5e5e5f");
+                UniTransform::SetColor(add.FindChild("txt"), kDisabledText);
                 UniTransform::SetGray(add, true);
                 GameSocket::AddFriend(id);
             });
@@ -276,7 +278,7 @@ void PageFriend::ShowRecommend(const std::string& word) {
             .SetActive(social::RowCount(_listRecommend) == 0);
         reload_time = 5;
         UniTransform::SetText(_btnReload.FindChild("txt"), fmt::format("换一批({})", reload_time));
-        UniTransform::SetButtonGray(_btnReload, true);
+        GreyReload(true);
         if (!ticking) {
             ticking = true;
             After(1.0f, [this] { ShowReloadTime(); });
@@ -284,12 +286,20 @@ void PageFriend::ShowRecommend(const std::string& word) {
     });
 }
 
+void PageFriend::GreyReload(bool grey) {
+    UniTransform::SetGray(_btnReload, grey);
+    if (grey)
+        UniTransform::SetColor(_btnReload.FindChild("txt"), kDisabledText);
+    else
+        UniTransform::SetColor(_btnReload.FindChild("txt"), reloadTextColor);
+}
+
 void PageFriend::ShowReloadTime() {
     ticking = false;
     --reload_time;
     UniTransform::SetText(_btnReload.FindChild("txt"),
                           reload_time > 0 ? fmt::format("换一批({})", reload_time) : std::string("换一批"));
-    UniTransform::SetButtonGray(_btnReload, reload_time > 0);
+    GreyReload(reload_time > 0);
     if (reload_time > 0) {
         ticking = true;
         After(1.0f, [this] { ShowReloadTime(); });
@@ -316,7 +326,7 @@ void PageFriend::ClickBtnAddAll() {
         for (int i = 0; i < content.ChildCount(); ++i) {
             engine::Node add = content.Child(i).FindChild("btn_add");
             UniTransform::SetText(add.FindChild("txt"), "已请求");
-            UniTransform::SetColor(add.FindChild("txt"), "#5e5e5f");
+            UniTransform::SetColor(add.FindChild("txt"), kDisabledText);
             UniTransform::SetGray(add, true);
         }
         Manager::Toast("好友请求已发送。");
@@ -420,7 +430,11 @@ void PageFriend::ShowMail(const Ref<DBUserMail>& mail) {
     _groupItems.SetActive(hasItems);
     UniTransform::SetText(_btnGet.FindChild("txt"), mail->geted ? "已领取" : "领取奖励");
     UniTransform::SetGray(_btnGet, mail->geted == 1);
-    UniTransform::SetColor(_btnGet.FindChild("txt"), mail->geted ? "#5e5e5f" : "#272e4c");
+    // Pale text on the greyed button, as the kit's disabled buttons have it.
+    if (mail->geted)
+        UniTransform::SetColor(_btnGet.FindChild("txt"), kDisabledText);
+    else
+        UniTransform::SetColor(_btnGet.FindChild("txt"), getTextColor);
 }
 
 void PageFriend::ClickBtnGet() {

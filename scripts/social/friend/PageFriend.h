@@ -10,6 +10,9 @@
 // thread only.
 
 #include <string>
+#include <string_view>
+
+#include <glm/vec4.hpp>
 
 #include "engine/core/Timer.h"
 #include "framework/ui/PageClass.h"
@@ -43,6 +46,11 @@ private:
     Refs<DBUserMail> mails;
     bool mailsLoaded = false;
     Ref<DBUserMail> currMail;
+    // The text colours of the claim and re-roll buttons as the kit's button styles give them, and
+    // the kit's pale text of a greyed button.
+    glm::vec4 getTextColor{1.f};
+    glm::vec4 reloadTextColor{1.f};
+    static constexpr std::string_view kDisabledText = "#e4e4e4";
 
     void Start() override;
     engine::Node DialogNode() const;
@@ -56,6 +64,7 @@ private:
     void ShowBlack();
     void FillUserRow(engine::Node row, const Ref<DBUser>& user, bool withGuild);
     void ShowRecommend(const std::string& word);
+    void GreyReload(bool grey);
     void ShowReloadTime();
     void AskMails();
     void ShowMails(const Refs<DBUserMail>& list);
