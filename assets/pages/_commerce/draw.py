@@ -7,11 +7,14 @@ import os
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 FONT = "LXGW WenKai, sans-serif"
 
-def write(path, w, h, body, defs=""):
+def write(path, w, h, body, defs="", slice=None):
+    """`slice` (one inset for all four sides) lets the picture stretch as nine pieces, its rounded
+    corners and rim kept whole."""
     full = os.path.join(ROOT, path + ".svg")
     os.makedirs(os.path.dirname(full), exist_ok=True)
+    sliced = f' data-slice="{slice} {slice} {slice} {slice}"' if slice else ""
     with open(full, "w", encoding="utf-8") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n')
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}"{sliced}>\n')
         if defs:
             f.write(f"  <defs>{defs}</defs>\n")
         f.write(body)
@@ -102,14 +105,50 @@ def gift(path, box, ribbon, w=160, h=140):
             f'  <path d="M{w*0.5} {h*0.32} C{w*0.3} {h*0.08} {w*0.2} {h*0.3} {w*0.5} {h*0.32} C{w*0.8} {h*0.3} {w*0.7} {h*0.08} {w*0.5} {h*0.32} Z" fill="url(#r)" stroke="#3a1e0c" stroke-width="2"/>\n')
     write(path, w, h, body, defs)
 
+def ridges(w, h, color, opacity, peaks, base):
+    """A line of ink-wash hills across the foot of a w x h picture: `peaks` are (x, height) as
+    fractions of the width and the height, `base` the fraction of the height where they stand."""
+    d = f"M0 {h} L0 {h * base:.1f}"
+    x0 = 0.0
+    for x, top in peaks:
+        mid = (x0 + x) / 2
+        d += f" Q{w * mid:.1f} {h * (base - top * 0.3):.1f} {w * x:.1f} {h * (base - top):.1f}"
+        x0 = x
+    d += f" Q{w * (x0 + 1) / 2:.1f} {h * base:.1f} {w} {h * base:.1f} L{w} {h} Z"
+    return f'  <path d="{d}" fill="{color}" opacity="{opacity}"/>\n'
+
 def banner(path, w, h, title, sub, top, bottom):
-    defs = grad("g", top, bottom, horizontal=True) + grad("rim", "#f0d080", "#a8741c")
-    body = (f'  <rect x="4" y="4" width="{w-8}" height="{h-8}" rx="14" fill="url(#g)" stroke="url(#rim)" stroke-width="4"/>\n'
-            f'  <path d="M{w*0.62} {h-6} Q{w*0.75} {h*0.3} {w-8} {h*0.2} L{w-8} {h-6} Z" fill="#ffffff" opacity="0.08"/>\n'
-            f'  <path d="M20 {h*0.78} Q{w*0.3} {h*0.55} {w*0.55} {h*0.8}" fill="none" stroke="#ffffff" stroke-width="2" opacity="0.15"/>\n')
-    body += text(w * 0.3, h * 0.38, title, int(h * 0.28), "#fff1d6", outline="#3a1a08")
+    """A lacquered plaque with a bronze rim over a hazy landscape: the title in the middle between
+    two bronze flourishes, and the subtitle on a dark band beneath it. Text stays at least 20 px
+    at the plaque's own size."""
+    defs = (grad("g", top, bottom, horizontal=True) + grad("rim", "#f0d080", "#a8741c")
+            + radial("sun", "#fff4c0", "#fff4c000")
+            + f'<clipPath id="inside"><rect x="6" y="6" width="{w-12}" height="{h-12}" rx="12"/></clipPath>')
+    body = f'  <rect x="4" y="4" width="{w-8}" height="{h-8}" rx="14" fill="url(#g)"/>\n'
+    body += '  <g clip-path="url(#inside)">\n'
+    body += f'  <circle cx="{w*0.82:.0f}" cy="{h*0.34:.0f}" r="{h*0.5:.0f}" fill="url(#sun)" opacity="0.35"/>\n'
+    body += ridges(w, h, "#ffffff", 0.07, [(0.12, 0.34), (0.3, 0.16), (0.5, 0.42), (0.72, 0.22), (0.9, 0.5)], 0.86)
+    body += ridges(w, h, "#000000", 0.18, [(0.2, 0.2), (0.42, 0.08), (0.64, 0.28), (0.84, 0.12)], 0.98)
+    body += '  </g>\n'
+    body += (f'  <rect x="4" y="4" width="{w-8}" height="{h-8}" rx="14" fill="none" stroke="url(#rim)" stroke-width="4"/>\n'
+             f'  <rect x="11" y="11" width="{w-22}" height="{h-22}" rx="9" fill="none" stroke="#f0d080" stroke-width="1.2" opacity="0.45"/>\n')
+    if title:
+        size = int(h * (0.26 if sub else 0.34))
+        ty = h * (0.38 if sub else 0.5)
+        half = len(title) * size * 0.52 + 18
+        for side in (-1, 1):
+            x1, x2 = w / 2 + side * half, w / 2 + side * (half + w * 0.12)
+            body += (f'  <path d="M{x1:.1f} {ty:.1f} L{x2:.1f} {ty:.1f}" stroke="#f0d080" stroke-width="2.5" opacity="0.8"/>\n'
+                     f'  <path d="M{x2:.1f} {ty-6:.1f} L{x2 + side * 6:.1f} {ty:.1f} L{x2:.1f} {ty+6:.1f} L{x2 - side * 6:.1f} {ty:.1f} Z" fill="#f0d080"/>\n'
+                     f'  <circle cx="{x1 - side * 2:.1f}" cy="{ty:.1f}" r="3" fill="#f0d080"/>\n')
+        body += text(w / 2, ty, title, size, "#fff1d6", outline="#3a1a08")
     if sub:
-        body += text(w * 0.3, h * 0.72, sub, int(h * 0.13), "#f6e2b8", weight="normal")
+        size = max(20, int(h * 0.15))
+        band = len(sub) * size * 0.55 + 60
+        sy = h * 0.74
+        body += (f'  <rect x="{w/2 - band/2:.1f}" y="{sy - size * 0.8:.1f}" width="{band:.1f}" height="{size * 1.6:.1f}" '
+                 f'rx="{size * 0.8:.1f}" fill="#1a0e08" opacity="0.35"/>\n')
+        body += text(w / 2, sy, sub, size, "#f6e2b8", weight="bold")
     write(path, w, h, body, defs)
 
 def dot_marker(path, w, h, lit):
@@ -123,7 +162,7 @@ def arrow(path, down):
 
 def plaque(path, w, h, top, bottom, rim="#c89a4a"):
     body = f'  <rect x="3" y="3" width="{w-6}" height="{h-6}" rx="10" fill="url(#g)" stroke="{rim}" stroke-width="3"/>\n'
-    write(path, w, h, body, grad("g", top, bottom))
+    write(path, w, h, body, grad("g", top, bottom), slice=min(16, h // 2 - 1))
 
 def badge(path, w, h, label, top, bottom):
     body = (f'  <path d="M4 4 L{w-4} 4 L{w-4} {h-4} L{w/2} {h-16} L4 {h-4} Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n')
@@ -452,10 +491,17 @@ def marks():
           '  <rect x="0" y="0" width="100" height="100" rx="10" fill="#1a0e08" opacity="0.45"/>\n'
           '  <circle cx="50" cy="50" r="34" fill="none" stroke="#c8302a" stroke-width="5" opacity="0.9"/>\n'
           + text(50, 52, "已领", 26, "#e0483a"))
+    # Not yet reached: a small bronze seal with a padlock, worn at a corner of the cell so that the
+    # reward itself stays in full view.
     write(act + "locked", 100, 100,
-          '  <rect x="0" y="0" width="100" height="100" rx="10" fill="#1a0e08" opacity="0.5"/>\n'
-          '  <rect x="34" y="46" width="32" height="26" rx="4" fill="#c8b48a" stroke="#3a2410" stroke-width="2"/>\n'
-          '  <path d="M40 46 L40 38 Q50 26 60 38 L60 46" fill="none" stroke="#c8b48a" stroke-width="5"/>\n')
+          '  <circle cx="50" cy="53" r="44" fill="#1a0e08" opacity="0.35"/>\n'
+          '  <circle cx="50" cy="50" r="44" fill="url(#bronze)" stroke="#4a2e10" stroke-width="5"/>\n'
+          '  <circle cx="50" cy="50" r="34" fill="url(#lacquer)" stroke="#f0d080" stroke-width="2.5"/>\n'
+          '  <path d="M38 48 L38 38 Q50 20 62 38 L62 48" fill="none" stroke="#f6e2b8" stroke-width="7" stroke-linecap="round"/>\n'
+          '  <rect x="31" y="46" width="38" height="28" rx="5" fill="#f6e2b8" stroke="#4a2e10" stroke-width="2.5"/>\n'
+          '  <circle cx="50" cy="57" r="4" fill="#4a2e10"/><path d="M50 59 V67" stroke="#4a2e10" stroke-width="3.5" stroke-linecap="round"/>\n'
+          '  <path d="M26 34 Q32 22 44 18" stroke="#ffffff" stroke-width="3" fill="none" stroke-linecap="round" opacity="0.5"/>\n',
+          defs_of("bronze") + grad("lacquer", "#6a2a1e", "#2e120c"))
     write(act + "selected", 100, 100,
           '  <rect x="3" y="3" width="94" height="94" rx="12" fill="none" stroke="#f7d36a" stroke-width="6"/>\n')
     write(act + "tag", 100, 30, '  <path d="M0 3 L92 3 L100 15 L92 27 L0 27 Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n',
