@@ -75,6 +75,11 @@ def chest(path, state):
         body += '  <rect x="42" y="40" width="12" height="14" rx="2" fill="#f0d070" stroke="#3a1e0c" stroke-width="2"/>\n'
     write(path, 96, 96, body, defs)
 
+def heap(ingots, metal="gold"):
+    """A heap of ingots, each (cx, cy, k) as `ingot` takes them, drawn in order so that the later,
+    front ones overlap the earlier."""
+    return "".join(ingot(cx, cy, k, metal) for cx, cy, k in ingots)
+
 def diamond_pile(path, n, w=160, h=140):
     """The top-up packs: a heap of the ingot that stands for the currency everywhere, larger with n."""
     body = f'  <ellipse cx="{w/2}" cy="{h*0.58}" rx="{w*0.46}" ry="{h*0.42}" fill="url(#halo)"/>\n'
@@ -83,9 +88,8 @@ def diamond_pile(path, n, w=160, h=140):
     spots = [(0.5, 0.34, 0.8), (0.3, 0.5, 0.85), (0.7, 0.5, 0.85), (0.5, 0.62, 1.0),
              (0.2, 0.72, 0.75), (0.8, 0.72, 0.75), (0.36, 0.74, 0.9), (0.64, 0.74, 0.9)]
     chosen = {1: [3], 2: [1, 2], 3: [1, 2, 3], 4: [0, 1, 2, 3], 5: [0, 1, 2, 6, 7], 6: [0, 1, 2, 4, 5, 6, 7]}[n]
-    for i in chosen:
-        x, y, k = spots[i]
-        body += ingot(w * x, h * y, k * (1.45 if n > 3 else 1.75 if n > 1 else 2.0))
+    grow = 1.45 if n > 3 else 1.75 if n > 1 else 2.0
+    body += heap([(w * spots[i][0], h * spots[i][1], spots[i][2] * grow) for i in chosen])
     body += glint(w * 0.84, h * 0.2, 8)
     write(path, w, h, body, prop_defs())
 
@@ -216,9 +220,9 @@ def ingot(cx, cy, k, metal="gold"):
             f'    <path d="M-6 -14 Q-2 -17 3 -16.5 M-24 -11 Q-22 -14 -19 -13" fill="none" stroke="#ffffff" stroke-width="{w * 0.8:.2f}" stroke-linecap="round" opacity="0.85"/>\n'
             f'  </g>\n')
 
-def scroll(rich):
-    """An open summoning scroll on two rollers, its silk mount blue, or gilded for the supreme pool."""
-    silk, roller, cap = ("purple", "gold", "red") if rich else ("blue", "wood", "gold")
+def scroll(silk, roller, cap, rich=False):
+    """An open summoning scroll on two rollers: `silk` is the mount, `roller` and `cap` the rollers
+    and their ends (palette names); a rich one glows and glints, for the supreme pool."""
     b = ""
     if rich:
         b += '  <circle cx="38" cy="36" r="36" fill="url(#halo)"/>\n'
@@ -330,20 +334,31 @@ def cash_coin(cx, cy, r):
             f'  <rect x="{cx - h:.1f}" y="{cy - h:.1f}" width="{2 * h:.1f}" height="{2 * h:.1f}" fill="#3a2410" stroke="{INK["bronze"]}" stroke-width="1.6"/>\n'
             f'  <path d="M{cx - r * 0.62:.1f} {cy - r * 0.3:.1f} Q{cx - r * 0.5:.1f} {cy - r * 0.62:.1f} {cx - r * 0.15:.1f} {cy - r * 0.7:.1f}" stroke="#ffffff" stroke-width="2.2" fill="none" stroke-linecap="round" opacity="0.8"/>\n')
 
+def gift_box(x, y, w, h, fill, ink):
+    """A gift box of the props, its top-left corner at (x, y), w x h, in the palette's `fill` with
+    an `ink` outline, a gold band down the middle and a gold bow on top."""
+    cx = x + w / 2
+    reach = w / 2
+    return (f'  <rect x="{x}" y="{y}" width="{w}" height="{h}" rx="4" fill="url(#{fill})" stroke="{ink}" stroke-width="3"/>\n'
+            f'  <rect x="{cx - 4:g}" y="{y}" width="8" height="{h}" fill="url(#gold)"/>\n'
+            f'  <path d="M{cx:g} {y} C{cx - 14 - (w - 48) / 4:g} {y - 20 - (w - 48) / 4:g} {cx - reach:g} {y - 2:g} {cx:g} {y} '
+            f'C{cx + reach:g} {y - 2:g} {cx + 14 + (w - 48) / 4:g} {y - 20 - (w - 48) / 4:g} {cx:g} {y} Z" '
+            f'fill="url(#gold)" stroke="#5a3a10" stroke-width="2"/>\n')
+
 PROPS = {
-    "money": lambda: shadow(38, 66, 32) + ingot(21, 40, 0.58, "silver") + ingot(55, 40, 0.58, "silver") + ingot(38, 53, 0.84, "silver") + glint(64, 16, 5, "#ffffff"),
-    "diamond": lambda: shadow(38, 62, 30) + ingot(38, 46, 1.12) + glint(60, 16, 7),
+    "money": lambda: shadow(38, 66, 32) + heap([(21, 40, 0.58), (55, 40, 0.58), (38, 53, 0.84)], "silver") + glint(64, 16, 5, "#ffffff"),
+    "diamond": lambda: shadow(38, 62, 30) + heap([(38, 46, 1.12)]) + glint(60, 16, 7),
     "sweep_ticket": bamboo_slips,
     "challenge": crossed_swords,
     "skill_stone": skill_stone,
     "honor": medal,
     "merit": jade_tally,
     "hero_soul": soul_flame,
-    "call_ticket": lambda: scroll(False),
-    "rich_call_ticket": lambda: scroll(True),
+    "call_ticket": lambda: scroll("blue", "wood", "gold"),
+    "rich_call_ticket": lambda: scroll("purple", "gold", "red", rich=True),
     "food": lambda: '  <path d="M10 40 Q38 76 66 40 Z" fill="url(#wood)" stroke="#3a1e0c" stroke-width="3"/>\n  <circle cx="28" cy="34" r="10" fill="url(#paper)"/><circle cx="44" cy="30" r="11" fill="url(#paper)"/><circle cx="38" cy="40" r="9" fill="url(#paper)"/>\n',
-    "gift_small": lambda: '  <rect x="14" y="30" width="48" height="36" rx="4" fill="url(#red)" stroke="#4a1008" stroke-width="3"/>\n  <rect x="34" y="30" width="8" height="36" fill="url(#gold)"/>\n  <path d="M38 30 C24 10 14 28 38 30 C62 28 52 10 38 30 Z" fill="url(#gold)" stroke="#5a3a10" stroke-width="2"/>\n',
-    "gift_big": lambda: '  <rect x="10" y="26" width="56" height="42" rx="4" fill="url(#purple)" stroke="#3a1a5a" stroke-width="3"/>\n  <rect x="34" y="26" width="8" height="42" fill="url(#gold)"/>\n  <path d="M38 26 C22 4 10 24 38 26 C66 24 54 4 38 26 Z" fill="url(#gold)" stroke="#5a3a10" stroke-width="2"/>\n',
+    "gift_small": lambda: gift_box(14, 30, 48, 36, "red", "#4a1008"),
+    "gift_big": lambda: gift_box(10, 26, 56, 42, "purple", "#3a1a5a"),
 }
 
 def prop_defs():
