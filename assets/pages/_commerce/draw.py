@@ -30,16 +30,18 @@ def radial(id_, inner, outer):
             f'<stop offset="0" stop-color="{inner}"/><stop offset="1" stop-color="{outer}"/></radialGradient>')
 
 def text(x, y, s, size, color, weight="bold", outline=None):
+    """A line of text centred on (x, y). The renderer sets text on its baseline whatever the
+    dominant-baseline says, so the baseline is put where it centres the characters."""
     stroke = f' stroke="{outline}" stroke-width="{size / 9:.1f}" paint-order="stroke"' if outline else ""
-    return (f'  <text x="{x}" y="{y}" font-family="{FONT}" font-size="{size}" font-weight="{weight}" '
-            f'fill="{color}" text-anchor="middle" dominant-baseline="central"{stroke}>{s}</text>\n')
+    return (f'  <text x="{x}" y="{y + size * 0.35:.1f}" font-family="{FONT}" font-size="{size}" font-weight="{weight}" '
+            f'fill="{color}" text-anchor="middle"{stroke}>{s}</text>\n')
 
 # ----- shapes -----------------------------------------------------------------------------------
 
 def button(path, w, h, top, bottom, rim="#6b3f12", label=None, label_color="#fff1d6"):
     body = (f'  <rect x="3" y="6" width="{w-6}" height="{h-8}" rx="{h/3:.0f}" fill="#2a1a10" opacity="0.45"/>\n'
             f'  <rect x="2" y="2" width="{w-4}" height="{h-8}" rx="{h/3:.0f}" fill="url(#g)" stroke="{rim}" stroke-width="3"/>\n'
-            f'  <rect x="10" y="7" width="{w-20}" height="{(h-8)/3:.0f}" rx="{h/6:.0f}" fill="#ffffff" opacity="0.18"/>\n')
+            f'  <rect x="14" y="5" width="{w-28}" height="{(h-8)/6:.0f}" rx="{h/12:.0f}" fill="#ffffff" opacity="0.2"/>\n')
     if label:
         body += text(w / 2, (h - 6) / 2, label, int(h * 0.42), label_color, outline="#3a1a08")
     write(path, w, h, body, grad("g", top, bottom))
@@ -130,7 +132,7 @@ def banner(path, w, h, title, sub, top, bottom):
             + f'<clipPath id="inside"><rect x="6" y="6" width="{w-12}" height="{h-12}" rx="12"/></clipPath>')
     body = f'  <rect x="4" y="4" width="{w-8}" height="{h-8}" rx="14" fill="url(#g)"/>\n'
     body += '  <g clip-path="url(#inside)">\n'
-    body += f'  <circle cx="{w*0.82:.0f}" cy="{h*0.34:.0f}" r="{h*0.5:.0f}" fill="url(#sun)" opacity="0.35"/>\n'
+    body += f'  <circle cx="{w*0.84:.0f}" cy="{h*0.3:.0f}" r="{h*0.34:.0f}" fill="url(#sun)" opacity="0.22"/>\n'
     body += ridges(w, h, "#ffffff", 0.07, [(0.12, 0.34), (0.3, 0.16), (0.5, 0.42), (0.72, 0.22), (0.9, 0.5)], 0.86)
     body += ridges(w, h, "#000000", 0.18, [(0.2, 0.2), (0.42, 0.08), (0.64, 0.28), (0.84, 0.12)], 0.98)
     body += '  </g>\n'
@@ -139,16 +141,16 @@ def banner(path, w, h, title, sub, top, bottom):
     if title:
         size = int(h * (0.26 if sub else 0.34))
         ty = h * (0.38 if sub else 0.5)
-        half = len(title) * size * 0.52 + 18
+        half = len(title) * size * 0.5 + 18
         for side in (-1, 1):
-            x1, x2 = w / 2 + side * half, w / 2 + side * (half + w * 0.12)
+            x1, x2 = w / 2 + side * half, w / 2 + side * (half + w * 0.07)
             body += (f'  <path d="M{x1:.1f} {ty:.1f} L{x2:.1f} {ty:.1f}" stroke="#f0d080" stroke-width="2.5" opacity="0.8"/>\n'
                      f'  <path d="M{x2:.1f} {ty-6:.1f} L{x2 + side * 6:.1f} {ty:.1f} L{x2:.1f} {ty+6:.1f} L{x2 - side * 6:.1f} {ty:.1f} Z" fill="#f0d080"/>\n'
                      f'  <circle cx="{x1 - side * 2:.1f}" cy="{ty:.1f}" r="3" fill="#f0d080"/>\n')
         body += text(w / 2, ty, title, size, "#fff1d6", outline="#3a1a08")
     if sub:
         size = max(20, int(h * 0.15))
-        band = len(sub) * size * 0.55 + 60
+        band = len(sub) * size + 48
         sy = h * 0.74
         body += (f'  <rect x="{w/2 - band/2:.1f}" y="{sy - size * 0.8:.1f}" width="{band:.1f}" height="{size * 1.6:.1f}" '
                  f'rx="{size * 0.8:.1f}" fill="#1a0e08" opacity="0.35"/>\n')
@@ -164,6 +166,12 @@ def arrow(path, down):
     d = "M12 14 L40 14 L26 34 Z" if down else "M16 8 L36 24 L16 40 Z"
     write(path, 52, 48, f'  <path d="{d}" fill="#e2c8a5" stroke="#3a2410" stroke-width="2"/>\n')
 
+def chevron(path, d):
+    """A bronze chevron with an ink rim, to turn pages on parchment."""
+    body = (f'  <path d="{d}" fill="none" stroke="#4a2e10" stroke-width="15" stroke-linecap="round" stroke-linejoin="round"/>\n'
+            f'  <path d="{d}" fill="none" stroke="url(#g)" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"/>\n')
+    write(path, 60, 90, body, grad("g", "#f6e0a6", "#a8741c"))
+
 def plaque(path, w, h, top, bottom, rim="#c89a4a"):
     body = f'  <rect x="3" y="3" width="{w-6}" height="{h-6}" rx="10" fill="url(#g)" stroke="{rim}" stroke-width="3"/>\n'
     write(path, w, h, body, grad("g", top, bottom), slice=min(16, h // 2 - 1))
@@ -171,11 +179,6 @@ def plaque(path, w, h, top, bottom, rim="#c89a4a"):
 def badge(path, w, h, label, top, bottom):
     body = (f'  <path d="M4 4 L{w-4} 4 L{w-4} {h-4} L{w/2} {h-16} L4 {h-4} Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n')
     body += text(w / 2, (h - 12) / 2 + 2, label, int(w * 0.34), "#fff1d6", outline="#3a0a04")
-    write(path, w, h, body, grad("g", top, bottom))
-
-def ribbon_tag(path, w, h, label, top, bottom):
-    body = f'  <path d="M0 6 L{w-10} 6 L{w} {h/2} L{w-10} {h-6} L0 {h-6} Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n'
-    body += text((w - 10) / 2, h / 2, label, int(h * 0.5), "#fff1d6", outline="#3a0a04")
     write(path, w, h, body, grad("g", top, bottom))
 
 # ----- icons: currencies, props and tasks ---------------------------------------------------------
@@ -482,14 +485,14 @@ def main():
         card(pay + f"card{n}", [("#3a6aa0", "#1a2e5a"), ("#2f8a64", "#1a4a34"), ("#c8891c", "#7a4410")][n - 1],
              ["月卡", "季卡", "终身"][n - 1])
     badge(pay + "double", 56, 70, "双倍", "#d4503e", "#8e2a20")
-    ribbon_tag(pay + "recommon", 84, 34, "推荐", "#e8a83a", "#a8701c")
+    badge(pay + "recommon", 56, 70, "推荐", "#e8a83a", "#a8701c")
     plaque(pay + "goods_bg", 240, 260, "#f6ead2", "#e0cca4", rim="#a8741c")
     plaque(pay + "days_bg", 150, 32, "#5a1a12", "#3a0e08")
 
     vip = "pages/PageVip/res/"
     banner(vip + "level_bg", 760, 300, "", "", "#f6ead2", "#e0cca4")
-    write(vip + "arrow_right", 60, 90, '  <path d="M16 8 L48 45 L16 82" fill="none" stroke="#e2c8a5" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>\n')
-    write(vip + "arrow", 60, 90, '  <path d="M44 8 L12 45 L44 82" fill="none" stroke="#e2c8a5" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>\n')
+    chevron(vip + "arrow_right", "M16 8 L48 45 L16 82")
+    chevron(vip + "arrow", "M44 8 L12 45 L44 82")
     first = "pages/PageFristPay/res/"
     banner(first + "banner", 760, 200, "首充豪礼", "充值任意金额 · 即可领取", "#a83a2a", "#3a1a12")
     button(first + "btn_get", 240, 76, "#d4503e", "#8e2a20", label="领取奖励")
@@ -518,7 +521,7 @@ def marks():
           '  <path d="M26 34 Q32 22 44 18" stroke="#ffffff" stroke-width="3" fill="none" stroke-linecap="round" opacity="0.5"/>\n',
           defs_of("bronze") + grad("lacquer", "#6a2a1e", "#2e120c"))
     write(act + "selected", 100, 100,
-          '  <rect x="3" y="3" width="94" height="94" rx="12" fill="none" stroke="#f7d36a" stroke-width="6"/>\n')
+          '  <rect x="3" y="3" width="94" height="94" rx="12" fill="none" stroke="#f7d36a" stroke-width="6"/>\n', slice=18)
     write(act + "tag", 100, 30, '  <path d="M0 3 L92 3 L100 15 L92 27 L0 27 Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n',
           grad("g", "#e8a83a", "#a8701c"))
     plaque(act + "cell_bg", 110, 110, "#f6ead2", "#e0cca4", rim="#a8741c")
