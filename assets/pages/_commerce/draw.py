@@ -95,11 +95,41 @@ def diamond_pile(path, n, w=160, h=140):
     body += glint(w * 0.84, h * 0.2, 8)
     write(path, w, h, body, prop_defs())
 
-def card(path, color, title, w=160, h=140):
-    defs = grad("c", color[0], color[1]) + grad("rim", "#f0d080", "#a8741c")
-    body = (f'  <rect x="18" y="22" width="{w-36}" height="{h-40}" rx="12" fill="url(#c)" stroke="url(#rim)" stroke-width="5" transform="rotate(-6 {w/2} {h/2})"/>\n'
-            f'  <circle cx="{w/2}" cy="{h/2-8}" r="22" fill="#fff1d6" opacity="0.25" transform="rotate(-6 {w/2} {h/2})"/>\n')
-    body += text(w / 2, h / 2 - 6, title, 34, "#fff1d6", outline="#3a1a08")
+def emblem(kind, cx, cy, r):
+    """A gilded emblem for the cards: "moon" a crescent over a cloud (a month), "blossom" a plum
+    blossom (a season), "sun" a sun in its rays (for life)."""
+    gold = 'fill="url(#rim)" stroke="#5a3a10" stroke-width="2.5" stroke-linejoin="round"'
+    if kind == "moon":
+        x = cx + r * 0.3
+        return (f'  <path d="M{x:.1f} {cy - r:.1f} A{r} {r} 0 0 0 {x:.1f} {cy + r:.1f} '
+                f'A{r * 1.25:.1f} {r * 1.25:.1f} 0 0 1 {x:.1f} {cy - r:.1f} Z" {gold}/>\n'
+                f'  <path d="M{cx - r * 0.3:.1f} {cy + r * 0.95:.1f} q{r * 0.2:.1f} {-r * 0.45:.1f} {r * 0.55:.1f} {-r * 0.2:.1f} '
+                f'q{r * 0.3:.1f} {-r * 0.4:.1f} {r * 0.65:.1f} {-r * 0.05:.1f} q{r * 0.4:.1f} 0 {r * 0.4:.1f} {r * 0.25:.1f} Z" '
+                f'fill="#fff1d6" stroke="#5a3a10" stroke-width="1.5" opacity="0.95"/>\n'
+                f'  <circle cx="{cx + r * 0.75:.1f}" cy="{cy - r * 0.55:.1f}" r="2.5" fill="#fff1d6"/>'
+                f'<circle cx="{cx + r * 1.0:.1f}" cy="{cy - r * 0.1:.1f}" r="1.8" fill="#fff1d6"/>\n')
+    if kind == "blossom":
+        petals = "".join(f'<circle cx="{cx}" cy="{cy - r * 0.55:.1f}" r="{r * 0.48:.1f}" transform="rotate({i * 72} {cx} {cy})"/>'
+                         for i in range(5))
+        return (f'  <g {gold}>{petals}</g>\n'
+                f'  <circle cx="{cx}" cy="{cy}" r="{r * 0.3:.1f}" fill="#c8372d" stroke="#5a1810" stroke-width="2"/>\n')
+    rays = "".join(f'<path d="M{cx - r * 0.16:.1f} {cy - r * 0.62:.1f} L{cx} {cy - r * 1.05:.1f} L{cx + r * 0.16:.1f} {cy - r * 0.62:.1f} Z" '
+                   f'transform="rotate({i * 30} {cx} {cy})"/>' for i in range(12))
+    return (f'  <g {gold}>{rays}</g>\n'
+            f'  <circle cx="{cx}" cy="{cy}" r="{r * 0.58:.1f}" {gold}/>\n'
+            f'  <circle cx="{cx}" cy="{cy}" r="{r * 0.36:.1f}" fill="#c8372d" stroke="#5a1810" stroke-width="2"/>\n')
+
+def card(path, color, kind, w=160, h=140):
+    """A lacquered privilege card with a gilded rim and the emblem of its term (see `emblem`)."""
+    defs = grad("c", color[0], color[1]) + grad("rim", "#f6e0a6", "#a8741c")
+    turn = f'transform="rotate(-6 {w/2} {h/2})"'
+    body = (f'  <rect x="20" y="27" width="{w-36}" height="{h-40}" rx="12" fill="#1a0e08" opacity="0.3" {turn}/>\n'
+            f'  <g {turn}>\n'
+            f'  <rect x="18" y="22" width="{w-36}" height="{h-40}" rx="12" fill="url(#c)" stroke="url(#rim)" stroke-width="5"/>\n'
+            f'  <rect x="27" y="31" width="{w-54}" height="{h-58}" rx="7" fill="none" stroke="#f0d080" stroke-width="1.5" opacity="0.6"/>\n'
+            f'  <path d="M30 34 L{w*0.6:.0f} 34" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.25"/>\n')
+    body += emblem(kind, w / 2, h / 2 - 8, 26)
+    body += '  </g>\n' + glint(w - 26, 24, 7)
     write(path, w, h, body, defs)
 
 def gift(path, box, ribbon, w=160, h=140):
@@ -401,6 +431,9 @@ def trophy():
     b += glint(56, 44, 5)
     return b
 
+# The month, season and lifetime cards: their lacquer and their emblem.
+CARDS = [(("#3a6aa0", "#1a2e5a"), "moon"), (("#2f8a64", "#1a4a34"), "blossom"), (("#c8891c", "#7a4410"), "sun")]
+
 def main():
     # Props, as the reward cells, the bag, the shop and the currency bars show them. The lord's and
     # the heroes' experience and the strengthening stone are painted by hand in imgs/props.
@@ -419,7 +452,10 @@ def main():
     button(act + "btn_sign_day", 120, 52, "#8a7a66", "#5a4c3e", rim="#3a2e24")
     dot_marker(act + "day1", 96, 96, False)
     dot_marker(act + "day2", 96, 96, True)
-    write(act + "light", 120, 120, '  <circle cx="60" cy="60" r="56" fill="url(#l)"/>\n', radial("l", "#fff3b0", "#fff3b000"))
+    # A glow that fades to nothing at its rim, so no edge shows whatever lies beneath.
+    write(act + "light", 120, 120, '  <circle cx="60" cy="60" r="60" fill="url(#l)"/>\n',
+          '<radialGradient id="l" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#fff3b0"/>'
+          '<stop offset="0.55" stop-color="#fff3b0" stop-opacity="0.55"/><stop offset="1" stop-color="#fff3b0" stop-opacity="0"/></radialGradient>')
     banner(act + "fund", 820, 150, "成长基金", "购买后等级达标即可领取大量元宝", "#8e2a20", "#3a1a12")
     banner(act + "fund_locked", 820, 150, "成长基金", "尚未购买 · 购买后可领取付费档奖励", "#5a4c44", "#2e2622")
     button(act + "btn_buy_fund1", 200, 64, "#d4503e", "#8e2a20", label="购买基金")
@@ -447,9 +483,8 @@ def main():
                                     (("#7a4ab0", "#3a1a6a"), ("#f7e27a", "#c8891c"))]):
         gift(act + f"gift{i+1}", box, rib)
         gift(f"pages/PagePay/res/gift{i+1}", box, rib)
-    for n in range(1, 4):
-        card(act + f"card{n}", [("#3a6aa0", "#1a2e5a"), ("#2f8a64", "#1a4a34"), ("#c8891c", "#7a4410")][n - 1],
-             ["月卡", "季卡", "终身"][n - 1])
+    for n, (colors, kind) in enumerate(CARDS, start=1):
+        card(act + f"card{n}", colors, kind)
     gift(act + "day", ("#d4503e", "#8e2a20"), ("#f7e27a", "#c8891c"))
 
     task = "pages/PageTask/res/"
@@ -481,9 +516,8 @@ def main():
         word(pay + f"tab_txt_{n}_2", 120, 40, label, "#d8c8b0")
     for k in range(6):
         diamond_pile(pay + f"diamond{k+1}", k + 1)
-    for n in range(1, 4):
-        card(pay + f"card{n}", [("#3a6aa0", "#1a2e5a"), ("#2f8a64", "#1a4a34"), ("#c8891c", "#7a4410")][n - 1],
-             ["月卡", "季卡", "终身"][n - 1])
+    for n, (colors, kind) in enumerate(CARDS, start=1):
+        card(pay + f"card{n}", colors, kind)
     badge(pay + "double", 56, 70, "双倍", "#d4503e", "#8e2a20")
     badge(pay + "recommon", 56, 70, "推荐", "#e8a83a", "#a8701c")
     plaque(pay + "goods_bg", 240, 260, "#f6ead2", "#e0cca4", rim="#a8741c")
