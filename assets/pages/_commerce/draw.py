@@ -7,11 +7,14 @@ import os
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 FONT = "LXGW WenKai, sans-serif"
 
-def write(path, w, h, body, defs=""):
+def write(path, w, h, body, defs="", slice=None):
+    """`slice` (one inset for all four sides) lets the picture stretch as nine pieces, its rounded
+    corners and rim kept whole."""
     full = os.path.join(ROOT, path + ".svg")
     os.makedirs(os.path.dirname(full), exist_ok=True)
+    sliced = f' data-slice="{slice} {slice} {slice} {slice}"' if slice else ""
     with open(full, "w", encoding="utf-8") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n')
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}"{sliced}>\n')
         if defs:
             f.write(f"  <defs>{defs}</defs>\n")
         f.write(body)
@@ -27,16 +30,18 @@ def radial(id_, inner, outer):
             f'<stop offset="0" stop-color="{inner}"/><stop offset="1" stop-color="{outer}"/></radialGradient>')
 
 def text(x, y, s, size, color, weight="bold", outline=None):
+    """A line of text centred on (x, y). The renderer sets text on its baseline whatever the
+    dominant-baseline says, so the baseline is put where it centres the characters."""
     stroke = f' stroke="{outline}" stroke-width="{size / 9:.1f}" paint-order="stroke"' if outline else ""
-    return (f'  <text x="{x}" y="{y}" font-family="{FONT}" font-size="{size}" font-weight="{weight}" '
-            f'fill="{color}" text-anchor="middle" dominant-baseline="central"{stroke}>{s}</text>\n')
+    return (f'  <text x="{x}" y="{y + size * 0.35:.1f}" font-family="{FONT}" font-size="{size}" font-weight="{weight}" '
+            f'fill="{color}" text-anchor="middle"{stroke}>{s}</text>\n')
 
 # ----- shapes -----------------------------------------------------------------------------------
 
 def button(path, w, h, top, bottom, rim="#6b3f12", label=None, label_color="#fff1d6"):
     body = (f'  <rect x="3" y="6" width="{w-6}" height="{h-8}" rx="{h/3:.0f}" fill="#2a1a10" opacity="0.45"/>\n'
             f'  <rect x="2" y="2" width="{w-4}" height="{h-8}" rx="{h/3:.0f}" fill="url(#g)" stroke="{rim}" stroke-width="3"/>\n'
-            f'  <rect x="10" y="7" width="{w-20}" height="{(h-8)/3:.0f}" rx="{h/6:.0f}" fill="#ffffff" opacity="0.18"/>\n')
+            f'  <rect x="14" y="5" width="{w-28}" height="{(h-8)/6:.0f}" rx="{h/12:.0f}" fill="#ffffff" opacity="0.2"/>\n')
     if label:
         body += text(w / 2, (h - 6) / 2, label, int(h * 0.42), label_color, outline="#3a1a08")
     write(path, w, h, body, grad("g", top, bottom))
@@ -72,6 +77,11 @@ def chest(path, state):
         body += '  <rect x="42" y="40" width="12" height="14" rx="2" fill="#f0d070" stroke="#3a1e0c" stroke-width="2"/>\n'
     write(path, 96, 96, body, defs)
 
+def heap(ingots, metal="gold"):
+    """A heap of ingots, each (cx, cy, k) as `ingot` takes them, drawn in order so that the later,
+    front ones overlap the earlier."""
+    return "".join(ingot(cx, cy, k, metal) for cx, cy, k in ingots)
+
 def diamond_pile(path, n, w=160, h=140):
     """The top-up packs: a heap of the ingot that stands for the currency everywhere, larger with n."""
     body = f'  <ellipse cx="{w/2}" cy="{h*0.58}" rx="{w*0.46}" ry="{h*0.42}" fill="url(#halo)"/>\n'
@@ -80,17 +90,46 @@ def diamond_pile(path, n, w=160, h=140):
     spots = [(0.5, 0.34, 0.8), (0.3, 0.5, 0.85), (0.7, 0.5, 0.85), (0.5, 0.62, 1.0),
              (0.2, 0.72, 0.75), (0.8, 0.72, 0.75), (0.36, 0.74, 0.9), (0.64, 0.74, 0.9)]
     chosen = {1: [3], 2: [1, 2], 3: [1, 2, 3], 4: [0, 1, 2, 3], 5: [0, 1, 2, 6, 7], 6: [0, 1, 2, 4, 5, 6, 7]}[n]
-    for i in chosen:
-        x, y, k = spots[i]
-        body += ingot(w * x, h * y, k * (1.45 if n > 3 else 1.75 if n > 1 else 2.0))
+    grow = 1.45 if n > 3 else 1.75 if n > 1 else 2.0
+    body += heap([(w * spots[i][0], h * spots[i][1], spots[i][2] * grow) for i in chosen])
     body += glint(w * 0.84, h * 0.2, 8)
     write(path, w, h, body, prop_defs())
 
-def card(path, color, title, w=160, h=140):
-    defs = grad("c", color[0], color[1]) + grad("rim", "#f0d080", "#a8741c")
-    body = (f'  <rect x="18" y="22" width="{w-36}" height="{h-40}" rx="12" fill="url(#c)" stroke="url(#rim)" stroke-width="5" transform="rotate(-6 {w/2} {h/2})"/>\n'
-            f'  <circle cx="{w/2}" cy="{h/2-8}" r="22" fill="#fff1d6" opacity="0.25" transform="rotate(-6 {w/2} {h/2})"/>\n')
-    body += text(w / 2, h / 2 - 6, title, 34, "#fff1d6", outline="#3a1a08")
+def emblem(kind, cx, cy, r):
+    """A gilded emblem for the cards: "moon" a crescent over a cloud (a month), "blossom" a plum
+    blossom (a season), "sun" a sun in its rays (for life)."""
+    gold = 'fill="url(#rim)" stroke="#5a3a10" stroke-width="2.5" stroke-linejoin="round"'
+    if kind == "moon":
+        x = cx + r * 0.3
+        return (f'  <path d="M{x:.1f} {cy - r:.1f} A{r} {r} 0 0 0 {x:.1f} {cy + r:.1f} '
+                f'A{r * 1.25:.1f} {r * 1.25:.1f} 0 0 1 {x:.1f} {cy - r:.1f} Z" {gold}/>\n'
+                f'  <path d="M{cx - r * 0.3:.1f} {cy + r * 0.95:.1f} q{r * 0.2:.1f} {-r * 0.45:.1f} {r * 0.55:.1f} {-r * 0.2:.1f} '
+                f'q{r * 0.3:.1f} {-r * 0.4:.1f} {r * 0.65:.1f} {-r * 0.05:.1f} q{r * 0.4:.1f} 0 {r * 0.4:.1f} {r * 0.25:.1f} Z" '
+                f'fill="#fff1d6" stroke="#5a3a10" stroke-width="1.5" opacity="0.95"/>\n'
+                f'  <circle cx="{cx + r * 0.75:.1f}" cy="{cy - r * 0.55:.1f}" r="2.5" fill="#fff1d6"/>'
+                f'<circle cx="{cx + r * 1.0:.1f}" cy="{cy - r * 0.1:.1f}" r="1.8" fill="#fff1d6"/>\n')
+    if kind == "blossom":
+        petals = "".join(f'<circle cx="{cx}" cy="{cy - r * 0.55:.1f}" r="{r * 0.48:.1f}" transform="rotate({i * 72} {cx} {cy})"/>'
+                         for i in range(5))
+        return (f'  <g {gold}>{petals}</g>\n'
+                f'  <circle cx="{cx}" cy="{cy}" r="{r * 0.3:.1f}" fill="#c8372d" stroke="#5a1810" stroke-width="2"/>\n')
+    rays = "".join(f'<path d="M{cx - r * 0.16:.1f} {cy - r * 0.62:.1f} L{cx} {cy - r * 1.05:.1f} L{cx + r * 0.16:.1f} {cy - r * 0.62:.1f} Z" '
+                   f'transform="rotate({i * 30} {cx} {cy})"/>' for i in range(12))
+    return (f'  <g {gold}>{rays}</g>\n'
+            f'  <circle cx="{cx}" cy="{cy}" r="{r * 0.58:.1f}" {gold}/>\n'
+            f'  <circle cx="{cx}" cy="{cy}" r="{r * 0.36:.1f}" fill="#c8372d" stroke="#5a1810" stroke-width="2"/>\n')
+
+def card(path, color, kind, w=160, h=140):
+    """A lacquered privilege card with a gilded rim and the emblem of its term (see `emblem`)."""
+    defs = grad("c", color[0], color[1]) + grad("rim", "#f6e0a6", "#a8741c")
+    turn = f'transform="rotate(-6 {w/2} {h/2})"'
+    body = (f'  <rect x="20" y="27" width="{w-36}" height="{h-40}" rx="12" fill="#1a0e08" opacity="0.3" {turn}/>\n'
+            f'  <g {turn}>\n'
+            f'  <rect x="18" y="22" width="{w-36}" height="{h-40}" rx="12" fill="url(#c)" stroke="url(#rim)" stroke-width="5"/>\n'
+            f'  <rect x="27" y="31" width="{w-54}" height="{h-58}" rx="7" fill="none" stroke="#f0d080" stroke-width="1.5" opacity="0.6"/>\n'
+            f'  <path d="M30 34 L{w*0.6:.0f} 34" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.25"/>\n')
+    body += emblem(kind, w / 2, h / 2 - 8, 26)
+    body += '  </g>\n' + glint(w - 26, 24, 7)
     write(path, w, h, body, defs)
 
 def gift(path, box, ribbon, w=160, h=140):
@@ -102,14 +141,50 @@ def gift(path, box, ribbon, w=160, h=140):
             f'  <path d="M{w*0.5} {h*0.32} C{w*0.3} {h*0.08} {w*0.2} {h*0.3} {w*0.5} {h*0.32} C{w*0.8} {h*0.3} {w*0.7} {h*0.08} {w*0.5} {h*0.32} Z" fill="url(#r)" stroke="#3a1e0c" stroke-width="2"/>\n')
     write(path, w, h, body, defs)
 
+def ridges(w, h, color, opacity, peaks, base):
+    """A line of ink-wash hills across the foot of a w x h picture: `peaks` are (x, height) as
+    fractions of the width and the height, `base` the fraction of the height where they stand."""
+    d = f"M0 {h} L0 {h * base:.1f}"
+    x0 = 0.0
+    for x, top in peaks:
+        mid = (x0 + x) / 2
+        d += f" Q{w * mid:.1f} {h * (base - top * 0.3):.1f} {w * x:.1f} {h * (base - top):.1f}"
+        x0 = x
+    d += f" Q{w * (x0 + 1) / 2:.1f} {h * base:.1f} {w} {h * base:.1f} L{w} {h} Z"
+    return f'  <path d="{d}" fill="{color}" opacity="{opacity}"/>\n'
+
 def banner(path, w, h, title, sub, top, bottom):
-    defs = grad("g", top, bottom, horizontal=True) + grad("rim", "#f0d080", "#a8741c")
-    body = (f'  <rect x="4" y="4" width="{w-8}" height="{h-8}" rx="14" fill="url(#g)" stroke="url(#rim)" stroke-width="4"/>\n'
-            f'  <path d="M{w*0.62} {h-6} Q{w*0.75} {h*0.3} {w-8} {h*0.2} L{w-8} {h-6} Z" fill="#ffffff" opacity="0.08"/>\n'
-            f'  <path d="M20 {h*0.78} Q{w*0.3} {h*0.55} {w*0.55} {h*0.8}" fill="none" stroke="#ffffff" stroke-width="2" opacity="0.15"/>\n')
-    body += text(w * 0.3, h * 0.38, title, int(h * 0.28), "#fff1d6", outline="#3a1a08")
+    """A lacquered plaque with a bronze rim over a hazy landscape: the title in the middle between
+    two bronze flourishes, and the subtitle on a dark band beneath it. Text stays at least 20 px
+    at the plaque's own size."""
+    defs = (grad("g", top, bottom, horizontal=True) + grad("rim", "#f0d080", "#a8741c")
+            + radial("sun", "#fff4c0", "#fff4c000")
+            + f'<clipPath id="inside"><rect x="6" y="6" width="{w-12}" height="{h-12}" rx="12"/></clipPath>')
+    body = f'  <rect x="4" y="4" width="{w-8}" height="{h-8}" rx="14" fill="url(#g)"/>\n'
+    body += '  <g clip-path="url(#inside)">\n'
+    body += f'  <circle cx="{w*0.84:.0f}" cy="{h*0.3:.0f}" r="{h*0.34:.0f}" fill="url(#sun)" opacity="0.22"/>\n'
+    body += ridges(w, h, "#ffffff", 0.07, [(0.12, 0.34), (0.3, 0.16), (0.5, 0.42), (0.72, 0.22), (0.9, 0.5)], 0.86)
+    body += ridges(w, h, "#000000", 0.18, [(0.2, 0.2), (0.42, 0.08), (0.64, 0.28), (0.84, 0.12)], 0.98)
+    body += '  </g>\n'
+    body += (f'  <rect x="4" y="4" width="{w-8}" height="{h-8}" rx="14" fill="none" stroke="url(#rim)" stroke-width="4"/>\n'
+             f'  <rect x="11" y="11" width="{w-22}" height="{h-22}" rx="9" fill="none" stroke="#f0d080" stroke-width="1.2" opacity="0.45"/>\n')
+    if title:
+        size = int(h * (0.26 if sub else 0.34))
+        ty = h * (0.38 if sub else 0.5)
+        half = len(title) * size * 0.5 + 18
+        for side in (-1, 1):
+            x1, x2 = w / 2 + side * half, w / 2 + side * (half + w * 0.07)
+            body += (f'  <path d="M{x1:.1f} {ty:.1f} L{x2:.1f} {ty:.1f}" stroke="#f0d080" stroke-width="2.5" opacity="0.8"/>\n'
+                     f'  <path d="M{x2:.1f} {ty-6:.1f} L{x2 + side * 6:.1f} {ty:.1f} L{x2:.1f} {ty+6:.1f} L{x2 - side * 6:.1f} {ty:.1f} Z" fill="#f0d080"/>\n'
+                     f'  <circle cx="{x1 - side * 2:.1f}" cy="{ty:.1f}" r="3" fill="#f0d080"/>\n')
+        body += text(w / 2, ty, title, size, "#fff1d6", outline="#3a1a08")
     if sub:
-        body += text(w * 0.3, h * 0.72, sub, int(h * 0.13), "#f6e2b8", weight="normal")
+        size = max(20, int(h * 0.15))
+        band = len(sub) * size + 48
+        sy = h * 0.74
+        body += (f'  <rect x="{w/2 - band/2:.1f}" y="{sy - size * 0.8:.1f}" width="{band:.1f}" height="{size * 1.6:.1f}" '
+                 f'rx="{size * 0.8:.1f}" fill="#1a0e08" opacity="0.35"/>\n')
+        body += text(w / 2, sy, sub, size, "#f6e2b8", weight="bold")
     write(path, w, h, body, defs)
 
 def dot_marker(path, w, h, lit):
@@ -121,18 +196,19 @@ def arrow(path, down):
     d = "M12 14 L40 14 L26 34 Z" if down else "M16 8 L36 24 L16 40 Z"
     write(path, 52, 48, f'  <path d="{d}" fill="#e2c8a5" stroke="#3a2410" stroke-width="2"/>\n')
 
+def chevron(path, d):
+    """A bronze chevron with an ink rim, to turn pages on parchment."""
+    body = (f'  <path d="{d}" fill="none" stroke="#4a2e10" stroke-width="15" stroke-linecap="round" stroke-linejoin="round"/>\n'
+            f'  <path d="{d}" fill="none" stroke="url(#g)" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"/>\n')
+    write(path, 60, 90, body, grad("g", "#f6e0a6", "#a8741c"))
+
 def plaque(path, w, h, top, bottom, rim="#c89a4a"):
     body = f'  <rect x="3" y="3" width="{w-6}" height="{h-6}" rx="10" fill="url(#g)" stroke="{rim}" stroke-width="3"/>\n'
-    write(path, w, h, body, grad("g", top, bottom))
+    write(path, w, h, body, grad("g", top, bottom), slice=min(16, h // 2 - 1))
 
 def badge(path, w, h, label, top, bottom):
     body = (f'  <path d="M4 4 L{w-4} 4 L{w-4} {h-4} L{w/2} {h-16} L4 {h-4} Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n')
     body += text(w / 2, (h - 12) / 2 + 2, label, int(w * 0.34), "#fff1d6", outline="#3a0a04")
-    write(path, w, h, body, grad("g", top, bottom))
-
-def ribbon_tag(path, w, h, label, top, bottom):
-    body = f'  <path d="M0 6 L{w-10} 6 L{w} {h/2} L{w-10} {h-6} L0 {h-6} Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n'
-    body += text((w - 10) / 2, h / 2, label, int(h * 0.5), "#fff1d6", outline="#3a0a04")
     write(path, w, h, body, grad("g", top, bottom))
 
 # ----- icons: currencies, props and tasks ---------------------------------------------------------
@@ -177,9 +253,9 @@ def ingot(cx, cy, k, metal="gold"):
             f'    <path d="M-6 -14 Q-2 -17 3 -16.5 M-24 -11 Q-22 -14 -19 -13" fill="none" stroke="#ffffff" stroke-width="{w * 0.8:.2f}" stroke-linecap="round" opacity="0.85"/>\n'
             f'  </g>\n')
 
-def scroll(rich):
-    """An open summoning scroll on two rollers, its silk mount blue, or gilded for the supreme pool."""
-    silk, roller, cap = ("purple", "gold", "red") if rich else ("blue", "wood", "gold")
+def scroll(silk, roller, cap, rich=False):
+    """An open summoning scroll on two rollers: `silk` is the mount, `roller` and `cap` the rollers
+    and their ends (palette names); a rich one glows and glints, for the supreme pool."""
     b = ""
     if rich:
         b += '  <circle cx="38" cy="36" r="36" fill="url(#halo)"/>\n'
@@ -291,20 +367,31 @@ def cash_coin(cx, cy, r):
             f'  <rect x="{cx - h:.1f}" y="{cy - h:.1f}" width="{2 * h:.1f}" height="{2 * h:.1f}" fill="#3a2410" stroke="{INK["bronze"]}" stroke-width="1.6"/>\n'
             f'  <path d="M{cx - r * 0.62:.1f} {cy - r * 0.3:.1f} Q{cx - r * 0.5:.1f} {cy - r * 0.62:.1f} {cx - r * 0.15:.1f} {cy - r * 0.7:.1f}" stroke="#ffffff" stroke-width="2.2" fill="none" stroke-linecap="round" opacity="0.8"/>\n')
 
+def gift_box(x, y, w, h, fill, ink):
+    """A gift box of the props, its top-left corner at (x, y), w x h, in the palette's `fill` with
+    an `ink` outline, a gold band down the middle and a gold bow on top."""
+    cx = x + w / 2
+    reach = w / 2
+    return (f'  <rect x="{x}" y="{y}" width="{w}" height="{h}" rx="4" fill="url(#{fill})" stroke="{ink}" stroke-width="3"/>\n'
+            f'  <rect x="{cx - 4:g}" y="{y}" width="8" height="{h}" fill="url(#gold)"/>\n'
+            f'  <path d="M{cx:g} {y} C{cx - 14 - (w - 48) / 4:g} {y - 20 - (w - 48) / 4:g} {cx - reach:g} {y - 2:g} {cx:g} {y} '
+            f'C{cx + reach:g} {y - 2:g} {cx + 14 + (w - 48) / 4:g} {y - 20 - (w - 48) / 4:g} {cx:g} {y} Z" '
+            f'fill="url(#gold)" stroke="#5a3a10" stroke-width="2"/>\n')
+
 PROPS = {
-    "money": lambda: shadow(38, 66, 32) + ingot(21, 40, 0.58, "silver") + ingot(55, 40, 0.58, "silver") + ingot(38, 53, 0.84, "silver") + glint(64, 16, 5, "#ffffff"),
-    "diamond": lambda: shadow(38, 62, 30) + ingot(38, 46, 1.12) + glint(60, 16, 7),
+    "money": lambda: shadow(38, 66, 32) + heap([(21, 40, 0.58), (55, 40, 0.58), (38, 53, 0.84)], "silver") + glint(64, 16, 5, "#ffffff"),
+    "diamond": lambda: shadow(38, 62, 30) + heap([(38, 46, 1.12)]) + glint(60, 16, 7),
     "sweep_ticket": bamboo_slips,
     "challenge": crossed_swords,
     "skill_stone": skill_stone,
     "honor": medal,
     "merit": jade_tally,
     "hero_soul": soul_flame,
-    "call_ticket": lambda: scroll(False),
-    "rich_call_ticket": lambda: scroll(True),
+    "call_ticket": lambda: scroll("blue", "wood", "gold"),
+    "rich_call_ticket": lambda: scroll("purple", "gold", "red", rich=True),
     "food": lambda: '  <path d="M10 40 Q38 76 66 40 Z" fill="url(#wood)" stroke="#3a1e0c" stroke-width="3"/>\n  <circle cx="28" cy="34" r="10" fill="url(#paper)"/><circle cx="44" cy="30" r="11" fill="url(#paper)"/><circle cx="38" cy="40" r="9" fill="url(#paper)"/>\n',
-    "gift_small": lambda: '  <rect x="14" y="30" width="48" height="36" rx="4" fill="url(#red)" stroke="#4a1008" stroke-width="3"/>\n  <rect x="34" y="30" width="8" height="36" fill="url(#gold)"/>\n  <path d="M38 30 C24 10 14 28 38 30 C62 28 52 10 38 30 Z" fill="url(#gold)" stroke="#5a3a10" stroke-width="2"/>\n',
-    "gift_big": lambda: '  <rect x="10" y="26" width="56" height="42" rx="4" fill="url(#purple)" stroke="#3a1a5a" stroke-width="3"/>\n  <rect x="34" y="26" width="8" height="42" fill="url(#gold)"/>\n  <path d="M38 26 C22 4 10 24 38 26 C66 24 54 4 38 26 Z" fill="url(#gold)" stroke="#5a3a10" stroke-width="2"/>\n',
+    "gift_small": lambda: gift_box(14, 30, 48, 36, "red", "#4a1008"),
+    "gift_big": lambda: gift_box(10, 26, 56, 42, "purple", "#3a1a5a"),
 }
 
 def prop_defs():
@@ -344,6 +431,9 @@ def trophy():
     b += glint(56, 44, 5)
     return b
 
+# The month, season and lifetime cards: their lacquer and their emblem.
+CARDS = [(("#3a6aa0", "#1a2e5a"), "moon"), (("#2f8a64", "#1a4a34"), "blossom"), (("#c8891c", "#7a4410"), "sun")]
+
 def main():
     # Props, as the reward cells, the bag, the shop and the currency bars show them. The lord's and
     # the heroes' experience and the strengthening stone are painted by hand in imgs/props.
@@ -362,7 +452,10 @@ def main():
     button(act + "btn_sign_day", 120, 52, "#8a7a66", "#5a4c3e", rim="#3a2e24")
     dot_marker(act + "day1", 96, 96, False)
     dot_marker(act + "day2", 96, 96, True)
-    write(act + "light", 120, 120, '  <circle cx="60" cy="60" r="56" fill="url(#l)"/>\n', radial("l", "#fff3b0", "#fff3b000"))
+    # A glow that fades to nothing at its rim, so no edge shows whatever lies beneath.
+    write(act + "light", 120, 120, '  <circle cx="60" cy="60" r="60" fill="url(#l)"/>\n',
+          '<radialGradient id="l" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#fff3b0"/>'
+          '<stop offset="0.55" stop-color="#fff3b0" stop-opacity="0.55"/><stop offset="1" stop-color="#fff3b0" stop-opacity="0"/></radialGradient>')
     banner(act + "fund", 820, 150, "成长基金", "购买后等级达标即可领取大量元宝", "#8e2a20", "#3a1a12")
     banner(act + "fund_locked", 820, 150, "成长基金", "尚未购买 · 购买后可领取付费档奖励", "#5a4c44", "#2e2622")
     button(act + "btn_buy_fund1", 200, 64, "#d4503e", "#8e2a20", label="购买基金")
@@ -390,9 +483,8 @@ def main():
                                     (("#7a4ab0", "#3a1a6a"), ("#f7e27a", "#c8891c"))]):
         gift(act + f"gift{i+1}", box, rib)
         gift(f"pages/PagePay/res/gift{i+1}", box, rib)
-    for n in range(1, 4):
-        card(act + f"card{n}", [("#3a6aa0", "#1a2e5a"), ("#2f8a64", "#1a4a34"), ("#c8891c", "#7a4410")][n - 1],
-             ["月卡", "季卡", "终身"][n - 1])
+    for n, (colors, kind) in enumerate(CARDS, start=1):
+        card(act + f"card{n}", colors, kind)
     gift(act + "day", ("#d4503e", "#8e2a20"), ("#f7e27a", "#c8891c"))
 
     task = "pages/PageTask/res/"
@@ -424,18 +516,17 @@ def main():
         word(pay + f"tab_txt_{n}_2", 120, 40, label, "#d8c8b0")
     for k in range(6):
         diamond_pile(pay + f"diamond{k+1}", k + 1)
-    for n in range(1, 4):
-        card(pay + f"card{n}", [("#3a6aa0", "#1a2e5a"), ("#2f8a64", "#1a4a34"), ("#c8891c", "#7a4410")][n - 1],
-             ["月卡", "季卡", "终身"][n - 1])
+    for n, (colors, kind) in enumerate(CARDS, start=1):
+        card(pay + f"card{n}", colors, kind)
     badge(pay + "double", 56, 70, "双倍", "#d4503e", "#8e2a20")
-    ribbon_tag(pay + "recommon", 84, 34, "推荐", "#e8a83a", "#a8701c")
+    badge(pay + "recommon", 56, 70, "推荐", "#e8a83a", "#a8701c")
     plaque(pay + "goods_bg", 240, 260, "#f6ead2", "#e0cca4", rim="#a8741c")
     plaque(pay + "days_bg", 150, 32, "#5a1a12", "#3a0e08")
 
     vip = "pages/PageVip/res/"
     banner(vip + "level_bg", 760, 300, "", "", "#f6ead2", "#e0cca4")
-    write(vip + "arrow_right", 60, 90, '  <path d="M16 8 L48 45 L16 82" fill="none" stroke="#e2c8a5" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>\n')
-    write(vip + "arrow", 60, 90, '  <path d="M44 8 L12 45 L44 82" fill="none" stroke="#e2c8a5" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>\n')
+    chevron(vip + "arrow_right", "M16 8 L48 45 L16 82")
+    chevron(vip + "arrow", "M44 8 L12 45 L44 82")
     first = "pages/PageFristPay/res/"
     banner(first + "banner", 760, 200, "首充豪礼", "充值任意金额 · 即可领取", "#a83a2a", "#3a1a12")
     button(first + "btn_get", 240, 76, "#d4503e", "#8e2a20", label="领取奖励")
@@ -452,12 +543,19 @@ def marks():
           '  <rect x="0" y="0" width="100" height="100" rx="10" fill="#1a0e08" opacity="0.45"/>\n'
           '  <circle cx="50" cy="50" r="34" fill="none" stroke="#c8302a" stroke-width="5" opacity="0.9"/>\n'
           + text(50, 52, "已领", 26, "#e0483a"))
+    # Not yet reached: a small bronze seal with a padlock, worn at a corner of the cell so that the
+    # reward itself stays in full view.
     write(act + "locked", 100, 100,
-          '  <rect x="0" y="0" width="100" height="100" rx="10" fill="#1a0e08" opacity="0.5"/>\n'
-          '  <rect x="34" y="46" width="32" height="26" rx="4" fill="#c8b48a" stroke="#3a2410" stroke-width="2"/>\n'
-          '  <path d="M40 46 L40 38 Q50 26 60 38 L60 46" fill="none" stroke="#c8b48a" stroke-width="5"/>\n')
+          '  <circle cx="50" cy="53" r="44" fill="#1a0e08" opacity="0.35"/>\n'
+          '  <circle cx="50" cy="50" r="44" fill="url(#bronze)" stroke="#4a2e10" stroke-width="5"/>\n'
+          '  <circle cx="50" cy="50" r="34" fill="url(#lacquer)" stroke="#f0d080" stroke-width="2.5"/>\n'
+          '  <path d="M38 48 L38 38 Q50 20 62 38 L62 48" fill="none" stroke="#f6e2b8" stroke-width="7" stroke-linecap="round"/>\n'
+          '  <rect x="31" y="46" width="38" height="28" rx="5" fill="#f6e2b8" stroke="#4a2e10" stroke-width="2.5"/>\n'
+          '  <circle cx="50" cy="57" r="4" fill="#4a2e10"/><path d="M50 59 V67" stroke="#4a2e10" stroke-width="3.5" stroke-linecap="round"/>\n'
+          '  <path d="M26 34 Q32 22 44 18" stroke="#ffffff" stroke-width="3" fill="none" stroke-linecap="round" opacity="0.5"/>\n',
+          defs_of("bronze") + grad("lacquer", "#6a2a1e", "#2e120c"))
     write(act + "selected", 100, 100,
-          '  <rect x="3" y="3" width="94" height="94" rx="12" fill="none" stroke="#f7d36a" stroke-width="6"/>\n')
+          '  <rect x="3" y="3" width="94" height="94" rx="12" fill="none" stroke="#f7d36a" stroke-width="6"/>\n', slice=18)
     write(act + "tag", 100, 30, '  <path d="M0 3 L92 3 L100 15 L92 27 L0 27 Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n',
           grad("g", "#e8a83a", "#a8701c"))
     plaque(act + "cell_bg", 110, 110, "#f6ead2", "#e0cca4", rim="#a8741c")
