@@ -288,6 +288,7 @@ TEST_F(FightPageTest, TheMoneyPileIsChosenWhenACoinLands) {
     r.heros = Side(3, 2, 100, 0.05f);
     r.monster = Side(4, 1, 200, 1)[0];
     r.monster->hp = 1e9f;
+    r.monster->att = 1;  // the weak line-up must outlive the robbery
     page->InitTrialMoney(r);
     for (int i = 0; i < 60 * 10 && page->time < 1; ++i) engine.Step(1.0 / 60);
     ASSERT_EQ(page->time, 1);
