@@ -446,7 +446,7 @@ def mid(name, c, rng):
     if kind == "pagodas":
         # The tower itself rises behind its forecourt, floor above floor.
         for dx in (-W, 0, W):
-            body.extend(pagoda(640 + dx, HORIZON - 26, 6, 1.0, c))
+            body.extend(pagoda(640 + dx, HORIZON - 26, 5, 1.0, c))
     for x in spots:
         for dx in (-W, 0, W):
             if -200 < x + dx < W + 200:
