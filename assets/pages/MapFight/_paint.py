@@ -261,7 +261,7 @@ def fence(base):
         out.append('<rect x="%d" y="%d" width="10" height="%d" fill="url(#rail)" stroke="%s" stroke-width="1.5"/>' % (px - 5, top - 4, base - top + 6, INK))
         out.append('<path d="M%d %d h14 l-3 -6 h-8 Z" fill="#d9a93c" stroke="%s" stroke-width="1.2"/>' % (px - 7, top - 4, INK))
         out.append('<circle cx="%d" cy="%d" r="3.5" fill="#d9a93c" stroke="%s" stroke-width="1"/>' % (px, top - 12, INK))
-        if px % 256 == 128:
+        if px % 512 == 128:
             out.append('<path d="M%d %d V%d" stroke="%s" stroke-width="3"/>' % (px, top - 12, top - 110, INK))
             out.append('<path d="M%d %d h34 q-6 24 0 48 h-34 Z" fill="#b3261e" stroke="%s" stroke-width="1.5"/>' % (px + 1, top - 106, INK))
             out.append('<path d="M%d %d h34 M%d %d h34" stroke="#d9a93c" stroke-width="2"/>' % (px + 1, top - 100, px + 1, top - 64))
@@ -332,9 +332,30 @@ def feature(kind, x, base, c, rng):
         out.append('<path d="M%d %d h36 l-4 -6 h-28 Z" fill="#b08840" stroke="%s" stroke-width="1.2"/>' % (x + 46, base - 64, INK))
         out.append('<path d="M%d %d q-6 -20 4 -36 q6 -12 -2 -24" stroke="#e8e0d0" stroke-width="3" fill="none" opacity="0.5"/>' % (x + 64, base - 70))
     elif kind == "houses":
-        w = rng.randint(90, 130)
+        # A street of the town: houses of one or two storeys behind a low wall, red lanterns at
+        # the eaves, and a pine or willow between each and the next.
+        w = rng.randint(100, 130)
         h = rng.randint(44, 58)
+        two = x % 500 < 250
+        tx = x + w / 2 + 62
+        if rng.random() < 0.5:
+            out.extend(pine(tx, base - 2, rng.randint(80, 110)))
+        else:
+            out.append('<path d="M%.1f %d q-4 -40 4 -86" stroke="#4a3a2a" stroke-width="5" fill="none"/>' % (tx, base))
+            for k in range(9):
+                sx = tx + 4 + (k - 4) * 7
+                out.append('<path d="M%.1f %d q%d 30 %d 62" stroke="#6f8f5a" stroke-width="2.2" fill="none" opacity="0.85"/>' % (
+                    sx, base - 86 + abs(k - 4) * 3, (k - 4) * 2, (k - 4) * 3))
+        if two:
+            out.extend(house(x, base - h - 22, w * 0.72, 38, "#ece2c8", "url(#roof)", rng))
+            out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="5" fill="#6b4a30" stroke="%s" stroke-width="1"/>' % (x - w * 0.42, base - h - 26, w * 0.84, INK))
         out.extend(house(x, base, w, h, "#ece2c8", "url(#roof)", rng))
+        for lx in (x - w / 2 + 6, x + w / 2 - 6):
+            out.append('<path d="M%.1f %.1f v8" stroke="%s" stroke-width="1.2"/>' % (lx, base - h - 2, INK))
+            out.append('<ellipse cx="%.1f" cy="%.1f" rx="6" ry="8" fill="#c8372d" stroke="%s" stroke-width="1.2"/>' % (lx, base - h + 13, INK))
+            out.append('<path d="M%.1f %.1f h6 M%.1f %.1f h6" stroke="#d9a93c" stroke-width="1.5"/>' % (lx - 3, base - h + 6, lx - 3, base - h + 20))
+        out.append('<path d="M%.1f %d h%.1f v-16 h-%.1f Z" fill="#d8cfb8" stroke="%s" stroke-width="1.5"/>' % (x - w / 2 - 30, base + 2, 24, 24, INK))
+        out.extend(roof(x - w / 2 - 18, base - 22, 26, 6, "url(#roof)", "#29323a"))
     elif kind == "tents":
         # A camp tent of canvas over a ridge pole: sagging slopes, a painted hem, the door flap
         # tied back, guy ropes to pegs, and the camp's banner on a pole beside it.
