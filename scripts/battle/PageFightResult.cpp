@@ -38,20 +38,15 @@ int LordExpOf(const Refs<DropItem>& items) {
 void PageFightResult::Created() {
     _itemDamage.SetActive(false);
     winHeight = UniTransform::GetUIHeight(_groupWin);
-    for (engine::Node row : {_txtDamage1, _btnDamage1, _listItems, _groupExp, _groupRank})
-        rowY.push_back(UniTransform::GetY(row));
+    winY = UniTransform::GetY(_groupWin);
 }
 
-void PageFightResult::FitWin(bool stars, bool tail) {
-    // A row the win does not show leaves no band: without stars the rows below move up into
-    // their place, and without the experience or rank row the panel ends below the drops.
-    constexpr float kStarRow = 40, kTailRow = 80;
-    const float up = stars ? 0 : kStarRow;
-    const float cut = up + (tail ? 0 : kTailRow);
-    std::size_t i = 0;
-    for (engine::Node row : {_txtDamage1, _btnDamage1, _listItems, _groupExp, _groupRank})
-        if (i < rowY.size()) UniTransform::SetY(row, rowY[i++] + up);
+void PageFightResult::FitWin(bool tail) {
+    // Without the experience or rank row the panel ends below the drops, its top where it was.
+    constexpr float kTailRow = 80;
+    const float cut = tail ? 0 : kTailRow;
     UniTransform::SetUIHeight(_groupWin, winHeight - cut);
+    UniTransform::SetY(_groupWin, winY + cut / 2);
 }
 
 void PageFightResult::ShowWin(const Refs<DropItem>& items, const DamageReport& fightReport, int star,
@@ -98,8 +93,7 @@ void PageFightResult::ShowWin(const Refs<DropItem>& items, const DamageReport& f
         _groupStar.SetActive(true);
         for (int i = 1; i <= std::min(star, 3); ++i) ShowStar(i);
     }
-    starsShown = star > 0;
-    FitWin(starsShown, x > 0);
+    FitWin(x > 0);
     After(1.0f, [this] {
         canClose = true;
         UniTransform::Show(_groupWin.FindChild("txtClose@"));
@@ -150,7 +144,7 @@ void PageFightResult::ShowLose(const DamageReport& fightReport) {
 void PageFightResult::ShowRank(int rank, int changed_value) {
     _groupExp.SetActive(false);
     _groupRank.SetActive(true);
-    FitWin(starsShown, true);
+    FitWin(true);
     engine::Node text = _groupRank.FindChild("rank");
     UniTransform::SetText(
         text, fmt::format("{}({})", rank, changed_value > 0 ? fmt::format("+{}", changed_value) : "未变化"));

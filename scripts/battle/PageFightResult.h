@@ -9,8 +9,6 @@
 // once, so a close before the level animation still shows the pop-up. A win can be closed from
 // 1 s on, a loss at once. Main thread only.
 
-#include <vector>
-
 #include "battle/rules/DamageReport.h"
 #include "engine/core/Timer.h"
 #include "framework/ui/PageClass.h"
@@ -42,15 +40,13 @@ private:
     bool closed = false;
     DamageReport report;
     int lastLevel = 0;
-    bool starsShown = false;
-    // The win panel's height and its rows' places as the template lays them out, for FitWin.
-    float winHeight = 0;
-    std::vector<float> rowY;
+    // The win panel's height and place as the template lays them out, for FitWin.
+    float winHeight = 0, winY = 0;
 
     void Created() override;
     void ShowStar(int j);
-    // Closes the win panel up around the rows it shows: the stars, and the experience or rank row.
-    void FitWin(bool stars, bool tail);
+    // Ends the win panel below its last row: the experience or rank row when `tail`, else the drops.
+    void FitWin(bool tail);
     void SlideTo(engine::Node slider, float to, float time);
     bool Close();
     void ClickBtnDamage();
