@@ -285,18 +285,11 @@ void PageFight::CreateHeros() {
         if (!role) continue;
         report.Add(RoleGroup::友方, hero, 0);
         if (!guard) continue;
-        // The guards stand round the lord, a fighter's width and a little from it: the front pair
-        // on its right against the assassins from the right, the rest on its left in their
-        // columns against those from the left.
-        constexpr glm::vec2 kLord{0, -2};
         glm::vec2 at = battle::Battle::GetPos(hero->pos, RoleGroup::友方, false);
-        const float rearColumn = battle::Battle::GetPos(3, RoleGroup::友方, false).x;
         if (hero->pos == 6) {
-            at = kLord;
-        } else if (hero->pos <= 2) {
-            at.x = kLord.x + 1.5f;
+            at = {0, -2};
         } else {
-            at.x = kLord.x - 1.5f + (at.x - rearColumn);
+            at.x += hero->pos <= 2 ? 2.0f : -2.0f;
         }
         mapFight->Sim().SetPosition(role->uid, at);
         mapFight->Sim().SetLeft(role->uid, hero->pos > 2);

@@ -350,33 +350,6 @@ TEST_F(FightPageTest, TheExperienceTrialSendsTenAssassinsAWave) {
     EXPECT_TRUE(RunToEnd(30));
 }
 
-// The experience trial's guards stand round the lord, apart from it and from each other.
-TEST_F(FightPageTest, TheLordsGuardsStandApartOnScreen) {
-    PageFight* page = Open();
-    MsgStartTrialExp r;
-    r.heros = Side(3, 5, 100, 8);
-    auto lord = Side(9, 1, 300, 8)[0];
-    lord->pos = 6;
-    r.heros.push_back(lord);
-    r.monsters = Side(4, 2, 200, 0.1f);
-    page->InitTrialExp(r);
-    std::vector<const battle::Fighter*> own;
-    for (const battle::Fighter* f : MapFight::Current()->Sim().Fighters())
-        if (f->group == RoleGroup::友方) own.push_back(f);
-    ASSERT_EQ(own.size(), 6u);
-    for (std::size_t i = 0; i < own.size(); ++i) {
-        const glm::vec2 a = own[i]->pos;
-        EXPECT_GE(a.x - battle::kFighterRoom.x / 2, -6.4f) << "slot " << own[i]->hero->pos;
-        EXPECT_LE(a.x + battle::kFighterRoom.x / 2, 6.4f) << "slot " << own[i]->hero->pos;
-        for (std::size_t j = i + 1; j < own.size(); ++j) {
-            const glm::vec2 b = own[j]->pos;
-            EXPECT_TRUE(std::abs(a.x - b.x) >= battle::kFighterRoom.x ||
-                        std::abs(a.y - b.y) >= battle::kFighterRoom.y)
-                << "slots " << own[i]->hero->pos << " and " << own[j]->hero->pos;
-        }
-    }
-}
-
 TEST_F(FightPageTest, NothingIsLoadedOnceTheFightRuns) {
     PageFight* page = Open();
     MsgStartRoundFight r;

@@ -129,20 +129,11 @@ std::size_t Battle::LiveBuffs() const {
 }
 
 glm::vec2 Battle::GetPos(int p, RoleGroup group, bool getInitPos) {
-    // The front pair (slots 1 and 2) stands nearest the foe, one far up the ground and one near;
-    // behind them slots 3 and 5, up and near again, and slot 4 at the back between the two rows.
-    // Columns lie more than a fighter's width apart and the far and near rows more than its
-    // height, so that no figure or bar covers another (kFighterRoom).
-    static constexpr glm::vec2 kSlots[] = {
-        {-2.75f, -1.125f}, {-2.75f, -3.25f}, {-4.125f, -1.125f}, {-5.5f, -2.1875f}, {-4.125f, -3.25f},
-    };
     glm::vec2 v;
-    if (p >= 1 && p <= 5) {
-        v = kSlots[p - 1];
+    if (p <= 2) {
+        v = {-3.5f, static_cast<float>(p - 1) * -1.1f - 1.0f - 0.55f};
     } else {
-        // A slot outside the line-up (such as the trial's lord, whom the page places itself)
-        // stands behind the line-up's middle.
-        v = {-5.5f, -2.1875f};
+        v = {-5.3f, static_cast<float>(p - 3) * -1.1f - 1.0f};
     }
     if (group == RoleGroup::敌方) v.x = -v.x;
     if (getInitPos) v.x += group == RoleGroup::友方 ? -10.0f : 10.0f;

@@ -51,10 +51,6 @@ using ActionLengths = std::function<std::optional<float>(std::string_view folder
 std::optional<float> DefaultActionLength(std::string_view folder, std::string_view file,
                                          std::string_view action);
 
-// The room a standing fighter takes on the field, its feet at the middle of its lower edge: the
-// figure with its weapon and the hit-point and rage bars over its head.
-inline constexpr glm::vec2 kFighterRoom{1.3f, 2.0f};
-
 // The modelled figure of a fighter or an effect.
 struct Figure {
     std::string file;
@@ -217,9 +213,7 @@ public:
     // The targets a cast of `skill` by `sender` takes now (may roll the generator).
     std::vector<int> FindTargets(const Fighter& sender, const DBSkill& skill);
 
-    // The place of a team slot (1 to 5; any other stands at the back of the line-up), mirrored
-    // for the enemy; with `getInitPos` the entry point off screen, ten units further out. The
-    // rooms (kFighterRoom) of the ten places of both sides never overlap and lie on screen.
+    // The place of a team slot; with `getInitPos` the entry point off screen.
     static glm::vec2 GetPos(int pos, RoleGroup group, bool getInitPos);
     // Seconds between two casts of the fighter by its own clock, buffs included.
     double AttackInterval(const Fighter& f) const;
