@@ -491,20 +491,14 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
         n = PageServices::LoadTemplate(resPath + "txtMiss", info);
         if (!n) return;
     }
-    // Numbers that come quickly on one fighter take the next step up, to either side in turn, so
-    // that none covers the one before, also at double speed; once they have all faded, the next
-    // starts over the fighter again. A number lives 0.8 s of fight time.
-    static constexpr glm::vec2 kSteps[] = {{0, 0}, {-34, 40}, {34, 80}, {0, 120}, {-34, 160}};
-    glm::vec2 step{0};
-    if (engine::Engine* e = engine::Engine::Current()) {
-        const double now = e->Time().time;
-        NumberStack& stack = numberStacks_[target.uid];
-        if (now > stack.until) stack.next = 0;
-        step = kSteps[static_cast<std::size_t>(stack.next) % std::size(kSteps)];
-        ++stack.next;
-        stack.until = now + 0.8;
-    }
-    const glm::vec2 at = engine::Camera::WorldToCanvas(target.pos) + glm::vec2(0, 150) + step;
+    // A number lives 0.8 s of fight time; numbers that come quickly, on one fighter or on fighters
+    // side by side, step up and aside so that none covers another, also at double speed.
+    const int digits =
+        damage != 0 ? static_cast<int>(std::to_string(std::abs(static_cast<std::int64_t>(damage))).size())
+                    : 3;
+    glm::vec2 at = engine::Camera::WorldToCanvas(target.pos) + glm::vec2(0, 150);
+    if (engine::Engine* e = engine::Engine::Current())
+        at = battle::PlaceNumber(shownNumbers_, at, battle::NumberHalfWidth(digits), e->Time().time, 0.8);
     n.SetPosition({at, 0});
     UniTransform::Show(n);
     UniTransform::SetScale(n, 2);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "battle/rules/Battle.h"
+#include "battle/rules/DamageReport.h"
 #include "engine/core/Component.h"
 #include "framework/ui/UniSpine.h"
 #include "records/Records.h"
@@ -106,13 +107,8 @@ private:
     std::map<std::uint64_t, engine::Node> buffEffects_;
     std::map<std::string, std::shared_ptr<SkeletonAsset>> rigs_;
     std::vector<std::shared_ptr<const void>> kept_;
-    // The damage numbers lately shown on each fighter (by uid): until when a new one steps aside
-    // from the last, and which step it takes.
-    struct NumberStack {
-        double until = 0;
-        int next = 0;
-    };
-    std::map<int, NumberStack> numberStacks_;
+    // The floating numbers still seen, where they stand, so that a new one keeps clear of them.
+    std::vector<battle::ShownNumber> shownNumbers_;
 };
 
 }  // namespace scripts

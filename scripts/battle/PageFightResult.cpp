@@ -37,6 +37,16 @@ int LordExpOf(const Refs<DropItem>& items) {
 
 void PageFightResult::Created() {
     _itemDamage.SetActive(false);
+    winHeight = UniTransform::GetUIHeight(_groupWin);
+    winY = UniTransform::GetY(_groupWin);
+}
+
+void PageFightResult::FitWin(bool tail) {
+    // Without the experience or rank row the panel ends below the drops, its top where it was.
+    constexpr float kTailRow = 80;
+    const float cut = tail ? 0 : kTailRow;
+    UniTransform::SetUIHeight(_groupWin, winHeight - cut);
+    UniTransform::SetY(_groupWin, winY + cut / 2);
 }
 
 void PageFightResult::ShowWin(const Refs<DropItem>& items, const DamageReport& fightReport, int star,
@@ -83,6 +93,7 @@ void PageFightResult::ShowWin(const Refs<DropItem>& items, const DamageReport& f
         _groupStar.SetActive(true);
         for (int i = 1; i <= std::min(star, 3); ++i) ShowStar(i);
     }
+    FitWin(x > 0);
     After(1.0f, [this] {
         canClose = true;
         UniTransform::Show(_groupWin.FindChild("txtClose@"));
@@ -133,6 +144,7 @@ void PageFightResult::ShowLose(const DamageReport& fightReport) {
 void PageFightResult::ShowRank(int rank, int changed_value) {
     _groupExp.SetActive(false);
     _groupRank.SetActive(true);
+    FitWin(true);
     engine::Node text = _groupRank.FindChild("rank");
     UniTransform::SetText(
         text, fmt::format("{}({})", rank, changed_value > 0 ? fmt::format("+{}", changed_value) : "未变化"));

@@ -40,9 +40,13 @@ private:
     bool closed = false;
     DamageReport report;
     int lastLevel = 0;
+    // The win panel's height and place as the template lays them out, for FitWin.
+    float winHeight = 0, winY = 0;
 
     void Created() override;
     void ShowStar(int j);
+    // Ends the win panel below its last row: the experience or rank row when `tail`, else the drops.
+    void FitWin(bool tail);
     void SlideTo(engine::Node slider, float to, float time);
     bool Close();
     void ClickBtnDamage();

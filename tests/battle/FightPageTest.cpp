@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include "../support/PackedAssets.h"
 #include "battle/MapFight.h"
 #include "battle/PageFight.h"
+#include "battle/rules/DamageReport.h"
 #include "battle/rules/SampleFight.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -288,6 +290,7 @@ TEST_F(FightPageTest, TheMoneyPileIsChosenWhenACoinLands) {
     r.heros = Side(3, 2, 100, 0.05f);
     r.monster = Side(4, 1, 200, 1)[0];
     r.monster->hp = 1e9f;
+    r.monster->att = 1;  // the weak line-up must outlive the robbery
     page->InitTrialMoney(r);
     for (int i = 0; i < 60 * 10 && page->time < 1; ++i) engine.Step(1.0 / 60);
     ASSERT_EQ(page->time, 1);
@@ -425,6 +428,42 @@ TEST(FightReckoning, TheBossTextAndTheMoneyPileRound) {
     } piles[] = {{0, 60, 0}, {30, 60, 3}, {59, 60, 5}, {60, 60, 5}, {120, 60, 5}, {-4, 60, 0}, {3, 0, 5}};
     for (const Pile& p : piles)
         EXPECT_EQ(battle::MoneyPile(p.time, p.limit), p.picture) << p.time << "/" << p.limit;
+}
+
+TEST(FightReckoning, NumbersThatComeQuicklyDoNotCoverEachOther) {
+    // Bursts as double speed gives them: numbers 0.05 s apart on one fighter, and on fighters
+    // side by side or one behind the other.
+    struct Burst {
+        const char* name;
+        std::vector<glm::vec2> over;
+    } const bursts[] = {
+        {"one fighter", {{300, 400}}},
+        {"two side by side", {{300, 400}, {360, 400}}},
+        {"three stacked", {{300, 400}, {300, 440}, {330, 420}}},
+    };
+    for (const Burst& b : bursts) {
+        std::vector<battle::ShownNumber> live;
+        double now = 10;
+        for (int i = 0; i < 9; ++i, now += 0.05)
+            battle::PlaceNumber(live, b.over[static_cast<std::size_t>(i) % b.over.size()],
+                                battle::NumberHalfWidth(i % 2 ? 5 : 3), now, 0.8);
+        ASSERT_EQ(live.size(), 9u) << b.name;
+        for (std::size_t i = 0; i < live.size(); ++i)
+            for (std::size_t j = i + 1; j < live.size(); ++j) {
+                const bool apartX =
+                    std::abs(live[i].at.x - live[j].at.x) >= live[i].halfWidth + live[j].halfWidth;
+                const bool apartY = std::abs(live[i].at.y - live[j].at.y) >= 36;
+                EXPECT_TRUE(apartX || apartY) << b.name << ": numbers " << i << " and " << j;
+            }
+    }
+    // Once the others have faded a number appears over its fighter again.
+    std::vector<battle::ShownNumber> live;
+    battle::PlaceNumber(live, {300, 400}, battle::NumberHalfWidth(4), 0, 0.8);
+    EXPECT_NE(battle::PlaceNumber(live, {300, 400}, battle::NumberHalfWidth(4), 0.1, 0.8),
+              glm::vec2(300, 400));
+    EXPECT_EQ(battle::PlaceNumber(live, {300, 400}, battle::NumberHalfWidth(4), 1.0, 0.8),
+              glm::vec2(300, 400));
+    EXPECT_EQ(live.size(), 1u);
 }
 
 TEST(FightReckoning, TheMerchantStaysOnScreen) {
