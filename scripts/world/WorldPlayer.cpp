@@ -76,8 +76,8 @@ void WorldPlayer::KeepNameClear(const std::vector<engine::Rect>& covered) {
     if (!label) return;
     // The label measures in its own pixels, a hundredth of a unit each (the figure is not scaled),
     // and is centred on its node.
-    const glm::vec2 size = label->PreferredSize() * glm::abs(glm::vec2(name.Scale())) *
-                           engine::Camera::PixelsPerUnit();
+    const glm::vec2 size =
+        label->PreferredSize() * glm::abs(glm::vec2(name.Scale())) * engine::Camera::PixelsPerUnit();
     const glm::vec2 centre = engine::Camera::WorldToCanvas(name.WorldPosition());
     const engine::Rect rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
     const bool clear = std::none_of(covered.begin(), covered.end(),

@@ -75,7 +75,7 @@ constexpr const char* kStanding[] = {"tile_woods0", "tile_woods1", "tile_woods2"
                                      "tile_hills1", "tile_hills2", "tile_house0", "tile_house1",
                                      "tile_house2", "tile_wall_h", "tile_wall_v", "tile_wall_tower"};
 constexpr int kWoods = 0, kHills = 3, kHouse = 6, kWallH = 9, kWallV = 10, kTower = 11;
-// The square about the town's middle where players gather stays open.
+// The square about the town's middle, where players gather, is open and paved in flagstones.
 constexpr int kSquare = 4;
 
 bool InTown(char letter) {
@@ -94,11 +94,12 @@ int StandingAt(int x, int y) {
     // through it, and houses along the lanes.
     const bool outsideNS = !InTown(worldmap::TerrainAt(x, y + 1)) || !InTown(worldmap::TerrainAt(x, y - 1));
     const bool outsideEW = !InTown(worldmap::TerrainAt(x + 1, y)) || !InTown(worldmap::TerrainAt(x - 1, y));
-    if (outsideNS && outsideEW) return kTower;
-    if (outsideNS)
-        return worldmap::TerrainAt(x + 1, y) == '=' || worldmap::TerrainAt(x - 1, y) == '=' ? kTower : kWallH;
-    if (outsideEW)
-        return worldmap::TerrainAt(x, y + 1) == '=' || worldmap::TerrainAt(x, y - 1) == '=' ? kTower : kWallV;
+    if (outsideNS || outsideEW) {
+        const bool gate = worldmap::TerrainAt(x + 1, y) == '=' || worldmap::TerrainAt(x - 1, y) == '=' ||
+                          worldmap::TerrainAt(x, y + 1) == '=' || worldmap::TerrainAt(x, y - 1) == '=';
+        if (gate || (outsideNS && outsideEW)) return kTower;
+        return outsideNS ? kWallH : kWallV;
+    }
     if (std::abs(x) <= kSquare && std::abs(y) <= kSquare) return -1;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
@@ -129,7 +130,8 @@ void StandingRows(engine::Node objects, const engine::TileMap& like) {
         }
         if (!any) continue;
         engine::Node layer = Layer(objects, "地物");
-        layer.SetPosition(layer.Position() + glm::vec3(0, static_cast<float>(row) * MapManager::gridHeight, 0));
+        layer.SetPosition(layer.Position() +
+                          glm::vec3(0, static_cast<float>(row) * MapManager::gridHeight, 0));
         // The order of a figure on the row's cells, as WorldPlayer keeps it, less one.
         const float centre = static_cast<float>(y) * MapManager::gridHeight + MapManager::gridHeight / 2;
         const int order = -static_cast<int>(std::floor(centre / (MapManager::gridHeight / 4))) * 16 - 1;
@@ -160,6 +162,9 @@ engine::Node BuildWorldMap() {
         for (int variant = 0; variant < kWashes; ++variant)
             tiles->tiles.push_back(engine::LoadSprite(std::string("pages/MapWorld/res/") + tile + "_" +
                                                       std::to_string(variant)));
+    // The flagstones of the town's square come after the washes.
+    const int squareTile = static_cast<int>(tiles->tiles.size());
+    tiles->tiles.push_back(engine::LoadSprite("pages/MapWorld/res/tile_square"));
     tiles->columns = worldmap::kColumns;
     tiles->cellSize = {MapManager::gridWidth, MapManager::gridHeight};
     tiles->sortingOrder = -1000000;
@@ -186,9 +191,11 @@ engine::Node BuildWorldMap() {
             const int x = col - worldmap::kColumns / 2;
             const char letter = worldmap::TerrainAt(x, y);
             const auto index = kLetters.find(letter);
-            tiles->cells.push_back(index == std::string_view::npos
-                                       ? -1
-                                       : static_cast<int>(index) * kWashes + Scatter(col, row, kWashes));
+            const bool square =
+                (letter == '+' || letter == '=') && std::abs(x) <= kSquare && std::abs(y) <= kSquare;
+            tiles->cells.push_back(index == std::string_view::npos ? -1
+                                   : square                        ? squareTile
+                                            : static_cast<int>(index) * kWashes + Scatter(col, row, kWashes));
             marks->cells.push_back(worldmap::Blocked(x, y) ? 0 : -1);
         }
     }

@@ -7,6 +7,7 @@ committed, this file is not packed. It writes into res/:
   tile_<kind>_<dir>.svg    the same wash faded in from one side (n, e, s, w) or one corner
                            (ne, nw, se, sw): laid over a cell whose neighbour there is of that
                            kind, it softens the border between the two;
+  tile_square.svg          the dressed flagstones of the town's middle square, seamless;
   tile_woods<i>.svg,       what stands on a cell, on transparent ground, 128 x 128: the cell
   tile_hills<i>.svg,       is the lower middle quarter of the picture (x 32 to 96, y 64 to
   tile_house<i>.svg,       128), and the rest reaches over the cells beside and above. Trees,
@@ -31,7 +32,7 @@ KINDS = {
     "hills": ("#b2a886", "#978d6e", "#c8bf9e"),
 }
 INK = "#2f3529"
-FADE = 58  # how far, in pixels, a border fades into the cell
+FADE = 52  # how far, in pixels, a border fades into the cell
 VARIANTS = 4  # of the wash of each kind, chosen cell by cell
 
 
@@ -107,7 +108,7 @@ def interior(kind, variant):
     return "\n".join(out)
 
 
-BANDS = 8  # the steps of a fade
+BANDS = 12  # the steps of a fade
 
 
 def wave(t, band):
@@ -121,9 +122,19 @@ def wave(t, band):
 SIDES = "nesw"
 
 
+def step_opacity(band):
+    """The opacity of one step of a fade: under steps band to N together, a point is as white
+    as the fade wants there, an eased 1 - (band - 1) / N."""
+    def white(k):
+        t = 1 - (k - 1) / BANDS if k <= BANDS else 0.0
+        return t * t * (3 - 2 * t)
+    return 1 - (1 - white(band)) / (1 - white(band + 1))
+
+
 def fade_shape(direction):
     """The white of the mask that fades a wash in from one side or corner: nested steps, the
-    i-th of opacity 1/i, so that a point under m of the N steps is m/N white. A side fades in
+    outer ones fainter, so that the white eases from full at the border to all but nothing at
+    the outermost step, where the fade ends. A side fades in
     behind a wavy line parallel to it, a corner behind a wavy quarter circle about it; each line
     is sampled as a depth for t from 0 to 64 along it, ending at depth 0 where it meets the
     fades of the cells beside."""
@@ -152,7 +163,7 @@ def fade_shape(direction):
             points.reverse()
         d = start + " ".join(f"L{x:.1f} {y:.1f}" for x, y in points) + " Z"
         turn = "" if corner else f' transform="rotate({90 * SIDES.index(direction)} 32 32)"'
-        out.append(f'<path d="{d}" fill="#fff" fill-opacity="{1 / band:.4f}"{turn}/>')
+        out.append(f'<path d="{d}" fill="#fff" fill-opacity="{step_opacity(band):.4f}"{turn}/>')
     return "".join(out)
 
 
@@ -202,8 +213,8 @@ def hills(variant):
     """Peaks on a hills cell, each whole: a peak may rise over the cells above and beside, since
     pictures of lower rows are laid after those of higher ones."""
     rng = random.Random(f"hills{variant}")
-    peaks = [[(44, 118, 40, 70), (88, 124, 38, 52)], [(64, 124, 54, 92)],
-             [(36, 126, 32, 46), (78, 118, 44, 80)]][variant]
+    peaks = [[(44, 118, 46, 66), (90, 124, 40, 48)], [(64, 124, 60, 84)],
+             [(34, 126, 36, 44), (78, 118, 50, 74)]][variant]
     defs = ('<linearGradient id="p" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#4f5246"/>'
             '<stop offset="0.45" stop-color="#7d7c62" stop-opacity="0.92"/>'
             '<stop offset="1" stop-color="#b2a886" stop-opacity="0"/></linearGradient>'
@@ -316,13 +327,16 @@ def wall(part):
         body.append(f'<path d="M31 {top - 0.5} H97 M31 {base} H97" stroke="{INK}" stroke-width="1.2"/>')
         body.append(battlements(32, 96, top - 1))
     elif part == "v":
-        # Seen from above and the south: the walk on top and the face to the east.
-        body.append(f'<rect x="56" y="30" width="18" height="{base - 30 + 4}" fill="#2f3529" opacity="0.18"/>')
-        body.append(f'<rect x="52" y="24" width="16" height="{base - 24}" fill="{STONE_TOP}" stroke="{INK}" stroke-width="1"/>')
-        body.append(f'<rect x="68" y="24" width="6" height="{base - 24}" fill="{STONE}" stroke="{INK}" stroke-width="0.9"/>')
-        for y in range(28, base, 11):
-            body.append(f'<rect x="49" y="{y}" width="4" height="6" fill="{STONE_TOP}" stroke="{INK}" stroke-width="0.8"/>')
-            body.append(f'<rect x="67" y="{y}" width="4" height="6" fill="{STONE_TOP}" stroke="{INK}" stroke-width="0.8"/>')
+        # Seen from above and the south: the walk on top between two rows of merlons, and the
+        # face to the east in shade.
+        body.append(f'<rect x="60" y="28" width="24" height="{base - 24}" fill="#2f3529" opacity="0.18"/>')
+        body.append(f'<rect x="44" y="22" width="30" height="{base - 22}" fill="{STONE_TOP}" stroke="{INK}" stroke-width="1"/>')
+        body.append(f'<rect x="50" y="22" width="18" height="{base - 22}" fill="#c6bca4"/>')
+        body.append(f'<rect x="74" y="22" width="9" height="{base - 22}" fill="{STONE}" stroke="{INK}" stroke-width="0.9"/>')
+        for y in range(26, base - 4, 11):
+            body.append(f'<path d="M75 {y + 9} H83" stroke="{STONE_DARK}" stroke-width="0.8" opacity="0.7"/>')
+            for mx in (44, 68):
+                body.append(f'<rect x="{mx}" y="{y}" width="6" height="7" fill="{STONE_TOP}" stroke="{INK}" stroke-width="0.8"/>')
     else:
         top = base - 44
         body.append(f'<ellipse cx="64" cy="{base}" rx="30" ry="5" fill="#2f3529" opacity="0.25"/>')
@@ -343,8 +357,32 @@ def wall(part):
     return tall(f"The town wall, {part}, on clear ground.", "", "\n".join(body))
 
 
+def square():
+    """Dressed flagstones in courses, a little worn, with a cell's worth of stones (four by four
+    in staggered rows), so that squares side by side join."""
+    base, dark, light = KINDS["paving"]
+    rng = random.Random("square")
+    body = [f'<rect width="64" height="64" fill="#d6cdb2"/>']
+    for row in range(4):
+        y = row * 16
+        shift = 8 if row % 2 else 0
+        for k in range(-1, 5):
+            x = k * 16 + shift
+            tone = rng.choice(("#d9d0b6", "#cfc4a6", "#ddd5bd", "#c9bf9f"))
+            body.append(f'<rect x="{x + 0.8:.1f}" y="{y + 0.8:.1f}" width="14.4" height="14.4" rx="1.5" fill="{tone}" '
+                        f'stroke="{dark}" stroke-width="0.9" stroke-opacity="0.55"/>')
+    for _ in range(6):
+        x, y = rng.uniform(4, 60), rng.uniform(4, 60)
+        body.append(f'<path d="M{x:.1f} {y:.1f} l{rng.uniform(-4, 4):.1f} {rng.uniform(2, 5):.1f}" stroke="{dark}" '
+                    'stroke-width="0.6" opacity="0.45"/>')
+    body.append(f'<ellipse cx="32" cy="32" rx="26" ry="18" fill="{light}" opacity="0.18"/>')
+    return head("The flagstones of the town's square, repeating every 64 pixels.", "") + "\n".join(body) + "\n</svg>\n"
+
+
 def main():
     out = "res"
+    with open(os.path.join(out, "tile_square.svg"), "w") as f:
+        f.write(square())
     for kind in KINDS:
         defs, body = wash(kind)
         for variant in range(VARIANTS):
