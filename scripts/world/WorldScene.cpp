@@ -43,6 +43,13 @@ int Scatter(int col, int row, int count) {
         static_cast<unsigned>(count));
 }
 
+// A hash of a cell with no pattern to the eye, for things scattered thinly.
+unsigned Mixed(int col, int row) {
+    unsigned h = static_cast<unsigned>(col) * 374761393u + static_cast<unsigned>(row) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
 engine::Node Layer(engine::Node map, std::string_view name) {
     engine::Node layer = engine::Node::Create(name, map);
     // The map is centred on cell (0, 0): half of its cells, a whole number, lie left of and below it.
@@ -71,10 +78,13 @@ engine::TileMap* Overlay(engine::Node map, std::string_view name, int order, con
 }
 
 // What stands on a cell, as an index into the pictures of kStanding, or -1 for nothing.
-constexpr const char* kStanding[] = {"tile_woods0", "tile_woods1", "tile_woods2", "tile_hills0",
-                                     "tile_hills1", "tile_hills2", "tile_house0", "tile_house1",
-                                     "tile_house2", "tile_wall_h", "tile_wall_v", "tile_wall_tower"};
-constexpr int kWoods = 0, kHills = 3, kHouse = 6, kWallH = 9, kWallV = 10, kTower = 11;
+constexpr const char* kStanding[] = {"tile_woods0",  "tile_woods1",  "tile_woods2", "tile_hills0",
+                                     "tile_hills1",  "tile_hills2",  "tile_house0", "tile_house1",
+                                     "tile_house2",  "tile_wall_h",  "tile_wall_v", "tile_wall_tower",
+                                     "tile_detail0", "tile_detail1", "tile_detail2"};
+constexpr int kWoods = 0, kHills = 3, kHouse = 6, kWallH = 9, kWallV = 10, kTower = 11, kDetail = 12;
+// One cell in this many of open grass, earth and meadow has a small thing on it.
+constexpr unsigned kDetailEvery = 9;
 // The square about the town's middle, where players gather, is open and paved in flagstones.
 constexpr int kSquare = 4;
 
@@ -89,6 +99,10 @@ int StandingAt(int x, int y) {
     const int col = x + worldmap::kColumns / 2, row = y + worldmap::kRows / 2;
     if (letter == 'T') return kWoods + Scatter(col, row, kVariants);
     if (letter == '^') return kHills + Scatter(col, row, kVariants);
+    if (letter == '.' || letter == ',' || letter == ':')
+        return Mixed(col, row) % kDetailEvery == 0
+                   ? kDetail + static_cast<int>(Mixed(row, col) % static_cast<unsigned>(kVariants))
+                   : -1;
     if (letter != '+') return -1;
     // The town's paving: a wall round it, towers at its corners and beside the roads that pass
     // through it, and houses along the lanes.
@@ -223,6 +237,22 @@ engine::Node BuildWorldMap() {
                         index = -1;
                 }
                 border->cells.push_back(index);
+            }
+    }
+    // Inner corners: where both sides of a corner bring the same kind, half the cell takes it,
+    // so that a border running slantwise over the cells runs straight.
+    for (const Side& side : kSides) {
+        if (side.dx == 0 || side.dy == 0) continue;
+        engine::TileMap* inner = Overlay(map, std::string("地面角") + side.suffix, order++, *tiles);
+        for (const char* tile : kTiles)
+            inner->tiles.push_back(
+                engine::LoadSprite(std::string("pages/MapWorld/res/") + tile + side.suffix + "_in"));
+        for (int row = 0; row < worldmap::kRows; ++row)
+            for (int col = 0; col < worldmap::kColumns; ++col) {
+                const int x = col - worldmap::kColumns / 2, y = row - worldmap::kRows / 2;
+                const char beside = worldmap::TerrainAt(x + side.dx, y),
+                           above = worldmap::TerrainAt(x, y + side.dy);
+                inner->cells.push_back(beside == above ? BorderOf(worldmap::TerrainAt(x, y), beside) : -1);
             }
     }
     engine::Node objects = engine::Node::Create("对象层", map);

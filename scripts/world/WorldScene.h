@@ -21,9 +21,11 @@ inline constexpr float kMapHalfHeight = 5.4f;
 void BuildWorldScene();
 // What stands on cell (x, y), as drawn on its row's 地物 layer: -1 for nothing, else the index of
 // its picture among trees (0-2), peaks (3-5), houses (6-8), the town wall running east-west (9)
-// and north-south (10), and a tower (11) at a corner of the wall or beside a road through it.
-// Woods and hills always carry theirs; the town's paving has its wall on the cells along its
-// edge and houses elsewhere, except on its middle square and beside roads and the wall.
+// and north-south (10), a tower (11) at a corner of the wall or beside a road through it, and
+// small things on open ground (12-14). Woods and hills always carry theirs; the town's paving has
+// its wall on the cells along its edge and houses elsewhere, except on its middle square and
+// beside roads and the wall; a few cells of grass, earth and meadow have a small thing; roads
+// and water have nothing.
 int StandingAt(int x, int y);
 // Builds only the map node (ground, layers, collider) under the current scene; for the scene and
 // for tests.

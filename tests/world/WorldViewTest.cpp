@@ -242,10 +242,10 @@ TEST_F(WorldViewTest, AFrameDrawsOnlyTheGroundInView) {
 
 // Woods and hills always carry their trees and peaks; the town's paving has a wall on every cell
 // along its edge, a tower beside each road through it, and houses elsewhere, but none on its
-// middle square or beside a road; nothing else stands anywhere.
+// middle square or beside a road; open ground has a few small things, and roads and water none.
 TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     const auto town = [](char c) { return c == '+' || c == '='; };
-    int houses = 0, towers = 0;
+    int houses = 0, towers = 0, details = 0;
     for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
         for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
             const char letter = worldmap::TerrainAt(x, y);
@@ -257,6 +257,11 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
             }
             if (letter == '^') {
                 EXPECT_TRUE(standing >= 3 && standing <= 5);
+                continue;
+            }
+            if (letter == '.' || letter == ',' || letter == ':') {
+                EXPECT_TRUE(standing == -1 || (standing >= 12 && standing <= 14));
+                details += standing >= 12;
                 continue;
             }
             if (letter != '+') {
@@ -287,6 +292,7 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
         }
     EXPECT_GE(towers, 4) << "the corners at least";
     EXPECT_GT(houses, 60) << "the town is built up";
+    EXPECT_GT(details, 300) << "the open ground has its small things";
 }
 
 // A name that would lie over a panel above the map, or behind an open dialog's veil, is hidden,

@@ -8,10 +8,14 @@ committed, this file is not packed. It writes into res/:
                            (ne, nw, se, sw): laid over a cell whose neighbour there is of that
                            kind, it softens the border between the two;
   tile_square.svg          the dressed flagstones of the town's middle square, seamless;
+  tile_<kind>_<dir>_in.svg the same wash over half a cell, cut along its diagonal, for a cell
+                           with that kind on both sides of corner dir: laid over the fades
+                           of those sides, it turns a border in steps into a slanting one;
   tile_woods<i>.svg,       what stands on a cell, on transparent ground, 128 x 128: the cell
   tile_hills<i>.svg,       is the lower middle quarter of the picture (x 32 to 96, y 64 to
   tile_house<i>.svg,       128), and the rest reaches over the cells beside and above. Trees,
-  tile_wall_<part>.svg     peaks, the town's houses and the pieces of its wall (h, v, tower).
+  tile_wall_<part>.svg,    peaks, the town's houses and the pieces of its wall (h, v, tower),
+  tile_detail<i>.svg       and small things on the open ground (a tuft, stones, a bush).
 
 Every pattern repeats every 64 pixels and every border fade is drawn from the same wavy line,
 so that two cells side by side meet without a seam, whatever their neighbours."""
@@ -50,9 +54,14 @@ def wash(kind):
     """The defs and body of a kind's wash: a base colour and soft blots, repeated every 64 px."""
     base, dark, light = KINDS[kind]
     rng = random.Random(kind)
-    defs = (f'<radialGradient id="d"><stop offset="0" stop-color="{dark}" stop-opacity="0.32"/>'
+    # Faint blots repeat with the tile; the stronger ones of interior() differ from cell to cell.
+    defs = (f'<radialGradient id="d"><stop offset="0" stop-color="{dark}" stop-opacity="0.2"/>'
             f'<stop offset="1" stop-color="{dark}" stop-opacity="0"/></radialGradient>'
-            f'<radialGradient id="l"><stop offset="0" stop-color="{light}" stop-opacity="0.36"/>'
+            f'<radialGradient id="l"><stop offset="0" stop-color="{light}" stop-opacity="0.22"/>'
+            f'<stop offset="1" stop-color="{light}" stop-opacity="0"/></radialGradient>'
+            f'<radialGradient id="D"><stop offset="0" stop-color="{dark}" stop-opacity="0.34"/>'
+            f'<stop offset="1" stop-color="{dark}" stop-opacity="0"/></radialGradient>'
+            f'<radialGradient id="L"><stop offset="0" stop-color="{light}" stop-opacity="0.4"/>'
             f'<stop offset="1" stop-color="{light}" stop-opacity="0"/></radialGradient>')
     body = [f'<rect x="-64" y="-64" width="192" height="192" fill="{base}"/>']
     for i in range(9):
@@ -103,8 +112,8 @@ def interior(kind, variant):
     out = []
     for i in range(3):
         x, y = rng.uniform(22, 42), rng.uniform(22, 42)
-        out.append(f'<ellipse cx="{x:.1f}" cy="{y:.1f}" rx="{rng.uniform(8, 16):.1f}" ry="{rng.uniform(5, 10):.1f}" '
-                   f'fill="url(#{"dl"[(i + variant) % 2]})"/>')
+        out.append(f'<ellipse cx="{x:.1f}" cy="{y:.1f}" rx="{rng.uniform(12, 22):.1f}" ry="{rng.uniform(7, 13):.1f}" '
+                   f'fill="url(#{"DL"[(i + variant) % 2]})"/>')
     return "\n".join(out)
 
 
@@ -164,6 +173,27 @@ def fade_shape(direction):
         d = start + " ".join(f"L{x:.1f} {y:.1f}" for x, y in points) + " Z"
         turn = "" if corner else f' transform="rotate({90 * SIDES.index(direction)} 32 32)"'
         out.append(f'<path d="{d}" fill="#fff" fill-opacity="{step_opacity(band):.4f}"{turn}/>')
+    return "".join(out)
+
+
+def inner_shape(direction):
+    """The white of the mask of an inner corner, for a cell whose neighbours on both sides of
+    that corner are of one kind: the half of the cell on that side of its diagonal, and a fade
+    beyond it, so that a border running slantwise over the cells runs straight, not in steps.
+    Drawn for ne; the others turn it about the middle of the cell."""
+    reach = 26
+    out = []
+    for band in range(1, BANDS + 1):
+        offset = reach * (band - 1) / (BANDS - 1)
+        points = []
+        for t in range(0, S + 1, 2):
+            # Along the diagonal from the north-west corner to the south-east one, pushed out
+            # towards the south-west; the wave dies at both corners, where the sides' fades meet it.
+            o = (offset + 0.5 * wave(t, band)) * math.sin(math.pi * t / S)
+            points.append((t - o / math.sqrt(2), t + o / math.sqrt(2)))
+        d = "M65 65 L65 -1 L-1 -1 " + " ".join(f"L{x:.1f} {y:.1f}" for x, y in points) + " Z"
+        turn = 90 * ["ne", "se", "sw", "nw"].index(direction)
+        out.append(f'<path d="{d}" fill="#fff" fill-opacity="{step_opacity(band):.4f}" transform="rotate({turn} 32 32)"/>')
     return "".join(out)
 
 
@@ -379,6 +409,30 @@ def square():
     return head("The flagstones of the town's square, repeating every 64 pixels.", "") + "\n".join(body) + "\n</svg>\n"
 
 
+def detail(variant):
+    """A small thing on open ground that nobody has to walk round: a tuft of grass, a few
+    stones, a low bush."""
+    rng = random.Random(f"detail{variant}")
+    body = ['<ellipse cx="64" cy="118" rx="16" ry="3.5" fill="#2f3529" opacity="0.16"/>']
+    if variant == 0:
+        for k in range(7):
+            x = 52 + k * 4 + rng.uniform(-1, 1)
+            body.append(f'<path d="M{x:.1f} 119 q{rng.uniform(-3, 3):.1f} -6 {rng.uniform(-5, 5):.1f} {-rng.uniform(7, 13):.1f}" '
+                        f'stroke="#5d7a52" stroke-width="1.4" fill="none" stroke-linecap="round" opacity="0.85"/>')
+    elif variant == 1:
+        for x, y, r in ((58, 116, 6), (69, 117, 4.5), (64, 112, 3.5)):
+            body.append(f'<ellipse cx="{x}" cy="{y}" rx="{r:.1f}" ry="{r * 0.7:.1f}" fill="#a49c88" stroke="{INK}" stroke-width="0.9"/>'
+                        f'<path d="M{x - r * 0.5:.1f} {y - r * 0.2:.1f} q{r * 0.4:.1f} -2 {r * 0.9:.1f} 0" stroke="#d8d0bc" stroke-width="0.9" fill="none"/>')
+    else:
+        for x, y, r, c in ((58, 114, 7, "#5d7a52"), (68, 113, 8, "#4f6a48"), (63, 109, 6, "#6f8a5e")):
+            body.append(f'<ellipse cx="{x}" cy="{y}" rx="{r}" ry="{r * 0.75:.1f}" fill="{c}" opacity="0.92"/>')
+        for _ in range(4):
+            body.append(f'<circle cx="{rng.uniform(54, 74):.1f}" cy="{rng.uniform(106, 116):.1f}" r="0.9" fill="{INK}" opacity="0.7"/>')
+    # Drawn small, shown at twice the size, standing where it was drawn.
+    return tall("A small thing on open ground.", "",
+                '<g transform="translate(64 119) scale(1.8) translate(-64 -119)">' + "\n".join(body) + "</g>")
+
+
 def main():
     out = "res"
     with open(os.path.join(out, "tile_square.svg"), "w") as f:
@@ -395,10 +449,19 @@ def main():
             with open(os.path.join(out, f"tile_{kind}_{direction}.svg"), "w") as f:
                 f.write(head(f"The wash of {kind}, faded in from {direction}.", defs + mask) +
                         f'<g mask="url(#m)">\n{body}\n</g>\n</svg>\n')
+        for direction in ("ne", "nw", "se", "sw"):
+            mask = (f'<mask id="m" maskUnits="userSpaceOnUse" x="-64" y="-64" width="192" height="192">'
+                    f'{inner_shape(direction)}</mask>')
+            with open(os.path.join(out, f"tile_{kind}_{direction}_in.svg"), "w") as f:
+                f.write(head(f"The wash of {kind} over the inner corner {direction}.", defs + mask) +
+                        f'<g mask="url(#m)">\n{body}\n</g>\n</svg>\n')
     for i in range(3):
         for name, draw in (("woods", woods), ("hills", hills), ("house", house)):
             with open(os.path.join(out, f"tile_{name}{i}.svg"), "w") as f:
                 f.write(draw(i))
+    for i in range(3):
+        with open(os.path.join(out, f"tile_detail{i}.svg"), "w") as f:
+            f.write(detail(i))
     for part in ("h", "v", "tower"):
         with open(os.path.join(out, f"tile_wall_{part}.svg"), "w") as f:
             f.write(wall(part))
