@@ -392,15 +392,15 @@ def square():
     in staggered rows), so that squares side by side join."""
     base, dark, light = KINDS["paving"]
     rng = random.Random("square")
-    body = [f'<rect width="64" height="64" fill="#d6cdb2"/>']
+    body = [f'<rect width="64" height="64" fill="{base}"/>']
     for row in range(4):
         y = row * 16
         shift = 8 if row % 2 else 0
         for k in range(-1, 5):
             x = k * 16 + shift
-            tone = rng.choice(("#d9d0b6", "#cfc4a6", "#ddd5bd", "#c9bf9f"))
+            tone = rng.choice(("#d2c5a4", "#cbbd9b", "#d6caab", "#c8ba98"))
             body.append(f'<rect x="{x + 0.8:.1f}" y="{y + 0.8:.1f}" width="14.4" height="14.4" rx="1.5" fill="{tone}" '
-                        f'stroke="{dark}" stroke-width="0.9" stroke-opacity="0.55"/>')
+                        f'stroke="{dark}" stroke-width="0.8" stroke-opacity="0.35"/>')
     for _ in range(6):
         x, y = rng.uniform(4, 60), rng.uniform(4, 60)
         body.append(f'<path d="M{x:.1f} {y:.1f} l{rng.uniform(-4, 4):.1f} {rng.uniform(2, 5):.1f}" stroke="{dark}" '
