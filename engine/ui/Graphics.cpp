@@ -378,19 +378,24 @@ void TileMap::Draw(DrawContext& ctx) const {
         lo = glm::min(lo, glm::vec2(l));
         hi = glm::max(hi, glm::vec2(l));
     }
-    int c0 = std::max(0, static_cast<int>(std::floor(lo.x / cellSize.x)));
-    int c1 = std::min(columns - 1, static_cast<int>(std::floor(hi.x / cellSize.x)));
-    int r0 = std::max(0, static_cast<int>(std::floor(lo.y / cellSize.y)));
+    const glm::vec2 size{tileSize.x > 0 ? tileSize.x : cellSize.x, tileSize.y > 0 ? tileSize.y : cellSize.y};
+    // A tile larger than its cell reaches into the cells beside and above: those just out of view
+    // may still show a part.
+    const int reachX = static_cast<int>(std::ceil(std::max(0.f, size.x - cellSize.x) / 2 / cellSize.x));
+    const int reachY = static_cast<int>(std::ceil(std::max(0.f, size.y - cellSize.y) / cellSize.y));
+    int c0 = std::max(0, static_cast<int>(std::floor(lo.x / cellSize.x)) - reachX);
+    int c1 = std::min(columns - 1, static_cast<int>(std::floor(hi.x / cellSize.x)) + reachX);
+    int r0 = std::max(0, static_cast<int>(std::floor(lo.y / cellSize.y)) - reachY);
     int r1 = std::min(rows - 1, static_cast<int>(std::floor(hi.y / cellSize.y)));
-    for (int row = r0; row <= r1; ++row)
+    for (int row = r1; row >= r0; --row)
         for (int col = c0; col <= c1; ++col) {
             int t = cells[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(col)];
             if (t < 0 || t >= static_cast<int>(tiles.size()) || !tiles[static_cast<size_t>(t)]) continue;
             const auto& s = tiles[static_cast<size_t>(t)];
             Uv uv = UvOf(s.get());
             ctx.Box(ctx.TextureOf(s->picture.get(), Look::Normal),
-                    {static_cast<float>(col) * cellSize.x, static_cast<float>(row) * cellSize.y, cellSize.x,
-                     cellSize.y},
+                    {(static_cast<float>(col) + 0.5f) * cellSize.x - size.x / 2,
+                     static_cast<float>(row) * cellSize.y, size.x, size.y},
                     uv.u0, uv.v0, uv.u1, uv.v1, {1, 1, 1, 1});
         }
 }

@@ -157,7 +157,9 @@ public:
 
 // Draws one sprite per cell of a grid in the world: `cells` holds row after row of
 // indices into `tiles` (-1 for empty), the first row at the bottom. Only the cells in
-// view are drawn.
+// view are drawn. A `tileSize` larger than the cell draws each tile centred over its cell's
+// width and standing on its bottom edge, overlapping the cells beside and above; rows are drawn
+// from the top down, so that a lower row's tiles lie in front.
 class TileMap : public Copyable<TileMap> {
 public:
     TileMap();
@@ -165,6 +167,8 @@ public:
     std::vector<int> cells;
     int columns{0};
     glm::vec2 cellSize{0.64f, 0.64f};
+    // The drawn size of a tile; zero draws it at `cellSize`.
+    glm::vec2 tileSize{0, 0};
     int sortingOrder{0};
     void Draw(DrawContext& ctx) const override;
     const char* TypeName() const override { return "TileMap"; }

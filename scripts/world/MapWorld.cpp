@@ -269,6 +269,10 @@ void MapWorld::Update(float dt) {
             if (glm::distance(next, at) > 1e-4f) c.SetPosition({next.x, next.y, -1});
         }
     }
+    // Names are drawn over everything on the map: they give way to the panels above it.
+    const std::vector<engine::Rect> covered = scene ? scene->CoveredRects() : std::vector<engine::Rect>{};
+    for (WorldPlayer* p : players)
+        if (p) p->KeepNameClear(covered);
 }
 
 void MapWorld::CheckClick(glm::vec2 screen) {

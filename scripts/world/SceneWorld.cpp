@@ -92,6 +92,24 @@ void SceneWorld::Destroyed() {
     if (instance == this) instance = nullptr;
 }
 
+std::vector<engine::Rect> SceneWorld::CoveredRects() const {
+    std::vector<engine::Rect> rects;
+    auto add = [&rects](engine::Node node) {
+        if (!node.ActiveInHierarchy()) return;
+        glm::vec2 c[4];
+        node.WorldCorners(c);
+        const glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+        const glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+        rects.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+    };
+    for (const char* panel : {"btnBack@", "groupPower", "groupPos", "groupBoss", "groupButtons"})
+        add(_groupUI.Find(panel));
+    for (engine::Node node : {_btnAuto, _groupButtomButtonsBG, _btnMenu, _groupMonsterInfo, _groupUserInfo,
+                              _groupEventInfo, _groupLoading})
+        add(node);
+    return rects;
+}
+
 int SceneWorld::MyPower() const {
     return map && map->me && map->me->data ? map->me->data->power : 0;
 }

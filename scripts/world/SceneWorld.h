@@ -14,6 +14,8 @@
 
 #include <vector>
 
+#include "engine/core/Node.h"
+
 #include "engine/core/Timer.h"
 #include "framework/ui/PageClass.h"
 #include "framework/ui/UniPage.h"
@@ -36,6 +38,10 @@ public:
     void GetUserInfo(engine::Node target);
     void OnTimer();
     void Quit();
+    // The canvas rectangles that the figures' names on the map keep clear of: the panels over
+    // the map that are shown (home, stamina, position, bosses, auto-explore, the bottom bar and
+    // its buttons) and, while a dialog is open, the whole of its veil.
+    std::vector<engine::Rect> CoveredRects() const;
 
     // Auto-explore.
     void ChangeAutoMode(bool value);

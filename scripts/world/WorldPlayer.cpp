@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/Camera.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Widgets.h"
@@ -66,6 +68,21 @@ void WorldPlayer::ChangePower(int power) {
 
 Cell WorldPlayer::CurrentCell() const {
     return MapManager::GetMapPos(GetNode().WorldPosition());
+}
+
+void WorldPlayer::KeepNameClear(const std::vector<engine::Rect>& covered) {
+    engine::Node name = GetNode().FindChild("name");
+    auto* label = name.Get<engine::Label>();
+    if (!label) return;
+    // The label measures in its own pixels, a hundredth of a unit each (the figure is not scaled),
+    // and is centred on its node.
+    const glm::vec2 size =
+        label->PreferredSize() * glm::abs(glm::vec2(name.Scale())) * engine::Camera::PixelsPerUnit();
+    const glm::vec2 centre = engine::Camera::WorldToCanvas(name.WorldPosition());
+    const engine::Rect rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+    const bool clear = std::none_of(covered.begin(), covered.end(),
+                                    [&rect](const engine::Rect& r) { return r.Overlaps(rect); });
+    if (name.ActiveSelf() != clear) name.SetActive(clear);
 }
 
 void WorldPlayer::KeepDrawOrder() {

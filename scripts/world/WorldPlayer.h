@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Node.h"
 #include "framework/ui/UniTween.h"
 #include "records/Records.h"
 #include "world/grid/UniAStar.h"
@@ -37,6 +38,9 @@ public:
     // The cell the figure stands in (or passes through).
     Cell CurrentCell() const;
     bool Walking() const { return tween != nullptr; }
+    // Hides the figure's name while any part of it would lie over one of `covered` (canvas
+    // rectangles), and shows it again once it is clear.
+    void KeepNameClear(const std::vector<engine::Rect>& covered);
 
     Ref<DBUserWorld> data;
     engine::Node role;

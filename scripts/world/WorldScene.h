@@ -7,7 +7,9 @@
 //     地面         the ground tiles, one picture per terrain letter, and the collider under them,
 //                  picked after whatever stands on a cell
 //     标记层       "_obstruct" tiles on every blocked cell, hidden once the table is built
-//     对象层       elements and figures, at the origin without rotation or scale
+//     对象层       elements and figures, at the origin without rotation or scale, and among them
+//       地物       what stands on the cells of one row (trees, peaks, the town's houses and
+//                  wall), ordered with the figures so that it hides those north of it
 
 #include "engine/core/Node.h"
 
@@ -17,6 +19,14 @@ namespace scripts {
 inline constexpr float kMapHalfHeight = 5.4f;
 
 void BuildWorldScene();
+// What stands on cell (x, y), as drawn on its row's 地物 layer: -1 for nothing, else the index of
+// its picture among trees (0-2), peaks (3-5), houses (6-8), the town wall running east-west (9)
+// and north-south (10), a tower (11) at a corner of the wall or beside a road through it, and
+// small things on open ground (12-14). Woods and hills always carry theirs; the town's paving has
+// its wall on the cells along its edge and houses elsewhere, except on its middle square and
+// beside roads and the wall; a few cells of grass, earth and meadow have a small thing; roads
+// and water have nothing.
+int StandingAt(int x, int y);
 // Builds only the map node (ground, layers, collider) under the current scene; for the scene and
 // for tests.
 engine::Node BuildWorldMap();

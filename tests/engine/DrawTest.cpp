@@ -90,6 +90,38 @@ TEST_F(DrawTest, TileMapDrawsOnlyTheCellsInView) {
     EXPECT_LT(quads, 15 * 9) << "a 100 x 100 map draws what a 12.8 x 7.2 view shows";
 }
 
+// A tile twice as tall as its cell stands on the cell and covers the one above, in front of
+// that cell's own tile; it shows even when its own cell lies wholly below the view.
+TEST_F(DrawTest, TallTilesOverlapTheRowAboveAndReachIntoView) {
+    struct Row {
+        float mapY;
+        glm::vec2 probe;
+        std::uint8_t red, blue;
+    };
+    const Row rows[] = {
+        {0, {50, 50}, 255, 0},     // the tall tile on its own cell
+        {0, {50, 150}, 255, 0},    // over the cell above, in front of its tile
+        {0, {50, 250}, 0, 255},    // the upper tile's own top
+        {-5, {50, -330}, 255, 0},  // its cell below the view, its top in it
+    };
+    for (const Row& row : rows) {
+        Node map = Node::Create("map");
+        auto* tiles = map.Add<TileMap>();
+        tiles->tiles = {SpriteFrame::Whole(Texture::Solid(8, 8, 0xff0000ffu, "red")),
+                        SpriteFrame::Whole(Texture::Solid(8, 8, 0x0000ffffu, "blue"))};
+        tiles->columns = 1;
+        tiles->cells = {0, 1};
+        tiles->cellSize = {1, 1};
+        tiles->tileSize = {1, 2};
+        map.SetPosition({0, row.mapY, 0});
+        Frame();
+        const SDL_Color c = At(row.probe.x, row.probe.y);
+        EXPECT_EQ(c.r, row.red) << row.mapY << " at " << row.probe.y;
+        EXPECT_EQ(c.b, row.blue) << row.mapY << " at " << row.probe.y;
+        map.Destroy();
+    }
+}
+
 TEST_F(DrawTest, HoleMaskCatchesThePointerEverywhereButTheHole) {
     Node canvas = Canvas::Create();
     Node mask = Node::CreateUI("mask", canvas);

@@ -26,6 +26,7 @@
 #include "framework/ui/UniSpine.h"
 #include "framework/ui/UniTransform.h"
 #include "records/Records.h"
+#include "records/worldmap/WorldMapData.h"
 #include "shell/Config.h"
 #include "shell/guide/PageGuide.h"
 #include "world/MapWorld.h"
@@ -239,6 +240,101 @@ TEST_F(WorldViewTest, AFrameDrawsOnlyTheGroundInView) {
     EXPECT_LT(stats.quads, 2 * 34 * 20 + 400);
 }
 
+// Woods and hills always carry their trees and peaks; the town's paving has a wall on every cell
+// along its edge, a tower beside each road through it, and houses elsewhere, but none on its
+// middle square or beside a road; open ground has a few small things, and roads and water none.
+TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
+    const auto town = [](char c) { return c == '+' || c == '='; };
+    int houses = 0, towers = 0, details = 0;
+    for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
+        for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
+            const char letter = worldmap::TerrainAt(x, y);
+            const int standing = StandingAt(x, y);
+            SCOPED_TRACE(fmt::format("cell {},{} of '{}'", x, y, letter));
+            if (letter == 'T') {
+                EXPECT_TRUE(standing >= 0 && standing <= 2);
+                continue;
+            }
+            if (letter == '^') {
+                EXPECT_TRUE(standing >= 3 && standing <= 5);
+                continue;
+            }
+            if (letter == '.' || letter == ',' || letter == ':') {
+                EXPECT_TRUE(standing == -1 || (standing >= 12 && standing <= 14));
+                details += standing >= 12;
+                continue;
+            }
+            if (letter != '+') {
+                EXPECT_EQ(standing, -1);
+                continue;
+            }
+            bool edge = false, road = false;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                edge = edge || !town(worldmap::TerrainAt(x + dx, y + dy));
+                road = road || worldmap::TerrainAt(x + dx, y + dy) == '=';
+            }
+            if (edge) {
+                EXPECT_GE(standing, 9) << "the wall";
+                if (road) {
+                    EXPECT_EQ(standing, 11) << "a tower by the gate";
+                }
+                towers += standing == 11;
+                continue;
+            }
+            if (std::abs(x) <= 4 && std::abs(y) <= 4) {
+                EXPECT_EQ(standing, -1) << "the square";
+            }
+            if (road) {
+                EXPECT_EQ(standing, -1) << "the lane by the road";
+            }
+            EXPECT_TRUE(standing == -1 || (standing >= 6 && standing <= 8));
+            houses += standing >= 6;
+        }
+    EXPECT_GE(towers, 4) << "the corners at least";
+    EXPECT_GT(houses, 60) << "the town is built up";
+    EXPECT_GT(details, 300) << "the open ground has its small things";
+}
+
+// A name that would lie over a panel above the map, or behind an open dialog's veil, is hidden,
+// and shows again once it is clear.
+TEST_F(WorldViewTest, NamesGiveWayToThePanelsAndDialogs) {
+    SceneWorld* page = UniPage::Show<SceneWorld>(false);
+    ASSERT_NE(page, nullptr);
+    engine.Run(0.2);
+    page->GetNode().FindChild("_groupLoading").SetActive(false);
+    Enter();
+    WorldPlayer* other = view->players[1];
+    engine::Node figure = other->GetNode(), name = figure.FindChild("name");
+    auto centreOf = [](engine::Node node) {
+        glm::vec2 c[4];
+        node.WorldCorners(c);
+        return (c[0] + c[2]) / 2.f;
+    };
+    struct Row {
+        const char* where;
+        const char* panel;  // the panel whose middle the name is put on, or none for the view's
+        bool dialog;
+        bool shown;
+    };
+    const Row rows[] = {
+        {"the middle of the view", nullptr, false, true},
+        {"the position", "_groupUI/groupPos", false, false},
+        {"the boss list", "_groupUI/groupBoss", false, false},
+        {"the bottom bar", "_groupUI/_groupButtomButtonsBG", false, false},
+        {"the middle again", nullptr, false, true},
+        {"the middle, a dialog open", nullptr, true, false},
+    };
+    for (const Row& row : rows) {
+        page->GetNode().FindChild("_groupMonsterInfo").SetActive(row.dialog);
+        const glm::vec2 spot = row.panel ? centreOf(page->GetNode().Find(row.panel)) : glm::vec2{0, 0};
+        // The camera follows the own figure; the other one is put where its name lands on the spot.
+        const glm::vec2 world = engine::Camera::CanvasToWorld(spot) - glm::vec2(name.Position());
+        figure.SetPosition({world.x, world.y, 0});
+        engine.Step(1.0 / 60);
+        EXPECT_EQ(name.ActiveSelf(), row.shown) << row.where;
+    }
+}
+
 TEST_F(WorldViewTest, TheScenePageBindsEverything) {
     SceneWorld* page = UniPage::Show<SceneWorld>(true);
     ASSERT_NE(page, nullptr);
@@ -290,6 +386,9 @@ TEST_F(WorldViewTest, DrawsEveryRegionWhenAskedFor) {
     const Cell spots[] = {{-r, 0, 0}, {-r, -r, 0}, {0, -r, 0}, {r, -r, 0},
                           {r, 0, 0},  {r, r, 0},   {0, r, 0},  {-r, r, 0}};
     for (int i = 0; i < 8; ++i) shot(fmt::format("world-region{}.png", i), MapManager::GetWorldPos(spots[i]));
+    // The town's wall on its west and north sides.
+    shot("world-town-west.png", MapManager::GetWorldPos({-9, 5, 0}));
+    shot("world-town-north.png", MapManager::GetWorldPos({5, 8, 0}));
     // The scene page's three dialogs over the map, as their templates lay them out.
     SceneWorld* page = UniPage::Show<SceneWorld>(false);
     ASSERT_NE(page, nullptr);
