@@ -40,7 +40,8 @@ void PageEquip::ShowProps(int showPiece) {
         At(cell, "hint").SetActive(PropHint(*entry, counts));
         UniTransform::AddClick(cell, [this, cell, entry](const TouchEvent&) {
             ShowItem(entry);
-            for (engine::Node other : _listItems.Children()) At(other, "selected").SetActive(other == cell);
+            for (engine::Node other : _listItems.Children())
+                if (other.Name() != "well") At(other, "selected").SetActive(other == cell);
         });
         const bool mark = selectedItem ? selectedItem->id == entry->id : first;
         At(cell, "selected").SetActive(mark);
