@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include <glm/common.hpp>
+#include <glm/mat2x2.hpp>
+#include <glm/matrix.hpp>
+
 #include "engine/core/Screen.h"
 
 namespace engine {
@@ -22,6 +26,17 @@ glm::vec2 DrawContext::ToOutput(glm::vec2 local) const {
     float h = screen ? static_cast<float>(screen->Pixels().y) : Screen::kCanvasHeight;
     return {off.x + s * (c.x + Screen::kCanvasWidth / 2),
             h - (off.y + s * (c.y + Screen::kCanvasHeight / 2))};
+}
+
+glm::vec2 DrawContext::SnapToPixel(glm::vec2 local) const {
+    const glm::vec2 out = ToOutput(local);
+    const glm::vec2 shift = glm::round(out) - out;
+    const float s = screen ? screen->Scale() : 1.f;
+    const glm::mat2 linear{glm::vec2(matrix[0]), glm::vec2(matrix[1])};
+    const float det = glm::determinant(linear);
+    if (s <= 0 || std::abs(det) < 1e-6f) return local;
+    // Output rows run downwards, canvas y upwards.
+    return local + glm::inverse(linear) * glm::vec2(shift.x / s, -shift.y / s);
 }
 
 SDL_Texture* DrawContext::TextureOf(Texture* picture, Look look) const {

@@ -38,6 +38,9 @@ public:
     // Real pixels per local unit along y, for rasterising text at its drawn size.
     float PixelScale() const;
     glm::vec2 ToOutput(glm::vec2 local) const;
+    // The local point nearest `local` that falls on a corner of whole output pixels; `local`
+    // itself when the transform cannot be undone.
+    glm::vec2 SnapToPixel(glm::vec2 local) const;
     SDL_Texture* TextureOf(Texture* picture, Look look) const;
     // Corners lower-left, upper-left, upper-right, lower-right in local space; uv in the same order.
     void Quad(SDL_Texture* texture, const glm::vec2 local[4], const SDL_FPoint uv[4], glm::vec4 color);

@@ -308,8 +308,12 @@ void Label::Draw(DrawContext& ctx) const {
                 // nearest its drawn size, and squeezing it by the rounding would drop rows of it.
                 float k = scale;
                 float off = static_cast<float>(gl->offset) / k;
-                Rect box{x0 + g.x - off, top + off - static_cast<float>(gl->h) / k,
-                         static_cast<float>(gl->w) / k, static_cast<float>(gl->h) / k};
+                // Its corner goes on a whole output pixel too: at a fractional edge the two sides
+                // of the box round apart and the glyph is resampled a column narrower or wider,
+                // which can drop the one-pixel stem of a "1".
+                const glm::vec2 corner = ctx.SnapToPixel({x0 + g.x - off, top + off});
+                Rect box{corner.x, corner.y - static_cast<float>(gl->h) / k, static_cast<float>(gl->w) / k,
+                         static_cast<float>(gl->h) / k};
                 const float P = 1024;
                 float u0 = static_cast<float>(gl->x) / P, v0 = static_cast<float>(gl->y) / P;
                 float u1 = static_cast<float>(gl->x + gl->w) / P, v1 = static_cast<float>(gl->y + gl->h) / P;

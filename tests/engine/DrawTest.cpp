@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <vector>
 
 #include "OffscreenTest.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Build.h"
@@ -284,6 +286,34 @@ TEST_F(DrawTest, SmallTextKeepsItsThinStrokesSolid) {
         }
         ASSERT_GE(bestLit, 6) << "the stroke runs the digit's height";
         EXPECT_GE(bestSum / bestLit, 190) << "the stroke is solid, not a grey hairline";
+    }
+    painter.SetRenderer(nullptr);
+}
+
+// A reduced window puts a glyph's edge at every fraction of a pixel as text moves along a line.
+// Wherever it falls, the glyph is placed on whole output pixels, one texel to a pixel, so that the
+// renderer never resamples it a column narrower and a one-pixel stem (the "1") is never lost.
+TEST_F(DrawTest, GlyphsLandOnWholePixelsAtAnySubpixelPosition) {
+    if (!FontFace::Default()) GTEST_SKIP() << "no font";
+    Node canvas = Canvas::Create();
+    Node digit = build::Text(canvas, "digit", "1", 19, {1, 1, 1, 1}, {40, 40}, Align::Left);
+    painter.SetRenderer(nullptr);
+    renderer = Renderer::Offscreen(1000, 900);
+    ASSERT_TRUE(renderer);
+    painter.SetRenderer(renderer.get());
+    Frame();
+    for (int step = 0; step < 40; ++step) {
+        const glm::vec2 shift{static_cast<float>(step) * 0.16f + 0.01f, static_cast<float>(step) * 0.27f};
+        SCOPED_TRACE(testing::Message() << "moved by " << shift.x << ", " << shift.y);
+        DrawContext ctx;
+        ctx.renderer = renderer.get();
+        ctx.screen = &GetScreen();
+        ctx.matrix[2] = glm::vec3(shift, 1);
+        ctx.dry = true;
+        digit.Get<Label>()->Draw(ctx);
+        const glm::vec4 box = ctx.drawn.box;
+        ASSERT_LT(box.x, box.z) << "the digit is drawn";
+        for (float edge : {box.x, box.y, box.z, box.w}) EXPECT_NEAR(edge, std::round(edge), 1e-3f);
     }
     painter.SetRenderer(nullptr);
 }

@@ -299,6 +299,51 @@ TEST_F(PageEquipTest, AStarUpWithAHighStarMaterialAsksTwiceAndCancellingSendsNot
     EXPECT_EQ(socket->PendingCount(), 0u) << "nothing was sent";
 }
 
+// The bag's tray lists the items first and fills the rest of its rows, and at least the rows in
+// view, with empty carved wells; a reply with fewer items leaves no well or item of the last one.
+TEST_F(PageEquipTest, TheBagTrayEndsInWholeRowsOfCarvedWells) {
+    PageEquip* page = Open();
+    engine::Node tray = ChildAt(page->GetNode(), "_groupItems/scrollItems/content/_listItems");
+    ASSERT_TRUE(tray);
+    const struct {
+        int items;
+        int cells;
+    } rows[] = {{20, 21}, {4, 18}, {0, 18}, {18, 18}, {19, 21}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.items << " items");
+        Tap(ChildAt(page->GetNode(), "_tabRight@1"));
+        Next<MsgGetBagProp>();
+        MsgGetBagProp reply;
+        for (int i = 0; i < row.items; ++i) {
+            auto prop = std::make_shared<DBUserProp>();
+            prop->id = 500 + i;
+            prop->count = 1;
+            prop->propData = std::make_shared<DBProp>();
+            prop->propData->id = 40 + i;
+            prop->propData->name = "扫荡券";
+            prop->propData->img = "props/money";
+            prop->propData->canUse = 1;
+            reply.props.push_back(prop);
+        }
+        server.Reply(reply);
+        ASSERT_TRUE(RunUntil([&] { return tray.ChildCount() == row.cells; })) << tray.ChildCount();
+        int index = 0;
+        for (engine::Node cell : tray.Children()) {
+            const bool well = UniTransform::GetImageName(cell) == "imgs/common/slot_carved";
+            EXPECT_EQ(well, index >= row.items) << "cell " << index;
+            EXPECT_TRUE(cell.ActiveSelf()) << "cell " << index;
+            ++index;
+        }
+        // Choosing an item marks it alone, past the wells.
+        if (row.items > 1) {
+            Tap(tray.Children()[1]);
+            EXPECT_TRUE(ChildAt(tray.Children()[1], "selected").ActiveSelf());
+            EXPECT_FALSE(ChildAt(tray.Children()[0], "selected").ActiveSelf());
+        }
+    }
+    EXPECT_EQ(log.Errors(), 0) << log.All();
+}
+
 TEST_F(PageEquipTest, TheTooltipPanelKeepsTheComparisonMarkAndNamesItsButtons) {
     Manager::GetHooks().equipInfo = EquipInfo::FillHintBox;
     Ref<DBUserEquip> free = Piece(20, 101, 0, 0, 50, 50, 2, 1);

@@ -53,6 +53,8 @@ public:
     void RemoveFromSplit(int id);
     void GetItemsData();
     void ShowProps(int showPiece);
+    // Pads the tray with empty carved wells after the last item.
+    void FillTrayWells();
     void ShowItem(const Ref<DBUserProp>& item);
     EquipRules Rules() const;
 

@@ -1,5 +1,7 @@
 // The bag of PageEquip: items and hero pieces, and using them.
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "framework/UniHelper.h"
@@ -38,13 +40,15 @@ void PageEquip::ShowProps(int showPiece) {
         At(cell, "hint").SetActive(PropHint(*entry, counts));
         UniTransform::AddClick(cell, [this, cell, entry](const TouchEvent&) {
             ShowItem(entry);
-            for (engine::Node other : _listItems.Children()) At(other, "selected").SetActive(other == cell);
+            for (engine::Node other : _listItems.Children())
+                if (other.Name() != "well") At(other, "selected").SetActive(other == cell);
         });
         const bool mark = selectedItem ? selectedItem->id == entry->id : first;
         At(cell, "selected").SetActive(mark);
         if (!selectedItem && first) ShowItem(entry);
         first = false;
     }
+    FillTrayWells();
     At(_groupItems, "info").SetActive(!props.empty());
     Ref<DBUserProp> settled;
     if (selectedItem) {
@@ -54,6 +58,20 @@ void PageEquip::ShowProps(int showPiece) {
         settled = props[0];
     }
     ShowItem(settled);
+}
+
+void PageEquip::FillTrayWells() {
+    // Whole rows, and at least the rows in view, so that the tray never ends in bare lacquer.
+    constexpr int kColumns = 3, kRowsInView = 6;
+    const engine::Node well = At(_groupItems, "well");
+    if (!well) return;
+    const int cells = _listItems.ChildCount();
+    const int wanted = std::max(kColumns * kRowsInView, (cells + kColumns - 1) / kColumns * kColumns);
+    for (int i = cells; i < wanted; ++i) {
+        engine::Node copy = UniTransform::Instantiate(well);
+        UniTransform::AddChild(_listItems, copy);
+        copy.SetActive(true);
+    }
 }
 
 void PageEquip::ShowItem(const Ref<DBUserProp>& item) {
