@@ -346,9 +346,11 @@ SDL_Texture* Renderer::Backdrop() {
         SDL_ScaleMode scale = SDL_ScaleModeNearest;
         SDL_GetTextureBlendMode(backdropFrom_, &mode);
         SDL_GetTextureScaleMode(backdropFrom_, &scale);
-        SDL_SetTextureBlendMode(backdropFrom_, SDL_BLENDMODE_NONE);
+        // Over black, so that what the picture leaves clear comes out dark too.
+        SDL_SetTextureBlendMode(backdropFrom_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(backdropFrom_, SDL_ScaleModeLinear);
         ok = SDL_SetRenderTarget(renderer_, wash) == 0 &&
+             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && SDL_RenderClear(renderer_) == 0 &&
              SDL_RenderCopy(renderer_, backdropFrom_, &backdropSrc_, nullptr) == 0;
         SDL_SetTextureBlendMode(backdropFrom_, mode);
         SDL_SetTextureScaleMode(backdropFrom_, scale);

@@ -524,12 +524,20 @@ void Restamp(const NodeData* d, const NodeData* top, uint32_t was, uint32_t now)
 // The rectangles to redraw for the boxes that changed, in whole output pixels with a pixel's
 // margin for filtering, within `area`. Boxes that overlap or nearly touch are drawn as one, so
 // that no pixel lies in two rectangles and each is worth its own pass over the scene; beyond
-// kMostRects, the two whose union adds least become one.
+// kMostRects, the two whose union adds least become one. Many changes at once (more than
+// kMostSorted) are drawn in one rectangle around them all, which then spares the search.
 std::vector<SDL_Rect> DamagedRects(const std::vector<glm::vec4>& boxes, const glm::vec4& area) {
     constexpr float kNear = 16;  // output pixels apart, or less: one rectangle
     constexpr size_t kMostRects = 6;
+    constexpr size_t kMostSorted = 32;
+    std::vector<glm::vec4> all;
+    if (boxes.size() > kMostSorted) {
+        glm::vec4 box = kNoBox;
+        for (const glm::vec4& b : boxes) box = Join(box, b);
+        all.push_back(box);
+    }
     std::vector<glm::vec4> rects;
-    for (const glm::vec4& b : boxes) {
+    for (const glm::vec4& b : all.empty() ? boxes : all) {
         const glm::vec4 r{std::max(std::floor(b.x) - 1, std::floor(area.x)),
                           std::max(std::floor(b.y) - 1, std::floor(area.y)),
                           std::min(std::ceil(b.z) + 1, std::ceil(area.z)),
@@ -573,6 +581,34 @@ std::vector<SDL_Rect> DamagedRects(const std::vector<glm::vec4>& boxes, const gl
         out.push_back({static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.z - r.x),
                        static_cast<int>(r.w - r.y)});
     return out;
+}
+
+// The picture behind the scene: the first of the canvases' that hides the whole canvas, or else
+// the world's picture drawn first of those as tall as the canvas (a fight's sky); null if none.
+const SpriteFrame* Backdrop(const World& w, const Covers& covers, const Screen& screen) {
+    if (covers.back)
+        if (auto* im = dynamic_cast<const Image*>(covers.back->drawer);
+            im && im->Sprite() && im->Sprite()->picture)
+            return im->Sprite().get();
+    const float tall = Screen::kCanvasHeight * screen.Scale() - 1;
+    const SpriteFrame* best = nullptr;
+    int order = 0;
+    std::vector<const NodeData*> todo;
+    for (const NodeData* d : const_cast<World&>(w).SceneRoot().children)
+        if (!d->isCanvas) todo.push_back(d);
+    while (!todo.empty()) {
+        const NodeData* d = todo.back();
+        todo.pop_back();
+        if (!d->activeSelf || d->dead) continue;
+        if (auto* sr = dynamic_cast<const SpriteRenderer*>(d->drawer);
+            sr && sr->IsActive() && sr->Sprite() && sr->Sprite()->picture && !Empty(d->drawnOwn) &&
+            d->drawnOwn.w - d->drawnOwn.y >= tall && (!best || sr->sortingOrder < order)) {
+            best = sr->Sprite().get();
+            order = sr->sortingOrder;
+        }
+        for (const NodeData* k : d->children) todo.push_back(k);
+    }
+    return best;
 }
 }  // namespace
 
@@ -840,16 +876,9 @@ bool Painter::DrawIfNeeded() {
         renderer_->BeginPart(canvasColor, part);
     else {
         // The bars beside the canvas continue the scene's backdrop.
-        SDL_Texture* back = nullptr;
-        SDL_Rect from{};
-        if (covers.back)
-            if (auto* im = dynamic_cast<const Image*>(covers.back->drawer);
-                im && im->Sprite() && im->Sprite()->picture) {
-                const SpriteFrame& sprite = *im->Sprite();
-                back = sprite.picture->Get(renderer_->Sdl(), Look::Normal);
-                from = {sprite.x, sprite.y, sprite.w, sprite.h};
-            }
-        renderer_->SetBackdrop(back, from);
+        const SpriteFrame* back = Backdrop(world, covers, screen);
+        renderer_->SetBackdrop(back ? back->picture->Get(renderer_->Sdl(), Look::Normal) : nullptr,
+                               back ? SDL_Rect{back->x, back->y, back->w, back->h} : SDL_Rect{});
         // A frame that changes everything after one that did is not kept: such runs (a fight)
         // need nothing of the frame before, and the copy would cost every one of them.
         renderer_->Begin(SDL_Color{u8(bars.r), u8(bars.g), u8(bars.b), 255}, canvasColor, screen,
