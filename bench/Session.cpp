@@ -175,12 +175,15 @@ bool Session::EnterCity(double seconds) {
             away_ = false;
             return true;
         }
-        if (Has("**/_groupNotify/**/btnCloseNotify"))
-            Do("tap **/_groupNotify/**/btnCloseNotify");
-        else if (Has("**/SceneLogin/_groupServer/btnEnter") && !Has("**/_groupNotify"))
-            Do("tap **/SceneLogin/_groupServer/btnEnter");
-        else
+        // A tap that something else would take (a loading veil still over the login) passes no
+        // time: the frame after it lets that go.
+        if (Has("**/_groupNotify/**/btnCloseNotify")) {
+            if (!Try("tap **/_groupNotify/**/btnCloseNotify")) driver_->Frame();
+        } else if (Has("**/SceneLogin/_groupServer/btnEnter") && !Has("**/_groupNotify")) {
+            if (!Try("tap **/SceneLogin/_groupServer/btnEnter")) driver_->Frame();
+        } else {
             driver_->Frame();
+        }
     }
     return false;
 }

@@ -40,6 +40,7 @@ void Renderer::ForgetTexture(SDL_Texture* texture) {
 }
 
 void Renderer::Forget(SDL_Texture* texture) {
+    if (texture == backdropFrom_) SetBackdrop(nullptr, {});
     for (auto it = scaled_.begin(); it != scaled_.end();)
         if (std::get<0>(it->first) == texture) {
             SDL_DestroyTexture(it->second.texture);
@@ -97,6 +98,7 @@ Renderer::~Renderer() {
     if (white_) SDL_DestroyTexture(white_);
     if (frame_) SDL_DestroyTexture(frame_);
     if (kept_) SDL_DestroyTexture(kept_);
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
     if (keptSurface_) SDL_FreeSurface(keptSurface_);
     scaled_.clear();
     Texture::ForgetRenderer(renderer_);
@@ -237,11 +239,16 @@ bool Renderer::Keep() {
     return ok;
 }
 
+void Renderer::ResetDamage() {
+    damage_.clear();
+    cuts_.clear();
+    clip_.reset();
+}
+
 void Renderer::BeginOver() {
     ResetCounters();
     Target();
-    damage_.reset();
-    clip_.reset();
+    ResetDamage();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -255,14 +262,19 @@ bool Renderer::BeginKept() {
     return SDL_RenderCopy(renderer_, kept_, nullptr, nullptr) == 0;
 }
 
-void Renderer::BeginPart(SDL_Color canvas, const SDL_Rect& damage) {
+void Renderer::BeginPart(SDL_Color canvas, const std::vector<SDL_Rect>& damage) {
     ResetCounters();
     Target();
-    damage_ = damage;
-    clip_ = damage;
-    SDL_RenderSetClipRect(renderer_, &damage);
+    ResetDamage();
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
-    SDL_RenderFillRect(renderer_, &damage);
+    for (const SDL_Rect& d : damage)
+        if (d.w > 0 && d.h > 0) {
+            damage_.push_back(d);
+            SDL_RenderFillRect(renderer_, &d);
+        }
+    if (damage_.empty()) damage_.push_back({0, 0, 0, 0});  // nothing at all is drawn
+    SetClip(nullptr);
 }
 
 void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, bool keep) {
@@ -273,9 +285,8 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, boo
         SDL_SetRenderTarget(renderer_, nullptr);
         kept_frame_ = false;
     }
-    damage_.reset();
+    ResetDamage();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    clip_.reset();
     glm::vec2 off = screen.Offset();
     if (off.x < 0.5f && off.y < 0.5f) {
         // The canvas fills the output: one clear is all.
@@ -289,14 +300,83 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, boo
     glm::ivec2 px = screen.Pixels();
     SDL_FRect area{off.x, static_cast<float>(px.y) - off.y - Screen::kCanvasHeight * s,
                    Screen::kCanvasWidth * s, Screen::kCanvasHeight * s};
+    if (SDL_Texture* backdrop = Backdrop()) {
+        // Only the bars: the canvas is filled over its own area below.
+        const int x0 = static_cast<int>(std::ceil(area.x)),
+                  x1 = static_cast<int>(std::floor(area.x + area.w));
+        const int y0 = static_cast<int>(std::ceil(area.y)),
+                  y1 = static_cast<int>(std::floor(area.y + area.h));
+        const SDL_Rect bands[] = {
+            {0, 0, x0, px.y}, {x1, 0, px.x - x1, px.y}, {0, 0, px.x, y0}, {0, y1, px.x, px.y - y1}};
+        for (const SDL_Rect& band : bands)
+            if (band.w > 0 && band.h > 0) SDL_RenderCopy(renderer_, backdrop, &band, &band);
+    }
     SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
     SDL_RenderFillRectF(renderer_, &area);
 }
 
+void Renderer::SetBackdrop(SDL_Texture* texture, const SDL_Rect& src) {
+    if (texture == backdropFrom_ && (!texture || (src.x == backdropSrc_.x && src.y == backdropSrc_.y &&
+                                                  src.w == backdropSrc_.w && src.h == backdropSrc_.h)))
+        return;
+    backdropFrom_ = texture;
+    backdropSrc_ = src;
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+}
+
+SDL_Texture* Renderer::Backdrop() {
+    if (!backdropFrom_ || size_.x <= 0 || size_.y <= 0) return nullptr;
+    if (backdrop_ && backdropSize_ == size_) return backdrop_;
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    // The picture brought down to a few of its colours and stretched back up with filtering
+    // reads as a soft wash of it; darkened, it stays behind the canvas.
+    constexpr int kWashW = 24, kWashH = 14;
+    constexpr Uint8 kDark = 110;
+    SDL_Texture* wash =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWashW, kWashH);
+    SDL_Texture* out =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size_.x, size_.y);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    bool ok = wash && out;
+    if (ok) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_ScaleMode scale = SDL_ScaleModeNearest;
+        SDL_GetTextureBlendMode(backdropFrom_, &mode);
+        SDL_GetTextureScaleMode(backdropFrom_, &scale);
+        // Over black, so that what the picture leaves clear comes out dark too.
+        SDL_SetTextureBlendMode(backdropFrom_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(backdropFrom_, SDL_ScaleModeLinear);
+        ok = SDL_SetRenderTarget(renderer_, wash) == 0 &&
+             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && SDL_RenderClear(renderer_) == 0 &&
+             SDL_RenderCopy(renderer_, backdropFrom_, &backdropSrc_, nullptr) == 0;
+        SDL_SetTextureBlendMode(backdropFrom_, mode);
+        SDL_SetTextureScaleMode(backdropFrom_, scale);
+        SDL_SetTextureBlendMode(wash, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(wash, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(wash, kDark, kDark, kDark);
+        ok = ok && SDL_SetRenderTarget(renderer_, out) == 0 &&
+             SDL_RenderCopy(renderer_, wash, nullptr, nullptr) == 0;
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+    }
+    if (wash) SDL_DestroyTexture(wash);
+    if (!ok) {
+        if (out) SDL_DestroyTexture(out);
+        backdropFrom_ = nullptr;  // plain bars, rather than trying again each frame
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_NONE);
+    backdrop_ = out;
+    backdropSize_ = size_;
+    return backdrop_;
+}
+
 void Renderer::Present() {
     Flush();
-    damage_.reset();
-    clip_.reset();
+    ResetDamage();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!window_) return;
     if (frame_ && kept_frame_) {
@@ -331,7 +411,12 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
         cx1 = cx0 + static_cast<float>(clip_->w);
         cy1 = cy0 + static_cast<float>(clip_->h);
     }
-    if (x1 < cx0 || y1 < cy0 || x0 > cx1 || y0 > cy1 || x1 <= x0 || y1 <= y0 || cx1 <= cx0 || cy1 <= cy0) {
+    auto reaches = [&](const SDL_Rect& c) {
+        return !(x1 < static_cast<float>(c.x) || y1 < static_cast<float>(c.y) ||
+                 x0 > static_cast<float>(c.x + c.w) || y0 > static_cast<float>(c.y + c.h));
+    };
+    if (x1 < cx0 || y1 < cy0 || x0 > cx1 || y0 > cy1 || x1 <= x0 || y1 <= y0 || cx1 <= cx0 || cy1 <= cy0 ||
+        (!cuts_.empty() && std::none_of(cuts_.begin(), cuts_.end(), reaches))) {
         ++dropped_;
         return;
     }
@@ -369,24 +454,36 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
             }
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        auto copy = [&](const std::optional<SDL_Rect>& clip) {
+            SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+            ++drawCalls_;
+            if (!recording) return;
+            DrawBatch made;
+            made.texture = texture;
+            made.clip = clip;
+            made.copyFrom = src;
+            made.copyTo = dst;
+            made.flip = static_cast<SDL_RendererFlip>(flip);
+            made.color = color;
+            recording->push_back(std::move(made));
+        };
+        if (cuts_.empty()) {
+            copy(clip_);
+        } else {
+            for (const SDL_Rect& cut : cuts_)
+                if (reaches(cut)) {
+                    SDL_RenderSetClipRect(renderer_, &cut);
+                    copy(cut);
+                }
+        }
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
-        ++drawCalls_;
-        if (recording) {
-            DrawBatch copy;
-            copy.texture = texture;
-            copy.clip = clip_;
-            copy.copyFrom = src;
-            copy.copyTo = dst;
-            copy.flip = static_cast<SDL_RendererFlip>(flip);
-            copy.color = color;
-            recording->push_back(std::move(copy));
-        }
         return;
     }
     if (texture != batch_.texture) Flush();
     batch_.texture = texture;
+    Grow(pos, 4);
     int base = static_cast<int>(batch_.vertices.size());
     // SDL refuses a whole call for one texture coordinate a rounding error outside 0..1.
     for (int i = 0; i < 4; ++i)
@@ -405,6 +502,7 @@ void Renderer::Triangle(SDL_Texture* texture, const SDL_FPoint pos[3], const SDL
     }
     if (texture != batch_.texture) Flush();
     batch_.texture = texture;
+    Grow(pos, 3);
     int base = static_cast<int>(batch_.vertices.size());
     for (int i = 0; i < 3; ++i)
         batch_.vertices.push_back(SDL_Vertex{
@@ -412,36 +510,84 @@ void Renderer::Triangle(SDL_Texture* texture, const SDL_FPoint pos[3], const SDL
     for (int i = 0; i < 3; ++i) batch_.indices.push_back(base + i);
 }
 
+namespace {
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+}  // namespace
+
 void Renderer::SetClip(const SDL_Rect* asked) {
     // A frame that redraws a part draws nothing beyond it.
     std::optional<SDL_Rect> want;
     if (asked) want = *asked;
-    if (damage_) {
-        SDL_Rect cut{};
-        if (!asked)
-            cut = *damage_;
-        else if (!SDL_IntersectRect(asked, &*damage_, &cut))
-            cut = {damage_->x, damage_->y, 0, 0};
-        want = cut;
+    std::vector<SDL_Rect> cuts;
+    if (!damage_.empty()) {
+        for (const SDL_Rect& d : damage_) {
+            SDL_Rect cut{};
+            if (!asked)
+                cut = d;
+            else if (!SDL_IntersectRect(asked, &d, &cut))
+                continue;
+            cuts.push_back(cut);
+        }
+        if (cuts.empty()) {
+            want = SDL_Rect{damage_[0].x, damage_[0].y, 0, 0};
+        } else if (cuts.size() == 1) {
+            want = cuts[0];
+            cuts.clear();
+        } else {
+            SDL_Rect box = cuts[0];
+            for (const SDL_Rect& c : cuts) SDL_UnionRect(&box, &c, &box);
+            want = box;
+        }
     }
     auto same = [](const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
-        return (!a && !b) || (a && b && a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+        return (!a && !b) || (a && b && SameRect(*a, *b));
     };
-    if (same(want, clip_)) return;
+    if (same(want, clip_) && std::equal(cuts.begin(), cuts.end(), cuts_.begin(), cuts_.end(), SameRect))
+        return;
     Flush();
     clip_ = want;
+    cuts_ = std::move(cuts);
+    // With several rectangles, each draw sets its own.
     SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+}
+
+void Renderer::Grow(const SDL_FPoint* pos, int n) {
+    if (batch_.vertices.empty()) {
+        batchX0_ = batchX1_ = pos[0].x;
+        batchY0_ = batchY1_ = pos[0].y;
+    }
+    for (int i = 0; i < n; ++i) {
+        batchX0_ = std::min(batchX0_, pos[i].x);
+        batchX1_ = std::max(batchX1_, pos[i].x);
+        batchY0_ = std::min(batchY0_, pos[i].y);
+        batchY1_ = std::max(batchY1_, pos[i].y);
+    }
 }
 
 void Renderer::Flush() {
     if (batch_.vertices.empty()) return;
-    SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(),
-                       static_cast<int>(batch_.vertices.size()), batch_.indices.data(),
-                       static_cast<int>(batch_.indices.size()));
-    ++drawCalls_;
-    if (recording) {
-        batch_.clip = clip_;
-        recording->push_back(batch_);
+    auto send = [&](const std::optional<SDL_Rect>& clip) {
+        SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(),
+                           static_cast<int>(batch_.vertices.size()), batch_.indices.data(),
+                           static_cast<int>(batch_.indices.size()));
+        ++drawCalls_;
+        if (recording) {
+            batch_.clip = clip;
+            recording->push_back(batch_);
+        }
+    };
+    if (cuts_.empty()) {
+        send(clip_);
+    } else {
+        for (const SDL_Rect& cut : cuts_) {
+            if (batchX1_ < static_cast<float>(cut.x) || batchY1_ < static_cast<float>(cut.y) ||
+                batchX0_ > static_cast<float>(cut.x + cut.w) || batchY0_ > static_cast<float>(cut.y + cut.h))
+                continue;
+            SDL_RenderSetClipRect(renderer_, &cut);
+            send(cut);
+        }
     }
     batch_.vertices.clear();
     batch_.indices.clear();

@@ -55,13 +55,20 @@ public:
     // a window's frame is drawn straight to the window and not kept (see Retains): for runs of
     // frames that change everything, which need nothing of the frame before.
     void Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, bool keep = true);
+    // The picture that the bars beside the canvas show from the next Begin on: `src` of
+    // `texture` stretched over the whole output, darkened and softened, as the scene's backdrop
+    // would continue beyond the canvas. It is made once for each picture and output size, so
+    // the bars of a frame cost one copy. A null texture gives plain bars of the bar colour.
+    void SetBackdrop(SDL_Texture* texture, const SDL_Rect& src);
     // Whether the output keeps what the last frame drew, so that a frame may draw only a part
     // of it: a frame drawn into memory keeps it, and so does a window whose frames are drawn
     // into a texture of its size first.
     bool Retains() const { return !window_ || (frame_ && kept_frame_); }
-    // Begins a frame that redraws only `damage` (output pixels) over what the last frame left:
-    // clears it to `canvas`, and clips all that follows to it until Present. Only when Retains.
-    void BeginPart(SDL_Color canvas, const SDL_Rect& damage);
+    // Begins a frame that redraws only the rectangles of `damage` (output pixels, none
+    // overlapping another) over what the last frame left: clears them to `canvas`, and clips all
+    // that follows to them until Present, each draw going once to each rectangle it reaches.
+    // Only when Retains.
+    void BeginPart(SDL_Color canvas, const std::vector<SDL_Rect>& damage);
     // Keeps a copy of what the last frame left (only when Retains); false when it cannot.
     bool Keep();
     // Begins a frame over the copy kept, or over what the last frame left, without clearing.
@@ -109,7 +116,20 @@ private:
     // The copy that Keep made: a texture beside frame_, or a surface beside target_.
     SDL_Texture* kept_{};
     SDL_Surface* keptSurface_{};
-    std::optional<SDL_Rect> damage_;
+    std::vector<SDL_Rect> damage_;
+    // The bars' picture: what it is made from, and itself at the output size once made.
+    SDL_Texture* backdropFrom_{};
+    SDL_Rect backdropSrc_{};
+    SDL_Texture* backdrop_{};
+    glm::ivec2 backdropSize_{};
+    SDL_Texture* Backdrop();
+    // With more than one damaged rectangle: the clip asked for cut to each of them, which each
+    // draw goes to in turn; clip_ is then the box around them all.
+    std::vector<SDL_Rect> cuts_;
+    // The box around what batch_ holds, in output pixels.
+    float batchX0_{}, batchY0_{}, batchX1_{}, batchY1_{};
+    void Grow(const SDL_FPoint* pos, int n);
+    void ResetDamage();
     void Target();
     bool software_{};  // SDL's software renderer, whose geometry path fails on some plain rectangles
     // SDL's software renderer scales a picture that a clip rectangle cuts inexactly: which pixels

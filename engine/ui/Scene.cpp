@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -213,6 +214,7 @@ struct Covers {
     };
     std::vector<Cover> list;
     const NodeData* whole{};  // the last one that hides the whole canvas
+    const NodeData* back{};   // the first such: the scene's backdrop
     uint32_t walk{};
 };
 
@@ -231,7 +233,10 @@ void WalkCovers(const World& w, const NodeData* d, float alpha, const std::optio
         constexpr float kSmallest = 48 * 48;
         if (b.w * b.h >= kSmallest) {
             cs.list.push_back({d->drawFrom, b});
-            if (Within(kCanvasArea, b)) cs.whole = d;
+            if (Within(kCanvasArea, b)) {
+                if (!cs.back) cs.back = d;
+                cs.whole = d;
+            }
         }
     }
     std::optional<Rect> inner = clip;
@@ -515,6 +520,96 @@ void Restamp(const NodeData* d, const NodeData* top, uint32_t was, uint32_t now)
         Restamp(k, top, was, now);
     }
 }
+
+// The rectangles to redraw for the boxes that changed, in whole output pixels with a pixel's
+// margin for filtering, within `area`. Boxes that overlap or nearly touch are drawn as one, so
+// that no pixel lies in two rectangles and each is worth its own pass over the scene; beyond
+// kMostRects, the two whose union adds least become one. Many changes at once (more than
+// kMostSorted) are drawn in one rectangle around them all, which then spares the search.
+std::vector<SDL_Rect> DamagedRects(const std::vector<glm::vec4>& boxes, const glm::vec4& area) {
+    constexpr float kNear = 16;  // output pixels apart, or less: one rectangle
+    constexpr size_t kMostRects = 6;
+    constexpr size_t kMostSorted = 32;
+    std::vector<glm::vec4> all;
+    if (boxes.size() > kMostSorted) {
+        glm::vec4 box = kNoBox;
+        for (const glm::vec4& b : boxes) box = Join(box, b);
+        all.push_back(box);
+    }
+    std::vector<glm::vec4> rects;
+    for (const glm::vec4& b : all.empty() ? boxes : all) {
+        const glm::vec4 r{std::max(std::floor(b.x) - 1, std::floor(area.x)),
+                          std::max(std::floor(b.y) - 1, std::floor(area.y)),
+                          std::min(std::ceil(b.z) + 1, std::ceil(area.z)),
+                          std::min(std::ceil(b.w) + 1, std::ceil(area.w))};
+        if (r.z > r.x && r.w > r.y) rects.push_back(r);
+    }
+    auto near = [](const glm::vec4& a, const glm::vec4& b) {
+        return a.x <= b.z + kNear && b.x <= a.z + kNear && a.y <= b.w + kNear && b.y <= a.w + kNear;
+    };
+    auto area2 = [](const glm::vec4& r) { return (r.z - r.x) * (r.w - r.y); };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                if (near(rects[i], rects[j])) {
+                    rects[i] = Join(rects[i], rects[j]);
+                    rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+        if (!merged && rects.size() > kMostRects) {
+            size_t bi = 0, bj = 1;
+            float least = std::numeric_limits<float>::max();
+            for (size_t i = 0; i < rects.size(); ++i)
+                for (size_t j = i + 1; j < rects.size(); ++j) {
+                    const float grows = area2(Join(rects[i], rects[j])) - area2(rects[i]) - area2(rects[j]);
+                    if (grows < least) {
+                        least = grows;
+                        bi = i;
+                        bj = j;
+                    }
+                }
+            rects[bi] = Join(rects[bi], rects[bj]);
+            rects.erase(rects.begin() + static_cast<ptrdiff_t>(bj));
+            merged = true;
+        }
+    }
+    std::vector<SDL_Rect> out;
+    out.reserve(rects.size());
+    for (const glm::vec4& r : rects)
+        out.push_back({static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.z - r.x),
+                       static_cast<int>(r.w - r.y)});
+    return out;
+}
+
+// The picture behind the scene: the first of the canvases' that hides the whole canvas, or else
+// the world's picture drawn first of those as tall as the canvas (a fight's sky); null if none.
+const SpriteFrame* Backdrop(const World& w, const Covers& covers, const Screen& screen) {
+    if (covers.back)
+        if (auto* im = dynamic_cast<const Image*>(covers.back->drawer);
+            im && im->Sprite() && im->Sprite()->picture)
+            return im->Sprite().get();
+    const float tall = Screen::kCanvasHeight * screen.Scale() - 1;
+    const SpriteFrame* best = nullptr;
+    int order = 0;
+    std::vector<const NodeData*> todo;
+    for (const NodeData* d : const_cast<World&>(w).SceneRoot().children)
+        if (!d->isCanvas) todo.push_back(d);
+    while (!todo.empty()) {
+        const NodeData* d = todo.back();
+        todo.pop_back();
+        if (!d->activeSelf || d->dead) continue;
+        if (auto* sr = dynamic_cast<const SpriteRenderer*>(d->drawer);
+            sr && sr->IsActive() && sr->Sprite() && sr->Sprite()->picture && !Empty(d->drawnOwn) &&
+            d->drawnOwn.w - d->drawnOwn.y >= tall && (!best || sr->sortingOrder < order)) {
+            best = sr->Sprite().get();
+            order = sr->sortingOrder;
+        }
+        for (const NodeData* k : d->children) todo.push_back(k);
+    }
+    return best;
+}
 }  // namespace
 
 DrawStats DrawScene(World& w, Renderer* renderer, const NodeData* from) {
@@ -649,12 +744,16 @@ bool Painter::DrawOver(const NodeData* top, const std::vector<World::Touch>& tou
     keptFrame_ = lastFrame_;
     lastChangedAll_ = false;
     waiting_ = std::move(waiting);
+    FinishFrame();
+    return true;
+}
+
+void Painter::FinishFrame() {
     renderer_->Flush();
     for (const std::string& path : shots_) renderer_->SavePng(path);
     shots_.clear();
     renderer_->Present();
     ++drawn_;
-    return true;
 }
 
 bool Painter::DrawIfNeeded() {
@@ -721,7 +820,7 @@ bool Painter::DrawIfNeeded() {
     waiting_.clear();
     bool whole = changed || !renderer_->Retains() || lastFrame_ == 0;
     bool draw = changed;
-    glm::vec4 damage = kNoBox;
+    std::vector<glm::vec4> damage;  // one box for each change that draws anything
     std::vector<Waiting> waiting;
     if (!changed) {
         const float pixel = screen.PixelsPerWindowPixel();
@@ -731,13 +830,13 @@ bool Painter::DrawIfNeeded() {
                 whole = draw = true;
                 break;
             }
-            damage = Join(Join(damage, m.damage), c.left);
+            glm::vec4 box = Join(m.damage, c.left);
             // Children that changed their order may each look the same, and a change that neither
             // moved nor changed a picture changed what is not measured (the order of drawing): all
             // of the node is drawn.
             if (c.reordered || (!m.looks && m.moved == 0 && Empty(c.left)))
-                damage =
-                    Join(Join(damage, m.box), c.node->drawnFrame == lastFrame_ ? c.node->drawnTree : kNoBox);
+                box = Join(Join(box, m.box), c.node->drawnFrame == lastFrame_ ? c.node->drawnTree : kNoBox);
+            if (!Empty(box)) damage.push_back(box);
             if (!c.within && !c.stopped && !m.looks && m.moved > 0 && m.moved < pixel * 0.999f)
                 waiting.push_back({c.node->slot, c.node->id});
             else
@@ -747,7 +846,7 @@ bool Painter::DrawIfNeeded() {
             waiting_ = std::move(waiting);
             return false;
         }
-        if (!whole && Empty(damage)) {
+        if (!whole && damage.empty()) {
             // Nothing that changed draws anything, where it was or where it is.
             covered_ = std::move(covered);
             return false;
@@ -759,33 +858,35 @@ bool Painter::DrawIfNeeded() {
     lastOverlay_ = overlay;
     auto u8 = [](float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f, 1.f) * 255)); };
     const SDL_Color canvasColor{u8(background.r), u8(background.g), u8(background.b), 255};
-    // The part to redraw, in whole output pixels with a pixel's margin for filtering, within the
-    // canvas; when it is most of the canvas, the whole frame.
-    std::optional<SDL_Rect> part;
+    // The parts to redraw; when they are most of the canvas, the whole frame.
+    std::vector<SDL_Rect> part;
     if (!whole) {
         const float k = screen.Scale();
         const glm::vec2 off = screen.Offset();
         const float H = static_cast<float>(screen.Pixels().y);
         const glm::vec4 area{off.x, H - off.y - Screen::kCanvasHeight * k, off.x + Screen::kCanvasWidth * k,
                              H - off.y};
-        const float x0 = std::max(std::floor(damage.x) - 1, std::floor(area.x));
-        const float y0 = std::max(std::floor(damage.y) - 1, std::floor(area.y));
-        const float x1 = std::min(std::ceil(damage.z) + 1, std::ceil(area.z));
-        const float y1 = std::min(std::ceil(damage.w) + 1, std::ceil(area.w));
-        constexpr float kMostPart = 0.5f;
-        if (x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) <= kMostPart * (area.z - area.x) * (area.w - area.y))
-            part = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                            static_cast<int>(y1 - y0)};
+        part = DamagedRects(damage, area);
+        constexpr double kMostPart = 0.5;
+        double sum = 0;
+        for (const SDL_Rect& r : part) sum += static_cast<double>(r.w) * r.h;
+        if (sum > kMostPart * (area.z - area.x) * (area.w - area.y)) part.clear();
     }
-    if (part)
-        renderer_->BeginPart(canvasColor, *part);
-    else
+    if (!part.empty())
+        renderer_->BeginPart(canvasColor, part);
+    else {
+        // The bars beside the canvas continue the scene's backdrop.
+        const SpriteFrame* back = Backdrop(world, covers, screen);
+        renderer_->SetBackdrop(back ? back->picture->Get(renderer_->Sdl(), Look::Normal) : nullptr,
+                               back ? SDL_Rect{back->x, back->y, back->w, back->h} : SDL_Rect{});
         // A frame that changes everything after one that did is not kept: such runs (a fight)
         // need nothing of the frame before, and the copy would cost every one of them.
         renderer_->Begin(SDL_Color{u8(bars.r), u8(bars.g), u8(bars.b), 255}, canvasColor, screen,
                          !(changed && lastChangedAll_));
+    }
     stats_ = DrawScene(world, renderer_, covers.whole);
-    stats_.part = part.has_value();
+    stats_.part = !part.empty();
+    stats_.parts = static_cast<int>(part.size());
     lastChangedAll_ = changed;
     lastFrame_ = stats_.frame;
     world.SetDrawnFrame(lastFrame_);
@@ -813,11 +914,7 @@ bool Painter::DrawIfNeeded() {
             }
         }
     }
-    renderer_->Flush();
-    for (const std::string& path : shots_) renderer_->SavePng(path);
-    shots_.clear();
-    renderer_->Present();
-    ++drawn_;
+    FinishFrame();
     return true;
 }
 

@@ -28,6 +28,7 @@ struct DrawStats {
     int dropped{};
     uint32_t frame{};  // the number that the nodes drawn were stamped with; 0 without a renderer
     bool part{};       // only the part of the canvas that changed was redrawn
+    int parts{};       // in that many rectangles, none overlapping another
 };
 
 // Draws everything once; with a null renderer only walks and counts. Given `from`, a canvas
@@ -43,7 +44,8 @@ DrawStats DrawScene(World& w, Renderer* renderer, const NodeData* from = nullptr
 //
 // A frame costs what changed: when the output keeps the last frame (Renderer::Retains), a frame
 // whose changes lie within part of the canvas redraws that part only, where each changed
-// picture was and where it is. A change of everything, a resize, a screenshot or Invalidate
+// picture was and where it is: a rectangle around each change, those that overlap or nearly
+// touch merged into one. A change of everything, a resize, a screenshot or Invalidate
 // draws the whole frame.
 class Painter {
 public:
@@ -93,6 +95,9 @@ private:
     // mark whether it can be seen (0), is hidden wherever it lies (1) or covered (2).
     bool DrawOver(const NodeData* top, const std::vector<World::Touch>& touched,
                   const std::vector<uint8_t>& sights);
+    // Ends a frame drawn by either path: sends what is batched, writes the shots asked for,
+    // shows the frame and counts it.
+    void FinishFrame();
     bool force_{true};
     long long drawn_{0};
     std::vector<std::string> shots_;

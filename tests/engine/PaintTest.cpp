@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "OffscreenTest.h"
@@ -167,6 +168,104 @@ TEST_F(PaintTest, APartRedrawnEqualsTheWholeFrame) {
         for (Node n : canvas.Children()) n.Destroy();
         Frame();
     }
+    painter.SetRenderer(nullptr);
+}
+
+// Changes far apart redraw a rectangle around each, and changes that nearly touch one around
+// both, so that nothing is drawn twice over a translucent picture; each leaves what a whole frame
+// draws.
+TEST_F(PaintTest, ChangesApartRedrawARectangleEachAndEqualTheWholeFrame) {
+    struct Case {
+        const char* what;
+        glm::vec3 cloudTo, kiteTo;
+        int parts;
+    } cases[] = {
+        {"across the canvas", {-300, 160, 0}, {450, -190, 0}, 2},
+        {"side by side over the panel", {100, 80, 0}, {215, 70, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node cloud = Scene();
+        Node kite = build::Image(canvas, "kite", Solid(0xc03030a0u, {40, 30}), {40, 30});
+        kite.SetPosition(c.kiteTo - glm::vec3(10, 10, 0));
+        cloud.SetPosition(c.cloudTo - glm::vec3(10, 0, 0));
+        Frame(2);
+        cloud.SetPosition(c.cloudTo);
+        kite.SetPosition(c.kiteTo);
+        Frame();
+        EXPECT_TRUE(painter.LastStats().part);
+        EXPECT_EQ(painter.LastStats().parts, c.parts);
+        EXPECT_EQ(DiffersFromWhole(), 0);
+        for (Node n : canvas.Children()) n.Destroy();
+        Frame();
+    }
+    painter.SetRenderer(nullptr);
+}
+
+// A window whose frames go through a texture of its size draws a part as the offscreen output
+// does: the same pixels as a whole frame.
+TEST_F(PaintTest, AWindowsPartFrameEqualsItsWholeFrame) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video here: " << SDL_GetError();
+    struct Video {
+        ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    } video;
+    std::unique_ptr<Renderer> window = Renderer::OpenWindow("paint", 1280, 720, true);
+    if (!window) GTEST_SKIP() << "no window can be opened here";
+    renderer = std::move(window);
+    painter.SetRenderer(renderer.get());
+    Node cloud = Scene();
+    Node kite = build::Image(canvas, "kite", Solid(0xc03030a0u, {40, 30}), {40, 30});
+    kite.SetPosition({440, -200, 0});
+    Frame(2);
+    if (!renderer->Retains()) {
+        painter.SetRenderer(nullptr);
+        GTEST_SKIP() << "this window draws straight to the screen";
+    }
+    cloud.SetPosition({-250, 130, 0});
+    kite.SetPosition({300, 60, 0});
+    Frame();
+    EXPECT_TRUE(painter.LastStats().part);
+    EXPECT_EQ(DiffersFromWhole(), 0);
+    cloud.Get<Image>()->SetColor({1, 0.5f, 0.5f, 1});
+    Frame();
+    EXPECT_TRUE(painter.LastStats().part);
+    EXPECT_EQ(DiffersFromWhole(), 0);
+    painter.SetRenderer(nullptr);
+    renderer.reset();
+}
+
+// In an output of another shape than the canvas, the bars beside it continue the scene's
+// backdrop, darkened; without a backdrop they keep the bar colour. A part frame leaves them as a
+// whole frame draws them.
+TEST_F(PaintTest, TheBarsContinueTheBackdropDarkened) {
+    renderer = Renderer::Offscreen(1000, 900);
+    ASSERT_TRUE(renderer);
+    painter.SetRenderer(renderer.get());
+    painter.bars = {0, 0, 0, 1};
+    Node cloud = Scene();
+    canvas.FindChild("sky").Get<Image>()->SetSprite(Solid(0xc8a078ffu));
+    Frame(2);
+    auto bar = [&] {
+        uint32_t v = 0;
+        SDL_Rect r{500, 20, 1, 1};
+        SDL_RenderReadPixels(renderer->Sdl(), &r, SDL_PIXELFORMAT_ARGB8888, &v, 4);
+        return SDL_Color{static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8), static_cast<Uint8>(v), 255};
+    };
+    const SDL_Color washed = bar();
+    EXPECT_GT(washed.r, 40);
+    EXPECT_LT(washed.r, 0xc8);
+    EXPECT_GT(washed.r, washed.b) << "the backdrop's own hue";
+    cloud.SetPosition({-250, 130, 0});
+    Frame();
+    EXPECT_TRUE(painter.LastStats().part);
+    EXPECT_EQ(DiffersFromWhole(), 0);
+    canvas.FindChild("sky").SetActive(false);
+    Frame();
+    const SDL_Color plain = bar();
+    EXPECT_EQ(plain.r, 0);
+    EXPECT_EQ(plain.g, 0);
+    EXPECT_EQ(plain.b, 0);
     painter.SetRenderer(nullptr);
 }
 
