@@ -55,10 +55,12 @@ void PageTower::DrawFloors(const MsgGetTowerInfo& reply) {
     UniTransform::ClearChildren(_listTips);
     UniTransform::ClearChildren(_listTower);
     int index = -1;
+    int next = -1;
     for (std::size_t i = 0; i < reply.towers.size(); ++i) {
         const Ref<DBTower>& tower = reply.towers[i];
         if (!tower) continue;
         if (tower->level == towerLevel) index = static_cast<int>(i);
+        if (tower->level == towerLevel + 1) next = static_cast<int>(i);
 
         engine::Node tip = UniTransform::Instantiate(_itemTip);
         UniTransform::AddChild(_listTips, tip);
@@ -80,8 +82,10 @@ void PageTower::DrawFloors(const MsgGetTowerInfo& reply) {
                                                                     : "tower2";
         UniTransform::SetImage(segment, resPath() + image);
     }
+    // A climber who has cleared nothing yet is shown the first floor, at the foot of the tower.
+    if (index < 0) index = next;
     const float count = static_cast<float>(reply.towers.size());
-    const float position = count > 0 ? 1.0f - static_cast<float>(index) / count : 1.0f;
+    const float position = count > 1 ? 1.0f - static_cast<float>(index) / (count - 1) : 1.0f;
     if (auto* tips = Scroll(_groupTips)) tips->SetVerticalPosition(std::clamp(position, 0.0f, 1.0f));
     Show();
     // Once the new rows are laid out, both columns show the same floors.

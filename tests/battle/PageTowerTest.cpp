@@ -3,6 +3,7 @@
 
 #include "BattlePages.h"
 #include "battle/PageTower.h"
+#include "engine/ui/Widgets.h"
 #include "shell/popups/Cloud.h"
 
 namespace scripts::battle_test {
@@ -40,6 +41,15 @@ protected:
         return page->GetNode().Find("group_ui/tipsFrame/_groupTips/content/_listTips").Child(i);
     }
     std::string Image(engine::Node node) { return UniTransform::GetImageName(node); }
+    // Both columns scroll together, to the same height (1 the top of the tower, 0 its foot).
+    void ExpectColumnsAt(PageTower* page, float position) {
+        engine.Run(0.5);
+        auto* tips = page->GetNode().Find("group_ui/tipsFrame/_groupTips").Get<engine::ScrollView>();
+        auto* tower = page->GetNode().Find("group_ui/_groupTower").Get<engine::ScrollView>();
+        ASSERT_TRUE(tips && tower);
+        EXPECT_NEAR(tips->VerticalPosition(), position, 0.02f);
+        EXPECT_NEAR(tower->VerticalPosition(), position, 0.02f);
+    }
     engine::Node Info(PageTower* page, std::string_view path) {
         return page->GetNode().Find(std::string("group_ui/groupInfo/") + std::string(path));
     }
@@ -74,6 +84,15 @@ TEST_F(PageTowerTest, ANewClimberSeesEveryFloorAheadAndTheFirstInThePanel) {
     EXPECT_FALSE(Info(page, "_groupHeros/itemHero2").ActiveSelf()) << "floor 1 has two enemies";
     engine.Run(0.5);
     Shot("tower.png");
+}
+
+TEST_F(PageTowerTest, AFreshClimbersColumnsOpenAtTheFootOfTheTower) {
+    ExpectColumnsAt(Drawn(0), 0.0f);
+}
+
+TEST_F(PageTowerTest, AClimbersColumnsOpenAtTheLastClearedFloor) {
+    // Six floors listed from the top: floor 3 is the fourth row of six.
+    ExpectColumnsAt(Drawn(3), 0.4f);
 }
 
 TEST_F(PageTowerTest, TheSweepCountAtTheEndsOfTheRangeIsCountedWide) {

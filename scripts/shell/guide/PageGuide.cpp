@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <cmath>
 
 #include "engine/platform/Log.h"
 #include "engine/ui/Widgets.h"
@@ -68,6 +69,7 @@ void PageGuide::Created() {
     skipAnchorMin = _skip.AnchorMin();
     skipAnchorMax = _skip.AnchorMax();
     skipPosition = _skip.Position();
+    npcSide = std::abs(_npc.Position().x);
     _mask.GetOrAdd<EventPermeate>();
     _mask.GetOrAdd<RoundMask>();
     UniTransform::AddClick(
@@ -199,7 +201,7 @@ void PageGuide::ShowGuide() {
 }
 
 void PageGuide::PlaceNpc(bool right) {
-    UniTransform::SetX(_npc, right ? 324.f : -324.f);
+    UniTransform::SetX(_npc, right ? npcSide : -npcSide);
     UniTransform::SetScaleX(_npc, right ? -1.f : 1.f);
     UniTransform::SetScaleX(_text, right ? -1.f : 1.f);
 }

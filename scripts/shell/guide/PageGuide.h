@@ -66,6 +66,8 @@ private:
     // The skip button's place in the template, for the sequences that keep it.
     glm::vec2 skipAnchorMin{}, skipAnchorMax{};
     glm::vec3 skipPosition{};
+    // How far the adviser stands from the middle, on either side (from the template).
+    float npcSide = 0;
 
     void Created() override;
     void Update(float dt) override;
