@@ -233,6 +233,35 @@ TEST_F(InfoPagesTest, BlockingAsksFirstAndUnblockingOnTheSameCardDoesNot) {
     EXPECT_EQ(UniTransform::GetImageName(button), PageUserInfo::kBlockImage);
 }
 
+TEST_F(InfoPagesTest, TheDeveloperPageListsTheServersTemplatesOrSaysThereAreNone) {
+    const std::vector<std::vector<std::string>> offers = {{}, {"关羽", "张飞"}};
+    Connect();
+    for (const auto& names : offers) {
+        ASSERT_TRUE(Open<PageGM>());
+        ASSERT_TRUE(server.ReadAs<MsgGMGetRoles>());
+        MsgGMGetRoles reply;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            auto role = std::make_shared<DBRole>();
+            role->id = static_cast<int>(i) + 1;
+            role->name = names[i];
+            reply.roles.push_back(role);
+        }
+        server.Reply(reply);
+        engine::Node dialog = ChildAt(Page("PageGM"), "_dialog");
+        engine::Node list = ChildAt(dialog, "scroll/content/_list_roles");
+        ASSERT_TRUE(list);
+        // The reply has been read once either the rows or the note stand in the list's place.
+        ASSERT_TRUE(Until([&] { return !list.Children().empty() || dialog.FindChild("emptyRoles").ActiveSelf(); }));
+        Frame(30);
+        EXPECT_EQ(list.Children().size(), names.size());
+        for (const std::string& name : names) EXPECT_TRUE(Shows(name)) << name;
+        EXPECT_EQ(Shows("暂无可发放的武将"), names.empty()) << names.size();
+        EXPECT_EQ(Shows("点击武将即可获得"), !names.empty()) << names.size();
+        UniTransform::Free(Page("PageGM"));
+        Frame(2);
+    }
+}
+
 TEST(PageGMTest, TheTextureReportNamesEveryFormatInOrder) {
     const bool answers[6] = {true, false, false, true, true, false};
     EXPECT_EQ(PageGM::FormatReport(answers),
