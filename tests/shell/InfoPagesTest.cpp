@@ -200,6 +200,26 @@ TEST_F(InfoPagesTest, ASecondCardShowsOnlyTheNewPlayersLineUp) {
     EXPECT_EQ(UniTransform::GetText(ChildAt(Page("PageUserInfo"), "_dialog/_txtPower")), "战力   4321");
 }
 
+TEST_F(InfoPagesTest, TheVipDigitsStandOnTheBadgeWithNoPictureBehindThem) {
+    // A digit holder with a picture of its own paints a blank white box behind the digits.
+    Connect();
+    PageUserInfo* card = Open<PageUserInfo>();
+    ASSERT_TRUE(card);
+    card->Init(Player(5, "刘玄德"), {});
+    ASSERT_TRUE(Open<PageMyInfo>());
+    AnswerMyInfo();
+    const std::pair<const char*, const char*> holders[] = {
+        {"PageUserInfo", "_dialog/_itemUser/vip/text"},
+        {"PageMyInfo", "_dialog/who/vip/_txtVip"},
+    };
+    for (const auto& [page, path] : holders) {
+        engine::Node digits = ChildAt(Page(page), path);
+        ASSERT_TRUE(digits) << path;
+        EXPECT_EQ(digits.Get<engine::Image>(), nullptr) << path;
+        EXPECT_GT(digits.ChildCount(), 0) << path << ": the VIP level is drawn";
+    }
+}
+
 TEST_F(InfoPagesTest, BlockingAsksFirstAndUnblockingOnTheSameCardDoesNot) {
     Connect();
     PageUserInfo* card = Open<PageUserInfo>();
