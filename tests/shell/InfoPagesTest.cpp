@@ -271,7 +271,8 @@ TEST_F(InfoPagesTest, TheDeveloperPageListsTheServersTemplatesOrSaysThereAreNone
         engine::Node list = ChildAt(dialog, "scroll/content/_list_roles");
         ASSERT_TRUE(list);
         // The reply has been read once either the rows or the note stand in the list's place.
-        ASSERT_TRUE(Until([&] { return !list.Children().empty() || dialog.FindChild("emptyRoles").ActiveSelf(); }));
+        ASSERT_TRUE(
+            Until([&] { return !list.Children().empty() || dialog.FindChild("emptyRoles").ActiveSelf(); }));
         Frame(30);
         EXPECT_EQ(list.Children().size(), names.size());
         for (const std::string& name : names) EXPECT_TRUE(Shows(name)) << name;
