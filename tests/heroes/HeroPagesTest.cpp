@@ -175,6 +175,42 @@ TEST_F(HeroPagesTest, SummonResultCardsAreOneSizeCentredWithTheirPicturesInside)
         EXPECT_NEAR((all.x + all.z) / 2, (screen.x + screen.z) / 2, 1) << count << " cards, centred across";
         EXPECT_GT(all.x, screen.x) << count;
         EXPECT_LT(all.w, screen.w - 80) << count << " cards, clear of the currency bar";
+        EXPECT_LT(all.w, CanvasBox(page->GetNode().Find("header/_groupRichTicket")).y)
+            << count << " cards, below the currency bar";
+        UniTransform::Free(page->GetNode());
+        engine.Run(0.1);
+    }
+}
+
+TEST_F(HeroPagesTest, ASingleDrawShowsItsTicketOnlyWhenItIsNotFree) {
+    struct Row {
+        std::int64_t lessTime;
+        int normalTodayCount;
+        bool paid;
+    } rows[] = {{600, 3, true}, {0, 3, false}, {0, 0, true}};
+    for (const Row& row : rows) {
+        PageCall* page = UniPage::Show<PageCall>(true);
+        ASSERT_NE(page, nullptr);
+        MsgGetCallInfo info = Info();
+        info.normalLessTime = row.lessTime;
+        info.richLessTime = row.lessTime;
+        info.userCall->normalTodayCount = row.normalTodayCount;
+        page->ShowInfo(info);
+        engine.Run(0.1);
+        const engine::Node content = page->GetNode().Find("_groupCall/_pageView/Viewport/content");
+        engine::Node normal = content.Find("bgNormal/btnNormal@1");
+        EXPECT_EQ(normal.FindChild("ticket").ActiveSelf(), row.paid)
+            << row.lessTime << "/" << row.normalTodayCount;
+        // The premium pool has one free draw a day, whatever the normal pool's count.
+        engine::Node rich = content.Find("bgRich/btnRich@1");
+        EXPECT_EQ(rich.FindChild("ticket").ActiveSelf(), row.lessTime != 0) << row.lessTime;
+        const std::pair<engine::Node, const char*> counts[] = {{normal, "_txtNormal1"}, {rich, "_txtRich1"}};
+        for (const auto& [button, name] : counts) {
+            const bool shown = button.FindChild("ticket").ActiveSelf();
+            const glm::vec4 count = CanvasBox(button.FindChild(name));
+            const glm::vec4 mid = CanvasBox(button);
+            EXPECT_EQ((count.x + count.z) / 2 > (mid.x + mid.z) / 2 + 1, shown) << "the count moves aside";
+        }
         UniTransform::Free(page->GetNode());
         engine.Run(0.1);
     }

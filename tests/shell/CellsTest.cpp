@@ -215,7 +215,12 @@ TEST_F(CellsTest, TheRewardBoxGrowsWithTheNumberOfDrops) {
         page->Init(drops);
         engine::Node node = page->GetNode();
         EXPECT_FLOAT_EQ(UniTransform::GetUIHeight(node.Find("dialog/scrollView")), row.height) << row.drops;
-        EXPECT_EQ(ChildAt(node, "dialog/scrollView/content/_listItems").ChildCount(), row.drops);
+        engine::Node cells = ChildAt(node, "dialog/scrollView/content/_listItems");
+        EXPECT_EQ(cells.ChildCount(), row.drops);
+        // Up to ten drops the box shows every cell whole; beyond, the list scrolls.
+        if (row.drops <= 10) {
+            EXPECT_LE(UniTransform::GetUIHeight(cells), row.height) << row.drops;
+        }
         EXPECT_EQ(sounds, std::vector<std::string>{"get_item"});
         Run(0.4);
         if (row.drops == 11) Shot("PageGetItems");

@@ -200,6 +200,26 @@ TEST_F(InfoPagesTest, ASecondCardShowsOnlyTheNewPlayersLineUp) {
     EXPECT_EQ(UniTransform::GetText(ChildAt(Page("PageUserInfo"), "_dialog/_txtPower")), "战力   4321");
 }
 
+TEST_F(InfoPagesTest, TheVipDigitsStandOnTheBadgeWithNoPictureBehindThem) {
+    // A digit holder with a picture of its own paints a blank white box behind the digits.
+    Connect();
+    PageUserInfo* card = Open<PageUserInfo>();
+    ASSERT_TRUE(card);
+    card->Init(Player(5, "刘玄德"), {});
+    ASSERT_TRUE(Open<PageMyInfo>());
+    AnswerMyInfo();
+    const std::pair<const char*, const char*> holders[] = {
+        {"PageUserInfo", "_dialog/_itemUser/vip/text"},
+        {"PageMyInfo", "_dialog/who/vip/_txtVip"},
+    };
+    for (const auto& [page, path] : holders) {
+        engine::Node digits = ChildAt(Page(page), path);
+        ASSERT_TRUE(digits) << path;
+        EXPECT_EQ(digits.Get<engine::Image>(), nullptr) << path;
+        EXPECT_GT(digits.ChildCount(), 0) << path << ": the VIP level is drawn";
+    }
+}
+
 TEST_F(InfoPagesTest, BlockingAsksFirstAndUnblockingOnTheSameCardDoesNot) {
     Connect();
     PageUserInfo* card = Open<PageUserInfo>();
@@ -231,6 +251,36 @@ TEST_F(InfoPagesTest, BlockingAsksFirstAndUnblockingOnTheSameCardDoesNot) {
     ASSERT_TRUE(Until([&] { return config.me->blacks == "9"; }));
     Frame();
     EXPECT_EQ(UniTransform::GetImageName(button), PageUserInfo::kBlockImage);
+}
+
+TEST_F(InfoPagesTest, TheDeveloperPageListsTheServersTemplatesOrSaysThereAreNone) {
+    const std::vector<std::vector<std::string>> offers = {{}, {"关羽", "张飞"}};
+    Connect();
+    for (const auto& names : offers) {
+        ASSERT_TRUE(Open<PageGM>());
+        ASSERT_TRUE(server.ReadAs<MsgGMGetRoles>());
+        MsgGMGetRoles reply;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            auto role = std::make_shared<DBRole>();
+            role->id = static_cast<int>(i) + 1;
+            role->name = names[i];
+            reply.roles.push_back(role);
+        }
+        server.Reply(reply);
+        engine::Node dialog = ChildAt(Page("PageGM"), "_dialog");
+        engine::Node list = ChildAt(dialog, "scroll/content/_list_roles");
+        ASSERT_TRUE(list);
+        // The reply has been read once either the rows or the note stand in the list's place.
+        ASSERT_TRUE(
+            Until([&] { return !list.Children().empty() || dialog.FindChild("emptyRoles").ActiveSelf(); }));
+        Frame(30);
+        EXPECT_EQ(list.Children().size(), names.size());
+        for (const std::string& name : names) EXPECT_TRUE(Shows(name)) << name;
+        EXPECT_EQ(Shows("暂无可发放的武将"), names.empty()) << names.size();
+        EXPECT_EQ(Shows("点击武将即可获得"), !names.empty()) << names.size();
+        UniTransform::Free(Page("PageGM"));
+        Frame(2);
+    }
 }
 
 TEST(PageGMTest, TheTextureReportNamesEveryFormatInOrder) {

@@ -43,6 +43,8 @@ constexpr int kCardsPerRow = 5;
 // A prop's picture on a result card: its side, and its lower edge above the card's.
 constexpr float kPropSide = 112;
 constexpr float kPropBottom = 64;
+// Where a single draw's count stands while the ticket's picture is beside it.
+constexpr float kTicketCountX = 24;
 }  // namespace
 
 PageView* PageCall::View() const {
@@ -110,6 +112,13 @@ void PageCall::ShowInfo(const MsgGetCallInfo& reply) {
     _hintRight.SetActive(!page1 && msg->normalLessTime == 0 && msg->userCall->normalTodayCount > 0);
 }
 
+void PageCall::ShowTicket(engine::Node label, bool paid) {
+    // A single draw that is not free costs a ticket: its picture stands beside the count, as on the
+    // ten-fold button, and the count moves aside for it.
+    label.Parent().FindChild("ticket").SetActive(paid);
+    UniTransform::SetPosition(label, {paid ? kTicketCountX : 0.0f, 0.0f, 0.0f});
+}
+
 void PageCall::OnTimer() {
     if (!msg) return;
     // A countdown below zero (a server's nonsense) is simply over; subtracting from it could overflow.
@@ -122,6 +131,8 @@ void PageCall::OnTimer() {
     UniTransform::SetText(_txtRich1, l.rich1);
     UniTransform::SetText(_txtNormal10, l.normal10);
     UniTransform::SetText(_txtRich10, l.rich10);
+    ShowTicket(_txtNormal1, !l.normalHint);
+    ShowTicket(_txtRich1, !l.richHint);
     UniTransform::SetText(_txtNormalInfo, l.normalInfo);
     UniTransform::SetText(_txtRichInfo, l.richInfo);
     _hintNormal.SetActive(l.normalHint);

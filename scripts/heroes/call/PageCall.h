@@ -42,6 +42,7 @@ private:
     void GetData();
     void UpdateMyInfo();
     void OnTimer();
+    void ShowTicket(engine::Node label, bool paid);
     void OnPageChanged(int page);
     void CallHero(int kind, int count);
     void ShowResult();

@@ -43,6 +43,11 @@ void PageGM::Start() {
             UniTransform::AddClick(
                 row, [this, role](const TouchEvent&) { OnRoleListChanged(role); }, true);
         }
+        // A server that keeps the developer messages closed sends no template: say so rather than
+        // leave an empty list under its tip.
+        const bool none = _list_roles.ChildCount() == 0;
+        _dialog.FindChild("emptyRoles").SetActive(none);
+        _dialog.FindChild("tipRoles").SetActive(!none);
         Show(_dialog);
     });
 }
