@@ -506,7 +506,7 @@ def main():
     plaque(shop + "goods_bg", 400, 150, "#f6ead2", "#e0cca4", rim="#a8741c")
     plaque(shop + "border", 400, 150, "#00000000", "#00000000", rim="#c89a4a")
     tab(shop + "tab", 150, 56, False)
-    write(shop + "light", 150, 56, '  <rect x="4" y="4" width="142" height="48" rx="12" fill="none" stroke="#f7e27a" stroke-width="5"/>\n')
+    write(shop + "light", 150, 56, '  <rect x="4" y="4" width="142" height="52" rx="12" fill="none" stroke="#f7e27a" stroke-width="5"/>\n')
 
     pay = "pages/PagePay/res/"
     tab(pay + "tab1", 180, 60, True)
