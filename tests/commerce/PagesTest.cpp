@@ -3,6 +3,8 @@
 // With VELKOR_SHOTS set to a folder, every page and every activity panel is drawn there.
 
 #include <fmt/format.h>
+#include <string>
+#include <vector>
 
 #include "CommerceHarness.h"
 #include "commerce/activity/PageActivity.h"
@@ -147,6 +149,12 @@ TEST_F(PagesTest, EveryActivityPanelShowsAndItsClaimsAndPurchasesPay) {
     engine::Node card = ShowPanel("超值月卡", "Card");
     EXPECT_EQ(UniTransform::GetText(At(card, "card1/item3/count")), "X3300");
     EXPECT_EQ(UniTransform::GetText(At(card, "card3/item3/count")), "∞");
+    // An unbought card still names its state on its tag, so no gap opens under the picture.
+    for (const char* cardName : {"card1", "card2", "card3"}) {
+        EXPECT_EQ(UniTransform::GetText(At(card, std::string(cardName) + "/txtLessDay")), "未开通")
+            << cardName;
+        EXPECT_TRUE(At(card, std::string(cardName) + "/bgLessDay").ActiveSelf()) << cardName;
+    }
     Tap(At(card, "card1/btnBuy"));
     ASSERT_TRUE(Run([&] {
         return UniTransform::GetText(At(Panel("Card"), "card1/txtLessDay")) == "剩余30天" &&
@@ -157,6 +165,15 @@ TEST_F(PagesTest, EveryActivityPanelShowsAndItsClaimsAndPurchasesPay) {
     // A free pack of the gift panel, then sold out.
     engine::Node gift = ShowPanel("限购礼包", "Gift");
     EXPECT_TRUE(At(gift, "tabs/tab1/hint").ActiveSelf());
+    {
+        // Two packs stand taller than the template's row and fill the list to its foot.
+        std::vector<engine::Node> packRows = At(gift, "scrollView/content/list").Children();
+        ASSERT_EQ(packRows.size(), 2u);
+        const float listHeight = UniTransform::GetUIHeight(At(gift, "scrollView"));
+        EXPECT_GT(UniTransform::GetUIHeight(packRows[0]), UniTransform::GetUIHeight(At(gift, "item")));
+        EXPECT_FLOAT_EQ(UniTransform::GetUIHeight(packRows[0]) + 8 + UniTransform::GetUIHeight(packRows[1]),
+                        listHeight);
+    }
     Tap(At(At(gift, "scrollView/content/list").Child(0), "btnBuy"));
     ASSERT_TRUE(Run([&] { return Saw("toast:购买的每日免费礼包已领取。"); }));
     ASSERT_TRUE(Run([&] {

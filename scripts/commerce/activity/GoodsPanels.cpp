@@ -84,15 +84,11 @@ public:
                 if (n < 3) {
                     int left = days[n - 1];
                     SetTextAt(node, "btnBuy/txt", fmt::format("￥{}{}", price, left > 0 ? "续费" : "购买"));
-                    SetTextAt(node, "txtLessDay", fmt::format("剩余{}天", left));
-                    SetActiveAt(node, "txtLessDay", left > 0);
-                    SetActiveAt(node, "bgLessDay", left > 0);
+                    SetTextAt(node, "txtLessDay", left > 0 ? fmt::format("剩余{}天", left) : "未开通");
                 } else {
                     bool owned = a.终身卡购买 > 0;
                     SetTextAt(node, "btnBuy/txt", owned ? "已购买" : fmt::format("￥{}购买", price));
                     SetTextAt(node, "txtLessDay", owned ? "已开通" : "未开通");
-                    SetActiveAt(node, "txtLessDay", owned);
-                    SetActiveAt(node, "bgLessDay", owned);
                 }
                 int now = card ? FirstCount(card->itemList) : 0;
                 int daily = card && card->mailData ? FirstCount(card->mailData->itemList) : 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "commerce/activity/PageActivity.h"
 #include "framework/UniHelper.h"
@@ -149,6 +150,24 @@ private:
             const int id = g->id;
             UniTransform::AddClick(buy, [id](const TouchEvent&) { GameSocket::Pay(id); });
         }
+        FillList(panel, list);
+    }
+
+    // Fewer packs than fill the list stand taller, so that the panel holds no empty foot; a row
+    // never grows beyond what two packs need.
+    static void FillList(engine::Node panel, engine::Node list) {
+        const float rowHeight = UniTransform::GetUIHeight(At(panel, "item"));
+        const float listHeight = UniTransform::GetUIHeight(At(panel, "scrollView"));
+        const float spacing = 8;
+        std::vector<engine::Node> rows;
+        for (engine::Node row : list.Children())
+            if (row.ActiveSelf()) rows.push_back(row);
+        if (rows.empty()) return;
+        const float n = static_cast<float>(rows.size());
+        const float fill = (listHeight - spacing * (n - 1)) / n;
+        const float twoRows = (listHeight - spacing) / 2;
+        const float height = std::max(rowHeight, std::min(fill, twoRows));
+        for (engine::Node row : rows) UniTransform::SetUIHeight(row, height);
     }
 };
 
