@@ -4,8 +4,10 @@
 // swaps the two ranks.
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 
+#include "localserver/Clock.h"
 #include "localserver/Handlers.h"
 #include "localserver/Heroes.h"
 #include "localserver/Players.h"
@@ -127,7 +129,9 @@ Ref<DBUserPVPRecord> Record(Call& call, int attacker, int defender, int result) 
 }
 
 // The first visit: a rank below everybody, the first tokens, and a history against the seeded
-// players, attacks and defences, more than one page of it.
+// players, attacks and defences, more than one page of it. The history is told as it would have
+// happened: spread over the last few days, newest a few minutes ago, and with the player's rank
+// moving as the fights went, so that it ends at the rank the player holds now.
 void FirstVisit(Call& call) {
     SavedPlayer& me = call.me();
     GiveArenaRank(call.state(), me, call.NowText());
@@ -140,12 +144,47 @@ void FirstVisit(Call& call) {
         GiveProp(call.state(), me, *token, t.settings->arenaFirstTokens);
     const auto& robots = Shared(call.state()).robots;
     const int n = static_cast<int>(robots.size());
-    for (int i = 0; i < t.settings->recordsPageSize + 4 && n > 0; ++i) {
+    const int count = n > 0 ? t.settings->recordsPageSize + 4 : 0;
+    struct Fight {
+        int other;
+        bool attack;
+        int result;
+    };
+    std::vector<Fight> fights;
+    for (int i = 0; i < count; ++i) {
         const int other = robots[static_cast<std::size_t>(n - 1 - (i * 7) % std::min(n, 20))]->user->id;
         if (i % 2 == 0)
-            Record(call, other, me.user->id, i % 4 == 0 ? 0 : 1);
+            fights.push_back({other, false, i % 4 == 0 ? 0 : 1});
         else
-            Record(call, me.user->id, other, i % 3 == 0 ? 1 : 0);
+            fights.push_back({other, true, i % 3 == 0 ? 1 : 0});
+    }
+    // Walks back from the newest fight: a won attack climbed a few places, a lost defence fell
+    // a few, anything else kept the rank.
+    std::vector<int> rankAfter(fights.size());
+    int rank = me.user->pvpRank;
+    for (std::size_t k = fights.size(); k-- > 0;) {
+        rankAfter[k] = rank;
+        const int step = 1 + static_cast<int>((k * 5) % 7);
+        if (fights[k].attack && fights[k].result == 1) rank += step;
+        if (!fights[k].attack && fights[k].result == 1) rank = std::max(1, rank - step);
+    }
+    const std::int64_t now = call.Now();
+    for (std::size_t k = 0; k < fights.size(); ++k) {
+        const Fight& f = fights[k];
+        const int mine = rankAfter[k];
+        const int before = k == 0 ? rank : rankAfter[k - 1];
+        // The other side took the place the player lost or left; otherwise it stood above the
+        // player it attacked, or below the player that attacked it.
+        const int gap = 1 + static_cast<int>((k * 3) % 9);
+        const int theirs = mine != before ? before : f.attack ? mine - gap : mine + gap;
+        Ref<DBUserPVPRecord> rec = f.attack ? Record(call, me.user->id, f.other, f.result)
+                                            : Record(call, f.other, me.user->id, f.result);
+        rec->userRank = f.attack ? mine : std::max(1, theirs);
+        rec->targetRank = f.attack ? std::max(1, theirs) : mine;
+        // Minutes before now, newest first: 4 minutes, then ever wider gaps, to about three days.
+        const auto age = static_cast<std::int64_t>(fights.size() - 1 - k);
+        const std::int64_t minutes = 4 + age * age * 27 + (age * 13) % 17;
+        rec->createTime = Clock::Format(now - minutes * 60 * 1000);
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include "TestClient.h"
 
+#include <set>
+
+#include "localserver/Clock.h"
+
 namespace localserver::test {
 namespace {
 
@@ -39,6 +43,55 @@ TEST_F(ServerTest, TheArenaOffersSeededPlayersWithLineUpsAndMoreThanAPageOfRecor
     start.targetId = 987654;
     EXPECT_EQ(game->Ask(start).code, 1);
     EXPECT_EQ(AskOk(*game, MsgGetPVPInfo{})->tokenCount, info->tokenCount);
+}
+
+TEST_F(ServerTest, TheArenaHistoryIsSpreadOverTheLastDaysAndEndsAtThePlayersRank) {
+    Start();
+    auto game = WithRole("player01", "陆伯言");
+    auto info = AskOk(*game, MsgGetPVPInfo{});
+    ASSERT_TRUE(info);
+    std::vector<Ref<DBUserPVPRecord>> all;  // newest first
+    for (int page = 0; page < 3; ++page) {
+        MsgGetPVPRecord ask;
+        ask.page = page;
+        auto records = AskOk(*game, ask);
+        ASSERT_TRUE(records);
+        all.insert(all.end(), records->records.begin(), records->records.end());
+    }
+    ASSERT_GT(all.size(), 10u);
+    const std::int64_t now = *options_.clockStart;
+    std::set<std::string> times;
+    std::set<int> myRanks;
+    std::int64_t newer = now;
+    for (const auto& r : all) {
+        const auto at = Clock::Parse(r->createTime.str());
+        ASSERT_TRUE(at) << r->createTime.str();
+        EXPECT_LT(*at, newer) << "each older than the one before, and than now";
+        newer = *at;
+        times.insert(r->createTime.str());
+        const bool attacker = r->userData && r->userData->nickName == "陆伯言";
+        const int mine = attacker ? r->userRank : r->targetRank;
+        const int theirs = attacker ? r->targetRank : r->userRank;
+        EXPECT_GT(mine, 0);
+        EXPECT_GT(theirs, 0);
+        EXPECT_NE(mine, theirs) << "two fighters never share a rank";
+        myRanks.insert(mine);
+    }
+    EXPECT_EQ(times.size(), all.size());
+    EXPECT_LT(now - Clock::Parse(all.front()->createTime.str()).value(), 3'600'000)
+        << "the newest within the hour";
+    EXPECT_GT(now - newer, 86'400'000) << "the oldest over a day ago";
+    EXPECT_GT(myRanks.size(), 2u) << "the rank moved as the fights went";
+    // The newest fight leaves the player at the rank held now.
+    const auto& last = all.front();
+    const int lastMine =
+        last->userData && last->userData->nickName == "陆伯言" ? last->userRank : last->targetRank;
+    MsgGetTops tops;
+    tops.kind = 2;
+    tops.page = 0;
+    auto board = AskOk(*game, tops);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(lastMine, board->myRank);
 }
 
 TEST_F(ServerTest, ANewRoleHasAnArenaRankBelowEverybodyFromItsCreation) {

@@ -148,6 +148,32 @@ TEST_F(ChatPageTest, ListsKeepTheirNewestTwentyAndBlockedPlayersAreShownNowhere)
               before);
 }
 
+TEST_F(ChatPageTest, ABubbleFitsAShortLineAndWrapsALongOneAtItsWidest) {
+    PageChat* page = Chat();
+    const std::string long_ = "话说天下大势分久必合合久必分周末七国分争并入于秦及秦灭之后楚汉分争";
+    Push(Line(2, Player(50, "孙仲谋"), "好"));
+    Push(Line(2, Player(50, "孙仲谋"), "今晚一起打联盟首领吧"));
+    Push(Line(2, Player(50, "孙仲谋"), long_));
+    engine::Node content = At(page->GetNode(), "_groupDetail/dialog/_scrollView2/content");
+    ASSERT_EQ(content.ChildCount(), 3);
+    engine.Step(1.0 / 60);
+    float widths[3];
+    for (int i = 0; i < 3; ++i) {
+        engine::Node talk = At(content.Child(i), "group/talk");
+        widths[i] = talk.Size().x;
+        auto* text = At(talk, "text").Get<engine::Label>();
+        ASSERT_TRUE(text);
+        if (i < 2) {
+            EXPECT_EQ(text->Lines().size(), 1u) << "a fitted bubble keeps its line whole: " << i;
+        } else {
+            EXPECT_GE(text->Lines().size(), 2u);
+        }
+    }
+    EXPECT_LT(widths[0], widths[1]);
+    EXPECT_LT(widths[1], 500.f);
+    EXPECT_EQ(widths[2], 500.f) << "a long line wraps at the widest bubble";
+}
+
 TEST_F(ChatPageTest, AChannelWithoutLinesSaysSoUntilItsFirstLine) {
     PageChat* page = Chat();
     engine::Node node = page->GetNode();

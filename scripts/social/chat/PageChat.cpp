@@ -50,6 +50,17 @@ float TextHeight(engine::Node label) {
     return l ? l->PreferredSize().y : 0.f;
 }
 
+// The bubble's width for its text: the text's own width and margins, between a short word's
+// and the template's.
+float BubbleWidth(engine::Node text, float widest) {
+    auto* l = text.Get<engine::Label>();
+    if (!l) return widest;
+    // The text's margins inside the bubble, and a pixel either side against rounding.
+    constexpr float kMargins = 24 + 12 + 2;
+    constexpr float kNarrowest = 72;
+    return std::clamp(l->PreferredSize().x + kMargins, kNarrowest, widest);
+}
+
 }  // namespace
 
 bool PageChat::Expanded() const {
@@ -191,10 +202,11 @@ void PageChat::AddTalk(engine::Node scroll, const MsgChat& chat, int lineKind) {
     UniTransform::SetText(text, chat.content.str());
     UniTransform::SetText(row.FindChild("nickname"), social::OneLine(chat.sender->nickName.str()));
     ItemUser::Of(row.FindChild("itemUser"))->Show(chat.sender);
-    // The bubble and the row grow with the wrapped text.
+    // The bubble and the row grow with the wrapped text; a short line gets a bubble that fits
+    // it, a long one wraps at the template's width.
     engine::Node talk = social::Path(row, "group/talk");
     const float bubble = std::max(48.f, TextHeight(text) + 20);
-    talk.SetSize({talk.Size().x, bubble});
+    talk.SetSize({BubbleWidth(text, talk.Size().x), bubble});
     social::Path(row, "group").SetSize({social::Path(row, "group").Size().x, bubble});
     row.SetSize({row.Size().x, std::max(96.f, bubble + 48)});
     UniTransform::SetData(row, chat.sender);

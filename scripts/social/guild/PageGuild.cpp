@@ -158,8 +158,8 @@ void PageGuild::ShowGuild(const Ref<DBGuild>& record, const Refs<DBGuildMember>&
                               u.online == 1 ? fmt::format("<color={}>在线</color>", Config::ColorGreen)
                                             : fmt::format("<color={}>{}</color>", Config::ColorGray,
                                                           UniHelper::FormatTimeAgo(u.offlineTime)));
-        // Striped by the place in the reply; an unstriped row's picture still takes the tap.
-        if (i % 2 != 0) UniTransform::SetColor(row, glm::vec4(1, 1, 1, 0));
+        // Striped by the place in the reply: every other row keeps its frame in a deeper parchment.
+        if (i % 2 != 0) UniTransform::SetColor(row, glm::vec4(0.95f, 0.89f, 0.8f, 1));
         UniTransform::SetData(row, m);
         UniTransform::AddClick(
             row, [this, m](const TouchEvent&) { ShowMember(m); }, true);
