@@ -206,9 +206,17 @@ TEST_F(PaintTest, ChangesApartRedrawARectangleEachAndEqualTheWholeFrame) {
 // does: the same pixels as a whole frame.
 TEST_F(PaintTest, AWindowsPartFrameEqualsItsWholeFrame) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The software renderer: the window path is the same, and no graphics driver is loaded whose
+    // own allocations the leak checker would count against the test.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video here: " << SDL_GetError();
     struct Video {
-        ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+        ~Video() {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
+        }
     } video;
     std::unique_ptr<Renderer> window = Renderer::OpenWindow("paint", 1280, 720, true);
     if (!window) GTEST_SKIP() << "no window can be opened here";
