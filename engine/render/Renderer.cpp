@@ -32,6 +32,16 @@ std::vector<Renderer*>& LiveRenderers() {
     static std::vector<Renderer*> all;
     return all;
 }
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Whether the box from (x0, y0) to (x1, y1) reaches into the rectangle, its edges included.
+bool Reaches(float x0, float y0, float x1, float y1, const SDL_Rect& c) {
+    return !(x1 < static_cast<float>(c.x) || y1 < static_cast<float>(c.y) ||
+             x0 > static_cast<float>(c.x + c.w) || y0 > static_cast<float>(c.y + c.h));
+}
 }  // namespace
 
 void Renderer::ForgetTexture(SDL_Texture* texture) {
@@ -316,9 +326,7 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, boo
 }
 
 void Renderer::SetBackdrop(SDL_Texture* texture, const SDL_Rect& src) {
-    if (texture == backdropFrom_ && (!texture || (src.x == backdropSrc_.x && src.y == backdropSrc_.y &&
-                                                  src.w == backdropSrc_.w && src.h == backdropSrc_.h)))
-        return;
+    if (texture == backdropFrom_ && (!texture || SameRect(src, backdropSrc_))) return;
     backdropFrom_ = texture;
     backdropSrc_ = src;
     if (backdrop_) SDL_DestroyTexture(backdrop_);
@@ -411,10 +419,7 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
         cx1 = cx0 + static_cast<float>(clip_->w);
         cy1 = cy0 + static_cast<float>(clip_->h);
     }
-    auto reaches = [&](const SDL_Rect& c) {
-        return !(x1 < static_cast<float>(c.x) || y1 < static_cast<float>(c.y) ||
-                 x0 > static_cast<float>(c.x + c.w) || y0 > static_cast<float>(c.y + c.h));
-    };
+    auto reaches = [&](const SDL_Rect& c) { return Reaches(x0, y0, x1, y1, c); };
     if (x1 < cx0 || y1 < cy0 || x0 > cx1 || y0 > cy1 || x1 <= x0 || y1 <= y0 || cx1 <= cx0 || cy1 <= cy0 ||
         (!cuts_.empty() && std::none_of(cuts_.begin(), cuts_.end(), reaches))) {
         ++dropped_;
@@ -510,12 +515,6 @@ void Renderer::Triangle(SDL_Texture* texture, const SDL_FPoint pos[3], const SDL
     for (int i = 0; i < 3; ++i) batch_.indices.push_back(base + i);
 }
 
-namespace {
-bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-}  // namespace
-
 void Renderer::SetClip(const SDL_Rect* asked) {
     // A frame that redraws a part draws nothing beyond it.
     std::optional<SDL_Rect> want;
@@ -582,9 +581,7 @@ void Renderer::Flush() {
         send(clip_);
     } else {
         for (const SDL_Rect& cut : cuts_) {
-            if (batchX1_ < static_cast<float>(cut.x) || batchY1_ < static_cast<float>(cut.y) ||
-                batchX0_ > static_cast<float>(cut.x + cut.w) || batchY0_ > static_cast<float>(cut.y + cut.h))
-                continue;
+            if (!Reaches(batchX0_, batchY0_, batchX1_, batchY1_, cut)) continue;
             SDL_RenderSetClipRect(renderer_, &cut);
             send(cut);
         }
