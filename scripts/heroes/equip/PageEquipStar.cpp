@@ -31,7 +31,12 @@ void PageEquip::ShowEquipStarInfo() {
     UniTransform::SetText(_txtStarMax, p ? "已经升到最大星级" : "请选择装备进行升星");
     _txtStarInfo.SetActive(open);
     _btnStar.SetActive(open);
-    if (p) EquipInfo::Show(_starEquipInfo, p, false, {});
+    if (p) {
+        EquipInfo::Show(_starEquipInfo, p, false, {});
+        // A star raises the piece's own values and leaves its suit as it is, so the panel keeps
+        // its height for the materials.
+        for (const char* name : {"line2", "txt2", "txt_suit"}) At(_starEquipInfo, name).SetActive(false);
+    }
     if (!open) return;
     Refs<DBUserEquip> materials = rules.GetStarEquips(p);
     UniTransform::SetText(_txtStarInfo,
