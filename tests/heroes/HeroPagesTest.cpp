@@ -188,8 +188,11 @@ TEST_F(HeroPagesTest, EveryPageShowsAHerosQualityWithTheSameBadge) {
     const struct {
         int quality;
         const char* badge;
-    } rows[] = {{0, "imgs/common/quality0"}, {2, "imgs/common/quality2"}, {4, "imgs/common/quality4"},
-                {9, "imgs/common/quality4"}, {-1, "imgs/common/quality0"}};
+    } rows[] = {{0, "imgs/common/quality0"},
+                {2, "imgs/common/quality2"},
+                {4, "imgs/common/quality4"},
+                {9, "imgs/common/quality4"},
+                {-1, "imgs/common/quality0"}};
     for (const auto& row : rows) {
         auto role = std::make_shared<DBRole>();
         role->id = 7;

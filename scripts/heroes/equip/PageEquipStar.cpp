@@ -148,8 +148,8 @@ void PageEquip::ShowStartResult(const Ref<DBUserEquip>& oldEquip, const Ref<DBUs
     }
     ItemEquip::Of(At(dialog, "itemEquip"))->Show(newEquip);
     // The dialog ends below its last value line rather than leaving blank parchment.
-    UniTransform::SetUIHeight(dialog, std::max(kStarResultMinHeight, kStarResultTop + kStarResultLine * lines +
-                                                                         kStarResultBottom));
+    UniTransform::SetUIHeight(
+        dialog, std::max(kStarResultMinHeight, kStarResultTop + kStarResultLine * lines + kStarResultBottom));
 }
 
 }  // namespace scripts
