@@ -19,6 +19,7 @@
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Scene.h"
+#include "engine/ui/Widgets.h"
 
 using namespace engine;
 
@@ -331,6 +332,42 @@ TEST_F(PaintTest, WhatMovesBeneathAFullScreenPageDrawsNoFrame) {
     Frame();
     EXPECT_EQ(painter.FramesDrawn(), before + 1);
     EXPECT_EQ(DiffersFromWhole(), 0);
+    painter.SetRenderer(nullptr);
+}
+
+// A list let go past its end springs back within a second and then lies still: it draws no
+// more frames, also inside a panel whose scale and place leave rounding remainders.
+TEST_F(PaintTest, AListThatSprangBackDrawsNoFrameOnceSettled) {
+    struct Case {
+        const char* what;
+        int rows;      // of 70 canvas pixels, in a view 400 high
+        float pulled;  // canvas pixels the content is moved from the top
+    } cases[] = {
+        {"a long list pulled past its top", 12, -150},
+        {"a list shorter than its view pulled down", 2, -90},
+        {"a long list pushed past its bottom", 12, 12 * 70 - 400 + 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene();
+        Node panel = Node::CreateUI("panel", canvas);
+        panel.SetPosition({123.37f, -41.91f, 0});
+        panel.SetScale({0.83f, 0.83f, 1});
+        Node list = build::Scroll(panel, "list", {300, 400}, true, 0);
+        Node content = list.Get<ScrollView>()->content;
+        for (int i = 0; i < c.rows; ++i) build::Image(content, "row", Solid(0x4060a0ffu), {300, 70});
+        Frame(2);
+        content.SetPosition(content.Position() + glm::vec3(0, c.pulled, 0));
+        Frame(60);
+        const glm::vec3 rest = content.Position();
+        const long long before = painter.FramesDrawn();
+        Frame(60);
+        EXPECT_EQ(content.Position(), rest) << "the list has come to rest";
+        EXPECT_EQ(painter.FramesDrawn(), before) << "a settled list draws nothing";
+        EXPECT_EQ(list.Get<ScrollView>()->Velocity(), glm::vec2(0, 0));
+        for (Node n : canvas.Children()) n.Destroy();
+        Frame();
+    }
     painter.SetRenderer(nullptr);
 }
 
