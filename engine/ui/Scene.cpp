@@ -424,6 +424,7 @@ struct Measuring {
         if (a <= 0.001f) return Gone(d);
         glm::vec4 now = kNoBox;
         uint64_t digest = DrawContext::Drawn::kEmptyDigest;
+        float partsMoved = 0;
         if (d->drawer && d->drawer->IsActive() &&
             (!canvas || !clip || !d->hasRect || CanvasBox(w, d).Overlaps(*clip))) {
             ctx.matrix = canvas ? w.WorldMatrix(d) : cam * w.WorldMatrix(d);
@@ -433,15 +434,16 @@ struct Measuring {
             d->drawer->Draw(ctx);
             now = ctx.drawn.box;
             digest = ctx.drawn.digest;
+            partsMoved = ctx.drawn.partsMoved;
         }
         const glm::vec4 was = Drew(d) ? d->drawnOwn : kNoBox;
         const uint64_t wasDigest = Drew(d) ? d->drawnDigest : DrawContext::Drawn::kEmptyDigest;
         if (digest != wasDigest || Empty(now) != Empty(was)) {
             m.looks = true;
             m.damage = Join(m.damage, Join(was, now));
-        } else if (!Empty(now) && now != was) {
+        } else if (!Empty(now) && (now != was || partsMoved > 0)) {
             const glm::vec4 delta = glm::abs(now - was);
-            m.moved = std::max({m.moved, delta.x, delta.y, delta.z, delta.w});
+            m.moved = std::max({m.moved, delta.x, delta.y, delta.z, delta.w, partsMoved});
             m.damage = Join(m.damage, Join(was, now));
         }
         m.box = Join(m.box, now);

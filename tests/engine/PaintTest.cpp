@@ -14,11 +14,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Build.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Scene.h"
+#include "engine/ui/SkeletonView.h"
 #include "engine/ui/Widgets.h"
 
 using namespace engine;
@@ -365,6 +367,51 @@ TEST_F(PaintTest, AListThatSprangBackDrawsNoFrameOnceSettled) {
         EXPECT_EQ(content.Position(), rest) << "the list has come to rest";
         EXPECT_EQ(painter.FramesDrawn(), before) << "a settled list draws nothing";
         EXPECT_EQ(list.Get<ScrollView>()->Velocity(), glm::vec2(0, 0));
+        for (Node n : canvas.Children()) n.Destroy();
+        Frame();
+    }
+    painter.SetRenderer(nullptr);
+}
+
+// A figure whose arm swings within its body draws at the pace of the arm's movement, a frame for
+// each pixel the arm's tip travels, whether the figure's box stands or bobs by less than a pixel;
+// paused, it is drawn as it stands.
+TEST_F(PaintTest, AFigureThatSwingsAnArmDrawsAtThePaceOfTheArm) {
+    struct Case {
+        const char* what;
+        const char* hips;  // the body's own movement
+    } cases[] = {
+        {"the body stands", ""},
+        {"the body bobs by a third of a pixel", "  bone hips y 0:0:ease 0.6:-0.3:ease 1.2:0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene();
+        // The arm, 60 pixels long, turns 10 degrees and back: its tip travels about 10 pixels each
+        // way, 17 in a second.
+        const std::string rig = std::string("rig 1\npart body pivot=0,0\npart arm pivot=0,0\nbone root\n") +
+                                "bone hips parent=root\nbone arm parent=hips x=40 y=-40\n" +
+                                "slot body bone=hips part=body\nslot arm bone=arm part=arm\n" +
+                                "anim idle length=1.2\n  bone arm rot 0:0:ease 0.6:10:ease 1.2:0\n" + c.hips +
+                                "end\n";
+        auto data = SkeletonData::Parse(rig);
+        ASSERT_TRUE(data);
+        Node figure = Node::CreateUI("figure", canvas);
+        figure.SetPosition({-200, 100, 0});
+        auto* view = figure.Add<SkeletonView>();
+        ASSERT_TRUE(view->Load(data, [](std::string_view name) {
+            return name == "body" ? Solid(0x806040ffu, {120, 200}) : Solid(0x202020ffu, {10, 60});
+        }));
+        ASSERT_TRUE(view->Play("idle", true));
+        Frame(2);
+        const long long before = painter.FramesDrawn();
+        Frame(60);
+        const long long drawn = painter.FramesDrawn() - before;
+        EXPECT_GE(drawn, 10) << "the arm's movement is drawn";
+        EXPECT_LE(drawn, 30) << "a frame for each pixel, not every frame";
+        view->paused = true;
+        Frame();
+        EXPECT_EQ(DiffersFromWhole(), 0) << "the figure is drawn as it stands";
         for (Node n : canvas.Children()) n.Destroy();
         Frame();
     }
