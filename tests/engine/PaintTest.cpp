@@ -418,4 +418,36 @@ TEST_F(PaintTest, AFigureThatSwingsAnArmDrawsAtThePaceOfTheArm) {
     painter.SetRenderer(nullptr);
 }
 
+// The painter tells what could be seen changing in a frame, drawn or waiting for a pixel's
+// movement: not what moves beneath a page over the whole canvas, nor what is hidden.
+TEST_F(PaintTest, WhatIsSeenChangingIsToldAndWhatIsHiddenIsNot) {
+    Node cloud = Scene();
+    Node hidden = build::Image(canvas, "hidden", Solid(0xff0000ffu), {40, 40});
+    hidden.SetActive(false);
+    Frame(2);
+    auto seen = [&] {
+        std::vector<std::string> names;
+        for (const Node& n : painter.SeenChanges()) names.push_back(n.Name());
+        return names;
+    };
+    for (float step : {3.f, 0.2f}) {
+        SCOPED_TRACE(step);
+        cloud.SetPosition(cloud.Position() + glm::vec3(step, 0, 0));
+        hidden.SetPosition(hidden.Position() + glm::vec3(step, 0, 0));
+        Frame();
+        EXPECT_EQ(seen(), std::vector<std::string>{"cloud"});
+    }
+    Frame();
+    EXPECT_TRUE(seen().empty()) << "nothing changed";
+    Node page = Node::CreateUI("page", canvas);
+    page.SetAnchors({0, 0}, {1, 1});
+    page.SetSize({0, 0});
+    build::Image(page, "mask", Solid(0x000000ffu), {1280, 720});
+    Frame(2);
+    cloud.SetPosition(cloud.Position() + glm::vec3(3, 0, 0));
+    Frame();
+    EXPECT_TRUE(seen().empty()) << "what moves beneath the page is not seen";
+    painter.SetRenderer(nullptr);
+}
+
 }  // namespace
