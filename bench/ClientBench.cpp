@@ -320,6 +320,7 @@ Place PlaceOf(engine::Node node, engine::Node page) {
 struct Watched {
     std::string page;
     long long frames{};
+    int changing{};                    // frames in which anything could be seen changing
     std::vector<std::string> moving;   // the pictures that move, named
     std::vector<std::string> changed;  // of a still page, what changed in the frames it drew
     bool Still() const { return moving.empty(); }
@@ -348,12 +349,15 @@ Watched WatchASecond(Session& s, const std::string& name, engine::Node page) {
         std::map<uint64_t, Seen> seen;
         std::vector<uint64_t> order;
         bool above = false;
+        int changing = 0;
         const long long drawn = painter.FramesDrawn();
         for (int i = 0; i < 60; ++i) {
             const long long before = painter.FramesDrawn();
             s.Frame(true);
             const bool drew = painter.FramesDrawn() > before;
-            for (const engine::Node& n : painter.SeenChanges()) {
+            const std::vector<engine::Node> changes = painter.SeenChanges();
+            changing += changes.empty() ? 0 : 1;
+            for (const engine::Node& n : changes) {
                 const Place place = PlaceOf(n, page);
                 above = above || place == Place::Above;
                 const engine::Component* drawer = n.Data() ? n.Data()->drawer : nullptr;
@@ -366,6 +370,7 @@ Watched WatchASecond(Session& s, const std::string& name, engine::Node page) {
             }
         }
         w.frames = painter.FramesDrawn() - drawn;
+        w.changing = changing;
         w.moving.clear();
         w.changed.clear();
         for (uint64_t key : order) {
@@ -446,12 +451,12 @@ void BM_StillPage(benchmark::State& state) {
             drawing.empty() ? fmt::format("{} pages move", moving) : "drawing: " + drawing, "all at 0 frames",
             drawless == stills});
     // A page on which something moves draws at its motion's pace: a frame for each pixel of slow
-    // motion, every frame of a fight.
+    // motion, every frame of a fight; never a frame in which nothing could be seen changing.
     for (const Watched& w : watched)
         if (!w.Still())
             Report({fmt::format("a page that moves, over 1 s: {}", w.page),
-                    fmt::format("{} frames", w.frames), "moving: " + Names(w.moving), "its motion's pace",
-                    true});
+                    fmt::format("{} frames of {} changing", w.frames, w.changing),
+                    "moving: " + Names(w.moving), "<= frames changing", w.frames <= w.changing});
     Report(
         {fmt::format("a still page over 3 s: {} ({} of {} still pages draw nothing)", used, drawless, stills),
          fmt::format("{} frames, {:.1f} % of a core", still.frames, still.core * 100),
