@@ -67,6 +67,11 @@ int BorderOf(char own, char near) {
     return static_cast<int>(index);
 }
 
+// Whether ground of kind `a` lays its border over a neighbour of kind `c`.
+bool Over(char a, char c) {
+    return BorderOf(c, a) >= 0;
+}
+
 engine::TileMap* Overlay(engine::Node map, std::string_view name, int order, const engine::TileMap& like) {
     engine::Node layer = Layer(map, name);
     layer.Add<engine::SortingGroup>()->SetOrder(order);
@@ -78,18 +83,36 @@ engine::TileMap* Overlay(engine::Node map, std::string_view name, int order, con
 }
 
 // What stands on a cell, as an index into the pictures of kStanding, or -1 for nothing.
-constexpr const char* kStanding[] = {"tile_woods0",  "tile_woods1",  "tile_woods2", "tile_hills0",
-                                     "tile_hills1",  "tile_hills2",  "tile_house0", "tile_house1",
-                                     "tile_house2",  "tile_wall_h",  "tile_wall_v", "tile_wall_tower",
-                                     "tile_detail0", "tile_detail1", "tile_detail2"};
-constexpr int kWoods = 0, kHills = 3, kHouse = 6, kWallH = 9, kWallV = 10, kTower = 11, kDetail = 12;
+constexpr const char* kStanding[] = {
+    "tile_woods0",  "tile_woods1",  "tile_woods2",   "tile_hills0", "tile_hills1",      "tile_hills2",
+    "tile_house0",  "tile_house1",  "tile_house2",   "tile_wall_h", "tile_wall_v",      "tile_wall_tower",
+    "tile_detail0", "tile_detail1", "tile_detail2",  "tile_house3", "tile_house4",      "tile_house5",
+    "tile_market0", "tile_market1", "tile_pavilion", "tile_temple", "tile_wall_gate_h", "tile_wall_gate_v"};
+constexpr int kWoods = 0, kHills = 3, kHouse = 6, kWallH = 9, kWallV = 10, kTower = 11, kDetail = 12,
+              kMoreHouses = 15, kMarket = 18, kPavilion = 20, kTemple = 21, kGateH = 22, kGateV = 23;
 // One cell in this many of open grass, earth and meadow has a small thing on it.
 constexpr unsigned kDetailEvery = 9;
-// The square about the town's middle, where players gather, is open and paved in flagstones.
+// The square about the town's middle, where players gather, is open and paved in flagstones;
+// the ring of cells round it is the market.
 constexpr int kSquare = 4;
+// Of the town's building plots, one in this many holds a temple or a tower over the houses.
+constexpr unsigned kLandmarkEvery = 11;
 
 bool InTown(char letter) {
     return letter == '+' || letter == '=';
+}
+
+}  // namespace
+
+namespace {
+
+// A house's kind on a plot: each differs from the one west of it along the row, so that no two
+// plots side by side hold the same house.
+int HouseAt(int col, int row) {
+    constexpr unsigned kinds = 6;
+    unsigned kind = Mixed(row, 0) % kinds;
+    for (int c = 1; c <= col; ++c) kind = (kind + 1 + Mixed(c, row * 5 + 2) % (kinds - 1)) % kinds;
+    return kind < 3 ? kHouse + static_cast<int>(kind) : kMoreHouses + static_cast<int>(kind) - 3;
 }
 
 }  // namespace
@@ -103,6 +126,18 @@ int StandingAt(int x, int y) {
         return Mixed(col, row) % kDetailEvery == 0
                    ? kDetail + static_cast<int>(Mixed(row, col) % static_cast<unsigned>(kVariants))
                    : -1;
+    auto paved = [](int px, int py) { return worldmap::TerrainAt(px, py) == '+'; };
+    if (letter == '=') {
+        // A road that passes the wall does so under a gatehouse: the wall runs on either side of
+        // it, the town lies on one side and the road goes on out on the other.
+        auto wall = [&paved](int px, int py, int dx, int dy) {
+            return paved(px, py) && (!InTown(worldmap::TerrainAt(px + dx, py + dy)) ||
+                                     !InTown(worldmap::TerrainAt(px - dx, py - dy)));
+        };
+        if (wall(x - 1, y, 0, 1) && wall(x + 1, y, 0, 1) && paved(x, y + 1) != paved(x, y - 1)) return kGateH;
+        if (wall(x, y - 1, 1, 0) && wall(x, y + 1, 1, 0) && paved(x + 1, y) != paved(x - 1, y)) return kGateV;
+        return -1;
+    }
     if (letter != '+') return -1;
     // The town's paving: a wall round it, towers at its corners and beside the roads that pass
     // through it, and houses along the lanes.
@@ -121,8 +156,22 @@ int StandingAt(int x, int y) {
             // A lane beside every road, and none against the inside of the wall.
             if (near == '=' || !InTown(worldmap::TerrainAt(x + 2 * dx, y + 2 * dy))) return -1;
         }
-    if (Scatter(col, row, 5) >= 3) return -1;
-    return kHouse + Scatter(row, col, kVariants);
+    auto plot = [](int c, int r) { return Mixed(r * 3 + 1, c); };
+    // Stalls stand round the square, with room between them to walk to it.
+    if (std::abs(x) <= kSquare + 1 && std::abs(y) <= kSquare + 1)
+        return plot(col, row) % 2 == 0 ? -1 : kMarket + static_cast<int>(plot(col, row) / 2 % 2);
+    auto built = [](unsigned p) { return p % 5 < 3; };
+    auto landmark = [&built](unsigned p) { return built(p) && p % kLandmarkEvery == 0; };
+    if (!built(plot(col, row))) return -1;
+    if (landmark(plot(col, row))) {
+        // Landmarks stand apart: of two within two cells, the western, then the southern, is built.
+        bool near = false;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 0; ++dx)
+                near = near || ((dx < 0 || dy < 0) && landmark(plot(col + dx, row + dy)));
+        if (!near) return (x < 0) != (y < 0) ? kPavilion : kTemple;
+    }
+    return HouseAt(col, row);
 }
 
 namespace {
@@ -216,44 +265,58 @@ engine::Node BuildWorldMap() {
     auto* underTiles = under.Add<engine::TileMap>(*tiles);
     (void)underTiles;
 
-    // The soft borders between kinds of ground, one layer for each side and corner, then what
-    // stands on woods and hills.
+    // The soft borders between kinds of ground: for each kind, from the lowest in rank to the
+    // highest, a layer for each side and corner it fades in from, then its inner corners. A kind
+    // that ranks higher lies over the fades of the lower ones, so that where three kinds meet
+    // at a corner the highest comes out on top in every cell round it, as it does in its own.
     int order = -999999;
-    for (const Side& side : kSides) {
-        engine::TileMap* border = Overlay(map, std::string("地面边") + side.suffix, order++, *tiles);
-        for (const char* tile : kTiles)
-            border->tiles.push_back(
-                engine::LoadSprite(std::string("pages/MapWorld/res/") + tile + side.suffix));
+    auto cellsOf = [](auto&& tileAt) {
+        std::vector<int> cells;
+        bool any = false;
         for (int row = 0; row < worldmap::kRows; ++row)
             for (int col = 0; col < worldmap::kColumns; ++col) {
-                const int x = col - worldmap::kColumns / 2, y = row - worldmap::kRows / 2;
-                const char own = worldmap::TerrainAt(x, y);
-                int index = BorderOf(own, worldmap::TerrainAt(x + side.dx, y + side.dy));
-                // A corner shows only where neither side beside it brings the same kind.
-                if (side.dx != 0 && side.dy != 0 && index >= 0) {
-                    const char near = worldmap::TerrainAt(x + side.dx, y + side.dy);
-                    if (worldmap::TerrainAt(x + side.dx, y) == near ||
-                        worldmap::TerrainAt(x, y + side.dy) == near)
-                        index = -1;
-                }
-                border->cells.push_back(index);
+                cells.push_back(tileAt(col - worldmap::kColumns / 2, row - worldmap::kRows / 2));
+                any = any || cells.back() >= 0;
             }
-    }
-    // Inner corners: where both sides of a corner bring the same kind, half the cell takes it,
-    // so that a border running slantwise over the cells runs straight.
-    for (const Side& side : kSides) {
-        if (side.dx == 0 || side.dy == 0) continue;
-        engine::TileMap* inner = Overlay(map, std::string("地面角") + side.suffix, order++, *tiles);
-        for (const char* tile : kTiles)
-            inner->tiles.push_back(
-                engine::LoadSprite(std::string("pages/MapWorld/res/") + tile + side.suffix + "_in"));
-        for (int row = 0; row < worldmap::kRows; ++row)
-            for (int col = 0; col < worldmap::kColumns; ++col) {
-                const int x = col - worldmap::kColumns / 2, y = row - worldmap::kRows / 2;
-                const char beside = worldmap::TerrainAt(x + side.dx, y),
-                           above = worldmap::TerrainAt(x, y + side.dy);
-                inner->cells.push_back(beside == above ? BorderOf(worldmap::TerrainAt(x, y), beside) : -1);
-            }
+        if (!any) cells.clear();
+        return cells;
+    };
+    for (const char kind : kRank) {
+        const std::string tile = kTiles[kLetters.find(kind)];
+        for (const Side& side : kSides) {
+            const bool corner = side.dx != 0 && side.dy != 0;
+            std::vector<int> cells = cellsOf([&](int x, int y) {
+                if (worldmap::TerrainAt(x + side.dx, y + side.dy) != kind ||
+                    !Over(kind, worldmap::TerrainAt(x, y)))
+                    return -1;
+                // A corner shows only where the cells on both sides of it take the same kind's
+                // fade from their sides: where one of them is of that kind, its side's fade does
+                // the work, and where one ranks above it, that one's fade lies over the corner.
+                const bool shown = !corner || (Over(kind, worldmap::TerrainAt(x + side.dx, y)) &&
+                                               Over(kind, worldmap::TerrainAt(x, y + side.dy)));
+                return shown ? 0 : -1;
+            });
+            if (cells.empty()) continue;
+            engine::TileMap* border = Overlay(map, std::string("地面边") + side.suffix, order++, *tiles);
+            border->tiles.push_back(engine::LoadSprite("pages/MapWorld/res/" + tile + side.suffix));
+            border->cells = std::move(cells);
+        }
+        // Inner corners: where both sides of a corner bring the same kind, half the cell takes it,
+        // so that a border running slantwise over the cells runs straight.
+        for (const Side& side : kSides) {
+            if (side.dx == 0 || side.dy == 0) continue;
+            std::vector<int> cells = cellsOf([&](int x, int y) {
+                return worldmap::TerrainAt(x + side.dx, y) == kind &&
+                               worldmap::TerrainAt(x, y + side.dy) == kind &&
+                               Over(kind, worldmap::TerrainAt(x, y))
+                           ? 0
+                           : -1;
+            });
+            if (cells.empty()) continue;
+            engine::TileMap* inner = Overlay(map, std::string("地面角") + side.suffix, order++, *tiles);
+            inner->tiles.push_back(engine::LoadSprite("pages/MapWorld/res/" + tile + side.suffix + "_in"));
+            inner->cells = std::move(cells);
+        }
     }
     engine::Node objects = engine::Node::Create("对象层", map);
     StandingRows(objects, *tiles);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "../framework/NetTestSupport.h"
 #include "../support/OffscreenPainter.h"
@@ -241,11 +242,14 @@ TEST_F(WorldViewTest, AFrameDrawsOnlyTheGroundInView) {
 }
 
 // Woods and hills always carry their trees and peaks; the town's paving has a wall on every cell
-// along its edge, a tower beside each road through it, and houses elsewhere, but none on its
-// middle square or beside a road; open ground has a few small things, and roads and water none.
+// along its edge, a tower beside each road through it and a gatehouse over it, stalls round its
+// middle square and houses, temples and towers elsewhere, but nothing on the square or beside a
+// road, and no two like houses side by side; open ground has a few small things, and water none.
 TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     const auto town = [](char c) { return c == '+' || c == '='; };
-    int houses = 0, towers = 0, details = 0;
+    const auto isHouse = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17); };
+    int houses = 0, towers = 0, details = 0, gates = 0, stalls = 0, landmarks = 0, kinds = 0;
+    std::set<int> houseKinds;
     for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
         for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
             const char letter = worldmap::TerrainAt(x, y);
@@ -264,6 +268,16 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
                 details += standing >= 12;
                 continue;
             }
+            if (letter == '=') {
+                // A gatehouse only where the wall runs on both sides and the road leaves the town.
+                const bool ew = worldmap::TerrainAt(x - 1, y) == '+' && worldmap::TerrainAt(x + 1, y) == '+';
+                const bool ns = worldmap::TerrainAt(x, y - 1) == '+' && worldmap::TerrainAt(x, y + 1) == '+';
+                if (standing != -1) {
+                    EXPECT_TRUE((standing == 22 && ew) || (standing == 23 && ns)) << standing;
+                    ++gates;
+                }
+                continue;
+            }
             if (letter != '+') {
                 EXPECT_EQ(standing, -1);
                 continue;
@@ -274,7 +288,7 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
                 road = road || worldmap::TerrainAt(x + dx, y + dy) == '=';
             }
             if (edge) {
-                EXPECT_GE(standing, 9) << "the wall";
+                EXPECT_TRUE(standing >= 9 && standing <= 11) << "the wall";
                 if (road) {
                     EXPECT_EQ(standing, 11) << "a tower by the gate";
                 }
@@ -287,11 +301,27 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
             if (road) {
                 EXPECT_EQ(standing, -1) << "the lane by the road";
             }
-            EXPECT_TRUE(standing == -1 || (standing >= 6 && standing <= 8));
-            houses += standing >= 6;
+            const bool market = std::abs(x) <= 5 && std::abs(y) <= 5;
+            if (market) {
+                EXPECT_TRUE(standing == -1 || standing == 18 || standing == 19) << "the market";
+                stalls += standing >= 18;
+                continue;
+            }
+            EXPECT_TRUE(standing == -1 || isHouse(standing) || standing == 20 || standing == 21);
+            houses += isHouse(standing);
+            landmarks += standing == 20 || standing == 21;
+            if (isHouse(standing)) houseKinds.insert(standing);
+            if (isHouse(standing)) {
+                EXPECT_NE(standing, StandingAt(x - 1, y)) << "a house like the one beside it";
+            }
         }
+    kinds = static_cast<int>(houseKinds.size());
     EXPECT_GE(towers, 4) << "the corners at least";
+    EXPECT_EQ(gates, 4) << "a gatehouse on each side";
     EXPECT_GT(houses, 60) << "the town is built up";
+    EXPECT_EQ(kinds, 6) << "every kind of house";
+    EXPECT_GE(landmarks, 3) << "temples and towers among the houses";
+    EXPECT_GE(stalls, 8) << "the market round the square";
     EXPECT_GT(details, 300) << "the open ground has its small things";
 }
 
