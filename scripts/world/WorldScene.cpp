@@ -1,11 +1,16 @@
 #include "world/WorldScene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/core/Camera.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Widgets.h"
@@ -211,8 +216,80 @@ void StandingRows(engine::Node objects, const engine::TileMap& like) {
 
 }  // namespace
 
+namespace {
+
+// The colour of each kind of ground, in the order of kLetters, as a cell of it reads from afar:
+// its wash, and for the town, woods and hills what stands on them.
+constexpr std::uint32_t kFar[] = {0xb4ab95ffu, 0xc4a478ffu, 0xa3b27fffu, 0xc9b283ffu,
+                                  0xb9ba8dffu, 0x86a5aaffu, 0x5f7452ffu, 0x8f8a72ffu};
+
+// The map seen from afar, a pixel a cell with the north edge at the top: the picture behind the
+// ground that the bars beside the canvas continue.
+std::shared_ptr<engine::Texture> FarPicture() {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, worldmap::kColumns, worldmap::kRows, 32, SDL_PIXELFORMAT_RGBA8888);
+    if (!surface) return nullptr;
+    for (int row = 0; row < worldmap::kRows; ++row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                      static_cast<std::ptrdiff_t>(row) * surface->pitch);
+        for (int col = 0; col < worldmap::kColumns; ++col) {
+            const auto index = kLetters.find(
+                worldmap::TerrainAt(col - worldmap::kColumns / 2, worldmap::kRows / 2 - 1 - row));
+            line[col] = index == std::string_view::npos ? kFar[7] : kFar[index];
+        }
+    }
+    return engine::Texture::FromSurface(surface, "world_far");
+}
+
+}  // namespace
+
+void KeepBackdropAround(glm::vec2 centre) {
+    engine::Node far = MapManager::Root().FindChild("地面远景");
+    auto* sprite = far.Get<engine::SpriteRenderer>();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!sprite || !sprite->Sprite() || !camera) return;
+    // The cells the whole output would show round the centre, were it all canvas, in whole cells.
+    const engine::Screen& screen = engine::GetScreen();
+    const float unitsPerPixel = 2 * camera->halfHeight / engine::Screen::kCanvasHeight / screen.Scale();
+    const glm::vec2 extent =
+        glm::vec2(screen.Pixels()) * unitsPerPixel / glm::vec2(MapManager::gridWidth, MapManager::gridHeight);
+    const glm::ivec2 size =
+        glm::min(glm::ivec2(glm::ceil(extent)) + 1, glm::ivec2(worldmap::kColumns, worldmap::kRows));
+    const glm::vec2 local = centre - glm::vec2(MapManager::Root().WorldPosition());
+    const int col = static_cast<int>(std::floor(local.x / MapManager::gridWidth)) + worldmap::kColumns / 2;
+    const int row = worldmap::kRows / 2 - 1 - static_cast<int>(std::floor(local.y / MapManager::gridHeight));
+    const int x = std::clamp(col - size.x / 2, 0, worldmap::kColumns - size.x),
+              y = std::clamp(row - size.y / 2, 0, worldmap::kRows - size.y);
+    const engine::SpriteFrame& now = *sprite->Sprite();
+    if (now.x == x && now.y == y && now.w == size.x && now.h == size.y) return;
+    auto frame = std::make_shared<engine::SpriteFrame>(now);
+    frame->x = x;
+    frame->y = y;
+    frame->w = size.x;
+    frame->h = size.y;
+    sprite->SetSprite(std::move(frame));
+    // A pixel a cell, laid over the cells it stands for.
+    const float left = static_cast<float>(x - worldmap::kColumns / 2) * MapManager::gridWidth;
+    const float top = static_cast<float>(worldmap::kRows / 2 - y) * MapManager::gridHeight;
+    far.SetPosition({left + static_cast<float>(size.x) * MapManager::gridWidth / 2,
+                     top - static_cast<float>(size.y) * MapManager::gridHeight / 2, 0});
+}
+
 engine::Node BuildWorldMap() {
     engine::Node map = engine::Node::Create("map");
+    // Behind everything, the map seen from afar, kept round the camera: the canvas never shows
+    // it, and the bars beside the canvas continue it.
+    engine::Node far = engine::Node::Create("地面远景", map);
+    far.Add<engine::SortingGroup>()->SetOrder(-1000002);
+    far.SetScale({MapManager::gridWidth * engine::SpriteRenderer::kPixelsPerUnit,
+                  MapManager::gridHeight * engine::SpriteRenderer::kPixelsPerUnit, 1});
+    if (auto picture = FarPicture()) {
+        auto* sprite = far.Add<engine::SpriteRenderer>();
+        sprite->sortingOrder = -1000002;
+        auto frame = engine::SpriteFrame::Whole(picture, "world_far");
+        frame->w = frame->h = 1;
+        sprite->SetSprite(std::move(frame));
+    }
 
     engine::Node groundLayer = Layer(map, "地面");
     // The collider under the whole ground sits with the ground, behind everything on the map, so
@@ -321,6 +398,7 @@ engine::Node BuildWorldMap() {
     engine::Node objects = engine::Node::Create("对象层", map);
     StandingRows(objects, *tiles);
     MapManager::Init(map);
+    KeepBackdropAround({0, 0});
     return map;
 }
 

@@ -11,6 +11,8 @@
 //       地物       what stands on the cells of one row (trees, peaks, the town's houses and
 //                  wall), ordered with the figures so that it hides those north of it
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Node.h"
 
 namespace scripts {
@@ -33,5 +35,10 @@ int StandingAt(int x, int y);
 // Builds only the map node (ground, layers, collider) under the current scene; for the scene and
 // for tests.
 engine::Node BuildWorldMap();
+// Keeps the map seen from afar (地面远景, a pixel a cell, behind the ground) under the whole output
+// round `centre`, a world point: the bars beside the canvas show it softened and darkened, so that
+// they continue the ground in view. It moves in whole cells, and does nothing while the cells
+// it covers stay the same.
+void KeepBackdropAround(glm::vec2 centre);
 
 }  // namespace scripts

@@ -17,6 +17,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "framework/assets/UniAsset.h"
@@ -363,6 +364,71 @@ TEST_F(WorldViewTest, NamesGiveWayToThePanelsAndDialogs) {
         engine.Step(1.0 / 60);
         EXPECT_EQ(name.ActiveSelf(), row.shown) << row.where;
     }
+}
+
+// Two figures side by side would lay their names over each other: the name of the one taken
+// second rises a line clear of the other's, and drops back once the other walks away.
+TEST_F(WorldViewTest, NamesOfFiguresSideBySideStandClearOfEachOther) {
+    Enter();
+    engine::Node first = view->players[0]->GetNode().FindChild("name"),
+                 second = view->players[1]->GetNode().FindChild("name");
+    const float base = first.Position().y;
+    const auto* label = second.Get<engine::Label>();
+    ASSERT_NE(label, nullptr);
+    const float line = label->PreferredSize().y * second.Scale().y;
+    EXPECT_TRUE(first.ActiveSelf() && second.ActiveSelf());
+    EXPECT_GE(std::abs(second.Position().y - base), line) << "the names overlap";
+    view->players[1]->GetNode().SetPosition(glm::vec3(MapManager::GetWorldPos({20, 2, 0}), 0));
+    engine.Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(second.Position().y, base);
+    EXPECT_FLOAT_EQ(first.Position().y, base);
+}
+
+// The map seen from afar lies under the whole output round the camera, in whole cells, whatever
+// the output's shape, and stays inside the map at its edges: the bars beside the canvas show the
+// ground that lies there.
+TEST_F(WorldViewTest, TheGroundSeenFromAfarLiesUnderTheWholeOutput) {
+    engine::Node far = MapManager::Root().FindChild("地面远景");
+    auto* sprite = far.Get<engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    const float cell = MapManager::gridWidth;
+    struct Row {
+        const char* what;
+        glm::ivec2 pixels;
+        Cell at;
+    };
+    const Row rows[] = {{"the canvas's own shape", {1280, 720}, {3, 1, 0}},
+                        {"a tall window", {1000, 900}, {3, 1, 0}},
+                        {"a wide window", {2400, 720}, {-20, 10, 0}},
+                        {"by the north-west edge", {1000, 900}, {-49, 49, 0}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        engine::GetScreen().SetSize(row.pixels, row.pixels);
+        const glm::vec2 centre = MapManager::GetWorldPos(row.at);
+        KeepBackdropAround(centre);
+        const engine::SpriteFrame& frame = *sprite->Sprite();
+        const glm::vec2 size = glm::vec2(frame.w, frame.h) * cell;
+        const glm::vec2 middle = far.WorldPosition();
+        // What the output shows round the centre, in world units.
+        const engine::Screen& screen = engine::GetScreen();
+        const glm::vec2 shown =
+            glm::vec2(row.pixels) / screen.Scale() * (2 * 5.4f / engine::Screen::kCanvasHeight);
+        EXPECT_GE(size.y, 2 * 5.4f) << "as tall as the canvas at least";
+        EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.x + frame.w <= worldmap::kColumns &&
+                    frame.y + frame.h <= worldmap::kRows);
+        if (row.at.x > -40) {
+            EXPECT_LE(middle.x - size.x / 2, centre.x - shown.x / 2 + 0.01f);
+            EXPECT_GE(middle.x + size.x / 2, centre.x + shown.x / 2 - 0.01f);
+            EXPECT_LE(middle.y - size.y / 2, centre.y - shown.y / 2 + 0.01f);
+            EXPECT_GE(middle.y + size.y / 2, centre.y + shown.y / 2 - 0.01f);
+        }
+        // Its top-left pixel is the cell under the top-left corner of the frame's area.
+        const glm::vec2 corner = middle + glm::vec2(-size.x / 2 + cell / 2, size.y / 2 - cell / 2);
+        const Cell c = MapManager::GetMapPos(corner);
+        EXPECT_EQ(c.x, frame.x - worldmap::kColumns / 2);
+        EXPECT_EQ(c.y, worldmap::kRows / 2 - 1 - frame.y);
+    }
+    engine::GetScreen().SetSize({1280, 720}, {1280, 720});
 }
 
 TEST_F(WorldViewTest, TheScenePageBindsEverything) {
