@@ -269,8 +269,9 @@ void KeepBackdropAround(glm::vec2 centre) {
     frame->h = size.y;
     sprite->SetSprite(std::move(frame));
     // A pixel a cell, laid over the cells it stands for.
-    const float left = static_cast<float>(x - worldmap::kColumns / 2) * MapManager::gridWidth;
-    const float top = static_cast<float>(worldmap::kRows / 2 - y) * MapManager::gridHeight;
+    constexpr int halfColumns = worldmap::kColumns / 2, halfRows = worldmap::kRows / 2;
+    const float left = static_cast<float>(x - halfColumns) * MapManager::gridWidth;
+    const float top = static_cast<float>(halfRows - y) * MapManager::gridHeight;
     far.SetPosition({left + static_cast<float>(size.x) * MapManager::gridWidth / 2,
                      top - static_cast<float>(size.y) * MapManager::gridHeight / 2, 0});
 }
