@@ -89,12 +89,16 @@ engine::TileMap* Overlay(engine::Node map, std::string_view name, int order, con
 
 // What stands on a cell, as an index into the pictures of kStanding, or -1 for nothing.
 constexpr const char* kStanding[] = {
-    "tile_woods0",  "tile_woods1",  "tile_woods2",   "tile_hills0", "tile_hills1",      "tile_hills2",
-    "tile_house0",  "tile_house1",  "tile_house2",   "tile_wall_h", "tile_wall_v",      "tile_wall_tower",
-    "tile_detail0", "tile_detail1", "tile_detail2",  "tile_house3", "tile_house4",      "tile_house5",
-    "tile_market0", "tile_market1", "tile_pavilion", "tile_temple", "tile_wall_gate_h", "tile_wall_gate_v"};
+    "tile_woods0",         "tile_woods1",        "tile_woods2",         "tile_hills0",
+    "tile_hills1",         "tile_hills2",        "tile_house0",         "tile_house1",
+    "tile_house2",         "tile_wall_h",        "tile_wall_v",         "tile_wall_tower",
+    "tile_detail0",        "tile_detail1",       "tile_detail2",        "tile_house3",
+    "tile_house4",         "tile_house5",        "tile_market0",        "tile_market1",
+    "tile_pavilion",       "tile_temple",        "tile_wall_gate_h",    "tile_wall_gate_v",
+    "tile_square_lantern", "tile_square_banner", "tile_square_cauldron"};
 constexpr int kWoods = 0, kHills = 3, kHouse = 6, kWallH = 9, kWallV = 10, kTower = 11, kDetail = 12,
-              kMoreHouses = 15, kMarket = 18, kPavilion = 20, kTemple = 21, kGateH = 22, kGateV = 23;
+              kMoreHouses = 15, kMarket = 18, kPavilion = 20, kTemple = 21, kGateH = 22, kGateV = 23,
+              kLantern = 24, kBanner = 25, kCauldron = 26;
 // One cell in this many of open grass, earth and meadow has a small thing on it.
 constexpr unsigned kDetailEvery = 9;
 // The square about the town's middle, where players gather, is open and paved in flagstones;
@@ -154,7 +158,15 @@ int StandingAt(int x, int y) {
         if (gate || (outsideNS && outsideEW)) return kTower;
         return outsideNS ? kWallH : kWallV;
     }
-    if (std::abs(x) <= kSquare && std::abs(y) <= kSquare) return -1;
+    if (std::abs(x) <= kSquare && std::abs(y) <= kSquare) {
+        // The square stays open but for lanterns at its corners, banners at its sides and
+        // cauldrons of incense at its ends, a few steps in from its edge.
+        constexpr int in = kSquare - 1;
+        if (std::abs(x) == in && std::abs(y) == in) return kLantern;
+        if (std::abs(x) == in && y == 0) return kBanner;
+        if (x == 0 && std::abs(y) == in) return kCauldron;
+        return -1;
+    }
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             const char near = worldmap::TerrainAt(x + dx, y + dy);

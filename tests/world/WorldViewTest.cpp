@@ -244,12 +244,13 @@ TEST_F(WorldViewTest, AFrameDrawsOnlyTheGroundInView) {
 
 // Woods and hills always carry their trees and peaks; the town's paving has a wall on every cell
 // along its edge, a tower beside each road through it and a gatehouse over it, stalls round its
-// middle square and houses, temples and towers elsewhere, but nothing on the square or beside a
-// road, and no two like houses side by side; open ground has a few small things, and water none.
+// middle square and houses, temples and towers elsewhere, but only a few ornaments on the square
+// and nothing beside a road, and no two like houses side by side; open ground has a few small things, and
+// water none.
 TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     const auto town = [](char c) { return c == '+' || c == '='; };
     const auto isHouse = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17); };
-    int houses = 0, towers = 0, details = 0, gates = 0, stalls = 0, landmarks = 0, kinds = 0;
+    int houses = 0, towers = 0, details = 0, gates = 0, stalls = 0, landmarks = 0, kinds = 0, ornaments = 0;
     std::set<int> houseKinds;
     for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
         for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
@@ -297,7 +298,9 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
                 continue;
             }
             if (std::abs(x) <= 4 && std::abs(y) <= 4) {
-                EXPECT_EQ(standing, -1) << "the square";
+                EXPECT_TRUE(standing == -1 || (standing >= 24 && standing <= 26)) << "the square";
+                ornaments += standing >= 24;
+                continue;
             }
             if (road) {
                 EXPECT_EQ(standing, -1) << "the lane by the road";
@@ -323,6 +326,7 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     EXPECT_EQ(kinds, 6) << "every kind of house";
     EXPECT_GE(landmarks, 3) << "temples and towers among the houses";
     EXPECT_GE(stalls, 8) << "the market round the square";
+    EXPECT_EQ(ornaments, 8) << "lanterns, banners and cauldrons about the square";
     EXPECT_GT(details, 300) << "the open ground has its small things";
 }
 

@@ -17,7 +17,8 @@ committed, this file is not packed. It writes into res/:
   tile_market<i>.svg,      peaks, the town's houses, stalls, temple and tower, the pieces of
   tile_temple.svg,         its wall (h, v, tower, and a gatehouse across a wall running east
   tile_pavilion.svg,       and west, gate_h, or north and south, gate_v), and small things on
-  tile_wall_<part>.svg,    the open ground (a tuft, stones, a bush).
+  tile_wall_<part>.svg,    the open ground (a tuft, stones, a bush) and about the town's
+  tile_square_<kind>.svg,  square (a stone lantern, a banner, a bronze cauldron).
   tile_detail<i>.svg
 
 Every pattern repeats every 64 pixels and every border fade is drawn from the same wavy line,
@@ -563,6 +564,36 @@ def square():
     return head("The flagstones of the town's square, repeating every 64 pixels.", "") + "\n".join(body) + "\n</svg>\n"
 
 
+def ornament(kind):
+    """What stands about the town's square: a stone lantern, a banner on its pole, or a bronze
+    cauldron for incense, each on a small footprint in the middle of its cell."""
+    body = ['<ellipse cx="64" cy="120" rx="16" ry="4" fill="#2f3529" opacity="0.25"/>']
+    if kind == "lantern":
+        body.append(f'<path d="M54 120 h20 v-5 h-20 Z M58 115 h12 v-16 h-12 Z" fill="{STONE}" stroke="{INK}" stroke-width="1"/>'
+                    f'<rect x="53" y="83" width="22" height="16" fill="{STONE_TOP}" stroke="{INK}" stroke-width="1"/>'
+                    f'<rect x="57" y="86" width="14" height="10" fill="#f0c060"/>'
+                    f'<path d="M61 86 V96 M67 86 V96" stroke="{INK}" stroke-width="1"/>'
+                    f'<path d="M48 84 Q56 78 64 72 Q72 78 80 84 Z" fill="{ROOF}" stroke="#22282c" stroke-width="1"/>'
+                    f'<circle cx="64" cy="71" r="2" fill="{STONE_DARK}"/>'
+                    '<ellipse cx="64" cy="91" rx="16" ry="12" fill="#f6d68a" opacity="0.22"/>')
+    elif kind == "banner":
+        body.append(f'<path d="M56 120 h16 v-6 h-16 Z" fill="{STONE}" stroke="{INK}" stroke-width="1"/>'
+                    f'<path d="M64 114 V30" stroke="#4a3a2a" stroke-width="2.6"/>'
+                    f'<path d="M64 30 l-3 -5 h6 Z" fill="#d4a648" stroke="{INK}" stroke-width="0.6"/>'
+                    f'<path d="M66 36 H84 V78 L79 73 L75 79 L71 73 L66 78 Z" fill="#b8332a" stroke="{INK}" stroke-width="1"/>'
+                    f'<path d="M66 36 H84" stroke="#d4a648" stroke-width="3"/>'
+                    f'<circle cx="75" cy="53" r="5.5" fill="none" stroke="#ecd08a" stroke-width="1.6"/>'
+                    f'<circle cx="75" cy="53" r="2" fill="#ecd08a"/>')
+    else:
+        body.append(f'<path d="M50 120 l4 -12 M78 120 l-4 -12 M64 121 v-12" stroke="#5a4a2e" stroke-width="3" stroke-linecap="round"/>'
+                    f'<path d="M46 92 Q46 112 64 112 Q82 112 82 92 Z" fill="#8a6a3a" stroke="{INK}" stroke-width="1.2"/>'
+                    f'<path d="M44 92 H84" stroke="#6e5430" stroke-width="4" stroke-linecap="round"/>'
+                    f'<path d="M52 98 Q64 104 76 98" stroke="#b89a5a" stroke-width="1.2" fill="none"/>'
+                    f'<path d="M50 92 v-7 h4 v7 M74 92 v-7 h4 v7" fill="none" stroke="#6e5430" stroke-width="2"/>'
+                    f'<path d="M60 88 q-4 -10 2 -18 t-2 -16 M68 88 q4 -10 -1 -18" stroke="#9a9a90" stroke-width="1.3" fill="none" opacity="0.6"/>')
+    return tall(f"A {kind} about the town's square, on clear ground.", "", "\n".join(body))
+
+
 def detail(variant):
     """A small thing on open ground that nobody has to walk round: a tuft of grass, a few
     stones, a low bush."""
@@ -622,6 +653,9 @@ def main():
     for name, draw in (("pavilion", pavilion), ("temple", temple)):
         with open(os.path.join(out, f"tile_{name}.svg"), "w") as f:
             f.write(draw())
+    for kind in ("lantern", "banner", "cauldron"):
+        with open(os.path.join(out, f"tile_square_{kind}.svg"), "w") as f:
+            f.write(ornament(kind))
     for i in range(3):
         with open(os.path.join(out, f"tile_detail{i}.svg"), "w") as f:
             f.write(detail(i))
