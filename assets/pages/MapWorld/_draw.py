@@ -487,16 +487,25 @@ def wall(part):
         body.append(f'<path d="M31 {top - 0.5} H97 M31 {base} H97" stroke="{INK}" stroke-width="1.2"/>')
         body.append(battlements(32, 96, top - 1))
     elif part == "v":
-        # Seen from above and the south: the walk on top between two rows of merlons, and the
-        # face to the east in shade.
-        body.append(f'<rect x="60" y="28" width="24" height="{base - 24}" fill="#2f3529" opacity="0.18"/>')
-        body.append(f'<rect x="44" y="22" width="30" height="{base - 22}" fill="{STONE_TOP}" stroke="{INK}" stroke-width="1"/>')
-        body.append(f'<rect x="50" y="22" width="18" height="{base - 22}" fill="#c6bca4"/>')
-        body.append(f'<rect x="74" y="22" width="9" height="{base - 22}" fill="{STONE}" stroke="{INK}" stroke-width="0.9"/>')
-        for y in range(26, base - 4, 11):
-            body.append(f'<path d="M75 {y + 9} H83" stroke="{STONE_DARK}" stroke-width="0.8" opacity="0.7"/>')
+        # Seen from above and the south: the paved walk on top between two rows of merlons, and
+        # the face to the east in shade. Every pattern repeats every 16 pixels, so that the
+        # pieces of cells one above the other, a cell (64 pixels) apart, run on as one wall.
+        body.append(f'<rect x="62" y="28" width="24" height="{base - 24}" fill="#2f3529" opacity="0.18"/>')
+        # Inked down the sides only: an edge across would show where two pieces meet.
+        body.append(f'<rect x="74" y="22" width="9" height="{base - 22}" fill="#9d9380"/>')
+        body.append(f'<rect x="44" y="22" width="30" height="{base - 22}" fill="{STONE_TOP}"/>')
+        body.append(f'<rect x="50" y="22" width="18" height="{base - 22}" fill="#c2b79e"/>')
+        body.append(f'<path d="M44 22 V{base} M74 22 V{base} M83 22 V{base}" stroke="{INK}" stroke-width="1"/>')
+        for y in range(22, base, 8):
+            # The walk's flagstones in staggered courses, and the face's courses of brick.
+            body.append(f'<path d="M50 {y} H68" stroke="{STONE_DARK}" stroke-width="0.7" opacity="0.55"/>')
+            jx = 59 if (y // 8) % 2 else 55
+            body.append(f'<path d="M{jx} {y} V{min(y + 8, base)}" stroke="{STONE_DARK}" stroke-width="0.6" opacity="0.45"/>')
+            body.append(f'<path d="M74 {y + 4} H83" stroke="#7a7060" stroke-width="0.7" opacity="0.7"/>')
+        for y in range(24, base - 8, 16):
             for mx in (44, 68):
-                body.append(f'<rect x="{mx}" y="{y}" width="6" height="7" fill="{STONE_TOP}" stroke="{INK}" stroke-width="0.8"/>')
+                body.append(f'<rect x="{mx}" y="{y + 7}" width="6" height="2" fill="#2f3529" opacity="0.25"/>'
+                            f'<rect x="{mx}" y="{y}" width="6" height="7" fill="{STONE_TOP}" stroke="{INK}" stroke-width="0.8"/>')
     elif part in ("gate_h", "gate_v"):
         # A gatehouse where a road passes the wall: a wide block under a hall of two eaves with
         # a banner. Across a wall running east and west the gateway faces the viewer.
