@@ -324,7 +324,9 @@ MapFight* MapFight::Create(std::uint64_t seed) {
         layer.Add<engine::SortingGroup>()->SetOrder(kLayerOrder[i]);
         for (int c = 0; c < 2; ++c) {
             engine::Node child = engine::Node::Create(std::to_string(c), layer);
-            child.Add<engine::SpriteRenderer>();
+            // The layers' own order also names the sky as the scene's backdrop, so that the bars
+            // beside a fight continue its sky rather than a layer with a clear top.
+            child.Add<engine::SpriteRenderer>()->sortingOrder = kLayerOrder[i];
         }
     }
     engine::Node groupRole = engine::Node::Create("groupRole", root);
