@@ -537,7 +537,8 @@ void MapFight::HangBars() {
         const float barY = under[i] ? kUnderBarY - kBarY : 0.0f;
         const float buffY = under[i] ? kUnderBarY - kBuffGap : kBarY + kBuffGap;
         if (std::abs(roles[i]->bar.Position().y - barY) > 1e-4f) roles[i]->bar.SetPosition({0, barY, 0});
-        if (std::abs(roles[i]->buffs.Position().y - buffY) > 1e-4f) roles[i]->buffs.SetPosition({0, buffY, 0});
+        if (std::abs(roles[i]->buffs.Position().y - buffY) > 1e-4f)
+            roles[i]->buffs.SetPosition({0, buffY, 0});
     }
 }
 

@@ -475,10 +475,13 @@ TEST(FightReckoning, BarsHangUnderTheFeetOnlyWhereTheyWouldCrossAFaceBehind) {
         std::vector<glm::vec2> feet;
         std::vector<bool> under;
     } const cases[] = {
-        {"a line-up in its slots", {{-3.5f, -1.55f}, {-3.5f, -2.65f}, {-5.3f, -1}, {-5.3f, -2.1f}, {-5.3f, -3.2f}},
+        {"a line-up in its slots",
+         {{-3.5f, -1.55f}, {-3.5f, -2.65f}, {-5.3f, -1}, {-5.3f, -2.1f}, {-5.3f, -3.2f}},
          {false, false, false, false, false}},
         {"two closed on one target", {{3, -2.0f}, {3.1f, -2.4f}}, {false, true}},
-        {"three closed, the middle one hidden in front", {{3, -2.0f}, {3, -2.4f}, {3, -2.8f}}, {false, false, true}},
+        {"three closed, the middle one hidden in front",
+         {{3, -2.0f}, {3, -2.4f}, {3, -2.8f}},
+         {false, false, true}},
         {"level with each other", {{0, -2}, {0.3f, -2}}, {false, false}},
         {"side by side a step apart", {{0, -2}, {1.0f, -2.4f}}, {false, false}},
         {"alone", {{0, -2}}, {false}},
