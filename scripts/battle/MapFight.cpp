@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "battle/rules/FighterBars.h"
+
 #include <fmt/format.h>
 
 #include "engine/core/Camera.h"
@@ -35,6 +37,9 @@ constexpr const char* kSuffixes[] = {"_sky", "_back", "_mid1", "_road"};
 constexpr int kLayerOrder[] = {-400, -300, -200, -100};
 constexpr float kBarWidth = 1.0f;
 constexpr float kBarY = 1.78f;
+// Bars under the feet hang this far below them, clear of the shadow; the buff row under them.
+constexpr float kUnderBarY = -0.24f;
+constexpr float kBuffGap = 0.3f;
 
 engine::Node Sprite(engine::Node parent, std::string_view name, std::string_view picture, glm::vec2 at) {
     engine::Node n = engine::Node::Create(name, parent);
@@ -107,7 +112,7 @@ public:
         role->power = Bar(role->bar, "power", MapFight::resPath + "powerBar", kBarY - 0.06f);
         role->bar.SetActive(f.hpBarShown);
         role->buffs = engine::Node::Create("buffs", node);
-        role->buffs.SetPosition({0, kBarY + 0.3f, 0});
+        role->buffs.SetPosition({0, kBarY + kBuffGap, 0});
         engine::Node beHit = engine::Node::Create("beHit", node);
         beHit.SetActive(false);
         map_.roleNodes_[f.uid] = node;
@@ -324,7 +329,9 @@ MapFight* MapFight::Create(std::uint64_t seed) {
         layer.Add<engine::SortingGroup>()->SetOrder(kLayerOrder[i]);
         for (int c = 0; c < 2; ++c) {
             engine::Node child = engine::Node::Create(std::to_string(c), layer);
-            child.Add<engine::SpriteRenderer>();
+            // The layers' own order also names the sky as the scene's backdrop, so that the bars
+            // beside a fight continue its sky rather than a layer with a clear top.
+            child.Add<engine::SpriteRenderer>()->sortingOrder = kLayerOrder[i];
         }
     }
     engine::Node groupRole = engine::Node::Create("groupRole", root);
@@ -511,6 +518,28 @@ void MapFight::Update(float dt) {
     if (!e) return;
     battle_->timeScale = e->TimeScale();
     battle_->Step(dt, e->Time().unscaledDeltaTime);
+    HangBars();
+}
+
+void MapFight::HangBars() {
+    std::vector<Role*> roles;
+    std::vector<glm::vec2> feet;
+    for (const auto& [uid, node] : roleNodes_) {
+        Role* r = node.Get<Role>();
+        const Fighter* f = r ? r->F() : nullptr;
+        if (!f || !(f->lessHp > 0)) continue;
+        roles.push_back(r);
+        feet.push_back(f->pos);
+    }
+    const std::vector<bool> under = battle::BarsUnderFeet(feet);
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        // The bar's pieces stand at kBarY inside it; the node itself moves them as one.
+        const float barY = under[i] ? kUnderBarY - kBarY : 0.0f;
+        const float buffY = under[i] ? kUnderBarY - kBuffGap : kBarY + kBuffGap;
+        if (std::abs(roles[i]->bar.Position().y - barY) > 1e-4f) roles[i]->bar.SetPosition({0, barY, 0});
+        if (std::abs(roles[i]->buffs.Position().y - buffY) > 1e-4f)
+            roles[i]->buffs.SetPosition({0, buffY, 0});
+    }
 }
 
 void MapFight::OnDestroy() {

@@ -10,6 +10,8 @@
 //   puts the city hub in battle mode and plays the round-fight music; destroying it unloads the
 //   rigs of its fighters and effects and the map bundles and, unless the world scene is open,
 //   returns the hub to city mode.
+// - A fighter's bars and buff row hang over its head, or under its feet while a fighter just
+//   behind would have them across its face (HangBars).
 // - Every rig, effect, buff figure and picture a fight can show is loaded when the fighter that
 //   may show it is created (PreloadFor), never in mid-fight.
 // - The simulation's four reports that cross pages become bus events: EventHeroDamage,
@@ -95,6 +97,9 @@ private:
     static void PreloadShared(MapFight& map);
     void PreloadFor(const DBUserHero& hero);
     void ScrollMap(engine::Node layer, float width);
+    // Hangs each living fighter's bars and buff row over its head or under its feet, whichever
+    // covers no other fighter's face (battle::BarsUnderFeet).
+    void HangBars();
     std::optional<float> ActionLength(std::string_view folder, std::string_view file,
                                       std::string_view action);
     std::shared_ptr<SkeletonAsset> Rig(std::string_view folder, std::string_view file);

@@ -67,6 +67,7 @@ void PageTower::DrawFloors(const MsgGetTowerInfo& reply) {
         tip.SetActive(true);
         UniTransform::SetImage(tip, resPath() + (tower->level > towerLevel ? "tip2" : "tip1"));
         tip.FindChild("curr").SetActive(tower->level == towerLevel + 1);
+        tip.FindChild("lock").SetActive(tower->level > towerLevel + 1);
         UniTransform::SetText(tip.FindChild("txt"), std::to_string(tower->level));
         UniTransform::SetData(tip, std::any(tower));
         UniTransform::AddClick(

@@ -17,6 +17,7 @@
 #include "battle/MapFight.h"
 #include "battle/PageFight.h"
 #include "battle/rules/DamageReport.h"
+#include "battle/rules/FighterBars.h"
 #include "battle/rules/SampleFight.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -464,6 +465,29 @@ TEST(FightReckoning, NumbersThatComeQuicklyDoNotCoverEachOther) {
     EXPECT_EQ(battle::PlaceNumber(live, {300, 400}, battle::NumberHalfWidth(4), 1.0, 0.8),
               glm::vec2(300, 400));
     EXPECT_EQ(live.size(), 1u);
+}
+
+TEST(FightReckoning, BarsHangUnderTheFeetOnlyWhereTheyWouldCrossAFaceBehind) {
+    // World positions; y grows up the field, away from the viewer. The front slots stand 1.1
+    // apart in one column, the back column 1.8 to the side.
+    struct Case {
+        const char* name;
+        std::vector<glm::vec2> feet;
+        std::vector<bool> under;
+    } const cases[] = {
+        {"a line-up in its slots",
+         {{-3.5f, -1.55f}, {-3.5f, -2.65f}, {-5.3f, -1}, {-5.3f, -2.1f}, {-5.3f, -3.2f}},
+         {false, false, false, false, false}},
+        {"two closed on one target", {{3, -2.0f}, {3.1f, -2.4f}}, {false, true}},
+        {"three closed, the middle one hidden in front",
+         {{3, -2.0f}, {3, -2.4f}, {3, -2.8f}},
+         {false, false, true}},
+        {"level with each other", {{0, -2}, {0.3f, -2}}, {false, false}},
+        {"side by side a step apart", {{0, -2}, {1.0f, -2.4f}}, {false, false}},
+        {"alone", {{0, -2}}, {false}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(battle::BarsUnderFeet(c.feet), c.under) << c.name;
+    EXPECT_TRUE(battle::BarsUnderFeet({}).empty());
 }
 
 TEST(FightReckoning, TheMerchantStaysOnScreen) {

@@ -65,6 +65,7 @@ TEST_F(PageTowerTest, ANewClimberSeesEveryFloorAheadAndTheFirstInThePanel) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(Image(Tip(page, i)), "pages/PageTower/res/tip2") << i;
         EXPECT_EQ(Tip(page, i).FindChild("curr").ActiveSelf(), i == 5) << i;
+        EXPECT_EQ(Tip(page, i).FindChild("lock").ActiveSelf(), i < 5) << i;
     }
     engine::Node tower = page->GetNode().Find("group_ui/_groupTower/content/_listTower");
     EXPECT_EQ(Image(tower.Child(0)), "pages/PageTower/res/tower4");
@@ -84,6 +85,17 @@ TEST_F(PageTowerTest, ANewClimberSeesEveryFloorAheadAndTheFirstInThePanel) {
     EXPECT_FALSE(Info(page, "_groupHeros/itemHero2").ActiveSelf()) << "floor 1 has two enemies";
     engine.Run(0.5);
     Shot("tower.png");
+}
+
+TEST_F(PageTowerTest, EachFloorsBoardShowsWhetherItIsClearedNextOrLocked) {
+    PageTower* page = Drawn(2);
+    for (int i = 0; i < 6; ++i) {
+        const int level = 6 - i;
+        engine::Node tip = Tip(page, i);
+        EXPECT_EQ(Image(tip), level <= 2 ? "pages/PageTower/res/tip1" : "pages/PageTower/res/tip2") << level;
+        EXPECT_EQ(tip.FindChild("curr").ActiveSelf(), level == 3) << level;
+        EXPECT_EQ(tip.FindChild("lock").ActiveSelf(), level > 3) << level;
+    }
 }
 
 TEST_F(PageTowerTest, AFreshClimbersColumnsOpenAtTheFootOfTheTower) {

@@ -72,6 +72,11 @@ def sky(name, c, rng):
     if name == "lava":
         # The cavern's roof: dark rock hanging in teeth over the glow.
         body.extend(cave_roof(rng))
+    # Under the road, where nothing of it is seen, the sky is ground: the bars beside a fight wash
+    # this picture over the window, and so continue the sky above the field and the ground below.
+    defs += ('<linearGradient id="under" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
+             '<stop offset="1" stop-color="%s"/></linearGradient>' % (c[4], c[5]))
+    body.append('<rect y="%d" width="%d" height="%d" fill="url(#under)"/>' % (HORIZON + 40, W, H - HORIZON - 40))
     return svg("\n".join(body), defs)
 
 

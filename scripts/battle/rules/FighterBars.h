@@ -1,0 +1,22 @@
+#pragma once
+// Where the fighters' bars hang, so that no bar lies across another fighter's face.
+//
+// A fighter's bars (and its buff row) hang over its head. When another fighter stands just behind
+// it, a little farther up the field and nearly level with it, those bars would cross that
+// fighter's face; they then hang under the feet instead, unless a fighter stands close in front,
+// whose figure would hide them there. Fighters a row apart (a slot step or more) keep theirs over
+// the head: the bars then cross the body behind, below its face.
+#include <span>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace scripts {
+namespace battle {
+
+// One flag per fighter, in the order of `feet` (their world positions): true where the bars
+// hang under the feet.
+std::vector<bool> BarsUnderFeet(std::span<const glm::vec2> feet);
+
+}  // namespace battle
+}  // namespace scripts
