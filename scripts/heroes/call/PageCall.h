@@ -77,8 +77,8 @@ private:
                 _hintLeft, _hintRight, _txtRich1, _txtRich10, _txtRichInfo, _hintRich, _txtNormal1,
                 _txtNormal10, _txtNormalInfo, _hintNormal, _groupResult, _groupCards, _itemCard, _btnSkip,
                 _txtCloseResult, _groupHelp, _groupDoor, ClickBtnNormal, ClickBtnRich, ClickArrow,
-                ClickBtnSkip, ClickBtnHelper, ClickBtnCloseHelp, ClickBtnAddDiamond, ClickBtnAddMoney, ClickBtnBack,
-                EventUpdateMyInfo, EventHideHeroGet);
+                ClickBtnSkip, ClickBtnHelper, ClickBtnCloseHelp, ClickBtnAddDiamond, ClickBtnAddMoney,
+                ClickBtnBack, EventUpdateMyInfo, EventHideHeroGet);
 };
 
 }  // namespace scripts
