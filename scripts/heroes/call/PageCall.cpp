@@ -73,6 +73,9 @@ void PageCall::Start() {
         n.SetActive(false);
     UniTransform::AddClick(
         _groupResult, [this](const TouchEvent&) { ClickGroupResult(); }, false);
+    // The hint is a control of its own, so that the back key finds the way out of the results.
+    UniTransform::AddClick(
+        _txtCloseResult, [this](const TouchEvent&) { ClickGroupResult(); }, false);
     UniTransform::AddClick(
         _groupHelp.FindChild("bg"), [this](const TouchEvent&) { ClickBtnCloseHelp(); }, false);
     view_ = _pageView.FindChild("Viewport").GetOrAdd<PageView>();

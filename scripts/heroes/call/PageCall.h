@@ -61,7 +61,8 @@ private:
     void ClickBtnRich(const TouchEvent& e);
     void ClickArrow(const TouchEvent& e);
     void ClickBtnSkip();
-    // Bound in code: a tap on the result overlay and on the help panel's background.
+    // Bound in code: a tap on the result overlay or its closing hint, and on the help panel's
+    // background.
     void ClickGroupResult();
     void ClickBtnHelper();
     void ClickBtnCloseHelp();
@@ -76,8 +77,8 @@ private:
                 _hintLeft, _hintRight, _txtRich1, _txtRich10, _txtRichInfo, _hintRich, _txtNormal1,
                 _txtNormal10, _txtNormalInfo, _hintNormal, _groupResult, _groupCards, _itemCard, _btnSkip,
                 _txtCloseResult, _groupHelp, _groupDoor, ClickBtnNormal, ClickBtnRich, ClickArrow,
-                ClickBtnSkip, ClickBtnHelper, ClickBtnAddDiamond, ClickBtnAddMoney, ClickBtnBack,
-                EventUpdateMyInfo, EventHideHeroGet);
+                ClickBtnSkip, ClickBtnHelper, ClickBtnCloseHelp, ClickBtnAddDiamond, ClickBtnAddMoney,
+                ClickBtnBack, EventUpdateMyInfo, EventHideHeroGet);
 };
 
 }  // namespace scripts
