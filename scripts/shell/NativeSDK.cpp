@@ -11,7 +11,6 @@
 #include "framework/UniHelper.h"
 #include "framework/bus/UniBus.h"
 #include "framework/net/UniHttp.h"
-#include "framework/ui/BackKey.h"
 #include "framework/ui/UniTransform.h"
 #include "records/Records.h"
 #include "shell/Config.h"
@@ -112,9 +111,7 @@ void NativeSDK::Update() {
     engine::Engine* engine = engine::Engine::Current();
     if (engine == nullptr) return;
     engine::Input* input = engine->FindService<engine::Input>();
-    if (input == nullptr || !input->BackPressed()) return;
-    // The key closes what lies on top first; only with nothing left to close does it ask to quit.
-    if (!BackKey::Press()) CallNative("ShowQuitDialog");
+    if (input != nullptr && input->BackPressed()) CallNative("ShowQuitDialog");
 }
 
 // ----- Inward ---------------------------------------------------------------------------------

@@ -92,8 +92,7 @@ public:
     static void Install(const std::string& path);
     // The twelve texts of the role report, from Config.server and Config.me; throws without them.
     static NativeParams RoleReport();
-    // Once a frame: the back key (Escape) presses the front-most closing control (BackKey), and
-    // with none on screen asks the native side for its quit dialog.
+    // Once a frame: the back key (Escape) asks the native side for its quit dialog.
     static void Update();
 
     // ----- Inward: the callbacks of the native side --------------------------------------------

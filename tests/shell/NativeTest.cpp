@@ -10,12 +10,9 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
-#include "engine/ui/Build.h"
-#include "engine/ui/Graphics.h"
 #include "framework/UniHelper.h"
 #include "framework/bus/UniBus.h"
 #include "framework/net/UniHttp.h"
-#include "framework/ui/UniTransform.h"
 #include "localserver/LocalServer.h"
 #include "shell/Config.h"
 #include "shell/NativeSDK.h"
@@ -266,7 +263,7 @@ TEST_F(NativeTest, TheOtherCallbacksAnswerByName) {
     EXPECT_TRUE(quit);
 }
 
-TEST_F(NativeTest, TheBackKeyClosesWhatIsOnTopElseAsksToQuit) {
+TEST_F(NativeTest, TheBackKeyAsksForTheQuitDialog) {
     engine::Engine engine;
     engine::Input& input = engine.Service<engine::Input>();
     engine.Step(1.0 / 60);
@@ -277,19 +274,6 @@ TEST_F(NativeTest, TheBackKeyClosesWhatIsOnTopElseAsksToQuit) {
     NativeSDK::Update();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].first, "ShowQuitDialog");
-
-    // With a panel's close on screen the key closes the panel and asks nothing.
-    engine::Node canvas = engine::Canvas::Create();
-    engine::Node close = engine::build::Image(canvas, "btnClose@", nullptr, {80, 60});
-    int closed = 0;
-    UniTransform::AddClick(close, [&](const TouchEvent&) { ++closed; });
-    engine.Step(1.0 / 60);
-    input.Push({.type = engine::InputEvent::Type::KeyDown, .key = 27});
-    engine.Step(1.0 / 60);
-    NativeSDK::Update();
-    engine.Step(1.0 / 60);
-    EXPECT_EQ(closed, 1);
-    EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(NativeTest, ThePasswordLivesInTheProtectedStoreAndNeverInTheFile) {

@@ -73,7 +73,7 @@ void PageCall::Start() {
         n.SetActive(false);
     UniTransform::AddClick(
         _groupResult, [this](const TouchEvent&) { ClickGroupResult(); }, false);
-    // The hint is a control of its own, so that the back key finds the way out of the results.
+    // The closing hint answers a tap as the overlay around it does.
     UniTransform::AddClick(
         _txtCloseResult, [this](const TouchEvent&) { ClickGroupResult(); }, false);
     UniTransform::AddClick(
