@@ -53,6 +53,17 @@ void GlideTo(engine::Node scroll, float to, float time) {
     UniTransform::CreateTween(scroll)->Insert(0, step);
 }
 
+float TrayHeight(float listHeight, int rows, float rowHeight, float rowSpacing) {
+    constexpr float kPadding = 4.f;
+    constexpr float kGap = 12.f;
+    constexpr float kLeast = 150.f;
+    const float used = rows <= 0 ? 0.f
+                                 : kPadding + static_cast<float>(rows) * rowHeight +
+                                       static_cast<float>(rows - 1) * rowSpacing + kGap;
+    const float left = listHeight - used - kPadding;
+    return left >= kLeast ? left : 0.f;
+}
+
 std::string OneLine(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -29,6 +29,11 @@ engine::Node FirstRow(engine::Node list);
 // bottom) over `time` seconds; the tween belongs to the node.
 void GlideTo(engine::Node scroll, float to, float time);
 
+// The height of the tray that fills a list of `listHeight` under its `rows` rows (with the list's
+// 4-pixel padding and a gap after the last row); 0 when less than a tray's least height is left,
+// as it is once the rows fill the list.
+float TrayHeight(float listHeight, int rows, float rowHeight, float rowSpacing);
+
 // A player's text on one line: line breaks and tabs become spaces.
 std::string OneLine(std::string_view text);
 // The same, with every "<" made a full-width one, for a name set into rich text.

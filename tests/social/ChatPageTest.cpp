@@ -197,6 +197,19 @@ TEST_F(ChatPageTest, AChannelWithoutLinesSaysSoUntilItsFirstLine) {
     EXPECT_FALSE(empty.ActiveSelf());
 }
 
+TEST_F(ChatPageTest, TheTickerSaysWhereATapLeadsUntilItsFirstLineOfAnyChannel) {
+    PageChat* page = Chat();
+    engine::Node idle = At(page->GetNode(), "_groupSimple/idle");
+    EXPECT_TRUE(idle.ActiveSelf());
+    EXPECT_FALSE(UniTransform::GetText(idle).empty());
+    MsgChat notice;
+    notice.kind = 1;
+    notice.content = "系统维护完毕";
+    Push(notice);
+    EXPECT_EQ(TickerRows(page), 1);
+    EXPECT_FALSE(idle.ActiveSelf()) << "a line without a speaker fills the ticker too";
+}
+
 TEST_F(ChatPageTest, APrivateLineLightsItsDotsUntilItsTabIsOpened) {
     PageChat* page = Chat();
     engine::Node node = page->GetNode();

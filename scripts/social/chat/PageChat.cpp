@@ -95,6 +95,7 @@ void PageChat::Start() {
         copy.SetSiblingIndex(_scrollView0.SiblingIndex() + i);
     }
     UniTransform::SetText(_inputChat, "");
+    _groupSimple.FindChild("idle").SetActive(Content(_simpleScrollView).ChildCount() == 0);
     SelectTab(0);
     started = true;
 
@@ -178,6 +179,7 @@ void PageChat::OnChat(const MsgChat& chat) {
         AddMessage(ScrollOf(0), chat, lineKind, false);
     }
     AddMessage(_simpleScrollView, chat, lineKind, true);
+    _groupSimple.FindChild("idle").SetActive(false);
     const bool fromOther = chat.sender && chat.sender->id != Me().id;
     if (fromOther && lineKind == 3) _hint_guild.SetActive(true);
     if (fromOther && lineKind == 4) _hintPrivate.SetActive(true);
