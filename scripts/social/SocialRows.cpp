@@ -1,5 +1,7 @@
 #include "social/SocialRows.h"
 
+#include <algorithm>
+
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "framework/ui/NodeAt.h"
@@ -62,6 +64,24 @@ float TrayHeight(float listHeight, int rows, float rowHeight, float rowSpacing) 
                                        static_cast<float>(rows - 1) * rowSpacing + kGap;
     const float left = listHeight - used - kPadding;
     return left >= kLeast ? left : 0.f;
+}
+
+void FitTray(engine::Node tray, float listHeight, int rows, float rowHeight, float rowSpacing,
+             std::string_view emptyWord, std::string_view restWord) {
+    FitTrayTo(tray, TrayHeight(listHeight, rows, rowHeight, rowSpacing), rows <= 0, emptyWord, restWord);
+}
+
+void FitTrayTo(engine::Node tray, float height, bool empty, std::string_view emptyWord,
+               std::string_view restWord) {
+    tray.SetActive(height > 0);
+    if (height <= 0) return;
+    tray.SetSize({tray.Size().x, height});
+    engine::Node word = tray.FindChild("txtEmpty");
+    UniTransform::SetText(word, std::string(empty ? emptyWord : restWord));
+    // The picture shrinks in a low tray, and picture and word stand centred together.
+    const float scale = std::clamp((height - 110.f) / 240.f, 0.5f, 1.f);
+    word.FindChild("art").SetScale({scale, scale, 1.f});
+    word.SetPosition({0.f, -(5.f + 110.f * scale), 0.f});
 }
 
 std::string OneLine(std::string_view text) {

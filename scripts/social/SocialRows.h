@@ -34,6 +34,16 @@ void GlideTo(engine::Node scroll, float to, float time);
 // as it is once the rows fill the list.
 float TrayHeight(float listHeight, int rows, float rowHeight, float rowSpacing);
 
+// Fits the tray under a list of `listHeight` that shows `rows` rows: hidden when TrayHeight leaves
+// none, else as high as it gives, its label "txtEmpty" saying `emptyWord` without rows and
+// `restWord` under them, and that label's picture "art" shrunk to a low tray, both centred in it.
+void FitTray(engine::Node tray, float listHeight, int rows, float rowHeight, float rowSpacing,
+             std::string_view emptyWord, std::string_view restWord);
+// The same for a tray of a height worked out by the caller (0 hides it), under a list that is
+// `empty` or not.
+void FitTrayTo(engine::Node tray, float height, bool empty, std::string_view emptyWord,
+               std::string_view restWord);
+
 // A player's text on one line: line breaks and tabs become spaces.
 std::string OneLine(std::string_view text);
 // The same, with every "<" made a full-width one, for a name set into rich text.

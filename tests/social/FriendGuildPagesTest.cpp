@@ -510,6 +510,27 @@ TEST_F(GuildPagesTest, TheBossFightsLeftAreCountedWide) {
 
 // The appointment dialog closed by its close button (faded out, then deactivated) comes back
 // visible when it is opened again, not as an invisible veil that takes every press.
+TEST_F(GuildPagesTest, TheApplicantsAndTheBoardEndInATrayThatNamesWhatIsThere) {
+    config.me->guildId = 3;
+    PageGuild* page = Open<PageGuild>();
+    MsgGetGuildInfo reply = OwnGuild({{config.me->id, 4, "曹孟德"}, {8, 0, "马孟起"}});
+    auto record = std::make_shared<DBGuildRecord>();
+    record->content = "马孟起申请加入联盟。";
+    record->time = "2026-12-30 10:00:00";
+    reply.records.push_back(record);
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(reply);
+    engine::Node node = page->GetNode();
+    EXPECT_EQ(Text(node, "_groupRequest/dialog/tray/txtEmpty"), "同意后，申请者即刻加入联盟");
+    EXPECT_TRUE(At(node, "_groupRequest/dialog/tray").ActiveSelf());
+    engine::Node board = At(node, "dialog/_groupNotify/tray");
+    EXPECT_TRUE(board.ActiveSelf());
+    EXPECT_EQ(Text(node, "dialog/_groupNotify/tray/txtEmpty"), "盟中大事，皆记于此");
+    // A date row and a line above it; the tray takes the rest.
+    EXPECT_NEAR(board.RectSize().y, At(node, "dialog/_groupNotify").RectSize().y - (6 + 34 + 4 + 30) - 12,
+                0.5f);
+}
+
 TEST_F(GuildPagesTest, TheAppointmentDialogOpensVisibleAgainAfterItWasClosed) {
     config.me->guildId = 3;
     PageGuild* page = Open<PageGuild>();

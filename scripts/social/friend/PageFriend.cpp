@@ -249,17 +249,8 @@ void PageFriend::ShowBlack() {
 
 void PageFriend::FitTray(engine::Node group, engine::Node list, int rows, std::string_view emptyWord,
                          std::string_view restWord) {
-    engine::Node tray = group.FindChild("tray");
-    const float height = social::TrayHeight(list.RectSize().y, rows, kRowHeight, kRowSpacing);
-    tray.SetActive(height > 0);
-    if (height <= 0) return;
-    tray.SetSize({tray.Size().x, height});
-    engine::Node word = tray.FindChild("txtEmpty");
-    UniTransform::SetText(word, std::string(rows == 0 ? emptyWord : restWord));
-    // The picture shrinks in a low tray, and picture and word stand centred together.
-    const float scale = std::clamp((height - 110.f) / 240.f, 0.5f, 1.f);
-    word.FindChild("art").SetScale({scale, scale, 1.f});
-    word.SetPosition({0.f, -(5.f + 110.f * scale), 0.f});
+    social::FitTray(group.FindChild("tray"), list.RectSize().y, rows, kRowHeight, kRowSpacing, emptyWord,
+                    restWord);
 }
 
 // ----- recommend and search ----------------------------------------------------------------------
