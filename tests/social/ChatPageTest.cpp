@@ -183,12 +183,15 @@ TEST_F(ChatPageTest, AChannelWithoutLinesSaysSoUntilItsFirstLine) {
         e.sender = At(node, "_groupDetail/dialog/tabs/_tab@" + std::to_string(tab));
         page->GetClass().FindClick("ClickTab")->call(*page, e);
     };
+    engine::Node wash = At(node, "_groupDetail/dialog/wash");
     EXPECT_TRUE(empty.ActiveSelf());
+    EXPECT_FALSE(wash.ActiveSelf()) << "one picture at a time";
     EXPECT_EQ(UniTransform::GetText(empty), "暂时没有消息");
 
     open(2);
     Push(Line(2, Player(50, "孙仲谋"), "有人吗"));
     EXPECT_FALSE(empty.ActiveSelf());
+    EXPECT_TRUE(wash.ActiveSelf());
     // The line went to the world and to the all channel, not to the private one.
     open(4);
     EXPECT_TRUE(empty.ActiveSelf());

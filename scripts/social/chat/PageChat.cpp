@@ -158,7 +158,10 @@ void PageChat::SelectTab(int i) {
 
 void PageChat::ShowEmpty() {
     engine::Node empty = Dialog().FindChild("txtEmpty");
-    empty.SetActive(Content(ScrollOf(tabIndex)).ChildCount() == 0);
+    const bool none = Content(ScrollOf(tabIndex)).ChildCount() == 0;
+    empty.SetActive(none);
+    // The river view lies under talk; an empty channel has its own picture over its word instead.
+    Dialog().FindChild("wash").SetActive(!none);
     UniTransform::SetText(
         empty, tabIndex == 0 ? std::string("暂时没有消息") : "暂时没有" + kinds[tabIndex] + "消息");
 }
