@@ -58,7 +58,7 @@ void GlideTo(engine::Node scroll, float to, float time) {
 float TrayHeight(float listHeight, int rows, float rowHeight, float rowSpacing) {
     constexpr float kPadding = 4.f;
     constexpr float kGap = 12.f;
-    constexpr float kLeast = 150.f;
+    constexpr float kLeast = 90.f;
     const float used = rows <= 0 ? 0.f
                                  : kPadding + static_cast<float>(rows) * rowHeight +
                                        static_cast<float>(rows - 1) * rowSpacing + kGap;
@@ -78,9 +78,17 @@ void FitTrayTo(engine::Node tray, float height, bool empty, std::string_view emp
     tray.SetSize({tray.Size().x, height});
     engine::Node word = tray.FindChild("txtEmpty");
     UniTransform::SetText(word, std::string(empty ? emptyWord : restWord));
-    // The picture shrinks in a low tray, and picture and word stand centred together.
+    // The picture shrinks in a low tray, and picture and word stand centred together; a tray too
+    // low for the picture keeps the word alone in its middle.
+    constexpr float kLeastForPicture = 170.f;
+    engine::Node art = word.FindChild("art");
+    art.SetActive(height >= kLeastForPicture);
+    if (height < kLeastForPicture) {
+        word.SetPosition({0.f, 0.f, 0.f});
+        return;
+    }
     const float scale = std::clamp((height - 110.f) / 240.f, 0.5f, 1.f);
-    word.FindChild("art").SetScale({scale, scale, 1.f});
+    art.SetScale({scale, scale, 1.f});
     word.SetPosition({0.f, -(5.f + 110.f * scale), 0.f});
 }
 

@@ -187,6 +187,7 @@ TEST_F(FriendPageTest, AShortListEndsInATrayWithItsWordAndAFullOneInNone) {
     const Case cases[] = {
         {0, true, "暂时没有好友申请"},
         {2, true, "同意申请后，即可与对方私聊"},
+        {4, true, "同意申请后，即可与对方私聊"},
         {5, false, ""},
     };
     for (const Case& c : cases) {
@@ -204,6 +205,8 @@ TEST_F(FriendPageTest, AShortListEndsInATrayWithItsWordAndAFullOneInNone) {
             const float rows =
                 c.requests == 0 ? 0.f : 4.f + c.requests * 96.f + (c.requests - 1) * 10.f + 12.f;
             EXPECT_NEAR(tray.RectSize().y, list - rows - 4.f, 0.5f);
+            // Only a tray with room for it shows the picture over the word.
+            EXPECT_EQ(social::Path(tray, "txtEmpty/art").ActiveSelf(), tray.RectSize().y >= 170.f);
         }
         page->Free(0);
         engine.Run(0.1);
@@ -213,7 +216,9 @@ TEST_F(FriendPageTest, AShortListEndsInATrayWithItsWordAndAFullOneInNone) {
 TEST(TrayHeight, FillsWhatTheRowsLeaveAndGivesWayBelowItsLeastHeight) {
     EXPECT_FLOAT_EQ(social::TrayHeight(534, 0, 96, 10), 530);
     EXPECT_FLOAT_EQ(social::TrayHeight(534, 2, 96, 10), 534 - (4 + 202 + 12) - 4);
-    EXPECT_FLOAT_EQ(social::TrayHeight(534, 4, 96, 10), 0) << "110 left is too little for a tray";
+    EXPECT_FLOAT_EQ(social::TrayHeight(534, 4, 96, 10), 534 - (4 + 414 + 12) - 4);
+    EXPECT_FLOAT_EQ(social::TrayHeight(534, 5, 96, 10), 0) << "the rows fill the list";
+    EXPECT_FLOAT_EQ(social::TrayHeight(300, 2, 96, 10), 0) << "66 left is too little for a tray";
     EXPECT_FLOAT_EQ(social::TrayHeight(534, 9, 96, 10), 0);
 }
 

@@ -42,7 +42,7 @@ private:
     // The board's padding above and below its rows, the gap between rows, and the least tray.
     static constexpr float kNotifyPadding = 6.f;
     static constexpr float kNotifySpacing = 4.f;
-    static constexpr float kLeastTray = 150.f;
+    static constexpr float kLeastTray = 90.f;
 
     Ref<DBGuild> guild;
     Ref<DBSetupGuild> setup;
