@@ -1,5 +1,7 @@
 #include "social/SocialRows.h"
 
+#include <algorithm>
+
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "framework/ui/NodeAt.h"
@@ -51,6 +53,43 @@ void GlideTo(engine::Node scroll, float to, float time) {
         },
         to, time);
     UniTransform::CreateTween(scroll)->Insert(0, step);
+}
+
+float TrayHeight(float listHeight, int rows, float rowHeight, float rowSpacing) {
+    constexpr float kPadding = 4.f;
+    constexpr float kGap = 12.f;
+    constexpr float kLeast = 90.f;
+    const float used = rows <= 0 ? 0.f
+                                 : kPadding + static_cast<float>(rows) * rowHeight +
+                                       static_cast<float>(rows - 1) * rowSpacing + kGap;
+    const float left = listHeight - used - kPadding;
+    return left >= kLeast ? left : 0.f;
+}
+
+void FitTray(engine::Node tray, float listHeight, int rows, float rowHeight, float rowSpacing,
+             std::string_view emptyWord, std::string_view restWord) {
+    FitTrayTo(tray, TrayHeight(listHeight, rows, rowHeight, rowSpacing), rows <= 0, emptyWord, restWord);
+}
+
+void FitTrayTo(engine::Node tray, float height, bool empty, std::string_view emptyWord,
+               std::string_view restWord) {
+    tray.SetActive(height > 0);
+    if (height <= 0) return;
+    tray.SetSize({tray.Size().x, height});
+    engine::Node word = tray.FindChild("txtEmpty");
+    UniTransform::SetText(word, std::string(empty ? emptyWord : restWord));
+    // The picture shrinks in a low tray, and picture and word stand centred together; a tray too
+    // low for the picture keeps the word alone in its middle.
+    constexpr float kLeastForPicture = 170.f;
+    engine::Node art = word.FindChild("art");
+    art.SetActive(height >= kLeastForPicture);
+    if (height < kLeastForPicture) {
+        word.SetPosition({0.f, 0.f, 0.f});
+        return;
+    }
+    const float scale = std::clamp((height - 110.f) / 240.f, 0.5f, 1.f);
+    art.SetScale({scale, scale, 1.f});
+    word.SetPosition({0.f, -(5.f + 110.f * scale), 0.f});
 }
 
 std::string OneLine(std::string_view text) {

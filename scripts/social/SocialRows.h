@@ -29,6 +29,22 @@ engine::Node FirstRow(engine::Node list);
 // bottom) over `time` seconds; the tween belongs to the node.
 void GlideTo(engine::Node scroll, float to, float time);
 
+// The height of the tray that fills a list of `listHeight` under its `rows` rows (with the list's
+// 4-pixel padding and a gap after the last row); 0 when less than a tray's least height is left,
+// as it is once the rows fill the list.
+float TrayHeight(float listHeight, int rows, float rowHeight, float rowSpacing);
+
+// Fits the tray under a list of `listHeight` that shows `rows` rows: hidden when TrayHeight leaves
+// none, else as high as it gives, its label "txtEmpty" saying `emptyWord` without rows and
+// `restWord` under them, and that label's picture "art" shrunk to a low tray, both centred in it
+// (a tray too low for the picture keeps the word alone).
+void FitTray(engine::Node tray, float listHeight, int rows, float rowHeight, float rowSpacing,
+             std::string_view emptyWord, std::string_view restWord);
+// The same for a tray of a height worked out by the caller (0 hides it), under a list that is
+// `empty` or not.
+void FitTrayTo(engine::Node tray, float height, bool empty, std::string_view emptyWord,
+               std::string_view restWord);
+
 // A player's text on one line: line breaks and tabs become spaces.
 std::string OneLine(std::string_view text);
 // The same, with every "<" made a full-width one, for a name set into rich text.

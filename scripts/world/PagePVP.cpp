@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "commerce/shop/PageShop.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Widgets.h"
@@ -45,8 +47,10 @@ void PagePVP::Start() {
         scroll->onValueChanged = [this](glm::vec2 p) { OnScrollChanged(p); };
     GetData();
     UniTransform::AddClick(btnReward(), [this](const TouchEvent&) { ClickBtnReward(); });
-    UniTransform::AddClick(groupReward().Find("dialog/btnClose"),
-                           [this](const TouchEvent&) { UniTransform::Hide(groupReward()); });
+    UniTransform::AddClick(groupReward().Find("dialog/btnClose"), [this](const TouchEvent&) {
+        UniTransform::Hide(groupReward());
+        ShowPageClose(true);
+    });
 }
 
 void PagePVP::GetData() {
@@ -98,11 +102,13 @@ void PagePVP::ClickBtnRecord() {
     }
     UniTransform::Show(_groupRecord);
     UniTransform::ShowScale(_groupRecord.FindChild("dialog"), 0.3f);
+    ShowPageClose(false);
     GetRecord();
 }
 
 void PagePVP::ClickBtnCloseRecord() {
     UniTransform::Hide(_groupRecord);
+    ShowPageClose(true);
 }
 
 void PagePVP::GetRecord() {
@@ -160,11 +166,14 @@ void PagePVP::DrawRewards(const MsgGetPVPReward& reply) {
     UniTransform::ClearChildren(content);
     const int rank = Me().pvpRank;
     Ref<DBRewardTop> mine;
+    int tier = 0;
     for (const auto& band : reply.rewards) {
         if (!band) continue;
         engine::Node row = UniTransform::Instantiate(group.FindChild("itemReward"));
         row.SetParent(content);
         row.SetActive(true);
+        UniTransform::SetImage(row.FindChild("medal"),
+                               resPath() + fmt::format("medal_{}", std::min(++tier, 4)));
         UniTransform::SetText(row.FindChild("txtRank"),
                               band->start == band->end ? fmt::format("第{}名", band->start)
                                                        : fmt::format("第{}~{}名", band->start, band->end));
@@ -178,6 +187,7 @@ void PagePVP::DrawRewards(const MsgGetPVPReward& reply) {
     UniTransform::ClearChildren(my.FindChild("items"));
     if (mine) Manager::CreateSysItems(my.FindChild("items"), mine->rewardItemList, false);
     UniTransform::Show(group);
+    ShowPageClose(false);
 }
 
 void PagePVP::StartPVPFight(int id) {
@@ -223,6 +233,10 @@ void PagePVP::ClickBtnShop() {
 
 void PagePVP::ClickBtnReload() {
     GetData();
+}
+
+void PagePVP::ShowPageClose(bool shown) {
+    GetNode().FindChild("btnBack@").SetActive(shown);
 }
 
 void PagePVP::ClickBtnBack() {

@@ -39,6 +39,8 @@ public:
     void ClickBtnShop();
     void ClickBtnReload();
     void ClickBtnBack();
+    // The page's own close button stands only while none of its dialogs is open, which has its own.
+    void ShowPageClose(bool shown);
     void ClickBtnCloseRecord();
 
 private:

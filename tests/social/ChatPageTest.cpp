@@ -183,18 +183,34 @@ TEST_F(ChatPageTest, AChannelWithoutLinesSaysSoUntilItsFirstLine) {
         e.sender = At(node, "_groupDetail/dialog/tabs/_tab@" + std::to_string(tab));
         page->GetClass().FindClick("ClickTab")->call(*page, e);
     };
+    engine::Node wash = At(node, "_groupDetail/dialog/wash");
     EXPECT_TRUE(empty.ActiveSelf());
+    EXPECT_FALSE(wash.ActiveSelf()) << "one picture at a time";
     EXPECT_EQ(UniTransform::GetText(empty), "暂时没有消息");
 
     open(2);
     Push(Line(2, Player(50, "孙仲谋"), "有人吗"));
     EXPECT_FALSE(empty.ActiveSelf());
+    EXPECT_TRUE(wash.ActiveSelf());
     // The line went to the world and to the all channel, not to the private one.
     open(4);
     EXPECT_TRUE(empty.ActiveSelf());
     EXPECT_EQ(UniTransform::GetText(empty), "暂时没有私聊消息");
     open(0);
     EXPECT_FALSE(empty.ActiveSelf());
+}
+
+TEST_F(ChatPageTest, TheTickerSaysWhereATapLeadsUntilItsFirstLineOfAnyChannel) {
+    PageChat* page = Chat();
+    engine::Node idle = At(page->GetNode(), "_groupSimple/idle");
+    EXPECT_TRUE(idle.ActiveSelf());
+    EXPECT_FALSE(UniTransform::GetText(idle).empty());
+    MsgChat notice;
+    notice.kind = 1;
+    notice.content = "系统维护完毕";
+    Push(notice);
+    EXPECT_EQ(TickerRows(page), 1);
+    EXPECT_FALSE(idle.ActiveSelf()) << "a line without a speaker fills the ticker too";
 }
 
 TEST_F(ChatPageTest, APrivateLineLightsItsDotsUntilItsTabIsOpened) {

@@ -10,6 +10,7 @@
 #include "battle/rules/SampleFight.h"
 #include "engine/core/ChildAt.h"
 #include "framework/ui/UniButton.h"
+#include "social/SocialRows.h"
 #include "social/friend/PageFriend.h"
 #include "social/guild/PageGuild.h"
 #include "social/guild/PageGuildList.h"
@@ -175,6 +176,70 @@ TEST_F(FriendPageTest, AClaimMarksTheMailItWasSentForWhicheverIsShownWhenItComes
     EXPECT_EQ(Text(page->GetNode(), "dialog/_groupMail/_groupContent/_btnGet@/txt"), "领取奖励");
     SelectMail(page, 0);
     EXPECT_EQ(Text(page->GetNode(), "dialog/_groupMail/_groupContent/_btnGet@/txt"), "已领取");
+}
+
+TEST_F(FriendPageTest, AShortListEndsInATrayWithItsWordAndAFullOneInNone) {
+    struct Case {
+        int requests;
+        bool tray;
+        const char* word;
+    };
+    const Case cases[] = {
+        {0, true, "暂时没有好友申请"},
+        {2, true, "同意申请后，即可与对方私聊"},
+        {4, true, "同意申请后，即可与对方私聊"},
+        {5, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requests);
+        Refs<DBUserFriend> links;
+        for (int i = 0; i < c.requests; ++i) links.push_back(Link(30 + i, "求友" + std::to_string(i), 0));
+        PageFriend* page = Opened(links, {});
+        engine::Node group = At(page->GetNode(), "dialog/_groupFriend/_groupRequest");
+        engine::Node tray = group.FindChild("tray");
+        EXPECT_EQ(tray.ActiveSelf(), c.tray);
+        if (c.tray) {
+            EXPECT_EQ(Text(tray, "txtEmpty"), c.word);
+            // The tray reaches from under the last row to the list's foot, and no row lies over it.
+            const float list = group.FindChild("_listRequest").RectSize().y;
+            const float rows =
+                c.requests == 0 ? 0.f : 4.f + c.requests * 96.f + (c.requests - 1) * 10.f + 12.f;
+            EXPECT_NEAR(tray.RectSize().y, list - rows - 4.f, 0.5f);
+            // Only a tray with room for it shows the picture over the word.
+            EXPECT_EQ(social::Path(tray, "txtEmpty/art").ActiveSelf(), tray.RectSize().y >= 170.f);
+        }
+        page->Free(0);
+        engine.Run(0.1);
+    }
+}
+
+TEST(TrayHeight, FillsWhatTheRowsLeaveAndGivesWayBelowItsLeastHeight) {
+    EXPECT_FLOAT_EQ(social::TrayHeight(534, 0, 96, 10), 530);
+    EXPECT_FLOAT_EQ(social::TrayHeight(534, 2, 96, 10), 534 - (4 + 202 + 12) - 4);
+    EXPECT_FLOAT_EQ(social::TrayHeight(534, 4, 96, 10), 534 - (4 + 414 + 12) - 4);
+    EXPECT_FLOAT_EQ(social::TrayHeight(534, 5, 96, 10), 0) << "the rows fill the list";
+    EXPECT_FLOAT_EQ(social::TrayHeight(300, 2, 96, 10), 0) << "66 left is too little for a tray";
+    EXPECT_FLOAT_EQ(social::TrayHeight(534, 9, 96, 10), 0);
+}
+
+TEST_F(FriendPageTest, AMailWithoutAttachmentsLeavesItsTrayOfEmptyWellsAndCentresDelete) {
+    Refs<DBUserMail> mails;
+    mails.push_back(Mail(1, "甲", false));
+    mails.push_back(Mail(2, "乙", true));
+    PageFriend* page = Opened({}, mails);
+    AnswerReads();
+    engine::Node content = At(page->GetNode(), "dialog/_groupMail/_groupContent");
+    EXPECT_TRUE(content.FindChild("tray").ActiveSelf());
+    EXPECT_FALSE(content.FindChild("tray").FindChild("_groupItems").ActiveSelf());
+    EXPECT_FALSE(content.FindChild("_btnGet@").ActiveSelf());
+    EXPECT_FLOAT_EQ(content.FindChild("_btnDel@").Position().x, 0.f);
+    EXPECT_EQ(Text(content, "sign/_txtTime"), "2026-12-01 10:00:00");
+
+    SelectMail(page, 1);
+    AnswerReads();
+    EXPECT_TRUE(content.FindChild("tray").FindChild("_groupItems").ActiveSelf());
+    EXPECT_TRUE(content.FindChild("_btnGet@").ActiveSelf());
+    EXPECT_GT(content.FindChild("_btnDel@").Position().x, content.FindChild("_btnGet@").Position().x);
 }
 
 bool Near(glm::vec4 a, glm::vec4 b) {
@@ -450,6 +515,27 @@ TEST_F(GuildPagesTest, TheBossFightsLeftAreCountedWide) {
 
 // The appointment dialog closed by its close button (faded out, then deactivated) comes back
 // visible when it is opened again, not as an invisible veil that takes every press.
+TEST_F(GuildPagesTest, TheApplicantsAndTheBoardEndInATrayThatNamesWhatIsThere) {
+    config.me->guildId = 3;
+    PageGuild* page = Open<PageGuild>();
+    MsgGetGuildInfo reply = OwnGuild({{config.me->id, 4, "曹孟德"}, {8, 0, "马孟起"}});
+    auto record = std::make_shared<DBGuildRecord>();
+    record->content = "马孟起申请加入联盟。";
+    record->time = "2026-12-30 10:00:00";
+    reply.records.push_back(record);
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(reply);
+    engine::Node node = page->GetNode();
+    EXPECT_EQ(Text(node, "_groupRequest/dialog/tray/txtEmpty"), "同意后，申请者即刻加入联盟");
+    EXPECT_TRUE(At(node, "_groupRequest/dialog/tray").ActiveSelf());
+    engine::Node board = At(node, "dialog/_groupNotify/tray");
+    EXPECT_TRUE(board.ActiveSelf());
+    EXPECT_EQ(Text(node, "dialog/_groupNotify/tray/txtEmpty"), "盟中大事，皆记于此");
+    // A date row and a line above it; the tray takes the rest.
+    EXPECT_NEAR(board.RectSize().y, At(node, "dialog/_groupNotify").RectSize().y - (6 + 34 + 4 + 30) - 12,
+                0.5f);
+}
+
 TEST_F(GuildPagesTest, TheAppointmentDialogOpensVisibleAgainAfterItWasClosed) {
     config.me->guildId = 3;
     PageGuild* page = Open<PageGuild>();

@@ -20,6 +20,7 @@
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageAudit.h"
 #include "framework/ui/PageServices.h"
+#include "framework/ui/UniButton.h"
 #include "framework/ui/UniPage.h"
 #include "framework/ui/UniTransform.h"
 #include "records/Records.h"
@@ -145,6 +146,39 @@ TEST_F(ArenaPagesTest, TheArenaDrawsOpponentsRecordsAndTheOwnRewardBand) {
     EXPECT_EQ(UniTransform::GetText(node.Find("groupReward/dialog/myReward/txtRank")), "第37名");
     EXPECT_FALSE(node.Find("groupReward/dialog/myReward/txtEmpty").ActiveSelf());
     Shot("arena-rewards.png");
+}
+
+TEST_F(ArenaPagesTest, RewardTiersWearMedalsAndOnlyTheOpenDialogOffersAClose) {
+    PagePVP* page = UniPage::Show<PagePVP>(false);
+    engine.Step(1.0 / 60);
+    engine::Node node = page->GetNode();
+    engine::Node close = node.FindChild("btnBack@");
+    MsgGetPVPReward rewards;
+    rewards.rewards.SetEmpty();
+    for (auto [s, e] : {std::pair{1, 1}, {2, 3}, {4, 10}, {11, 50}, {51, 500}}) {
+        auto band = std::make_shared<DBRewardTop>();
+        band->start = s;
+        band->end = e;
+        band->rewardItemList.SetEmpty();
+        rewards.rewards.push_back(band);
+    }
+    page->DrawRewards(rewards);
+    engine.Run(0.5);
+    engine::Node content = node.Find("groupReward/dialog/scrollView/Viewport/content");
+    ASSERT_EQ(content.ChildCount(), 5);
+    const char* medals[] = {"medal_1", "medal_2", "medal_3", "medal_4", "medal_4"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(UniTransform::GetImageName(content.Child(i).FindChild("medal")),
+                  std::string("pages/PagePVP/res/") + medals[i]);
+    EXPECT_FALSE(close.ActiveSelf()) << "the dialog's close, not a second one behind it";
+    node.Find("groupReward/dialog/btnClose").Get<UniButton>()->onClick(TouchEvent{});
+    engine.Run(0.5);
+    EXPECT_TRUE(close.ActiveSelf());
+
+    page->ClickBtnRecord();
+    EXPECT_FALSE(close.ActiveSelf());
+    page->GetClass().FindClick("ClickBtnCloseRecord")->call(*page, TouchEvent{});
+    EXPECT_TRUE(close.ActiveSelf());
 }
 
 TEST_F(ArenaPagesTest, LeaderboardRanksMedalsAndTheEndOfTheList) {

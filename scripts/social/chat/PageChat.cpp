@@ -95,6 +95,7 @@ void PageChat::Start() {
         copy.SetSiblingIndex(_scrollView0.SiblingIndex() + i);
     }
     UniTransform::SetText(_inputChat, "");
+    _groupSimple.FindChild("idle").SetActive(Content(_simpleScrollView).ChildCount() == 0);
     SelectTab(0);
     started = true;
 
@@ -157,7 +158,10 @@ void PageChat::SelectTab(int i) {
 
 void PageChat::ShowEmpty() {
     engine::Node empty = Dialog().FindChild("txtEmpty");
-    empty.SetActive(Content(ScrollOf(tabIndex)).ChildCount() == 0);
+    const bool none = Content(ScrollOf(tabIndex)).ChildCount() == 0;
+    empty.SetActive(none);
+    // The river view lies under talk; an empty channel has its own picture over its word instead.
+    Dialog().FindChild("wash").SetActive(!none);
     UniTransform::SetText(
         empty, tabIndex == 0 ? std::string("暂时没有消息") : "暂时没有" + kinds[tabIndex] + "消息");
 }
@@ -178,6 +182,7 @@ void PageChat::OnChat(const MsgChat& chat) {
         AddMessage(ScrollOf(0), chat, lineKind, false);
     }
     AddMessage(_simpleScrollView, chat, lineKind, true);
+    _groupSimple.FindChild("idle").SetActive(false);
     const bool fromOther = chat.sender && chat.sender->id != Me().id;
     if (fromOther && lineKind == 3) _hint_guild.SetActive(true);
     if (fromOther && lineKind == 4) _hintPrivate.SetActive(true);

@@ -198,9 +198,7 @@ void PageFriend::ShowFriends() {
             Free(0.3f);
         });
     }
-    engine::Node empty = _groupFriends.FindChild("txtEmpty");
-    empty.SetActive(shown == 0);
-    UniTransform::SetText(empty, "您还没有添加好友");
+    FitTray(_groupFriends, _listFriend, shown, "您还没有添加好友", "在「添加」中可结识更多主公");
     ShowHints();
 }
 
@@ -224,7 +222,7 @@ void PageFriend::ShowRequests() {
             Request(ask, [this](const MsgAgreeFriend& reply) { TakeFriends(reply.friends); });
         });
     }
-    _groupRequest.FindChild("txtEmpty").SetActive(shown == 0);
+    FitTray(_groupRequest, _listRequest, shown, "暂时没有好友申请", "同意申请后，即可与对方私聊");
 }
 
 void PageFriend::ShowBlack() {
@@ -246,9 +244,13 @@ void PageFriend::ShowBlack() {
             });
         });
     }
-    engine::Node empty = _groupFriends.FindChild("txtEmpty");
-    empty.SetActive(shown == 0);
-    UniTransform::SetText(empty, "没有屏蔽的玩家信息");
+    FitTray(_groupFriends, _listFriend, shown, "没有屏蔽的玩家信息", "解除屏蔽后，可再收到对方的消息");
+}
+
+void PageFriend::FitTray(engine::Node group, engine::Node list, int rows, std::string_view emptyWord,
+                         std::string_view restWord) {
+    social::FitTray(group.FindChild("tray"), list.RectSize().y, rows, kRowHeight, kRowSpacing, emptyWord,
+                    restWord);
 }
 
 // ----- recommend and search ----------------------------------------------------------------------
@@ -274,8 +276,8 @@ void PageFriend::ShowRecommend(const std::string& word) {
                 GameSocket::AddFriend(id);
             });
         }
-        social::Path(_groupRecommend, "groupRecommend/txtEmpty")
-            .SetActive(social::RowCount(_listRecommend) == 0);
+        FitTray(_groupRecommend, _listRecommend, social::RowCount(_listRecommend), "没有找到玩家",
+                "点击「换一批」看看其他主公");
         reload_time = 5;
         UniTransform::SetText(_btnReload.FindChild("txt"), fmt::format("换一批({})", reload_time));
         GreyReload(true);
@@ -428,6 +430,9 @@ void PageFriend::ShowMail(const Ref<DBUserMail>& mail) {
     const bool hasItems = !mail->itemInfo.empty();
     _btnGet.SetActive(hasItems);
     _groupItems.SetActive(hasItems);
+    // Alone, the delete button stands in the middle; beside the claim button, to its right.
+    const glm::vec3 del = _btnDel.Position();
+    _btnDel.SetPosition({hasItems ? kDelBesideGet : 0.f, del.y, del.z});
     UniTransform::SetText(_btnGet.FindChild("txt"), mail->geted ? "已领取" : "领取奖励");
     UniTransform::SetGray(_btnGet, mail->geted == 1);
     // Pale text on the greyed button, as the kit's disabled buttons have it.

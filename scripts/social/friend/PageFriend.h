@@ -51,6 +51,11 @@ private:
     glm::vec4 getTextColor{1.f};
     glm::vec4 reloadTextColor{1.f};
     static constexpr std::string_view kDisabledText = "#e4e4e4";
+    // The height of a row of the four lists and the gap between rows, as the templates draw them.
+    static constexpr float kRowHeight = 96.f;
+    static constexpr float kRowSpacing = 10.f;
+    // Where the template puts the delete button beside the claim button.
+    static constexpr float kDelBesideGet = 110.f;
 
     void Start() override;
     engine::Node DialogNode() const;
@@ -63,6 +68,11 @@ private:
     void ShowRequests();
     void ShowBlack();
     void FillUserRow(engine::Node row, const Ref<DBUser>& user, bool withGuild);
+    // Shows the group's tray under the list's `rows` rows, in what is left of the list's height,
+    // with the empty word when there are none and the rest word under a short list; hides it when
+    // too little is left.
+    void FitTray(engine::Node group, engine::Node list, int rows, std::string_view emptyWord,
+                 std::string_view restWord);
     void ShowRecommend(const std::string& word);
     void GreyReload(bool grey);
     void ShowReloadTime();

@@ -138,6 +138,13 @@ void PageGuild::ShowGuild(const Ref<DBGuild>& record, const Refs<DBGuildMember>&
         UniTransform::SetText(social::AddRow(_listNotify, _itemNotify), "     " + r->content.str());
     }
     if (auto* board = _listNotify.Parent().Parent().Get<engine::ScrollView>()) board->SetVerticalPosition(1);
+    // A short board ends in a tray; the rows are of two heights, so their sum says what is left.
+    float used = kNotifyPadding;
+    for (int i = 0; i < _listNotify.ChildCount(); ++i)
+        used += _listNotify.Child(i).Size().y + (i > 0 ? kNotifySpacing : 0.f);
+    const float left = _groupNotify.RectSize().y - used - kNotifyPadding * 2;
+    social::FitTrayTo(_groupNotify.FindChild("tray"), left >= kLeastTray ? left : 0.f,
+                      _listNotify.ChildCount() == 0, "暂时没有联盟动态", "盟中大事，皆记于此");
 
     social::ClearRows(_listMember);
     for (std::size_t i = 0; i < users.size(); ++i) {
@@ -197,8 +204,9 @@ void PageGuild::ShowGuild(const Ref<DBGuild>& record, const Refs<DBGuildMember>&
             },
             true);
     }
-    if (engine::Node empty = _groupRequest.FindChild("dialog").FindChild("txtEmpty"))
-        empty.SetActive(!anyApplicant);
+    social::FitTray(_groupRequest.FindChild("dialog").FindChild("tray"), _listRequest.RectSize().y,
+                    social::RowCount(_listRequest), kRequestHeight, kRequestSpacing, "暂时没有入盟申请",
+                    "同意后，申请者即刻加入联盟");
     _hintQuest.SetActive(anyApplicant);
 }
 

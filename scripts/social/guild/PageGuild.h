@@ -36,6 +36,14 @@ private:
         _selectPower, _menuLevels, _menuPowers, _btnModify, _groupUserInfo, _groupChangeJob, _selectJob,
         _menuJobs, _itemMember, _itemRequest, _itemNotifyDate, _itemNotify;
 
+    // The height of an applicant's row and the gap between rows, as the template draws them.
+    static constexpr float kRequestHeight = 92.f;
+    static constexpr float kRequestSpacing = 8.f;
+    // The board's padding above and below its rows, the gap between rows, and the least tray.
+    static constexpr float kNotifyPadding = 6.f;
+    static constexpr float kNotifySpacing = 4.f;
+    static constexpr float kLeastTray = 90.f;
+
     Ref<DBGuild> guild;
     Ref<DBSetupGuild> setup;
     Ref<DBGuildMember> viewUser;
