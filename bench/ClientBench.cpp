@@ -300,13 +300,93 @@ Share Paced(Session& s, double seconds) {
     return {painter.FramesDrawn() - drawn, (ThreadSeconds() - cpu) / wall};
 }
 
-// Frames drawn over one second of stepped frames once the page has settled.
-long long DrawnOverASecond(Session& s) {
+// Where a node lies against a page over the scene: within it, beneath it (the scene, the world
+// and the pages under it) or above it (a page opened later, such as a notice).
+enum class Place { Within, Beneath, Above };
+
+Place PlaceOf(engine::Node node, engine::Node page) {
+    if (page.IsAncestorOf(node) || node == page) return Place::Within;
+    const engine::Node canvas = Session::Canvas();
+    engine::Node top = node;
+    while (top.Alive() && top.Parent().Alive() && !(top.Parent() == canvas)) top = top.Parent();
+    if (!top.Alive() || !(top.Parent() == canvas)) return Place::Beneath;  // the world
+    return top.SiblingIndex() > page.SiblingIndex() ? Place::Above : Place::Beneath;
+}
+
+// What a page showed over one second of stepped frames once it had settled: the frames drawn, and
+// what could be seen changing in them. A picture seen changing in most of the frames moves (a
+// figure's idle pose, a drifting cloud, a fight); a page on which none moves is still, and must
+// draw nothing.
+struct Watched {
+    std::string page;
+    long long frames{};
+    int changing{};                    // frames in which anything could be seen changing
+    std::vector<std::string> moving;   // the pictures that move, named
+    std::vector<std::string> changed;  // of a still page, what changed in the frames it drew
+    bool Still() const { return moving.empty(); }
+};
+
+std::string Names(const std::vector<std::string>& names, size_t most = 4) {
+    std::string out;
+    for (size_t i = 0; i < names.size() && i < most; ++i) out += (i ? ", " : "") + names[i];
+    if (names.size() > most) out += fmt::format(" and {} more", names.size() - most);
+    return out;
+}
+
+Watched WatchASecond(Session& s, const std::string& name, engine::Node page) {
     auto& painter = s.GetEngine().Service<engine::Painter>();
     for (int i = 0; i < 120; ++i) s.Frame(true);
-    const long long drawn = painter.FramesDrawn();
-    for (int i = 0; i < 60; ++i) s.Frame(true);
-    return painter.FramesDrawn() - drawn;
+    Watched w{name};
+    // A notice that the server sends to everyone may come over any page while it is watched: the
+    // page's second is watched again once it has gone.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        struct Seen {
+            std::string name;
+            int frames{};  // in which it was seen changing
+            Place place{};
+            bool drew{};  // one of them was drawn
+        };
+        std::map<uint64_t, Seen> seen;
+        std::vector<uint64_t> order;
+        bool above = false;
+        int changing = 0;
+        const long long drawn = painter.FramesDrawn();
+        for (int i = 0; i < 60; ++i) {
+            const long long before = painter.FramesDrawn();
+            s.Frame(true);
+            const bool drew = painter.FramesDrawn() > before;
+            const std::vector<engine::Node> changes = painter.SeenChanges();
+            changing += changes.empty() ? 0 : 1;
+            for (const engine::Node& n : changes) {
+                const Place place = PlaceOf(n, page);
+                above = above || place == Place::Above;
+                const engine::Component* drawer = n.Data() ? n.Data()->drawer : nullptr;
+                auto [it, fresh] = seen.try_emplace(
+                    n.Key(),
+                    Seen{drawer ? fmt::format("{} {}", drawer->TypeName(), n.Name()) : n.Name(), 0, place});
+                if (fresh) order.push_back(n.Key());
+                ++it->second.frames;
+                it->second.drew = it->second.drew || drew;
+            }
+        }
+        w.frames = painter.FramesDrawn() - drawn;
+        w.changing = changing;
+        w.moving.clear();
+        w.changed.clear();
+        for (uint64_t key : order) {
+            const Seen& n = seen[key];
+            const std::string where = n.place == Place::Within    ? ""
+                                      : n.place == Place::Beneath ? " beneath"
+                                                                  : " above";
+            if (n.frames >= 30)
+                w.moving.push_back(n.name + where);
+            else if (n.drew)
+                w.changed.push_back(n.name + where);
+        }
+        if (!above) break;
+        for (int i = 0; i < 300; ++i) s.Frame(true);
+    }
+    return w;
 }
 
 void BM_StillPage(benchmark::State& state) {
@@ -318,36 +398,32 @@ void BM_StillPage(benchmark::State& state) {
     if (cycled.empty()) cycled = SelfShowing(OpenEveryPage(*s, false));
     Share city, still;
     std::string used;
-    int drawless = 0;
-    std::vector<std::string> drawing;  // pages that drew frames while still, with the count
+    std::vector<Watched> watched;
     for (auto _ : state) {
         city = Paced(*s, 3);
-        // The stillest page over the city, the first of equals, is the one measured.
-        long long fewest = -1;
-        drawless = 0;
-        drawing.clear();
+        watched.clear();
         for (const std::string& name : cycled) {
             if (!s->City()) break;
             const auto before = Session::CanvasChildren();
-            scripts::UniPage::Show(name, true);
-            const long long drawn = DrawnOverASecond(*s);
-            if (drawn == 0)
-                ++drawless;
-            else
-                drawing.push_back(fmt::format("{} {}", name, drawn));
-            if (fewest < 0 || drawn < fewest) {
-                fewest = drawn;
-                used = name;
-            }
+            engine::Node page = scripts::UniPage::Show(name, true);
+            watched.push_back(WatchASecond(*s, name, page));
             s->CloseNew(before);
         }
+        // The stillest of the still pages, the first of equals, is the one measured over 3 s.
+        used.clear();
+        long long fewest = -1;
+        for (const Watched& w : watched)
+            if (w.Still() && (fewest < 0 || w.frames < fewest)) {
+                fewest = w.frames;
+                used = w.page;
+            }
         if (used.empty() || !s->City()) break;
         scripts::UniPage::Show(used, true);
-        DrawnOverASecond(*s);
+        for (int i = 0; i < 120; ++i) s->Frame(true);
         still = Paced(*s, 3);
     }
     if (used.empty()) {
-        state.SkipWithError("no page opened");
+        state.SkipWithError("no still page opened");
         return;
     }
     state.counters["frames_drawn"] = static_cast<double>(still.frames);
@@ -355,16 +431,37 @@ void BM_StillPage(benchmark::State& state) {
     Report({"the idle city over 3 s, rasterised by SDL's software renderer",
             fmt::format("{} frames, {:.1f} % of a core", city.frames, city.core * 100),
             "180 frames at 60 a second", "<= 10 %", city.core <= 0.10});
-    std::string others;
-    for (const std::string& d : drawing) others += (others.empty() ? "" : ", ") + d;
+    int stills = 0, drawless = 0;
+    std::string drawing;
+    for (const Watched& w : watched) {
+        if (!w.Still()) continue;
+        ++stills;
+        if (w.frames == 0) {
+            ++drawless;
+            continue;
+        }
+        drawing +=
+            fmt::format("{}{} {} ({})", drawing.empty() ? "" : "; ", w.page, w.frames, Names(w.changed));
+        engine::Log::Warn("bench: the still page {} drew {} frames for {}", w.page, w.frames,
+                          Names(w.changed, 20));
+    }
+    const int moving = static_cast<int>(watched.size()) - stills;
     Report({"every still page over 1 s: pages that draw no frame",
-            fmt::format("{} of {}", drawless, cycled.size()),
-            others.empty() ? std::string("none draws") : "drawing: " + others, "all at 0 frames",
-            drawless == static_cast<int>(cycled.size())});
-    Report({fmt::format("a still page over 3 s: {} ({} of {} draw nothing)", used, drawless, cycled.size()),
-            fmt::format("{} frames, {:.1f} % of a core", still.frames, still.core * 100),
-            fmt::format("city: {} frames, {:.1f} %", city.frames, city.core * 100), "0 frames, <= 2 %",
-            still.frames == 0 && still.core <= 0.02});
+            fmt::format("{} of {} still pages", drawless, stills),
+            drawing.empty() ? fmt::format("{} pages move", moving) : "drawing: " + drawing, "all at 0 frames",
+            drawless == stills});
+    // A page on which something moves draws at its motion's pace: a frame for each pixel of slow
+    // motion, every frame of a fight; never a frame in which nothing could be seen changing.
+    for (const Watched& w : watched)
+        if (!w.Still())
+            Report({fmt::format("a page that moves, over 1 s: {}", w.page),
+                    fmt::format("{} frames of {} changing", w.frames, w.changing),
+                    "moving: " + Names(w.moving), "<= frames changing", w.frames <= w.changing});
+    Report(
+        {fmt::format("a still page over 3 s: {} ({} of {} still pages draw nothing)", used, drawless, stills),
+         fmt::format("{} frames, {:.1f} % of a core", still.frames, still.core * 100),
+         fmt::format("city: {} frames, {:.1f} %", city.frames, city.core * 100), "0 frames, <= 2 %",
+         still.frames == 0 && still.core <= 0.02});
 }
 
 // ---- rounds of opening and closing pages -----------------------------------------------------

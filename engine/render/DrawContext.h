@@ -30,6 +30,10 @@ public:
     struct Drawn {
         glm::vec4 box{0, 0, -1, -1};  // x0, y0, x1, y1; empty when x1 < x0
         uint64_t digest{kEmptyDigest};
+        // Of a dry run, the most that a corner of any part moved against the drawer's last real
+        // drawing, in output pixels, as told by a drawer whose parts move within the picture (a
+        // posed figure); 0 from others, whose parts move only together with the box.
+        float partsMoved{};
         static constexpr uint64_t kEmptyDigest = 1469598103934665603ULL;
         void Reset() { *this = {}; }
     };

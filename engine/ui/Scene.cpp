@@ -424,6 +424,7 @@ struct Measuring {
         if (a <= 0.001f) return Gone(d);
         glm::vec4 now = kNoBox;
         uint64_t digest = DrawContext::Drawn::kEmptyDigest;
+        float partsMoved = 0;
         if (d->drawer && d->drawer->IsActive() &&
             (!canvas || !clip || !d->hasRect || CanvasBox(w, d).Overlaps(*clip))) {
             ctx.matrix = canvas ? w.WorldMatrix(d) : cam * w.WorldMatrix(d);
@@ -433,15 +434,16 @@ struct Measuring {
             d->drawer->Draw(ctx);
             now = ctx.drawn.box;
             digest = ctx.drawn.digest;
+            partsMoved = ctx.drawn.partsMoved;
         }
         const glm::vec4 was = Drew(d) ? d->drawnOwn : kNoBox;
         const uint64_t wasDigest = Drew(d) ? d->drawnDigest : DrawContext::Drawn::kEmptyDigest;
         if (digest != wasDigest || Empty(now) != Empty(was)) {
             m.looks = true;
             m.damage = Join(m.damage, Join(was, now));
-        } else if (!Empty(now) && now != was) {
+        } else if (!Empty(now) && (now != was || partsMoved > 0)) {
             const glm::vec4 delta = glm::abs(now - was);
-            m.moved = std::max({m.moved, delta.x, delta.y, delta.z, delta.w});
+            m.moved = std::max({m.moved, delta.x, delta.y, delta.z, delta.w, partsMoved});
             m.damage = Join(m.damage, Join(was, now));
         }
         m.box = Join(m.box, now);
@@ -756,10 +758,19 @@ void Painter::FinishFrame() {
     ++drawn_;
 }
 
+std::vector<Node> Painter::SeenChanges() const {
+    std::vector<Node> out;
+    const World& world = engine_.GetWorld();
+    for (const Waiting& s : seen_)
+        if (const NodeData* d = world.Resolve(s.slot, s.id)) out.push_back(world.Handle(d));
+    return out;
+}
+
 bool Painter::DrawIfNeeded() {
     auto overlay = std::move(overlay_);
     overlay_.clear();
     auto touched = engine_.GetWorld().TakeTouched();
+    seen_.clear();
     if (!renderer_) return false;
     Screen& screen = engine_.Service<Screen>();
     bool resized = renderer_->SyncSize(screen);
@@ -768,6 +779,28 @@ bool Painter::DrawIfNeeded() {
     const uint64_t v = world.WholeVersion();
     const bool changed = force_ || resized || v != lastVersion_ || overlay != lastOverlay_;
     if (!changed && touched.empty() && waiting_.empty()) return false;
+    // Beneath a page drawn last over the whole canvas, what lies there stands as it was drawn
+    // until the page changes or goes: a change beneath it alone draws no frame.
+    const NodeData* top = DrawnLast(world);
+    const bool overAll = !changed && top && FullCanvas(top, lastFrame_, screen);
+    auto beneath = [&](const NodeData* d) {
+        // A change among what holds the page may bring something over it.
+        return overAll && !IsWithin(d, top) && !IsWithin(top, d);
+    };
+    // A still page over a scene that moves (clouds drifting beneath it) costs no search.
+    if (overAll &&
+        std::all_of(touched.begin(), touched.end(),
+                    [&](const World::Touch& t) {
+                        const NodeData* d = world.Resolve(t.slot, t.id);
+                        return !d || beneath(d);
+                    }) &&
+        std::all_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) {
+            const NodeData* d = world.Resolve(w.slot, w.id);
+            return !d || beneath(d);
+        })) {
+        waiting_.clear();
+        return false;
+    }
     // A change confined to nodes that cannot be seen draws nothing: hidden wherever they lie, or
     // covered where they lie now and in the frame last drawn (they may have moved). A frame drawn
     // for a change of everything does not search the covers for what it notes, so what only they
@@ -784,19 +817,12 @@ bool Painter::DrawIfNeeded() {
     std::vector<uint64_t> covered;
     std::vector<uint8_t> sights;
     sights.reserve(touched.size());
-    // Beneath a page drawn last over the whole canvas, what lies there stands as it was drawn
-    // until the page changes or goes: a change beneath it alone draws no frame.
-    const NodeData* top = DrawnLast(world);
-    const bool overAll = !changed && top && FullCanvas(top, lastFrame_, screen);
-    auto beneath = [&](const NodeData* d) {
-        // A change among what holds the page may bring something over it.
-        return overAll && !IsWithin(d, top) && !IsWithin(top, d);
-    };
     for (const World::Touch& t : touched) {
         // A node gone since was taken from its parent, which that marked.
         NodeData* d = world.Resolve(t.slot, t.id);
         const Sight sight = d && !beneath(d) ? SightOf(world, d, t.within, covers, !changed) : Sight::Hidden;
         sights.push_back(static_cast<uint8_t>(sight));
+        if (sight == Sight::Seen) seen_.push_back({t.slot, t.id});
         if (sight == Sight::Covered) covered.push_back(t.id);
         auto wasCovered = std::find(covered_.begin(), covered_.end(), t.id) != covered_.end();
         // Covered now but not before: where it was must be drawn again.

@@ -58,6 +58,9 @@ public:
     void RequestShot(std::string path);
     bool DrawIfNeeded();
     long long FramesDrawn() const { return drawn_; }
+    // The nodes whose changes in the last Draw phase could be seen, whether they drew a frame or
+    // wait for a pixel's movement: what moves or changes on screen, for tools that tell which.
+    std::vector<Node> SeenChanges() const;
     DrawStats LastStats() const { return stats_; }
     glm::vec4 background{0.09f, 0.08f, 0.07f, 1};
     glm::vec4 bars{0, 0, 0, 1};
@@ -84,6 +87,7 @@ private:
         uint64_t id;
     };
     std::vector<Waiting> waiting_;
+    std::vector<Waiting> seen_;  // see SeenChanges
     uint32_t lastFrame_{};
     bool lastChangedAll_{};  // the frame last drawn was drawn for a change of everything
     // A copy of all beneath the page drawn last, kept by the renderer: the page's id, and the

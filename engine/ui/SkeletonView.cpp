@@ -1,5 +1,9 @@
 #include "engine/ui/SkeletonView.h"
 
+#include <algorithm>
+
+#include <glm/common.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/render/DrawContext.h"
 
@@ -116,6 +120,10 @@ void SkeletonView::Draw(DrawContext& ctx) const {
     if (!state_) return;
     const float unit = GetNode().InCanvas() ? 1.f : 0.01f;
     const float flip = flipX_ ? -1.f : 1.f;
+    // The parts bend and turn within the figure's box, so the box alone does not tell how far the
+    // figure moved: each part's corners are noted.
+    std::vector<glm::vec2>* noted = !ctx.renderer ? nullptr : ctx.dry ? &corners_ : &drawnCorners_;
+    if (noted) noted->clear();
     for (const PosedPart& part : state_->Pose()) {
         const SpriteFrame* s = PictureFor(part.picture);
         if (!s || !s->picture) continue;
@@ -132,8 +140,17 @@ void SkeletonView::Draw(DrawContext& ctx) const {
         SDL_FPoint uv[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
         glm::vec4 c = tint_;
         c.a *= part.alpha;
+        if (noted && c.a * ctx.alpha > 0.002f)
+            for (const glm::vec2& corner : corners) noted->push_back(ctx.ToOutput(corner));
         ctx.Quad(ctx.TextureOf(s->picture.get(), Look::Normal), corners, uv, c);
     }
+    if (!ctx.dry || !noted || corners_.size() != drawnCorners_.size()) return;  // other parts: another look
+    float most = 0;
+    for (size_t i = 0; i < corners_.size(); ++i) {
+        const glm::vec2 d = glm::abs(corners_[i] - drawnCorners_[i]);
+        most = std::max({most, d.x, d.y});
+    }
+    ctx.drawn.partsMoved = std::max(ctx.drawn.partsMoved, most);
 }
 
 bool SkeletonView::SetSetting(std::string_view key, std::string_view value) {

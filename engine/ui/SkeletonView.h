@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -60,6 +61,9 @@ private:
     std::unique_ptr<SkeletonState> state_;
     PictureLookup pictures_;
     mutable std::map<std::string, SpritePtr, std::less<>> cache_;
+    // The output corners of the parts as last drawn for real, against which a dry run tells how
+    // far the parts moved (DrawContext::Drawn::partsMoved); and the same of a dry run.
+    mutable std::vector<glm::vec2> drawnCorners_, corners_;
     glm::vec4 tint_{1, 1, 1, 1};
     bool flipX_{false};
     std::string pendingAnimation_;

@@ -241,6 +241,10 @@ void ScrollView::Update(float) {
         return;
     }
     glm::vec2 off = Offset({0, 0});
+    // The view's inverse transform leaves remainders of this size where the content fits.
+    constexpr float kInBounds = 0.001f;
+    for (int axis = 0; axis < 2; ++axis)
+        if (std::abs(off[axis]) < kInBounds) off[axis] = 0;
     if (off == glm::vec2(0, 0) && velocity_ == glm::vec2(0, 0)) return;
     for (int axis = 0; axis < 2; ++axis) {
         if ((axis == 0 && !horizontal) || (axis == 1 && !vertical)) {
@@ -249,8 +253,14 @@ void ScrollView::Update(float) {
         }
         if (off[axis] != 0 && elastic) {
             float v = velocity_[axis];
-            pos[axis] = SmoothDamp(pos[axis], pos[axis] + off[axis], v, elasticity, dt);
-            if (std::abs(v) < 1) v = 0;
+            const float rest = pos[axis] + off[axis];
+            pos[axis] = SmoothDamp(pos[axis], rest, v, elasticity, dt);
+            // Slower than a pixel a second the spring is all but home: it lands, rather than
+            // creep on from rest by ever smaller steps and keep the view moving for good.
+            if (std::abs(v) < 1) {
+                v = 0;
+                pos[axis] = rest;
+            }
             velocity_[axis] = v;
         } else if (inertia) {
             velocity_[axis] *= std::pow(decelerationRate, dt);

@@ -117,6 +117,10 @@ std::string General(double value) {
     return text == "-0" ? "0" : text;
 }
 
+std::string QualityBadge(int quality) {
+    return fmt::format("imgs/common/quality{}", std::clamp(quality, 0, 4));
+}
+
 std::string OneDecimal(double value) {
     return fmt::format("{:.1f}", value);
 }

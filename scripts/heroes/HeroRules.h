@@ -44,6 +44,10 @@ Refs<DBRoleYoke> BondsOf(const Refs<DBRoleYoke>& bonds, int roleId);
 std::string BondLine(const DBRoleYoke& bond);
 std::string BondHint(const DBRoleYoke& bond, const Refs<DBUserAction>& actions);
 
+// The one badge of a hero's quality (0..4), shared by every page that shows it; a quality
+// outside that range shows the nearest badge rather than a missing picture.
+std::string QualityBadge(int quality);
+
 // Numbers as the pages write them: up to seven significant digits, no trailing zeros.
 std::string General(double value);
 // One decimal, as the value lines do.

@@ -21,6 +21,7 @@
 #include "shell/connections/WorldSocket.h"
 #include "world/SceneWorld.h"
 #include "world/WorldPlayer.h"
+#include "world/WorldScene.h"
 #include "world/grid/MapManager.h"
 
 namespace scripts {
@@ -269,10 +270,18 @@ void MapWorld::Update(float dt) {
             if (glm::distance(next, at) > 1e-4f) c.SetPosition({next.x, next.y, -1});
         }
     }
-    // Names are drawn over everything on the map: they give way to the panels above it.
+    if (engine::Camera* cam = engine::Camera::Main()) KeepBackdropAround(cam->GetNode().WorldPosition());
+    // Names are drawn over everything on the map: they give way to the panels above it, and to
+    // each other, the name of a figure further south keeping its place.
     const std::vector<engine::Rect> covered = scene ? scene->CoveredRects() : std::vector<engine::Rect>{};
+    std::vector<WorldPlayer*> southFirst;
     for (WorldPlayer* p : players)
-        if (p) p->KeepNameClear(covered);
+        if (p) southFirst.push_back(p);
+    std::stable_sort(southFirst.begin(), southFirst.end(), [](WorldPlayer* a, WorldPlayer* b) {
+        return a->GetNode().WorldPosition().y < b->GetNode().WorldPosition().y;
+    });
+    std::vector<engine::Rect> taken;
+    for (WorldPlayer* p : southFirst) p->KeepNameClear(covered, &taken);
 }
 
 void MapWorld::CheckClick(glm::vec2 screen) {

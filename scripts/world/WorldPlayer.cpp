@@ -15,6 +15,13 @@
 
 namespace scripts {
 
+namespace {
+
+// How high over the figure's feet its name stands, in world units, unless it rises over another.
+constexpr float kNameHeight = 1.75f;
+
+}  // namespace
+
 WorldPlayer* WorldPlayer::Create(engine::Node parent, const Ref<DBUserWorld>& user) {
     engine::Node node = engine::Node::Create("player", parent);
     auto* collider = node.Add<engine::BoxCollider>();
@@ -24,7 +31,7 @@ WorldPlayer* WorldPlayer::Create(engine::Node parent, const Ref<DBUserWorld>& us
     (void)roleNode;
     engine::Node name = engine::Node::Create("name", node);
     // World labels measure in canvas pixels: a hundredth of a unit each.
-    name.SetPosition({0, 1.75f, 0});
+    name.SetPosition({0, kNameHeight, 0});
     name.SetScale({0.01f, 0.01f, 1});
     auto* label = name.Add<engine::Label>();
     label->SetFontSize(28);
@@ -32,6 +39,10 @@ WorldPlayer* WorldPlayer::Create(engine::Node parent, const Ref<DBUserWorld>& us
     label->SetWrap(false);
     label->SetColor({1, 0.96f, 0.86f, 1});
     label->SetOutline({0.16f, 0.1f, 0.08f, 1}, 2);
+    // A dark plate behind the name keeps it readable over any ground; it is sized to the name.
+    engine::Node plate = engine::Node::Create("plate", name);
+    UniTransform::SetSprite(plate, "pages/MapWorld/res/name_plate");
+    if (auto* sprite = plate.Get<engine::SpriteRenderer>()) sprite->sortingOrder = -1;
     engine::Node marker = engine::Node::Create("fighting", node);
     marker.SetPosition({0, 2.15f, 0});
     UniTransform::SetSprite(marker, "pages/MapWorld/res/fighting");
@@ -48,7 +59,15 @@ void WorldPlayer::Init(const Ref<DBUserWorld>& user) {
     // The figure's rig is drawn for the map: at its own size it stands about two cells tall.
     spine = role.GetOrAdd<UniSpine>()->Load("roles", "worldPlayer1", 1, false);
     PlayIdle();
-    UniTransform::SetText(node.FindChild("name"), fmt::format("LV.{} {}", data->level, data->nickName.str()));
+    engine::Node name = node.FindChild("name");
+    UniTransform::SetText(name, fmt::format("LV.{} {}", data->level, data->nickName.str()));
+    if (auto* label = name.Get<engine::Label>())
+        if (engine::Node plate = name.FindChild("plate"); auto* sprite = plate.Get<engine::SpriteRenderer>())
+            if (const glm::vec2 picture = sprite->WorldSize(); picture.x > 0 && picture.y > 0) {
+                // In the name's own pixels: the name and a margin round it.
+                const glm::vec2 size = label->PreferredSize() + glm::vec2(36, 8);
+                plate.SetScale({size.x / picture.x, size.y / picture.y, 1});
+            }
     SetFighting(false);
     UniTransform::SetData(node, data);
     KeepDrawOrder();
@@ -70,19 +89,34 @@ Cell WorldPlayer::CurrentCell() const {
     return MapManager::GetMapPos(GetNode().WorldPosition());
 }
 
-void WorldPlayer::KeepNameClear(const std::vector<engine::Rect>& covered) {
+void WorldPlayer::KeepNameClear(const std::vector<engine::Rect>& covered, std::vector<engine::Rect>* taken) {
     engine::Node name = GetNode().FindChild("name");
     auto* label = name.Get<engine::Label>();
     if (!label) return;
     // The label measures in its own pixels, a hundredth of a unit each (the figure is not scaled),
     // and is centred on its node.
-    const glm::vec2 size =
-        label->PreferredSize() * glm::abs(glm::vec2(name.Scale())) * engine::Camera::PixelsPerUnit();
-    const glm::vec2 centre = engine::Camera::WorldToCanvas(name.WorldPosition());
-    const engine::Rect rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
-    const bool clear = std::none_of(covered.begin(), covered.end(),
-                                    [&rect](const engine::Rect& r) { return r.Overlaps(rect); });
+    const glm::vec2 own = label->PreferredSize() * glm::abs(glm::vec2(name.Scale()));
+    const glm::vec2 size = own * engine::Camera::PixelsPerUnit();
+    auto rectAt = [&size, &name](float height) {
+        const glm::vec2 base = glm::vec2(name.Parent().WorldPosition()) + glm::vec2(0, height);
+        const glm::vec2 centre = engine::Camera::WorldToCanvas(base);
+        return engine::Rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+    };
+    auto overlaps = [](const std::vector<engine::Rect>& rects, const engine::Rect& rect) {
+        return std::any_of(rects.begin(), rects.end(),
+                           [&rect](const engine::Rect& r) { return r.Overlaps(rect); });
+    };
+    float height = kNameHeight;
+    if (taken) {
+        constexpr int kMostLines = 3;
+        for (int line = 0; line < kMostLines && overlaps(*taken, rectAt(height)); ++line)
+            height += own.y * 1.1f;
+        if (name.Position().y != height) name.SetPosition({0, height, 0});
+    }
+    const engine::Rect rect = rectAt(height);
+    const bool clear = !overlaps(covered, rect);
     if (name.ActiveSelf() != clear) name.SetActive(clear);
+    if (clear && taken) taken->push_back(rect);
 }
 
 void WorldPlayer::KeepDrawOrder() {

@@ -39,8 +39,10 @@ public:
     Cell CurrentCell() const;
     bool Walking() const { return tween != nullptr; }
     // Hides the figure's name while any part of it would lie over one of `covered` (canvas
-    // rectangles), and shows it again once it is clear.
-    void KeepNameClear(const std::vector<engine::Rect>& covered);
+    // rectangles), and shows it again once it is clear. With `taken`, the canvas rectangles of
+    // the names already placed this frame, the name first rises a line at a time (three at
+    // most) until it lies clear of them, and a shown name adds its own.
+    void KeepNameClear(const std::vector<engine::Rect>& covered, std::vector<engine::Rect>* taken = nullptr);
 
     Ref<DBUserWorld> data;
     engine::Node role;

@@ -1,11 +1,16 @@
 #include "world/WorldScene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/core/Camera.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Widgets.h"
@@ -67,6 +72,11 @@ int BorderOf(char own, char near) {
     return static_cast<int>(index);
 }
 
+// Whether ground of kind `a` lays its border over a neighbour of kind `c`.
+bool Over(char a, char c) {
+    return BorderOf(c, a) >= 0;
+}
+
 engine::TileMap* Overlay(engine::Node map, std::string_view name, int order, const engine::TileMap& like) {
     engine::Node layer = Layer(map, name);
     layer.Add<engine::SortingGroup>()->SetOrder(order);
@@ -78,18 +88,40 @@ engine::TileMap* Overlay(engine::Node map, std::string_view name, int order, con
 }
 
 // What stands on a cell, as an index into the pictures of kStanding, or -1 for nothing.
-constexpr const char* kStanding[] = {"tile_woods0",  "tile_woods1",  "tile_woods2", "tile_hills0",
-                                     "tile_hills1",  "tile_hills2",  "tile_house0", "tile_house1",
-                                     "tile_house2",  "tile_wall_h",  "tile_wall_v", "tile_wall_tower",
-                                     "tile_detail0", "tile_detail1", "tile_detail2"};
-constexpr int kWoods = 0, kHills = 3, kHouse = 6, kWallH = 9, kWallV = 10, kTower = 11, kDetail = 12;
+constexpr const char* kStanding[] = {
+    "tile_woods0",         "tile_woods1",        "tile_woods2",         "tile_hills0",
+    "tile_hills1",         "tile_hills2",        "tile_house0",         "tile_house1",
+    "tile_house2",         "tile_wall_h",        "tile_wall_v",         "tile_wall_tower",
+    "tile_detail0",        "tile_detail1",       "tile_detail2",        "tile_house3",
+    "tile_house4",         "tile_house5",        "tile_market0",        "tile_market1",
+    "tile_pavilion",       "tile_temple",        "tile_wall_gate_h",    "tile_wall_gate_v",
+    "tile_square_lantern", "tile_square_banner", "tile_square_cauldron"};
+constexpr int kWoods = 0, kHills = 3, kHouse = 6, kWallH = 9, kWallV = 10, kTower = 11, kDetail = 12,
+              kMoreHouses = 15, kMarket = 18, kPavilion = 20, kTemple = 21, kGateH = 22, kGateV = 23,
+              kLantern = 24, kBanner = 25, kCauldron = 26;
 // One cell in this many of open grass, earth and meadow has a small thing on it.
 constexpr unsigned kDetailEvery = 9;
-// The square about the town's middle, where players gather, is open and paved in flagstones.
+// The square about the town's middle, where players gather, is open and paved in flagstones;
+// the ring of cells round it is the market.
 constexpr int kSquare = 4;
+// Of the town's building plots, one in this many holds a temple or a tower over the houses.
+constexpr unsigned kLandmarkEvery = 11;
 
 bool InTown(char letter) {
     return letter == '+' || letter == '=';
+}
+
+}  // namespace
+
+namespace {
+
+// A house's kind on a plot: each differs from the one west of it along the row, so that no two
+// plots side by side hold the same house.
+int HouseAt(int col, int row) {
+    constexpr unsigned kinds = 6;
+    unsigned kind = Mixed(row, 0) % kinds;
+    for (int c = 1; c <= col; ++c) kind = (kind + 1 + Mixed(c, row * 5 + 2) % (kinds - 1)) % kinds;
+    return kind < 3 ? kHouse + static_cast<int>(kind) : kMoreHouses + static_cast<int>(kind) - 3;
 }
 
 }  // namespace
@@ -103,6 +135,18 @@ int StandingAt(int x, int y) {
         return Mixed(col, row) % kDetailEvery == 0
                    ? kDetail + static_cast<int>(Mixed(row, col) % static_cast<unsigned>(kVariants))
                    : -1;
+    auto paved = [](int px, int py) { return worldmap::TerrainAt(px, py) == '+'; };
+    if (letter == '=') {
+        // A road that passes the wall does so under a gatehouse: the wall runs on either side of
+        // it, the town lies on one side and the road goes on out on the other.
+        auto wall = [&paved](int px, int py, int dx, int dy) {
+            return paved(px, py) && (!InTown(worldmap::TerrainAt(px + dx, py + dy)) ||
+                                     !InTown(worldmap::TerrainAt(px - dx, py - dy)));
+        };
+        if (wall(x - 1, y, 0, 1) && wall(x + 1, y, 0, 1) && paved(x, y + 1) != paved(x, y - 1)) return kGateH;
+        if (wall(x, y - 1, 1, 0) && wall(x, y + 1, 1, 0) && paved(x + 1, y) != paved(x - 1, y)) return kGateV;
+        return -1;
+    }
     if (letter != '+') return -1;
     // The town's paving: a wall round it, towers at its corners and beside the roads that pass
     // through it, and houses along the lanes.
@@ -114,15 +158,37 @@ int StandingAt(int x, int y) {
         if (gate || (outsideNS && outsideEW)) return kTower;
         return outsideNS ? kWallH : kWallV;
     }
-    if (std::abs(x) <= kSquare && std::abs(y) <= kSquare) return -1;
+    if (std::abs(x) <= kSquare && std::abs(y) <= kSquare) {
+        // The square stays open but for lanterns at its corners, banners at its sides and
+        // cauldrons of incense at its ends, a few steps in from its edge.
+        constexpr int in = kSquare - 1;
+        if (std::abs(x) == in && std::abs(y) == in) return kLantern;
+        if (std::abs(x) == in && y == 0) return kBanner;
+        if (x == 0 && std::abs(y) == in) return kCauldron;
+        return -1;
+    }
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             const char near = worldmap::TerrainAt(x + dx, y + dy);
             // A lane beside every road, and none against the inside of the wall.
             if (near == '=' || !InTown(worldmap::TerrainAt(x + 2 * dx, y + 2 * dy))) return -1;
         }
-    if (Scatter(col, row, 5) >= 3) return -1;
-    return kHouse + Scatter(row, col, kVariants);
+    auto plot = [](int c, int r) { return Mixed(r * 3 + 1, c); };
+    // Stalls stand round the square, with room between them to walk to it.
+    if (std::abs(x) <= kSquare + 1 && std::abs(y) <= kSquare + 1)
+        return plot(col, row) % 2 == 0 ? -1 : kMarket + static_cast<int>(plot(col, row) / 2 % 2);
+    auto built = [](unsigned p) { return p % 5 < 3; };
+    auto landmark = [&built](unsigned p) { return built(p) && p % kLandmarkEvery == 0; };
+    if (!built(plot(col, row))) return -1;
+    if (landmark(plot(col, row))) {
+        // Landmarks stand apart: of two within two cells, the western, then the southern, is built.
+        bool near = false;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 0; ++dx)
+                near = near || ((dx < 0 || dy < 0) && landmark(plot(col + dx, row + dy)));
+        if (!near) return (x < 0) != (y < 0) ? kPavilion : kTemple;
+    }
+    return HouseAt(col, row);
 }
 
 namespace {
@@ -162,8 +228,81 @@ void StandingRows(engine::Node objects, const engine::TileMap& like) {
 
 }  // namespace
 
+namespace {
+
+// The colour of each kind of ground, in the order of kLetters, as a cell of it reads from afar:
+// its wash, and for the town, woods and hills what stands on them.
+constexpr std::uint32_t kFar[] = {0xb4ab95ffu, 0xc4a478ffu, 0xa3b27fffu, 0xc9b283ffu,
+                                  0xb9ba8dffu, 0x86a5aaffu, 0x5f7452ffu, 0x8f8a72ffu};
+
+// The map seen from afar, a pixel a cell with the north edge at the top: the picture behind the
+// ground that the bars beside the canvas continue.
+std::shared_ptr<engine::Texture> FarPicture() {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, worldmap::kColumns, worldmap::kRows, 32, SDL_PIXELFORMAT_RGBA8888);
+    if (!surface) return nullptr;
+    for (int row = 0; row < worldmap::kRows; ++row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                      static_cast<std::ptrdiff_t>(row) * surface->pitch);
+        for (int col = 0; col < worldmap::kColumns; ++col) {
+            const auto index = kLetters.find(
+                worldmap::TerrainAt(col - worldmap::kColumns / 2, worldmap::kRows / 2 - 1 - row));
+            line[col] = index == std::string_view::npos ? kFar[7] : kFar[index];
+        }
+    }
+    return engine::Texture::FromSurface(surface, "world_far");
+}
+
+}  // namespace
+
+void KeepBackdropAround(glm::vec2 centre) {
+    engine::Node far = MapManager::Root().FindChild("地面远景");
+    auto* sprite = far.Get<engine::SpriteRenderer>();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!sprite || !sprite->Sprite() || !camera) return;
+    // The cells the whole output would show round the centre, were it all canvas, in whole cells.
+    const engine::Screen& screen = engine::GetScreen();
+    const float unitsPerPixel = 2 * camera->halfHeight / engine::Screen::kCanvasHeight / screen.Scale();
+    const glm::vec2 extent =
+        glm::vec2(screen.Pixels()) * unitsPerPixel / glm::vec2(MapManager::gridWidth, MapManager::gridHeight);
+    const glm::ivec2 size =
+        glm::min(glm::ivec2(glm::ceil(extent)) + 1, glm::ivec2(worldmap::kColumns, worldmap::kRows));
+    const glm::vec2 local = centre - glm::vec2(MapManager::Root().WorldPosition());
+    const int col = static_cast<int>(std::floor(local.x / MapManager::gridWidth)) + worldmap::kColumns / 2;
+    const int row = worldmap::kRows / 2 - 1 - static_cast<int>(std::floor(local.y / MapManager::gridHeight));
+    const int x = std::clamp(col - size.x / 2, 0, worldmap::kColumns - size.x),
+              y = std::clamp(row - size.y / 2, 0, worldmap::kRows - size.y);
+    const engine::SpriteFrame& now = *sprite->Sprite();
+    if (now.x == x && now.y == y && now.w == size.x && now.h == size.y) return;
+    auto frame = std::make_shared<engine::SpriteFrame>(now);
+    frame->x = x;
+    frame->y = y;
+    frame->w = size.x;
+    frame->h = size.y;
+    sprite->SetSprite(std::move(frame));
+    // A pixel a cell, laid over the cells it stands for.
+    constexpr int halfColumns = worldmap::kColumns / 2, halfRows = worldmap::kRows / 2;
+    const float left = static_cast<float>(x - halfColumns) * MapManager::gridWidth;
+    const float top = static_cast<float>(halfRows - y) * MapManager::gridHeight;
+    far.SetPosition({left + static_cast<float>(size.x) * MapManager::gridWidth / 2,
+                     top - static_cast<float>(size.y) * MapManager::gridHeight / 2, 0});
+}
+
 engine::Node BuildWorldMap() {
     engine::Node map = engine::Node::Create("map");
+    // Behind everything, the map seen from afar, kept round the camera: the canvas never shows
+    // it, and the bars beside the canvas continue it.
+    engine::Node far = engine::Node::Create("地面远景", map);
+    far.Add<engine::SortingGroup>()->SetOrder(-1000002);
+    far.SetScale({MapManager::gridWidth * engine::SpriteRenderer::kPixelsPerUnit,
+                  MapManager::gridHeight * engine::SpriteRenderer::kPixelsPerUnit, 1});
+    if (auto picture = FarPicture()) {
+        auto* sprite = far.Add<engine::SpriteRenderer>();
+        sprite->sortingOrder = -1000002;
+        auto frame = engine::SpriteFrame::Whole(picture, "world_far");
+        frame->w = frame->h = 1;
+        sprite->SetSprite(std::move(frame));
+    }
 
     engine::Node groundLayer = Layer(map, "地面");
     // The collider under the whole ground sits with the ground, behind everything on the map, so
@@ -216,48 +355,63 @@ engine::Node BuildWorldMap() {
     auto* underTiles = under.Add<engine::TileMap>(*tiles);
     (void)underTiles;
 
-    // The soft borders between kinds of ground, one layer for each side and corner, then what
-    // stands on woods and hills.
+    // The soft borders between kinds of ground: for each kind, from the lowest in rank to the
+    // highest, a layer for each side and corner it fades in from, then its inner corners. A kind
+    // that ranks higher lies over the fades of the lower ones, so that where three kinds meet
+    // at a corner the highest comes out on top in every cell round it, as it does in its own.
     int order = -999999;
-    for (const Side& side : kSides) {
-        engine::TileMap* border = Overlay(map, std::string("地面边") + side.suffix, order++, *tiles);
-        for (const char* tile : kTiles)
-            border->tiles.push_back(
-                engine::LoadSprite(std::string("pages/MapWorld/res/") + tile + side.suffix));
+    auto cellsOf = [](auto&& tileAt) {
+        std::vector<int> cells;
+        bool any = false;
         for (int row = 0; row < worldmap::kRows; ++row)
             for (int col = 0; col < worldmap::kColumns; ++col) {
-                const int x = col - worldmap::kColumns / 2, y = row - worldmap::kRows / 2;
-                const char own = worldmap::TerrainAt(x, y);
-                int index = BorderOf(own, worldmap::TerrainAt(x + side.dx, y + side.dy));
-                // A corner shows only where neither side beside it brings the same kind.
-                if (side.dx != 0 && side.dy != 0 && index >= 0) {
-                    const char near = worldmap::TerrainAt(x + side.dx, y + side.dy);
-                    if (worldmap::TerrainAt(x + side.dx, y) == near ||
-                        worldmap::TerrainAt(x, y + side.dy) == near)
-                        index = -1;
-                }
-                border->cells.push_back(index);
+                cells.push_back(tileAt(col - worldmap::kColumns / 2, row - worldmap::kRows / 2));
+                any = any || cells.back() >= 0;
             }
-    }
-    // Inner corners: where both sides of a corner bring the same kind, half the cell takes it,
-    // so that a border running slantwise over the cells runs straight.
-    for (const Side& side : kSides) {
-        if (side.dx == 0 || side.dy == 0) continue;
-        engine::TileMap* inner = Overlay(map, std::string("地面角") + side.suffix, order++, *tiles);
-        for (const char* tile : kTiles)
-            inner->tiles.push_back(
-                engine::LoadSprite(std::string("pages/MapWorld/res/") + tile + side.suffix + "_in"));
-        for (int row = 0; row < worldmap::kRows; ++row)
-            for (int col = 0; col < worldmap::kColumns; ++col) {
-                const int x = col - worldmap::kColumns / 2, y = row - worldmap::kRows / 2;
-                const char beside = worldmap::TerrainAt(x + side.dx, y),
-                           above = worldmap::TerrainAt(x, y + side.dy);
-                inner->cells.push_back(beside == above ? BorderOf(worldmap::TerrainAt(x, y), beside) : -1);
-            }
+        if (!any) cells.clear();
+        return cells;
+    };
+    for (const char kind : kRank) {
+        const std::string tile = kTiles[kLetters.find(kind)];
+        for (const Side& side : kSides) {
+            const bool corner = side.dx != 0 && side.dy != 0;
+            std::vector<int> cells = cellsOf([&](int x, int y) {
+                if (worldmap::TerrainAt(x + side.dx, y + side.dy) != kind ||
+                    !Over(kind, worldmap::TerrainAt(x, y)))
+                    return -1;
+                // A corner shows only where the cells on both sides of it take the same kind's
+                // fade from their sides: where one of them is of that kind, its side's fade does
+                // the work, and where one ranks above it, that one's fade lies over the corner.
+                const bool shown = !corner || (Over(kind, worldmap::TerrainAt(x + side.dx, y)) &&
+                                               Over(kind, worldmap::TerrainAt(x, y + side.dy)));
+                return shown ? 0 : -1;
+            });
+            if (cells.empty()) continue;
+            engine::TileMap* border = Overlay(map, std::string("地面边") + side.suffix, order++, *tiles);
+            border->tiles.push_back(engine::LoadSprite("pages/MapWorld/res/" + tile + side.suffix));
+            border->cells = std::move(cells);
+        }
+        // Inner corners: where both sides of a corner bring the same kind, half the cell takes it,
+        // so that a border running slantwise over the cells runs straight.
+        for (const Side& side : kSides) {
+            if (side.dx == 0 || side.dy == 0) continue;
+            std::vector<int> cells = cellsOf([&](int x, int y) {
+                return worldmap::TerrainAt(x + side.dx, y) == kind &&
+                               worldmap::TerrainAt(x, y + side.dy) == kind &&
+                               Over(kind, worldmap::TerrainAt(x, y))
+                           ? 0
+                           : -1;
+            });
+            if (cells.empty()) continue;
+            engine::TileMap* inner = Overlay(map, std::string("地面角") + side.suffix, order++, *tiles);
+            inner->tiles.push_back(engine::LoadSprite("pages/MapWorld/res/" + tile + side.suffix + "_in"));
+            inner->cells = std::move(cells);
+        }
     }
     engine::Node objects = engine::Node::Create("对象层", map);
     StandingRows(objects, *tiles);
     MapManager::Init(map);
+    KeepBackdropAround({0, 0});
     return map;
 }
 

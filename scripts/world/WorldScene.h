@@ -11,6 +11,8 @@
 //       地物       what stands on the cells of one row (trees, peaks, the town's houses and
 //                  wall), ordered with the figures so that it hides those north of it
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Node.h"
 
 namespace scripts {
@@ -20,15 +22,24 @@ inline constexpr float kMapHalfHeight = 5.4f;
 
 void BuildWorldScene();
 // What stands on cell (x, y), as drawn on its row's 地物 layer: -1 for nothing, else the index of
-// its picture among trees (0-2), peaks (3-5), houses (6-8), the town wall running east-west (9)
-// and north-south (10), a tower (11) at a corner of the wall or beside a road through it, and
-// small things on open ground (12-14). Woods and hills always carry theirs; the town's paving has
-// its wall on the cells along its edge and houses elsewhere, except on its middle square and
-// beside roads and the wall; a few cells of grass, earth and meadow have a small thing; roads
-// and water have nothing.
+// its picture among trees (0-2), peaks (3-5), houses (6-8 and 15-17), the town wall running
+// east-west (9) and north-south (10), a tower (11) at a corner of the wall or beside a road
+// through it, small things on open ground (12-14), market stalls (18-19), a two-storey tower
+// (20), a temple (21), a gatehouse over a road that passes the wall running east-west (22) or
+// north-south (23), and a stone lantern (24), a banner (25) and an incense cauldron (26) about
+// the town's middle square. Woods and hills always carry theirs; the town's paving has its wall
+// on the cells along its edge, stalls on the ring round its middle square and houses, temples
+// and towers elsewhere, except beside roads and the wall; the square is open but for its eight
+// ornaments; no two houses side by side along a row are alike; a few cells of grass, earth and
+// meadow have a small thing; roads have only their gatehouses, and water has nothing.
 int StandingAt(int x, int y);
 // Builds only the map node (ground, layers, collider) under the current scene; for the scene and
 // for tests.
 engine::Node BuildWorldMap();
+// Keeps the map seen from afar (地面远景, a pixel a cell, behind the ground) under the whole output
+// round `centre`, a world point: the bars beside the canvas show it softened and darkened, so that
+// they continue the ground in view. It moves in whole cells, and does nothing while the cells
+// it covers stay the same.
+void KeepBackdropAround(glm::vec2 centre);
 
 }  // namespace scripts

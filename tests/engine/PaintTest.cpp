@@ -14,11 +14,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Build.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Scene.h"
+#include "engine/ui/SkeletonView.h"
+#include "engine/ui/Widgets.h"
 
 using namespace engine;
 
@@ -331,6 +334,119 @@ TEST_F(PaintTest, WhatMovesBeneathAFullScreenPageDrawsNoFrame) {
     Frame();
     EXPECT_EQ(painter.FramesDrawn(), before + 1);
     EXPECT_EQ(DiffersFromWhole(), 0);
+    painter.SetRenderer(nullptr);
+}
+
+// A list let go past its end springs back within a second and then lies still: it draws no
+// more frames, also inside a panel whose scale and place leave rounding remainders.
+TEST_F(PaintTest, AListThatSprangBackDrawsNoFrameOnceSettled) {
+    struct Case {
+        const char* what;
+        int rows;      // of 70 canvas pixels, in a view 400 high
+        float pulled;  // canvas pixels the content is moved from the top
+    } cases[] = {
+        {"a long list pulled past its top", 12, -150},
+        {"a list shorter than its view pulled down", 2, -90},
+        {"a long list pushed past its bottom", 12, 12 * 70 - 400 + 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene();
+        Node panel = Node::CreateUI("panel", canvas);
+        panel.SetPosition({123.37f, -41.91f, 0});
+        panel.SetScale({0.83f, 0.83f, 1});
+        Node list = build::Scroll(panel, "list", {300, 400}, true, 0);
+        Node content = list.Get<ScrollView>()->content;
+        for (int i = 0; i < c.rows; ++i) build::Image(content, "row", Solid(0x4060a0ffu), {300, 70});
+        Frame(2);
+        content.SetPosition(content.Position() + glm::vec3(0, c.pulled, 0));
+        Frame(60);
+        const glm::vec3 rest = content.Position();
+        const long long before = painter.FramesDrawn();
+        Frame(60);
+        EXPECT_EQ(content.Position(), rest) << "the list has come to rest";
+        EXPECT_EQ(painter.FramesDrawn(), before) << "a settled list draws nothing";
+        EXPECT_EQ(list.Get<ScrollView>()->Velocity(), glm::vec2(0, 0));
+        for (Node n : canvas.Children()) n.Destroy();
+        Frame();
+    }
+    painter.SetRenderer(nullptr);
+}
+
+// A figure whose arm swings within its body draws at the pace of the arm's movement, a frame for
+// each pixel the arm's tip travels, whether the figure's box stands or bobs by less than a pixel;
+// paused, it is drawn as it stands.
+TEST_F(PaintTest, AFigureThatSwingsAnArmDrawsAtThePaceOfTheArm) {
+    struct Case {
+        const char* what;
+        const char* hips;  // the body's own movement
+    } cases[] = {
+        {"the body stands", ""},
+        {"the body bobs by a third of a pixel", "  bone hips y 0:0:ease 0.6:-0.3:ease 1.2:0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene();
+        // The arm, 60 pixels long, turns 10 degrees and back: its tip travels about 10 pixels each
+        // way, 17 in a second.
+        const std::string rig = std::string("rig 1\npart body pivot=0,0\npart arm pivot=0,0\nbone root\n") +
+                                "bone hips parent=root\nbone arm parent=hips x=40 y=-40\n" +
+                                "slot body bone=hips part=body\nslot arm bone=arm part=arm\n" +
+                                "anim idle length=1.2\n  bone arm rot 0:0:ease 0.6:10:ease 1.2:0\n" + c.hips +
+                                "end\n";
+        auto data = SkeletonData::Parse(rig);
+        ASSERT_TRUE(data);
+        Node figure = Node::CreateUI("figure", canvas);
+        figure.SetPosition({-200, 100, 0});
+        auto* view = figure.Add<SkeletonView>();
+        ASSERT_TRUE(view->Load(data, [](std::string_view name) {
+            return name == "body" ? Solid(0x806040ffu, {120, 200}) : Solid(0x202020ffu, {10, 60});
+        }));
+        ASSERT_TRUE(view->Play("idle", true));
+        Frame(2);
+        const long long before = painter.FramesDrawn();
+        Frame(60);
+        const long long drawn = painter.FramesDrawn() - before;
+        EXPECT_GE(drawn, 10) << "the arm's movement is drawn";
+        EXPECT_LE(drawn, 30) << "a frame for each pixel, not every frame";
+        view->paused = true;
+        Frame();
+        EXPECT_EQ(DiffersFromWhole(), 0) << "the figure is drawn as it stands";
+        for (Node n : canvas.Children()) n.Destroy();
+        Frame();
+    }
+    painter.SetRenderer(nullptr);
+}
+
+// The painter tells what could be seen changing in a frame, drawn or waiting for a pixel's
+// movement: not what moves beneath a page over the whole canvas, nor what is hidden.
+TEST_F(PaintTest, WhatIsSeenChangingIsToldAndWhatIsHiddenIsNot) {
+    Node cloud = Scene();
+    Node hidden = build::Image(canvas, "hidden", Solid(0xff0000ffu), {40, 40});
+    hidden.SetActive(false);
+    Frame(2);
+    auto seen = [&] {
+        std::vector<std::string> names;
+        for (const Node& n : painter.SeenChanges()) names.push_back(n.Name());
+        return names;
+    };
+    for (float step : {3.f, 0.2f}) {
+        SCOPED_TRACE(step);
+        cloud.SetPosition(cloud.Position() + glm::vec3(step, 0, 0));
+        hidden.SetPosition(hidden.Position() + glm::vec3(step, 0, 0));
+        Frame();
+        EXPECT_EQ(seen(), std::vector<std::string>{"cloud"});
+    }
+    Frame();
+    EXPECT_TRUE(seen().empty()) << "nothing changed";
+    Node page = Node::CreateUI("page", canvas);
+    page.SetAnchors({0, 0}, {1, 1});
+    page.SetSize({0, 0});
+    build::Image(page, "mask", Solid(0x000000ffu), {1280, 720});
+    Frame(2);
+    cloud.SetPosition(cloud.Position() + glm::vec3(3, 0, 0));
+    Frame();
+    EXPECT_TRUE(seen().empty()) << "what moves beneath the page is not seen";
     painter.SetRenderer(nullptr);
 }
 

@@ -182,6 +182,71 @@ TEST_F(HeroPagesTest, SummonResultCardsAreOneSizeCentredWithTheirPicturesInside)
     }
 }
 
+// The hero page, the summoning cards and the hero-get pop-up draw a hero's quality with one
+// badge; a quality the tables do not know shows the nearest badge, not a missing picture.
+TEST_F(HeroPagesTest, EveryPageShowsAHerosQualityWithTheSameBadge) {
+    const struct {
+        int quality;
+        const char* badge;
+    } rows[] = {{0, "imgs/common/quality0"},
+                {2, "imgs/common/quality2"},
+                {4, "imgs/common/quality4"},
+                {9, "imgs/common/quality4"},
+                {-1, "imgs/common/quality0"}};
+    for (const auto& row : rows) {
+        auto role = std::make_shared<DBRole>();
+        role->id = 7;
+        role->name = "周泰";
+        role->fileName = "zhoutai";
+        role->quality = row.quality;
+        auto hero = std::make_shared<DBUserHero>();
+        hero->id = 70;
+        hero->roleId = 7;
+        hero->roleData = role;
+        hero->star = 1;
+        hero->level = 1;
+
+        PageHero* heroPage = UniPage::Show<PageHero>(true);
+        ASSERT_NE(heroPage, nullptr);
+        MsgGetHeros roster;
+        roster.heros.push_back(hero);
+        heroPage->ShowRoster(roster);
+        engine.Run(0.1);
+        EXPECT_EQ(UniTransform::GetImageName(heroPage->GetNode().Find("_groupInfo/_imgQuality")), row.badge)
+            << row.quality;
+
+        PageGetHero* getHero = UniPage::Show<PageGetHero>(true);
+        ASSERT_NE(getHero, nullptr);
+        getHero->Init(hero);
+        engine.Run(0.1);
+        EXPECT_EQ(UniTransform::GetImageName(getHero->GetNode().Find("_groupInfo/_quality")), row.badge)
+            << row.quality;
+
+        PageCall* call = UniPage::Show<PageCall>(true);
+        ASSERT_NE(call, nullptr);
+        call->ShowInfo(Info());
+        engine.Run(0.1);
+        auto drop = std::make_shared<DropItem>();
+        drop->kind = 2;
+        drop->count = 1;
+        drop->hero = hero;
+        call->ShowResults({drop});
+        TouchEvent skip;
+        skip.sender = call->GetNode();
+        call->GetClass().FindClick("ClickBtnSkip")->call(*call, skip);
+        engine.Run(0.1);
+        engine::Node cards = call->GetNode().Find("_groupResult/_groupCards");
+        ASSERT_EQ(cards.ChildCount(), 1);
+        EXPECT_EQ(UniTransform::GetImageName(engine::ChildAt(cards.Children().front(), "info/quality")),
+                  row.badge)
+            << row.quality;
+
+        for (engine::Node page : {heroPage->GetNode(), getHero->GetNode(), call->GetNode()})
+            UniTransform::Free(page);
+        engine.Run(0.1);
+    }
+}
+
 TEST_F(HeroPagesTest, ASingleDrawShowsItsTicketOnlyWhenItIsNotFree) {
     struct Row {
         std::int64_t lessTime;

@@ -299,6 +299,64 @@ TEST_F(PageEquipTest, AStarUpWithAHighStarMaterialAsksTwiceAndCancellingSendsNot
     EXPECT_EQ(socket->PendingCount(), 0u) << "nothing was sent";
 }
 
+// The result counts the new stars as the piece's cell beside it does, and its parchment ends just
+// below the last value the piece has.
+TEST_F(PageEquipTest, TheStarResultCountsStarsAsTheCellDoesAndEndsBelowItsLastValue) {
+    PageEquip* page = Open();
+    // The worn sword (id 10) and a free sword of its template and quality, both at star 1.
+    MsgSetEquip worn;
+    worn.hero = Hero(1, 1, 3);
+    for (const auto& e : page->Equips()) worn.equips.push_back(std::make_shared<DBUserEquip>(*e));
+    for (auto& e : worn.equips)
+        if (e->id == 11) e->quality = 0;
+    for (const auto& e : worn.equips)
+        if (e->id == 10) worn.hero->equipList = {e};
+    page->SetHeroEquip({10});
+    ASSERT_TRUE(Next<MsgSetEquip>());
+    server.Reply(worn);
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& e : page->Equips())
+            if (e->id == 11) return e->quality == 0;
+        return false;
+    }));
+    page->SelectTab(2);
+    Tap(ChildAt(page->GetNode(), "_groupTabs/_groupStar/_btnStar@"));
+    engine::Node confirm = canvas.Find("confirm");
+    ASSERT_TRUE(confirm);
+    Tap(ChildAt(confirm, "dialog/btnOK"));
+    auto sent = Next<MsgEquipStarUp>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->ids, "11");
+    MsgEquipStarUp reply;
+    reply.user = std::make_shared<DBUser>(*config.me);
+    reply.hero = worn.hero;
+    reply.equip = std::make_shared<DBUserEquip>(*worn.hero->equipList[0]);
+    reply.equip->star = 3;
+    reply.equip->att = 150;
+    reply.equip->def = 40;
+    server.Reply(reply);
+    Run(1);
+
+    engine::Node dialog = ChildAt(page->GetNode(), "_groupStarResult/dialog");
+    ASSERT_TRUE(dialog.ActiveInHierarchy());
+    auto shown = [](engine::Node row) {
+        int n = 0;
+        for (engine::Node star : row.Children()) n += star.ActiveSelf() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shown(ChildAt(dialog, "stars")), shown(ChildAt(dialog, "itemEquip/stars")));
+    EXPECT_EQ(shown(ChildAt(dialog, "attributes")), 2) << "attack and defence";
+
+    auto bottom = [](engine::Node n) {
+        glm::vec2 c[4];
+        n.WorldCorners(c);
+        return std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    };
+    const float lastLine = bottom(ChildAt(dialog, "attributes/line2"));
+    EXPECT_LT(bottom(dialog), lastLine);
+    EXPECT_GT(bottom(dialog), lastLine - 80) << "no blank parchment below the values";
+}
+
 // The bag's tray lists the items first and fills the rest of its rows, and at least the rows in
 // view, with empty carved wells; a reply with fewer items leaves no well or item of the last one.
 TEST_F(PageEquipTest, TheBagTrayEndsInWholeRowsOfCarvedWells) {

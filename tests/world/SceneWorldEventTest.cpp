@@ -146,5 +146,50 @@ TEST_F(SceneWorldEventTest, ARefusedClaimThatCarriesDataGrantsNothing) {
         << "the event stays to be tried again";
 }
 
+// The player dialog's badge carries the VIP level of the player shown, and hides for one
+// without; no label of the dialog is left showing a template's placeholder.
+TEST_F(SceneWorldEventTest, ThePlayerDialogShowsTheVipOfThePlayerItShows) {
+    SceneWorld* page = OpenEvent();
+    ASSERT_NE(page, nullptr);
+    UniTransform::Hide(engine::ChildAt(page->GetNode(), "_groupEventInfo"));
+    engine::Node dialog = engine::ChildAt(page->GetNode(), "_groupUserInfo");
+    engine::Node badge = dialog.FindChild("dialog").FindChild("itemUser").FindChild("vip");
+    ASSERT_TRUE(badge);
+    for (const int vip : {3, 0, 12}) {
+        SCOPED_TRACE(vip);
+        auto other = std::make_shared<DBUserWorld>();
+        other->id = 900000 + vip;
+        other->userId = 800000 + vip;
+        other->nickName = "司马长风";
+        other->level = 20;
+        other->vip = vip;
+        other->fightPower = 4321;
+        engine::Node figure = engine::Node::Create("player");
+        UniTransform::SetData(figure, other);
+        page->GetUserInfo(figure);
+        ASSERT_TRUE(Next<MsgWorldGetUserInfo>());
+        MsgWorldGetUserInfo info;
+        info.user = other;
+        info.needPower = 8;
+        server.Reply(info);
+        ASSERT_TRUE(Run([&] { return dialog.ActiveSelf() && badge.ActiveSelf() == (vip > 0); }));
+        if (vip > 0) {
+            EXPECT_EQ(UniTransform::GetText(badge.FindChild("text")), std::to_string(vip));
+        }
+        std::vector<engine::Node> todo{dialog};
+        while (!todo.empty()) {
+            engine::Node n = todo.back();
+            todo.pop_back();
+            if (!n.ActiveInHierarchy()) continue;
+            const std::string text = UniTransform::GetText(n);
+            EXPECT_TRUE(text != "text" && text != "0" && text != "lv.1") << n.Name() << " reads " << text;
+            for (engine::Node k : n.Children()) todo.push_back(k);
+        }
+        UniTransform::Hide(dialog);
+        engine.Run(0.5);
+        figure.Destroy();
+    }
+}
+
 }  // namespace
 }  // namespace scripts

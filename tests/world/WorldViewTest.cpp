@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "../framework/NetTestSupport.h"
 #include "../support/OffscreenPainter.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "framework/assets/UniAsset.h"
@@ -241,11 +243,15 @@ TEST_F(WorldViewTest, AFrameDrawsOnlyTheGroundInView) {
 }
 
 // Woods and hills always carry their trees and peaks; the town's paving has a wall on every cell
-// along its edge, a tower beside each road through it, and houses elsewhere, but none on its
-// middle square or beside a road; open ground has a few small things, and roads and water none.
+// along its edge, a tower beside each road through it and a gatehouse over it, stalls round its
+// middle square and houses, temples and towers elsewhere, but only a few ornaments on the square
+// and nothing beside a road, and no two like houses side by side; open ground has a few small things, and
+// water none.
 TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     const auto town = [](char c) { return c == '+' || c == '='; };
-    int houses = 0, towers = 0, details = 0;
+    const auto isHouse = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17); };
+    int houses = 0, towers = 0, details = 0, gates = 0, stalls = 0, landmarks = 0, kinds = 0, ornaments = 0;
+    std::set<int> houseKinds;
     for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
         for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
             const char letter = worldmap::TerrainAt(x, y);
@@ -264,6 +270,16 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
                 details += standing >= 12;
                 continue;
             }
+            if (letter == '=') {
+                // A gatehouse only where the wall runs on both sides and the road leaves the town.
+                const bool ew = worldmap::TerrainAt(x - 1, y) == '+' && worldmap::TerrainAt(x + 1, y) == '+';
+                const bool ns = worldmap::TerrainAt(x, y - 1) == '+' && worldmap::TerrainAt(x, y + 1) == '+';
+                if (standing != -1) {
+                    EXPECT_TRUE((standing == 22 && ew) || (standing == 23 && ns)) << standing;
+                    ++gates;
+                }
+                continue;
+            }
             if (letter != '+') {
                 EXPECT_EQ(standing, -1);
                 continue;
@@ -274,7 +290,7 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
                 road = road || worldmap::TerrainAt(x + dx, y + dy) == '=';
             }
             if (edge) {
-                EXPECT_GE(standing, 9) << "the wall";
+                EXPECT_TRUE(standing >= 9 && standing <= 11) << "the wall";
                 if (road) {
                     EXPECT_EQ(standing, 11) << "a tower by the gate";
                 }
@@ -282,16 +298,35 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
                 continue;
             }
             if (std::abs(x) <= 4 && std::abs(y) <= 4) {
-                EXPECT_EQ(standing, -1) << "the square";
+                EXPECT_TRUE(standing == -1 || (standing >= 24 && standing <= 26)) << "the square";
+                ornaments += standing >= 24;
+                continue;
             }
             if (road) {
                 EXPECT_EQ(standing, -1) << "the lane by the road";
             }
-            EXPECT_TRUE(standing == -1 || (standing >= 6 && standing <= 8));
-            houses += standing >= 6;
+            const bool market = std::abs(x) <= 5 && std::abs(y) <= 5;
+            if (market) {
+                EXPECT_TRUE(standing == -1 || standing == 18 || standing == 19) << "the market";
+                stalls += standing >= 18;
+                continue;
+            }
+            EXPECT_TRUE(standing == -1 || isHouse(standing) || standing == 20 || standing == 21);
+            houses += isHouse(standing);
+            landmarks += standing == 20 || standing == 21;
+            if (isHouse(standing)) houseKinds.insert(standing);
+            if (isHouse(standing)) {
+                EXPECT_NE(standing, StandingAt(x - 1, y)) << "a house like the one beside it";
+            }
         }
+    kinds = static_cast<int>(houseKinds.size());
     EXPECT_GE(towers, 4) << "the corners at least";
+    EXPECT_EQ(gates, 4) << "a gatehouse on each side";
     EXPECT_GT(houses, 60) << "the town is built up";
+    EXPECT_EQ(kinds, 6) << "every kind of house";
+    EXPECT_GE(landmarks, 3) << "temples and towers among the houses";
+    EXPECT_GE(stalls, 8) << "the market round the square";
+    EXPECT_EQ(ornaments, 8) << "lanterns, banners and cauldrons about the square";
     EXPECT_GT(details, 300) << "the open ground has its small things";
 }
 
@@ -333,6 +368,71 @@ TEST_F(WorldViewTest, NamesGiveWayToThePanelsAndDialogs) {
         engine.Step(1.0 / 60);
         EXPECT_EQ(name.ActiveSelf(), row.shown) << row.where;
     }
+}
+
+// Two figures side by side would lay their names over each other: the name of the one taken
+// second rises a line clear of the other's, and drops back once the other walks away.
+TEST_F(WorldViewTest, NamesOfFiguresSideBySideStandClearOfEachOther) {
+    Enter();
+    engine::Node first = view->players[0]->GetNode().FindChild("name"),
+                 second = view->players[1]->GetNode().FindChild("name");
+    const float base = first.Position().y;
+    const auto* label = second.Get<engine::Label>();
+    ASSERT_NE(label, nullptr);
+    const float line = label->PreferredSize().y * second.Scale().y;
+    EXPECT_TRUE(first.ActiveSelf() && second.ActiveSelf());
+    EXPECT_GE(std::abs(second.Position().y - base), line) << "the names overlap";
+    view->players[1]->GetNode().SetPosition(glm::vec3(MapManager::GetWorldPos({20, 2, 0}), 0));
+    engine.Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(second.Position().y, base);
+    EXPECT_FLOAT_EQ(first.Position().y, base);
+}
+
+// The map seen from afar lies under the whole output round the camera, in whole cells, whatever
+// the output's shape, and stays inside the map at its edges: the bars beside the canvas show the
+// ground that lies there.
+TEST_F(WorldViewTest, TheGroundSeenFromAfarLiesUnderTheWholeOutput) {
+    engine::Node far = MapManager::Root().FindChild("地面远景");
+    auto* sprite = far.Get<engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    const float cell = MapManager::gridWidth;
+    struct Row {
+        const char* what;
+        glm::ivec2 pixels;
+        Cell at;
+    };
+    const Row rows[] = {{"the canvas's own shape", {1280, 720}, {3, 1, 0}},
+                        {"a tall window", {1000, 900}, {3, 1, 0}},
+                        {"a wide window", {2400, 720}, {-20, 10, 0}},
+                        {"by the north-west edge", {1000, 900}, {-49, 49, 0}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        engine::GetScreen().SetSize(row.pixels, row.pixels);
+        const glm::vec2 centre = MapManager::GetWorldPos(row.at);
+        KeepBackdropAround(centre);
+        const engine::SpriteFrame& frame = *sprite->Sprite();
+        const glm::vec2 size = glm::vec2(frame.w, frame.h) * cell;
+        const glm::vec2 middle = far.WorldPosition();
+        // What the output shows round the centre, in world units.
+        const engine::Screen& screen = engine::GetScreen();
+        const glm::vec2 shown =
+            glm::vec2(row.pixels) / screen.Scale() * (2 * 5.4f / engine::Screen::kCanvasHeight);
+        EXPECT_GE(size.y, 2 * 5.4f) << "as tall as the canvas at least";
+        EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.x + frame.w <= worldmap::kColumns &&
+                    frame.y + frame.h <= worldmap::kRows);
+        if (row.at.x > -40) {
+            EXPECT_LE(middle.x - size.x / 2, centre.x - shown.x / 2 + 0.01f);
+            EXPECT_GE(middle.x + size.x / 2, centre.x + shown.x / 2 - 0.01f);
+            EXPECT_LE(middle.y - size.y / 2, centre.y - shown.y / 2 + 0.01f);
+            EXPECT_GE(middle.y + size.y / 2, centre.y + shown.y / 2 - 0.01f);
+        }
+        // Its top-left pixel is the cell under the top-left corner of the frame's area.
+        const glm::vec2 corner = middle + glm::vec2(-size.x / 2 + cell / 2, size.y / 2 - cell / 2);
+        const Cell c = MapManager::GetMapPos(corner);
+        EXPECT_EQ(c.x, frame.x - worldmap::kColumns / 2);
+        EXPECT_EQ(c.y, worldmap::kRows / 2 - 1 - frame.y);
+    }
+    engine::GetScreen().SetSize({1280, 720}, {1280, 720});
 }
 
 TEST_F(WorldViewTest, TheScenePageBindsEverything) {

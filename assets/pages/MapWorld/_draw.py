@@ -14,8 +14,12 @@ committed, this file is not packed. It writes into res/:
   tile_woods<i>.svg,       what stands on a cell, on transparent ground, 128 x 128: the cell
   tile_hills<i>.svg,       is the lower middle quarter of the picture (x 32 to 96, y 64 to
   tile_house<i>.svg,       128), and the rest reaches over the cells beside and above. Trees,
-  tile_wall_<part>.svg,    peaks, the town's houses and the pieces of its wall (h, v, tower),
-  tile_detail<i>.svg       and small things on the open ground (a tuft, stones, a bush).
+  tile_market<i>.svg,      peaks, the town's houses, stalls, temple and tower, the pieces of
+  tile_temple.svg,         its wall (h, v, tower, and a gatehouse across a wall running east
+  tile_pavilion.svg,       and west, gate_h, or north and south, gate_v), and small things on
+  tile_wall_<part>.svg,    the open ground (a tuft, stones, a bush) and about the town's
+  tile_square_<kind>.svg,  square (a stone lantern, a banner, a bronze cauldron).
+  tile_detail<i>.svg
 
 Every pattern repeats every 64 pixels and every border fade is drawn from the same wavy line,
 so that two cells side by side meet without a seam, whatever their neighbours."""
@@ -282,47 +286,173 @@ def hills(variant):
 
 
 ROOF, ROOF_LIGHT, WALL, TIMBER = "#3f4a52", "#5c6a72", "#ece4d0", "#7a3b2a"
+# The tiles of a roof: body, the lines of its courses, the ridge and the lit edge of the eaves.
+ROOFS = {
+    "grey": (ROOF, ROOF_LIGHT, "#22282c", "#8c9aa2"),
+    "green": ("#3d6b5a", "#5f8d78", "#22403a", "#93b8a2"),
+    "ochre": ("#7a5436", "#98704c", "#46301f", "#bb9670"),
+    "gold": ("#b8862e", "#d4a648", "#6e4a18", "#ecd08a"),
+    "thatch": ("#a88c5a", "#c2a872", "#6e5834", "#d8c494"),
+}
+
+
+def roof(x0, w, top, height, tiles, lift=7, overhang=14, courses=12):
+    """A hipped roof with lifted eaves over a storey from x0 to x0 + w whose wall top is at
+    `top`: its eaves stand out by `overhang` and its ridge lies `height` above."""
+    body, lines, ridge_ink, edge = ROOFS[tiles]
+    ridge = top - height
+    ex0, ex1 = x0 - overhang, x0 + w + overhang
+    inset = min(22, overhang + 8)
+    out = [f'<path d="M{ex0:.1f} {top - lift + 2:.1f} Q{ex0 + inset * 0.45:.1f} {top + 2:.1f} {ex0 + inset:.1f} {top + 1:.1f} '
+           f'L{ex1 - inset:.1f} {top + 1:.1f} Q{ex1 - inset * 0.45:.1f} {top + 2:.1f} {ex1:.1f} {top - lift + 2:.1f} '
+           f'L{x0 + w - 6:.1f} {ridge:.1f} L{x0 + 6:.1f} {ridge:.1f} Z" '
+           f'fill="{body}" stroke="{ridge_ink}" stroke-width="1.4" stroke-linejoin="round"/>']
+    if tiles == "thatch":
+        # Straw in loose strokes rather than tiles in courses.
+        for k in range(1, courses * 2):
+            t = k / (courses * 2)
+            bx = ex0 + 10 + (ex1 - ex0 - 20) * t
+            tx = x0 + 8 + (w - 16) * t
+            out.append(f'<path d="M{tx:.1f} {ridge + 2:.1f} Q{(tx + bx) / 2 + 2:.1f} {(ridge + top) / 2:.1f} {bx:.1f} {top:.1f}" '
+                       f'stroke="{lines}" stroke-width="0.9" fill="none" opacity="0.8"/>')
+    else:
+        for k in range(1, courses):
+            t = k / courses
+            bx = ex0 + inset - 6 + (ex1 - ex0 - 2 * inset + 12) * t
+            tx = x0 + 8 + (w - 16) * t
+            out.append(f'<path d="M{tx:.1f} {ridge + 2:.1f} L{bx:.1f} {top:.1f}" stroke="{lines}" stroke-width="1.2" opacity="0.9"/>')
+    out.append(f'<path d="M{x0 + 2:.1f} {ridge:.1f} L{x0 + w - 2:.1f} {ridge:.1f}" stroke="{ridge_ink}" stroke-width="4" stroke-linecap="round"/>')
+    if tiles != "thatch":
+        for end, sign in ((x0 + 2, -1), (x0 + w - 2, 1)):
+            out.append(f'<path d="M{end:.1f} {ridge:.1f} q{sign * 4} -1 {sign * 5} -6" stroke="{ridge_ink}" stroke-width="2.4" '
+                       'fill="none" stroke-linecap="round"/>')
+    out.append(f'<path d="M{ex0 + 4:.1f} {top - lift + 4:.1f} Q{ex0 + inset * 0.55:.1f} {top + 1:.1f} {ex0 + inset:.1f} {top:.1f} '
+               f'L{ex1 - inset:.1f} {top:.1f} Q{ex1 - inset * 0.55:.1f} {top + 1:.1f} {ex1 - 4:.1f} {top - lift + 4:.1f}" '
+               f'stroke="{edge}" stroke-width="1.4" fill="none"/>')
+    return out
+
+
+def storey(x0, w, base, h, wall=WALL, timber=TIMBER, door=True, windows=2, plinth=True):
+    """The walls of one storey from x0 to x0 + w standing on `base`, `h` tall: pillars, a door
+    in the middle and lattice windows either side."""
+    top = base - h
+    out = [f'<rect x="{x0 - 4:.1f}" y="{top:.1f}" width="{w + 8:.1f}" height="{h:.1f}" fill="{wall}" stroke="{INK}" stroke-width="1.2"/>']
+    if plinth:
+        out.append(f'<rect x="{x0 - 4:.1f}" y="{base - 5:.1f}" width="{w + 8:.1f}" height="5" fill="#9a9a90" stroke="{INK}" stroke-width="0.8"/>')
+    pillars = 5 if w > 50 else 3
+    for k in range(pillars):
+        px = x0 + w * k / (pillars - 1)
+        out.append(f'<rect x="{px - 1.6:.1f}" y="{top:.1f}" width="3.2" height="{h - (5 if plinth else 0):.1f}" fill="{timber}"/>')
+    cx = x0 + w / 2
+    if door:
+        out.append(f'<rect x="{cx - 7:.1f}" y="{top + 8:.1f}" width="14" height="{h - 13:.1f}" fill="{timber}" stroke="{INK}" stroke-width="0.8"/>')
+    for k in range(windows):
+        wx = x0 + w * (0.22 if k == 0 else 0.78)
+        out.append(f'<rect x="{wx - 5:.1f}" y="{top + 7:.1f}" width="10" height="8" fill="#d8c8a0" stroke="{timber}" stroke-width="1.4"/>'
+                   f'<path d="M{wx:.1f} {top + 7:.1f} V{top + 15:.1f} M{wx - 5:.1f} {top + 11:.1f} H{wx + 5:.1f}" stroke="{timber}" stroke-width="0.8"/>')
+    return out
+
+
+def shadow(w, base=122):
+    return f'<ellipse cx="64" cy="{base:.1f}" rx="{w * 0.62:.1f}" ry="5" fill="#2f3529" opacity="0.25"/>'
+
+
+# The houses of the town: width, wall height, roof height, tiles, and what else stands by them.
+HOUSES = [(76, 30, 30, "grey", ""), (60, 26, 26, "grey", "lantern"), (88, 28, 32, "grey", ""),
+          (64, 28, 26, "green", "tree"), (56, 24, 24, "thatch", "jars"), (80, 30, 30, "ochre", "lantern")]
 
 
 def house(variant):
-    """A house of the town: white walls, red timbers and a grey tiled roof with lifted eaves,
-    standing on its cell and rising over the one above."""
-    w, h, roof = [(76, 30, 30), (60, 26, 26), (88, 28, 32)][variant]
+    """A house of the town: white walls, red timbers and a roof with lifted eaves, standing on
+    its cell and rising over the one above. They differ in breadth, roof and what stands by."""
+    w, h, rh, tiles, extra = HOUSES[variant]
     x0, base = 64 - w / 2, 122
     top = base - h
-    ridge = top - roof
-    lift = 7
-    body = [f'<ellipse cx="64" cy="{base:.1f}" rx="{w * 0.62:.1f}" ry="5" fill="#2f3529" opacity="0.25"/>',
-            # The court in front, swept earth.
-            f'<rect x="{x0 - 4:.1f}" y="{top:.1f}" width="{w + 8:.1f}" height="{h:.1f}" fill="{WALL}" stroke="{INK}" stroke-width="1.2"/>',
-            f'<rect x="{x0 - 4:.1f}" y="{base - 5:.1f}" width="{w + 8:.1f}" height="5" fill="#9a9a90" stroke="{INK}" stroke-width="0.8"/>']
-    # Pillars and a door.
-    for k in range(5):
-        px = x0 + w * k / 4
-        body.append(f'<rect x="{px - 1.6:.1f}" y="{top:.1f}" width="3.2" height="{h - 5:.1f}" fill="{TIMBER}"/>')
-    body.append(f'<rect x="{64 - 7:.1f}" y="{top + 8:.1f}" width="14" height="{h - 13:.1f}" fill="{TIMBER}" stroke="{INK}" stroke-width="0.8"/>')
-    for k in (1, 3):
-        wx = x0 + w * (k / 4) - (w / 8)
-        body.append(f'<rect x="{wx - 5:.1f}" y="{top + 7:.1f}" width="10" height="8" fill="#d8c8a0" stroke="{TIMBER}" stroke-width="1.4"/>')
-    # The roof: a hip with lifted eaves, tiles in ink lines, a ridge with curled ends.
-    ex0, ex1 = x0 - 14, x0 + w + 14
-    body.append(f'<path d="M{ex0:.1f} {top - lift + 2:.1f} Q{ex0 + 10:.1f} {top + 2:.1f} {ex0 + 22:.1f} {top + 1:.1f} L{ex1 - 22:.1f} {top + 1:.1f} '
-                f'Q{ex1 - 10:.1f} {top + 2:.1f} {ex1:.1f} {top - lift + 2:.1f} L{x0 + w - 6:.1f} {ridge:.1f} L{x0 + 6:.1f} {ridge:.1f} Z" '
-                f'fill="{ROOF}" stroke="#22282c" stroke-width="1.4" stroke-linejoin="round"/>')
-    for k in range(1, 12):
-        t = k / 12
-        bx = ex0 + 16 + (ex1 - ex0 - 32) * t
-        tx = x0 + 8 + (w - 16) * t
-        body.append(f'<path d="M{tx:.1f} {ridge + 2:.1f} L{bx:.1f} {top:.1f}" stroke="{ROOF_LIGHT}" stroke-width="1.2" opacity="0.9"/>')
-    body.append(f'<path d="M{x0 + 2:.1f} {ridge:.1f} L{x0 + w - 2:.1f} {ridge:.1f}" stroke="#22282c" stroke-width="4" stroke-linecap="round"/>')
-    for end, sign in ((x0 + 2, -1), (x0 + w - 2, 1)):
-        body.append(f'<path d="M{end:.1f} {ridge:.1f} q{sign * 4} -1 {sign * 5} -6" stroke="#22282c" stroke-width="2.4" fill="none" stroke-linecap="round"/>')
-    body.append(f'<path d="M{ex0 + 4:.1f} {top - lift + 4:.1f} Q{ex0 + 12:.1f} {top + 1:.1f} {ex0 + 22:.1f} {top:.1f} L{ex1 - 22:.1f} {top:.1f} '
-                f'Q{ex1 - 12:.1f} {top + 1:.1f} {ex1 - 4:.1f} {top - lift + 4:.1f}" stroke="#8c9aa2" stroke-width="1.4" fill="none"/>')
-    if variant == 1:
-        # A lantern by the door.
-        body.append(f'<ellipse cx="{64 + 13}" cy="{top + 8:.1f}" rx="3" ry="4" fill="#c8402e" stroke="{INK}" stroke-width="0.6"/>')
+    body = []
+    if extra == "tree":
+        # A courtyard tree behind the house, its crown over the roof's shoulder.
+        body.append(tree(x0 + w - 2, top - 6, 30, random.Random(f"house{variant}")))
+    body.append(shadow(w, base))
+    body += storey(x0, w, base, h)
+    body += roof(x0, w, top, rh, tiles)
+    if extra == "lantern":
+        body.append(f'<ellipse cx="{64 + 13}" cy="{top + 8:.1f}" rx="3" ry="4" fill="#c8402e" stroke="{INK}" stroke-width="0.6"/>'
+                    f'<ellipse cx="{64 - 13}" cy="{top + 8:.1f}" rx="3" ry="4" fill="#c8402e" stroke="{INK}" stroke-width="0.6"/>')
+    if extra == "jars":
+        for jx in (x0 - 6, x0 + 1):
+            body.append(f'<ellipse cx="{jx:.1f}" cy="{base - 4:.1f}" rx="4" ry="5" fill="#6a4a32" stroke="{INK}" stroke-width="0.8"/>'
+                        f'<rect x="{jx - 2.5:.1f}" y="{base - 10.5:.1f}" width="5" height="2" fill="#4a3424"/>')
     return tall("A house of the town, on clear ground.", "", "\n".join(body))
+
+
+def pavilion():
+    """A tower of two storeys over the houses round it, green-tiled, with a balcony rail."""
+    base = 122
+    body = [shadow(64, base)]
+    body += storey(40, 48, base, 28, windows=2)
+    body += roof(40, 48, base - 28, 14, "green", lift=6, overhang=12, courses=10)
+    upper = base - 42
+    body.append(f'<rect x="38" y="{upper - 3}" width="52" height="4" fill="{TIMBER}" stroke="{INK}" stroke-width="0.7"/>')
+    for k in range(9):
+        body.append(f'<rect x="{39 + k * 6}" y="{upper - 9}" width="1.4" height="6" fill="{TIMBER}"/>')
+    body.append(f'<rect x="38" y="{upper - 10}" width="52" height="1.6" fill="{TIMBER}"/>')
+    body += storey(46, 36, upper - 2, 24, windows=2, door=False, plinth=False)
+    body += roof(46, 36, upper - 26, 24, "green", lift=8, overhang=14, courses=9)
+    body.append(f'<circle cx="64" cy="{upper - 52}" r="3" fill="#d4a648" stroke="{INK}" stroke-width="0.8"/>')
+    return tall("A tower of two storeys in the town, on clear ground.", "", "\n".join(body))
+
+
+def temple():
+    """A temple on a stone terrace with steps: red walls, a golden roof in two eaves and an
+    incense burner before its door."""
+    base = 122
+    body = [shadow(84, base)]
+    body.append(f'<path d="M18 {base} L22 {base - 10} H106 L110 {base} Z" fill="#c9bfa6" stroke="{INK}" stroke-width="1.1"/>')
+    body.append(f'<path d="M54 {base} V{base - 10} H74 V{base} Z" fill="#b3a88e" stroke="{INK}" stroke-width="0.8"/>')
+    for k in range(1, 4):
+        body.append(f'<path d="M54 {base - k * 2.5:.1f} H74" stroke="{INK}" stroke-width="0.6" opacity="0.6"/>')
+    body += storey(30, 68, base - 10, 28, wall="#a8412e", timber="#6a2a1e", windows=2, plinth=False)
+    body += roof(30, 68, base - 38, 12, "gold", lift=7, overhang=16, courses=14)
+    body += roof(40, 48, base - 52, 16, "gold", lift=8, overhang=12, courses=11)
+    body.append(f'<rect x="60" y="{base - 40}" width="8" height="6" fill="#2f3529"/>'
+                f'<rect x="61" y="{base - 39}" width="6" height="4" fill="#d4a648"/>')
+    # The burner, with a thread of smoke.
+    body.append(f'<path d="M36 {base - 2} h10 l-2 -7 h-6 Z" fill="#6e5a3a" stroke="{INK}" stroke-width="0.8"/>'
+                f'<path d="M41 {base - 10} q-3 -6 1 -11 t-1 -10" stroke="#8a8a80" stroke-width="1.2" fill="none" opacity="0.6"/>')
+    return tall("A temple of the town, on clear ground.", "", "\n".join(body))
+
+
+def market(variant):
+    """Stalls of the market by the square: cloth awnings on poles over tables of goods."""
+    rng = random.Random(f"market{variant}")
+    base = 122
+    cloths = [("#b8332a", "#e8d8b8"), ("#3f6a8a", "#e8d8b8")] if variant == 0 else [("#c8902e", "#f0e2c0"), ("#4f7a4a", "#e8d8b8")]
+    body = [shadow(70, base)]
+    for k, (x, (cloth, stripe)) in enumerate(zip((22, 66), cloths)):
+        y = base - 2 - k * 4
+        # The table and its goods.
+        body.append(f'<rect x="{x + 2}" y="{y - 12}" width="36" height="12" fill="#8a6a48" stroke="{INK}" stroke-width="0.9"/>')
+        for g in range(4):
+            gx = x + 7 + g * 8
+            colour = rng.choice(("#c8402e", "#d4a648", "#6f8a5e", "#e8dcc0", "#7a5436"))
+            body.append(f'<circle cx="{gx}" cy="{y - 15}" r="3.4" fill="{colour}" stroke="{INK}" stroke-width="0.6"/>')
+        for px in (x + 2, x + 38):
+            body.append(f'<path d="M{px} {y} V{y - 36}" stroke="#4a3a2a" stroke-width="1.8"/>')
+        # The awning, in stripes, with a scalloped hem.
+        body.append(f'<path d="M{x - 3} {y - 30} L{x + 6} {y - 42} H{x + 34} L{x + 43} {y - 30} Z" fill="{cloth}" stroke="{INK}" stroke-width="1"/>')
+        for s in range(1, 4):
+            sx = x + 6 + s * 7
+            body.append(f'<path d="M{sx} {y - 42} L{sx - 3 + s * 0.3:.1f} {y - 30}" stroke="{stripe}" stroke-width="2.4" opacity="0.8"/>')
+        hem = " q2.7 4 5.4 0" * 8
+        body.append(f'<path d="M{x - 3} {y - 30}{hem}" stroke="{INK}" stroke-width="0.9" fill="{cloth}"/>')
+    if variant == 0:
+        body.append(f'<path d="M58 {base - 40} V{base - 62}" stroke="#4a3a2a" stroke-width="1.4"/>'
+                    f'<path d="M58 {base - 62} h12 v16 h-12 Z" fill="#e8dcc0" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<path d="M61 {base - 58} h6 M61 {base - 54} h6 M61 {base - 50} h6" stroke="#b8332a" stroke-width="1.2"/>')
+    else:
+        for bx in (50, 58):
+            body.append(f'<rect x="{bx}" y="{base - 14}" width="8" height="12" fill="#a8885c" stroke="{INK}" stroke-width="0.8"/>')
+    return tall("Stalls of the market, on clear ground.", "", "\n".join(body))
 
 
 STONE, STONE_DARK, STONE_TOP = "#b7ad98", "#8a8070", "#d4cab2"
@@ -357,16 +487,50 @@ def wall(part):
         body.append(f'<path d="M31 {top - 0.5} H97 M31 {base} H97" stroke="{INK}" stroke-width="1.2"/>')
         body.append(battlements(32, 96, top - 1))
     elif part == "v":
-        # Seen from above and the south: the walk on top between two rows of merlons, and the
-        # face to the east in shade.
-        body.append(f'<rect x="60" y="28" width="24" height="{base - 24}" fill="#2f3529" opacity="0.18"/>')
-        body.append(f'<rect x="44" y="22" width="30" height="{base - 22}" fill="{STONE_TOP}" stroke="{INK}" stroke-width="1"/>')
-        body.append(f'<rect x="50" y="22" width="18" height="{base - 22}" fill="#c6bca4"/>')
-        body.append(f'<rect x="74" y="22" width="9" height="{base - 22}" fill="{STONE}" stroke="{INK}" stroke-width="0.9"/>')
-        for y in range(26, base - 4, 11):
-            body.append(f'<path d="M75 {y + 9} H83" stroke="{STONE_DARK}" stroke-width="0.8" opacity="0.7"/>')
+        # Seen from above and the south: the paved walk on top between two rows of merlons, and
+        # the face to the east in shade. Every pattern repeats every 16 pixels, so that the
+        # pieces of cells one above the other, a cell (64 pixels) apart, run on as one wall.
+        body.append(f'<rect x="62" y="28" width="24" height="{base - 24}" fill="#2f3529" opacity="0.18"/>')
+        # Inked down the sides only: an edge across would show where two pieces meet.
+        body.append(f'<rect x="74" y="22" width="9" height="{base - 22}" fill="#9d9380"/>')
+        body.append(f'<rect x="44" y="22" width="30" height="{base - 22}" fill="{STONE_TOP}"/>')
+        body.append(f'<rect x="50" y="22" width="18" height="{base - 22}" fill="#c2b79e"/>')
+        body.append(f'<path d="M44 22 V{base} M74 22 V{base} M83 22 V{base}" stroke="{INK}" stroke-width="1"/>')
+        for y in range(22, base, 8):
+            # The walk's flagstones in staggered courses, and the face's courses of brick.
+            body.append(f'<path d="M50 {y} H68" stroke="{STONE_DARK}" stroke-width="0.7" opacity="0.55"/>')
+            jx = 59 if (y // 8) % 2 else 55
+            body.append(f'<path d="M{jx} {y} V{min(y + 8, base)}" stroke="{STONE_DARK}" stroke-width="0.6" opacity="0.45"/>')
+            body.append(f'<path d="M74 {y + 4} H83" stroke="#7a7060" stroke-width="0.7" opacity="0.7"/>')
+        for y in range(24, base - 8, 16):
             for mx in (44, 68):
-                body.append(f'<rect x="{mx}" y="{y}" width="6" height="7" fill="{STONE_TOP}" stroke="{INK}" stroke-width="0.8"/>')
+                body.append(f'<rect x="{mx}" y="{y + 7}" width="6" height="2" fill="#2f3529" opacity="0.25"/>'
+                            f'<rect x="{mx}" y="{y}" width="6" height="7" fill="{STONE_TOP}" stroke="{INK}" stroke-width="0.8"/>')
+    elif part in ("gate_h", "gate_v"):
+        # A gatehouse where a road passes the wall: a wide block under a hall of two eaves with
+        # a banner. Across a wall running east and west the gateway faces the viewer.
+        top = base - 40
+        body.append(f'<ellipse cx="64" cy="{base}" rx="38" ry="5" fill="#2f3529" opacity="0.25"/>')
+        if part == "gate_v":
+            body.append(f'<rect x="44" y="22" width="30" height="{top - 20}" fill="{STONE_TOP}" stroke="{INK}" stroke-width="1"/>')
+        body.append(f'<path d="M32 {base} L35 {top} H93 L96 {base} Z" fill="{STONE}" stroke="{INK}" stroke-width="1.3"/>')
+        for row in range(1, 5):
+            y = top + row * 8
+            body.append(f'<path d="M{33 + row * 0.4:.1f} {y:.1f} H{95 - row * 0.4:.1f}" stroke="{STONE_DARK}" stroke-width="0.8" opacity="0.7"/>')
+        if part == "gate_h":
+            body.append(f'<path d="M52 {base} V{base - 18} Q64 {base - 30} 76 {base - 18} V{base} Z" fill="#3b2c22" stroke="{INK}" stroke-width="1"/>'
+                        f'<path d="M55 {base} V{base - 17} Q64 {base - 26} 73 {base - 17} V{base}" fill="none" stroke="#7a3b2a" stroke-width="1.6"/>')
+        else:
+            body.append(f'<path d="M35 {base - 2} H93" stroke="#3b2c22" stroke-width="3" opacity="0.5"/>')
+        body.append(f'<rect x="40" y="{top - 18}" width="48" height="18" fill="{WALL}" stroke="{INK}" stroke-width="1"/>')
+        for k in range(5):
+            body.append(f'<rect x="{41.5 + k * 11:.1f}" y="{top - 18}" width="2.6" height="18" fill="{TIMBER}"/>')
+        body += roof(40, 48, top - 18, 10, "grey", lift=6, overhang=14, courses=12)
+        body += roof(46, 36, top - 30, 14, "grey", lift=7, overhang=10, courses=9)
+        body.append(f'<rect x="56" y="{top - 14}" width="16" height="9" fill="#2f3529"/>'
+                    f'<rect x="57.5" y="{top - 12.5}" width="13" height="6" fill="#d4a648"/>')
+        body.append(f'<path d="M94 {top - 2} V{top - 40}" stroke="#4a3a2a" stroke-width="1.4"/>'
+                    f'<path d="M94 {top - 40} q8 2 14 0 v14 q-6 2 -14 0 Z" fill="#b8332a" stroke="{INK}" stroke-width="0.7"/>')
     else:
         top = base - 44
         body.append(f'<ellipse cx="64" cy="{base}" rx="30" ry="5" fill="#2f3529" opacity="0.25"/>')
@@ -407,6 +571,36 @@ def square():
                     'stroke-width="0.6" opacity="0.45"/>')
     body.append(f'<ellipse cx="32" cy="32" rx="26" ry="18" fill="{light}" opacity="0.18"/>')
     return head("The flagstones of the town's square, repeating every 64 pixels.", "") + "\n".join(body) + "\n</svg>\n"
+
+
+def ornament(kind):
+    """What stands about the town's square: a stone lantern, a banner on its pole, or a bronze
+    cauldron for incense, each on a small footprint in the middle of its cell."""
+    body = ['<ellipse cx="64" cy="120" rx="16" ry="4" fill="#2f3529" opacity="0.25"/>']
+    if kind == "lantern":
+        body.append(f'<path d="M54 120 h20 v-5 h-20 Z M58 115 h12 v-16 h-12 Z" fill="{STONE}" stroke="{INK}" stroke-width="1"/>'
+                    f'<rect x="53" y="83" width="22" height="16" fill="{STONE_TOP}" stroke="{INK}" stroke-width="1"/>'
+                    f'<rect x="57" y="86" width="14" height="10" fill="#f0c060"/>'
+                    f'<path d="M61 86 V96 M67 86 V96" stroke="{INK}" stroke-width="1"/>'
+                    f'<path d="M48 84 Q56 78 64 72 Q72 78 80 84 Z" fill="{ROOF}" stroke="#22282c" stroke-width="1"/>'
+                    f'<circle cx="64" cy="71" r="2" fill="{STONE_DARK}"/>'
+                    '<ellipse cx="64" cy="91" rx="16" ry="12" fill="#f6d68a" opacity="0.22"/>')
+    elif kind == "banner":
+        body.append(f'<path d="M56 120 h16 v-6 h-16 Z" fill="{STONE}" stroke="{INK}" stroke-width="1"/>'
+                    f'<path d="M64 114 V30" stroke="#4a3a2a" stroke-width="2.6"/>'
+                    f'<path d="M64 30 l-3 -5 h6 Z" fill="#d4a648" stroke="{INK}" stroke-width="0.6"/>'
+                    f'<path d="M66 36 H84 V78 L79 73 L75 79 L71 73 L66 78 Z" fill="#b8332a" stroke="{INK}" stroke-width="1"/>'
+                    f'<path d="M66 36 H84" stroke="#d4a648" stroke-width="3"/>'
+                    f'<circle cx="75" cy="53" r="5.5" fill="none" stroke="#ecd08a" stroke-width="1.6"/>'
+                    f'<circle cx="75" cy="53" r="2" fill="#ecd08a"/>')
+    else:
+        body.append(f'<path d="M50 120 l4 -12 M78 120 l-4 -12 M64 121 v-12" stroke="#5a4a2e" stroke-width="3" stroke-linecap="round"/>'
+                    f'<path d="M46 92 Q46 112 64 112 Q82 112 82 92 Z" fill="#8a6a3a" stroke="{INK}" stroke-width="1.2"/>'
+                    f'<path d="M44 92 H84" stroke="#6e5430" stroke-width="4" stroke-linecap="round"/>'
+                    f'<path d="M52 98 Q64 104 76 98" stroke="#b89a5a" stroke-width="1.2" fill="none"/>'
+                    f'<path d="M50 92 v-7 h4 v7 M74 92 v-7 h4 v7" fill="none" stroke="#6e5430" stroke-width="2"/>'
+                    f'<path d="M60 88 q-4 -10 2 -18 t-2 -16 M68 88 q4 -10 -1 -18" stroke="#9a9a90" stroke-width="1.3" fill="none" opacity="0.6"/>')
+    return tall(f"A {kind} about the town's square, on clear ground.", "", "\n".join(body))
 
 
 def detail(variant):
@@ -456,13 +650,25 @@ def main():
                 f.write(head(f"The wash of {kind} over the inner corner {direction}.", defs + mask) +
                         f'<g mask="url(#m)">\n{body}\n</g>\n</svg>\n')
     for i in range(3):
-        for name, draw in (("woods", woods), ("hills", hills), ("house", house)):
+        for name, draw in (("woods", woods), ("hills", hills)):
             with open(os.path.join(out, f"tile_{name}{i}.svg"), "w") as f:
                 f.write(draw(i))
+    for i in range(len(HOUSES)):
+        with open(os.path.join(out, f"tile_house{i}.svg"), "w") as f:
+            f.write(house(i))
+    for i in range(2):
+        with open(os.path.join(out, f"tile_market{i}.svg"), "w") as f:
+            f.write(market(i))
+    for name, draw in (("pavilion", pavilion), ("temple", temple)):
+        with open(os.path.join(out, f"tile_{name}.svg"), "w") as f:
+            f.write(draw())
+    for kind in ("lantern", "banner", "cauldron"):
+        with open(os.path.join(out, f"tile_square_{kind}.svg"), "w") as f:
+            f.write(ornament(kind))
     for i in range(3):
         with open(os.path.join(out, f"tile_detail{i}.svg"), "w") as f:
             f.write(detail(i))
-    for part in ("h", "v", "tower"):
+    for part in ("h", "v", "tower", "gate_h", "gate_v"):
         with open(os.path.join(out, f"tile_wall_{part}.svg"), "w") as f:
             f.write(wall(part))
 

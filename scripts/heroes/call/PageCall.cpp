@@ -343,8 +343,7 @@ void PageCall::ShowCard(engine::Node card) {
                 AnimationKind::角色, role.fileName.str(), 0.8f, true);
             spine->Play(SpineAction::待机, true);
             if (f == info) spine->SetLeft(false);
-            UniTransform::SetImage(f.FindChild("quality"),
-                                   resPath() + fmt::format("quality{}", role.quality));
+            UniTransform::SetImage(f.FindChild("quality"), QualityBadge(role.quality));
         }
     }
 }

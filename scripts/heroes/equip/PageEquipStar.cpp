@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "framework/ui/PageServices.h"
 #include "heroes/equip/EquipInfo.h"
 #include "heroes/equip/EquipNodes.h"
@@ -11,6 +13,15 @@
 #include "shell/cells/Cells.h"
 
 namespace scripts {
+
+namespace {
+// The star result dialog: the cell, the stars and the first value line from its top, then one
+// line for each value the piece has.
+constexpr float kStarResultTop = 224;
+constexpr float kStarResultLine = 34;
+constexpr float kStarResultBottom = 44;
+constexpr float kStarResultMinHeight = 330;
+}  // namespace
 
 // The piece of the selected hero's own list at the selected slot.
 Ref<DBUserEquip> PageEquip::StarTarget() const {
@@ -31,7 +42,12 @@ void PageEquip::ShowEquipStarInfo() {
     UniTransform::SetText(_txtStarMax, p ? "已经升到最大星级" : "请选择装备进行升星");
     _txtStarInfo.SetActive(open);
     _btnStar.SetActive(open);
-    if (p) EquipInfo::Show(_starEquipInfo, p, false, {});
+    if (p) {
+        EquipInfo::Show(_starEquipInfo, p, false, {});
+        // A star raises the piece's own values and leaves its suit as it is, so the panel keeps
+        // its height for the materials.
+        for (const char* name : {"line2", "txt2", "txt_suit"}) At(_starEquipInfo, name).SetActive(false);
+    }
     if (!open) return;
     Refs<DBUserEquip> materials = rules.GetStarEquips(p);
     UniTransform::SetText(_txtStarInfo,
@@ -122,13 +138,18 @@ void PageEquip::ShowStartResult(const Ref<DBUserEquip>& oldEquip, const Ref<DBUs
                                               {oldEquip->speed, newEquip->speed},
                                               {oldEquip->hit, newEquip->hit},
                                               {oldEquip->dodge, newEquip->dodge}};
+    int lines = 0;
     for (int i = 0; i < 8; ++i) {
         engine::Node line = At(dialog, fmt::format("attributes/line{}", i + 1));
         line.SetActive(values[i].second > 0);
+        lines += values[i].second > 0 ? 1 : 0;
         UniTransform::SetText(At(line, "txt_curr"), fmt::format("{:.1f}", values[i].first));
         UniTransform::SetText(At(line, "txt_to"), fmt::format("{:.1f}", values[i].second));
     }
     ItemEquip::Of(At(dialog, "itemEquip"))->Show(newEquip);
+    // The dialog hangs from its top and ends below its last value line, leaving no blank parchment.
+    UniTransform::SetUIHeight(
+        dialog, std::max(kStarResultMinHeight, kStarResultTop + kStarResultLine * lines + kStarResultBottom));
 }
 
 }  // namespace scripts

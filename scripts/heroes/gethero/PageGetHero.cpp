@@ -7,6 +7,7 @@
 #include "framework/ui/PageServices.h"
 #include "framework/ui/UniSpine.h"
 #include "framework/ui/UniTween.h"
+#include "heroes/HeroRules.h"
 #include "shell/Config.h"
 #include "shell/Manager.h"
 
@@ -29,7 +30,7 @@ void PageGetHero::Init(const Ref<DBUserHero>& hero) {
     UniTransform::SetImage(_imgJob, resPath() + fmt::format("job{}", role.job));
     UniTransform::SetText(_txtJob,
                           role.job >= 0 && role.job < 5 ? std::string(Config::heroJobs[role.job]) : "");
-    UniTransform::SetImage(_quality, resPath() + fmt::format("quality{}", role.quality));
+    UniTransform::SetImage(_quality, QualityBadge(role.quality));
     _isNew.SetActive(hero->isNew == 1);
     rare = role.quality >= 3;
     PageServices::PlaySound("hero_get");

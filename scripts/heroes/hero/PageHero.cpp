@@ -118,7 +118,7 @@ void PageHero::ShowHero(bool reloadSpine) {
     UniTransform::SetText(_txt_power, std::to_string(hero->fightPower));
     UniTransform::SetText(_txt_level, fmt::format("等级 {}", hero->level));
     UniTransform::SetText(_txt_desc, role.des.str());
-    UniTransform::SetImage(_imgQuality, resPath() + fmt::format("quality{}", role.quality));
+    UniTransform::SetImage(_imgQuality, QualityBadge(role.quality));
     UniTransform::SetImage(_img_job, resPath() + fmt::format("job{}", role.job));
     UniTransform::SetText(_txtJob,
                           role.job >= 0 && role.job < 5 ? std::string(Config::heroJobs[role.job]) : "");

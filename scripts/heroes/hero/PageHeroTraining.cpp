@@ -209,6 +209,8 @@ void PageHero::ShowStarUpInfo() {
         UniTransform::SetText(level, "不足");
         cell.FindChild("stars").SetActive(false);
         cell.FindChild("fight").SetActive(false);
+        // A missing copy is drawn in grey, so that it reads as a place still to fill.
+        UniTransform::SetGray(cell.FindChild("img"), true);
     }
 }
 
