@@ -396,5 +396,40 @@ TEST_F(PagesTest, TheDirectedGiftCountsDownFoldsAndGoes) {
     EXPECT_TRUE(Run([] { return !UniPage::GetPage<PageDirectGift>(); }));
 }
 
+// A top-up tab with fewer goods than its window holds shows them in the middle of the window; a
+// tab that fills it starts at its rim, as before.
+TEST_F(PagesTest, AShortRowOfTopUpGoodsStandsInTheMiddleOfItsWindow) {
+    Enter();
+    Open<PagePay>();
+    engine::Node window = Find<PagePay>("dialog/scrollView");
+    engine::Node list = Find<PagePay>("dialog/scrollView/content/_list_goods");
+    struct Gaps {
+        float left, right;
+    };
+    auto gaps = [&] {
+        glm::vec2 w[4], first[4], last[4];
+        window.WorldCorners(w);
+        list.Child(0).WorldCorners(first);
+        list.Child(list.ChildCount() - 1).WorldCorners(last);
+        return Gaps{first[0].x - w[0].x, w[2].x - last[2].x};
+    };
+    ASSERT_TRUE(Run([&] { return list.ChildCount() > 0; }));
+    RunFor(0.2);
+    const float inset = gaps().left;
+    EXPECT_LT(inset, 20.f) << "a full row starts at the window's rim";
+
+    Tap(Find<PagePay>("dialog/tabs/_btnTab@1"));
+    ASSERT_TRUE(Run([&] { return list.ChildCount() == 3; })) << "the three cards";
+    RunFor(0.2);
+    Gaps cards = gaps();
+    EXPECT_GT(cards.left, 100.f);
+    EXPECT_NEAR(cards.left, cards.right, 2.f);
+
+    Tap(Find<PagePay>("dialog/tabs/_btnTab@0"));
+    ASSERT_TRUE(Run([&] { return list.ChildCount() > 3; }));
+    RunFor(0.2);
+    EXPECT_NEAR(gaps().left, inset, 1.f) << "back on a full tab, the row starts at the rim again";
+}
+
 }  // namespace
 }  // namespace scripts::commerce_test

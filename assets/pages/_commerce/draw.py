@@ -532,8 +532,22 @@ def main():
     button(first + "btn_get", 240, 76, "#d4503e", "#8e2a20", label="领取奖励")
     button(first + "btn_pay", 240, 76, "#e0a83a", "#a8701c", label="前往充值", label_color="#3a1a08")
     gift("pages/PageDirectGift/res/gift", ("#d4503e", "#8e2a20"), ("#f7e27a", "#c8891c"))
-    banner("pages/PageDirectGift/res/banner", 620, 140, "限时礼包", "专属于你的特惠", "#a83a2a", "#3a1a12")
+    gift_ = "pages/PageDirectGift/res/"
+    banner(gift_ + "banner", 536, 130, "限时礼包", "专属于你的特惠", "#a83a2a", "#3a1a12")
+    # The countdown under the corner gift: a lacquer plate, so it reads over any scene behind.
+    plaque(gift_ + "time_plate", 200, 36, "#5a2a1e", "#2e120c")
+    write(gift_ + "hourglass", 40, 48, hourglass(), defs_of("bronze") + grad("sand", "#fff0b0", "#e0a842"))
     marks()
+
+
+def hourglass():
+    """Bronze caps over a glass whose sand has half run down."""
+    return ('  <path d="M11 9 L29 9 Q29 20 21 24 Q29 28 29 39 L11 39 Q11 28 19 24 Q11 20 11 9 Z" fill="#fff8e8" '
+            'fill-opacity="0.35" stroke="#f6e2b8" stroke-width="2"/>\n'
+            '  <path d="M14 15 L26 15 Q25 20 20 22 Q15 20 14 15 Z" fill="url(#sand)"/>\n'
+            '  <path d="M20 26 L20 33 M13 37 Q20 30 27 37 Z" fill="url(#sand)" stroke="#e0a842" stroke-width="1.5"/>\n'
+            '  <rect x="6" y="3" width="28" height="7" rx="3" fill="url(#bronze)" stroke="#4a2e10" stroke-width="2"/>\n'
+            '  <rect x="6" y="38" width="28" height="7" rx="3" fill="url(#bronze)" stroke="#4a2e10" stroke-width="2"/>\n')
 
 
 def marks():

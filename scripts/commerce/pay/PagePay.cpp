@@ -6,11 +6,17 @@
 #include <cstdint>
 
 #include "commerce/CommerceUi.h"
+#include "engine/ui/Layout.h"
 #include "shell/Config.h"
 #include "shell/Manager.h"
 #include "shell/connections/GameSocket.h"
 
 namespace scripts {
+
+namespace {
+// The goods row's own left padding, kept when the row fills its window.
+constexpr float kGoodsInset = 8.f;
+}  // namespace
 
 int PagePay::TabOf(int type) {
     switch (type) {
@@ -100,6 +106,19 @@ void PagePay::ShowGoods() {
         UniTransform::AddClick(row, [g](const TouchEvent& e) { Manager::ShowHintText(g->des.str(), e); });
         UniTransform::AddClick(btn, [this, g](const TouchEvent&) { BuyGoods(g); });
     }
+    CenterGoods();
+}
+
+void PagePay::CenterGoods() {
+    // A tab with fewer goods than the window holds stands in its middle, not against its left rim.
+    auto* box = _list_goods.Get<engine::BoxLayout>();
+    if (!box) return;
+    const float window = _list_goods.Parent().Parent().Size().x;
+    const float card = _item_goods.Size().x;
+    const int count = static_cast<int>(_list_goods.ChildCount());
+    const float row = count * card + std::max(0, count - 1) * box->spacing;
+    box->padding.left = std::max(kGoodsInset, (window - row) / 2.f);
+    box->SetDirty();
 }
 
 void PagePay::BuyGoods(const Ref<DBPayGoods>& g) {

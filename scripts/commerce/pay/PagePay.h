@@ -29,6 +29,8 @@ private:
     void Start() override;
     void DrawInfo(const MsgGetPayInfo& reply);
     void ShowGoods();
+    // Pads the goods row so that a short one stands in the middle of its window.
+    void CenterGoods();
     void BuyGoods(const Ref<DBPayGoods>& goods);
     void ClickBtnTab(const TouchEvent& e);
     void ClickBtnVip();
