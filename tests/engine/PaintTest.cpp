@@ -328,12 +328,13 @@ TEST_F(PaintTest, APageFilledWhileTransparentDrawsNothingUntilItFadesIn) {
     Frame();
     const long long before = painter.FramesDrawn();
     // More pictures and texts than the painter keeps marks for.
-    for (int i = 0; i < 400; ++i) {
-        Node cell = build::Image(page, "cell", Solid(0x603020ffu), {60, 40});
-        cell.SetPosition(
-            {-600.f + 60.f * static_cast<float>(i % 20), 300.f - 30.f * static_cast<float>(i / 20), 0});
-        build::Text(cell, "name", "兵", 20, {1, 1, 1, 1}, {40, 30});
-    }
+    for (int row = 0; row < 20; ++row)
+        for (int col = 0; col < 20; ++col) {
+            Node cell = build::Image(page, "cell", Solid(0x603020ffu), {60, 40});
+            cell.SetPosition(
+                {-600.f + 60.f * static_cast<float>(col), 300.f - 30.f * static_cast<float>(row), 0});
+            build::Text(cell, "name", "兵", 20, {1, 1, 1, 1}, {40, 30});
+        }
     Frame();
     EXPECT_EQ(painter.FramesDrawn(), before) << "nothing of the page can be seen yet";
     group->SetAlpha(0.5f);
