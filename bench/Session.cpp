@@ -273,8 +273,9 @@ void Session::CloseNew(const std::vector<engine::Node>& before) {
             scripts::UniTransform::Free(n, 0, 0);
             freed = true;
         }
+    // Drawn when drawing, as the game draws a page going: the next page is not charged for it.
     if (freed)
-        for (int i = 0; i < 3; ++i) Frame(false);
+        for (int i = 0; i < 3; ++i) Frame(drawing_);
 }
 
 std::vector<std::string> PageNames() {

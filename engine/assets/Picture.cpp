@@ -127,7 +127,12 @@ std::shared_ptr<Picture> DecodePicture(std::string_view bytes, std::string_view 
         return nullptr;
     }
     auto picture = std::make_shared<Picture>();
-    picture->surface.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    // Most packed pictures decode as RGBA already; those are kept as they are, not copied.
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(decoded.get()) &&
+        SDL_HasColorKey(decoded.get()) == SDL_FALSE)
+        picture->surface = std::move(decoded);
+    else
+        picture->surface.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!picture->surface) {
         Log::Error("picture {} cannot be converted: {}", name, SDL_GetError());
         return nullptr;

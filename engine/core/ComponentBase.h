@@ -80,6 +80,10 @@ public:
 
     // Drawing (for Draw components): emits quads into the context.
     virtual void Draw(DrawContext&) const {}
+    // Whether nothing within the node is drawn because of this component (a group made fully
+    // transparent, for GroupInfo components): a change inside it cannot be seen until this
+    // component changes, which marks the node itself.
+    virtual bool HidesSubtree() const { return false; }
     // The size the component would like its node to have, for layouts and fitters; a
     // negative component means no preference.
     virtual glm::vec2 PreferredSize() const { return {-1, -1}; }

@@ -318,11 +318,28 @@ NodeData* World::Clone(const NodeData* src, NodeData* parent) {
     return top;
 }
 
+namespace {
+// Whether nothing that a mark on `d` stands for can be seen: it lies beneath a node that is
+// inactive or whose group hides all within it (the node itself counts for a change within it). A
+// change of that node marks it in turn, and is judged with all it holds; a page filled while it
+// is still transparent therefore costs no marks.
+bool Unseen(const NodeData* d, bool within, const NodeData* root) {
+    for (const NodeData* p = within ? d : d->parent; p && p != root; p = p->parent) {
+        if (!p->activeSelf || p->dead) return true;
+        if (p->wants & hook::GroupInfo)
+            for (const auto& c : p->comps)
+                if (!c->Removed() && c->HidesSubtree()) return true;
+    }
+    return false;
+}
+}  // namespace
+
 World::Touch* World::Mark(const NodeData* d, bool within) {
     // A mark within a node is judged by its place in the tree alone; one of a node itself may
     // mean a search among the pictures that could cover it.
     constexpr size_t kMostMarks = 256, kMostOwnMarks = 64;
     ++version_;
+    if (d && d != &root_ && Unseen(d, within, &root_)) return nullptr;
     if (!d || d == &root_ || touched_.size() >= kMostMarks || (!within && ownMarks_ >= kMostOwnMarks)) {
         ++wholeVersion_;
         return nullptr;

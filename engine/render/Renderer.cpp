@@ -452,6 +452,32 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
         int flip =
             (turnedU != mirroredX ? SDL_FLIP_HORIZONTAL : 0) | (turnedV != mirroredY ? SDL_FLIP_VERTICAL : 0);
         const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        // A plain colour looks the same at any size: it is filled, not scaled.
+        if (texture == white_) {
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+            auto fill = [&](const std::optional<SDL_Rect>& clip) {
+                SDL_RenderFillRectF(renderer_, &dst);
+                ++drawCalls_;
+                if (!recording) return;
+                DrawBatch made;
+                made.texture = texture;
+                made.clip = clip;
+                made.copyFrom = src;
+                made.copyTo = dst;
+                made.color = color;
+                recording->push_back(std::move(made));
+            };
+            if (cuts_.empty()) {
+                fill(clip_);
+            } else {
+                for (const SDL_Rect& cut : cuts_)
+                    if (reaches(cut)) {
+                        SDL_RenderSetClipRect(renderer_, &cut);
+                        fill(cut);
+                    }
+            }
+            return;
+        }
         if (dw != src.w || dh != src.h)
             if (SDL_Texture* scaled = ScaledCopy(texture, src, dw, dh)) {
                 texture = scaled;

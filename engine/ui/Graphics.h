@@ -36,6 +36,7 @@ public:
     CanvasGroup() { Want(hook::GroupInfo); }
     float Alpha() const { return alpha_; }
     void SetAlpha(float a);
+    bool HidesSubtree() const override { return alpha_ <= 0.001f; }
     bool blocksRaycasts{true};
     bool interactable{true};
     const char* TypeName() const override { return "CanvasGroup"; }

@@ -33,6 +33,7 @@ Label::Label() {
 
 void Label::Changed() {
     layoutDirty_ = true;
+    unwrappedWidth_ = -1;
     MarkChanged();
     if (NodeData* d = GetNode().Data()) World::Current()->RequestLayout(d);
 }
@@ -176,11 +177,15 @@ const std::vector<TextLine>& Label::Lines() const {
 glm::vec2 Label::PreferredSize() const {
     // The unwrapped width, and the height at the current width.
     float current = GetNode().HasRect() ? GetNode().RectSize().x : 0;
-    EnsureLayout(0);
-    float w = 0;
-    for (auto& l : lines_) w = std::max(w, l.width);
+    // Layouts ask for this again and again; the text is laid out unwrapped once a change.
+    if (unwrappedWidth_ < 0) {
+        EnsureLayout(0);
+        float w = 0;
+        for (auto& l : lines_) w = std::max(w, l.width);
+        unwrappedWidth_ = w;
+    }
     EnsureLayout(current);
-    return {std::ceil(w), std::ceil(blockHeight_)};
+    return {std::ceil(unwrappedWidth_), std::ceil(blockHeight_)};
 }
 
 Label::Placed Label::Place() const {

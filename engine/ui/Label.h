@@ -88,6 +88,7 @@ private:
     mutable float layoutWidth_{-1};
     mutable bool layoutDirty_{true};
     mutable float blockHeight_{};
+    mutable float unwrappedWidth_{-1};  // the widest line laid out unwrapped; -1 until asked
 };
 
 }  // namespace engine

@@ -52,6 +52,32 @@ TEST(Picture, DecodesPixelsAndMetadata) {
     EXPECT_FLOAT_EQ(picture->meta.pivot->y, 10.5f);
 }
 
+// Pictures without alpha, or with a palette, read as RGBA like the rest, opaque where drawn.
+TEST(Picture, EveryKindOfPngReadsAsRgba) {
+    const std::pair<const char*, Uint32> kinds[] = {{"rgb", SDL_PIXELFORMAT_RGB24},
+                                                    {"palette", SDL_PIXELFORMAT_INDEX8}};
+    for (const auto& [what, format] : kinds) {
+        SCOPED_TRACE(what);
+        TempFolder dir;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, SDL_BITSPERPIXEL(format), format);
+        if (surface->format->palette) {
+            const SDL_Color colours[] = {{20, 200, 90, 255}};
+            SDL_SetPaletteColors(surface->format->palette, colours, 0, 1);
+        }
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 20, 200, 90));
+        IMG_SavePNG(surface, (dir / "p.png").c_str());
+        SDL_FreeSurface(surface);
+        auto picture = engine::DecodePicture(ReadBytes(dir / "p.png"), "", what);
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->surface->format->format, SDL_PIXELFORMAT_RGBA32);
+        const auto* pixels = static_cast<const Uint8*>(picture->surface->pixels);
+        EXPECT_EQ(pixels[0], 20);
+        EXPECT_EQ(pixels[1], 200);
+        EXPECT_EQ(pixels[2], 90);
+        EXPECT_EQ(pixels[3], 255);
+    }
+}
+
 TEST(Picture, DamagedBytesAreALoggedNull) {
     const std::string png = MakePng(64, 64);
     std::string flipped = png;

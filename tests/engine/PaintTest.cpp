@@ -157,6 +157,10 @@ TEST_F(PaintTest, APartRedrawnEqualsTheWholeFrame) {
          [](Node cloud, Node) {
              cloud.SetScale({1.5f, 1.2f, 1});
          }},
+        {"a plain veil stretched over it",
+         [](Node cloud, Node) {
+             build::Image(cloud, "veil", nullptr, {700, 330}, {0.2f, 0.1f, 0.1f, 0.6f});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,6 +314,38 @@ TEST_F(PaintTest, APageFadingInOverTheSceneDrawsAlone) {
     Frame();
     EXPECT_GT(painter.LastStats().quads, scene) << "a change beneath draws it all";
     EXPECT_EQ(DiffersFromWhole(), 0);
+    painter.SetRenderer(nullptr);
+}
+
+// A page filled while it is still transparent (as a page waits for its reply) draws no frame,
+// however much it holds; when it fades in, it alone is drawn over what lies beneath.
+TEST_F(PaintTest, APageFilledWhileTransparentDrawsNothingUntilItFadesIn) {
+    Scene();
+    Frame(2);
+    const int scene = painter.LastStats().quads;
+    Node page = Node::CreateUI("page", canvas);
+    page.SetAnchors({0, 0}, {1, 1});
+    page.SetSize({0, 0});
+    auto* group = page.Add<CanvasGroup>();
+    group->SetAlpha(0);
+    Frame();
+    const long long before = painter.FramesDrawn();
+    // More pictures and texts than the painter keeps marks for.
+    for (int row = 0; row < 20; ++row)
+        for (int col = 0; col < 20; ++col) {
+            Node cell = build::Image(page, "cell", Solid(0x603020ffu), {60, 40});
+            cell.SetPosition(
+                {-600.f + 60.f * static_cast<float>(col), 300.f - 30.f * static_cast<float>(row), 0});
+            build::Text(cell, "name", "兵", 20, {1, 1, 1, 1}, {40, 30});
+        }
+    Frame();
+    EXPECT_EQ(painter.FramesDrawn(), before) << "nothing of the page can be seen yet";
+    group->SetAlpha(0.5f);
+    Frame();
+    EXPECT_EQ(painter.FramesDrawn(), before + 1);
+    const int drawn = painter.LastStats().quads;
+    EXPECT_EQ(DiffersFromWhole(), 0);
+    EXPECT_EQ(drawn + scene, painter.LastStats().quads) << "what lies beneath is not drawn again";
     painter.SetRenderer(nullptr);
 }
 

@@ -313,6 +313,12 @@ TEST_F(UiTest, LabelPreferredSizeFollowsTextAndWrapsAtItsWidth) {
     n.Add<ContentSizeFitter>()->fitHeight = true;
     Frame();
     EXPECT_NEAR(n.RectSize().y, p.y, 0.5);
+    // Asked again after a change, it measures the text as it is now.
+    l->SetText("一二");
+    const float two = l->PreferredSize().x;
+    EXPECT_LT(two, p.x / 3);
+    l->SetFontSize(40);
+    EXPECT_NEAR(l->PreferredSize().x, 2 * two, 2);
 }
 
 TEST_F(UiTest, AButtonGrowsToItsLabelAndBackButNotAgainstALayoutThatSetsWidths) {
