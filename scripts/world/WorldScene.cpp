@@ -129,8 +129,8 @@ int GateAt(int x, int y) {
     if (worldmap::TerrainAt(x, y) != '=') return -1;
     auto paved = [](int px, int py) { return worldmap::TerrainAt(px, py) == '+'; };
     auto wall = [&paved](int px, int py, int dx, int dy) {
-        return paved(px, py) &&
-               (!InTown(worldmap::TerrainAt(px + dx, py + dy)) || !InTown(worldmap::TerrainAt(px - dx, py - dy)));
+        return paved(px, py) && (!InTown(worldmap::TerrainAt(px + dx, py + dy)) ||
+                                 !InTown(worldmap::TerrainAt(px - dx, py - dy)));
     };
     if (wall(x - 1, y, 0, 1) && wall(x + 1, y, 0, 1) && paved(x, y + 1) != paved(x, y - 1)) return kGateH;
     if (wall(x, y - 1, 1, 0) && wall(x, y + 1, 1, 0) && paved(x + 1, y) != paved(x - 1, y)) return kGateV;
@@ -142,11 +142,11 @@ int GateAt(int x, int y) {
 //
 // A house, temple or tower fills a lot three cells across and two rows deep, standing on the
 // middle of its lowest row: its eaves reach over the cells beside, its roof over the row
-// behind. A lot's middle lies on open building ground (off the square, the market ring, the
-// streets from the gates, the lanes beside roads and along the inside of the wall), its eaves
-// at most over a lane, and lots keep a lane of a cell between them side by side and a yard's
-// strip one behind the other. What is left of the building ground is yards and lanes, with a
-// tree or a well here and there, never just in front of a house.
+// behind. A lot's middle lies on open building ground (off the square, the market ring and
+// the lane round it, the streets from the gates, the lanes beside roads and along the inside
+// of the wall), its eaves at most over a lane, and lots keep a lane of a cell between them side by side and a
+// yard's strip one behind the other. What is left of the building ground is yards and lanes, with a tree or a
+// well here and there, never just in front of a house.
 constexpr int kLotRows = 2;
 constexpr glm::ivec2 kLotApart{4, 2};
 class TownPlan {
@@ -162,7 +162,8 @@ public:
     }
 
 private:
-    std::vector<int> cells = std::vector<int>(static_cast<std::size_t>(worldmap::kColumns * worldmap::kRows), -1);
+    std::vector<int> cells =
+        std::vector<int>(static_cast<std::size_t>(worldmap::kColumns * worldmap::kRows), -1);
 
     int& Cell(int x, int y) {
         return cells[static_cast<std::size_t>((y + worldmap::kRows / 2) * worldmap::kColumns + x +
@@ -187,7 +188,7 @@ private:
         };
         auto ground = [&](int x, int y) {
             if (worldmap::TerrainAt(x, y) != '+') return false;
-            if (std::abs(x) <= kSquare + 1 && std::abs(y) <= kSquare + 1) return false;
+            if (std::abs(x) <= kSquare + 2 && std::abs(y) <= kSquare + 2) return false;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
                     if (worldmap::TerrainAt(x + dx, y + dy) == '=' ||
@@ -204,9 +205,9 @@ private:
         };
 
         // A house's eaves may reach over a lane, but not over the wall, a road, a street, the
-        // market or the square.
+        // market and the lane round it, or the square.
         auto eaves = [&street](int x, int y) {
-            if ((std::abs(x) <= kSquare + 1 && std::abs(y) <= kSquare + 1) || street(x, y)) return false;
+            if ((std::abs(x) <= kSquare + 2 && std::abs(y) <= kSquare + 2) || street(x, y)) return false;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
                     if (worldmap::TerrainAt(x + dx, y + dy) != '+') return false;
@@ -250,14 +251,14 @@ private:
             }
             for (int dy = 0; dy < kLotRows; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    if (isOpen(lot.x + dx, lot.y + dy)) open[static_cast<std::size_t>(&Cell(lot.x + dx, lot.y + dy) - cells.data())] = 0;
+                    if (isOpen(lot.x + dx, lot.y + dy))
+                        open[static_cast<std::size_t>(&Cell(lot.x + dx, lot.y + dy) - cells.data())] = 0;
         }
         // The yards: a tree or a well on a few of the cells left, none just before a lot, where
         // it would hide the house's front, and none beside another.
         auto beforeLot = [&lots](int x, int y) {
-            return std::ranges::any_of(lots, [x, y](const Lot& lot) {
-                return y == lot.y - 1 && std::abs(x - lot.x) <= 1;
-            });
+            return std::ranges::any_of(
+                lots, [x, y](const Lot& lot) { return y == lot.y - 1 && std::abs(x - lot.x) <= 1; });
         };
         for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
             for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
@@ -265,10 +266,11 @@ private:
                 bool crowded = false;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
-                        crowded = crowded || (InMap(x + dx, y + dy) && (dx || dy) && Cell(x + dx, y + dy) >= kTree);
+                        crowded =
+                            crowded || (InMap(x + dx, y + dy) && (dx || dy) && Cell(x + dx, y + dy) >= kTree);
                 const unsigned pick = Mixed(x * 5 + 1, y * 3 + 2);
-                if (crowded || pick % 3 != 0) continue;
-                Cell(x, y) = pick / 3 % 6 == 0 ? kWell : kTree + static_cast<int>(pick / 3 % 2);
+                if (crowded || pick % 2 != 0) continue;
+                Cell(x, y) = pick / 2 % 6 == 0 ? kWell : kTree + static_cast<int>(pick / 2 % 2);
             }
     }
 };
@@ -329,7 +331,8 @@ void StandingRows(engine::Node objects, const engine::TileMap& like) {
     for (int row = 0; row < worldmap::kRows; ++row) {
         const int y = row - worldmap::kRows / 2;
         std::vector<int> all;
-        for (int col = 0; col < worldmap::kColumns; ++col) all.push_back(StandingAt(col - worldmap::kColumns / 2, y));
+        for (int col = 0; col < worldmap::kColumns; ++col)
+            all.push_back(StandingAt(col - worldmap::kColumns / 2, y));
         for (const int size : {2, 3}) {
             std::vector<int> cells = all;
             bool any = false;

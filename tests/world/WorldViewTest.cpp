@@ -325,7 +325,7 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     kinds = static_cast<int>(houseKinds.size());
     EXPECT_GE(towers, 4) << "the corners at least";
     EXPECT_EQ(gates, 4) << "a gatehouse on each side";
-    EXPECT_GE(houses, 12) << "the town is built up";
+    EXPECT_GE(houses, 8) << "the town is built up";
     EXPECT_GE(yards, 8) << "trees and wells in the yards";
     EXPECT_EQ(kinds, 6) << "every kind of house";
     EXPECT_GE(landmarks, 3) << "temples and towers among the houses";
@@ -335,9 +335,9 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
 }
 
 // A house, temple or tower fills a lot three cells across and two rows deep, standing on the
-// middle of its lowest row. No lot reaches over another, over a stall, the wall, a road or a
-// street from a gate to the square, and lots keep a lane between them side by side; nothing
-// stands on a lot but its house, nor in front of a house to hide it.
+// middle of its lowest row. No lot reaches over another, over the market or the lane round it,
+// the wall, a road or a street from a gate to the square, and lots keep a lane between them side by side;
+// nothing stands on a lot but its house, nor in front of a house to hide it.
 TEST(WorldStanding, TheTownsLotsKeepLanesAndStreetsClear) {
     const auto isLot = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17) || s == 20 || s == 21; };
     struct Lot {
@@ -348,7 +348,7 @@ TEST(WorldStanding, TheTownsLotsKeepLanesAndStreetsClear) {
     for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
         for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x)
             if (isLot(StandingAt(x, y))) lots.push_back({x, y});
-    ASSERT_GE(lots.size(), 16u);
+    ASSERT_GE(lots.size(), 12u);
     for (const Lot& lot : lots) {
         SCOPED_TRACE(fmt::format("the lot of {},{}", lot.x, lot.y));
         for (int dy = 0; dy < 2; ++dy)
@@ -361,7 +361,7 @@ TEST(WorldStanding, TheTownsLotsKeepLanesAndStreetsClear) {
                 for (int ny = y - 1; ny <= y + 1; ++ny)
                     for (int nx = x - 1; nx <= x + 1; ++nx)
                         EXPECT_EQ(worldmap::TerrainAt(nx, ny), '+') << "a lot by the wall or a road";
-                EXPECT_FALSE(std::abs(x) <= 5 && std::abs(y) <= 5) << "a lot on the market or the square";
+                EXPECT_FALSE(std::abs(x) <= 6 && std::abs(y) <= 6) << "a lot on the market or its lane";
             }
         for (int dx = -1; dx <= 1; ++dx) {
             const int before = StandingAt(lot.x + dx, lot.y - 1);

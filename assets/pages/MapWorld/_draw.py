@@ -398,7 +398,7 @@ def house(variant):
         for jx in (x0 - 6, x0 + 1):
             body.append(f'<ellipse cx="{jx:.1f}" cy="{base - 4:.1f}" rx="4" ry="5" fill="#6a4a32" stroke="{INK}" stroke-width="0.8"/>'
                         f'<rect x="{jx - 2.5:.1f}" y="{base - 10.5:.1f}" width="5" height="2" fill="#4a3424"/>')
-    return big("A house of the town, on clear ground.", "\n".join(body), 1.5)
+    return big("A house of the town, on clear ground.", "\n".join(body), 1.6)
 
 
 def pavilion():
@@ -415,7 +415,7 @@ def pavilion():
     body += storey(46, 36, upper - 2, 24, windows=2, door=False, plinth=False)
     body += roof(46, 36, upper - 26, 24, "green", lift=8, overhang=14, courses=9)
     body.append(f'<circle cx="64" cy="{upper - 52}" r="3" fill="#d4a648" stroke="{INK}" stroke-width="0.8"/>')
-    return big("A tower of two storeys in the town, on clear ground.", "\n".join(body), 1.5)
+    return big("A tower of two storeys in the town, on clear ground.", "\n".join(body), 1.6)
 
 
 def temple():
@@ -435,7 +435,7 @@ def temple():
     # The burner, with a thread of smoke.
     body.append(f'<path d="M36 {base - 2} h10 l-2 -7 h-6 Z" fill="#6e5a3a" stroke="{INK}" stroke-width="0.8"/>'
                 f'<path d="M41 {base - 10} q-3 -6 1 -11 t-1 -10" stroke="#8a8a80" stroke-width="1.2" fill="none" opacity="0.6"/>')
-    return big("A temple of the town, on clear ground.", "\n".join(body), 1.5)
+    return big("A temple of the town, on clear ground.", "\n".join(body), 1.6)
 
 
 def market(variant):
