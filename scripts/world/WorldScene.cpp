@@ -155,20 +155,18 @@ public:
         static const TownPlan plan;
         return plan;
     }
-    int At(int x, int y) const {
-        const int col = x + worldmap::kColumns / 2, row = y + worldmap::kRows / 2;
-        if (col < 0 || col >= worldmap::kColumns || row < 0 || row >= worldmap::kRows) return -1;
-        return cells[static_cast<std::size_t>(row * worldmap::kColumns + col)];
-    }
+    int At(int x, int y) const { return InMap(x, y) ? cells[Index(x, y)] : -1; }
 
 private:
     std::vector<int> cells =
-        std::vector<int>(static_cast<std::size_t>(worldmap::kColumns * worldmap::kRows), -1);
+        std::vector<int>(static_cast<std::size_t>(worldmap::kColumns) * worldmap::kRows, -1);
 
-    int& Cell(int x, int y) {
-        return cells[static_cast<std::size_t>((y + worldmap::kRows / 2) * worldmap::kColumns + x +
-                                              worldmap::kColumns / 2)];
+    // The place of a cell of the map in `cells`, row after row from the south.
+    static std::size_t Index(int x, int y) {
+        return static_cast<std::size_t>(y + worldmap::kRows / 2) * worldmap::kColumns +
+               static_cast<std::size_t>(x + worldmap::kColumns / 2);
     }
+    int& Cell(int x, int y) { return cells[Index(x, y)]; }
     static bool InMap(int x, int y) {
         return x >= -worldmap::kColumns / 2 && x < worldmap::kColumns / 2 && y >= -worldmap::kRows / 2 &&
                y < worldmap::kRows / 2;
@@ -199,10 +197,8 @@ private:
         std::vector<char> open(cells.size(), 0);
         for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
             for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x)
-                open[static_cast<std::size_t>(&Cell(x, y) - cells.data())] = ground(x, y);
-        auto isOpen = [&](int x, int y) {
-            return InMap(x, y) && open[static_cast<std::size_t>(&Cell(x, y) - cells.data())];
-        };
+                open[Index(x, y)] = ground(x, y) ? 1 : 0;
+        auto isOpen = [&](int x, int y) { return InMap(x, y) && open[Index(x, y)] != 0; };
 
         // A house's eaves may reach over a lane, but not over the wall, a road, a street, the
         // market and the lane round it, or the square.
@@ -251,8 +247,7 @@ private:
             }
             for (int dy = 0; dy < kLotRows; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    if (isOpen(lot.x + dx, lot.y + dy))
-                        open[static_cast<std::size_t>(&Cell(lot.x + dx, lot.y + dy) - cells.data())] = 0;
+                    if (isOpen(lot.x + dx, lot.y + dy)) open[Index(lot.x + dx, lot.y + dy)] = 0;
         }
         // The yards: a tree or a well on a few of the cells left, none just before a lot, where
         // it would hide the house's front, and none beside another.
@@ -331,6 +326,7 @@ void StandingRows(engine::Node objects, const engine::TileMap& like) {
     for (int row = 0; row < worldmap::kRows; ++row) {
         const int y = row - worldmap::kRows / 2;
         std::vector<int> all;
+        all.reserve(worldmap::kColumns);
         for (int col = 0; col < worldmap::kColumns; ++col)
             all.push_back(StandingAt(col - worldmap::kColumns / 2, y));
         for (const int size : {2, 3}) {
