@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <glm/vec2.hpp>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Screen.h"
@@ -87,25 +88,31 @@ engine::TileMap* Overlay(engine::Node map, std::string_view name, int order, con
     return tiles;
 }
 
-// What stands on a cell, as an index into the pictures of kStanding, or -1 for nothing.
-constexpr const char* kStanding[] = {
-    "tile_woods0",         "tile_woods1",        "tile_woods2",         "tile_hills0",
-    "tile_hills1",         "tile_hills2",        "tile_house0",         "tile_house1",
-    "tile_house2",         "tile_wall_h",        "tile_wall_v",         "tile_wall_tower",
-    "tile_detail0",        "tile_detail1",       "tile_detail2",        "tile_house3",
-    "tile_house4",         "tile_house5",        "tile_market0",        "tile_market1",
-    "tile_pavilion",       "tile_temple",        "tile_wall_gate_h",    "tile_wall_gate_v",
-    "tile_square_lantern", "tile_square_banner", "tile_square_cauldron"};
+// What stands on a cell, as an index into the pictures of kStanding, or -1 for nothing. The
+// town's own pieces are drawn three cells across, in scale with the figures; the rest two.
+struct Standing {
+    const char* picture;
+    int cells;
+};
+constexpr Standing kStanding[] = {
+    {"tile_woods0", 2},         {"tile_woods1", 2},        {"tile_woods2", 2},
+    {"tile_hills0", 2},         {"tile_hills1", 2},        {"tile_hills2", 2},
+    {"tile_house0", 3},         {"tile_house1", 3},        {"tile_house2", 3},
+    {"tile_wall_h", 2},         {"tile_wall_v", 2},        {"tile_wall_tower", 2},
+    {"tile_detail0", 2},        {"tile_detail1", 2},       {"tile_detail2", 2},
+    {"tile_house3", 3},         {"tile_house4", 3},        {"tile_house5", 3},
+    {"tile_market0", 3},        {"tile_market1", 3},       {"tile_pavilion", 3},
+    {"tile_temple", 3},         {"tile_wall_gate_h", 2},   {"tile_wall_gate_v", 2},
+    {"tile_square_lantern", 3}, {"tile_square_banner", 3}, {"tile_square_cauldron", 3},
+    {"tile_yard0", 3},          {"tile_yard1", 3},         {"tile_yard2", 3}};
 constexpr int kWoods = 0, kHills = 3, kHouse = 6, kWallH = 9, kWallV = 10, kTower = 11, kDetail = 12,
               kMoreHouses = 15, kMarket = 18, kPavilion = 20, kTemple = 21, kGateH = 22, kGateV = 23,
-              kLantern = 24, kBanner = 25, kCauldron = 26;
+              kLantern = 24, kBanner = 25, kCauldron = 26, kTree = 27, kWell = 29;
 // One cell in this many of open grass, earth and meadow has a small thing on it.
 constexpr unsigned kDetailEvery = 9;
 // The square about the town's middle, where players gather, is open and paved in flagstones;
 // the ring of cells round it is the market.
 constexpr int kSquare = 4;
-// Of the town's building plots, one in this many holds a temple or a tower over the houses.
-constexpr unsigned kLandmarkEvery = 11;
 
 bool InTown(char letter) {
     return letter == '+' || letter == '=';
@@ -115,14 +122,153 @@ bool InTown(char letter) {
 
 namespace {
 
-// A house's kind on a plot: each differs from the one west of it along the row, so that no two
-// plots side by side hold the same house.
-int HouseAt(int col, int row) {
-    constexpr unsigned kinds = 6;
-    unsigned kind = Mixed(row, 0) % kinds;
-    for (int c = 1; c <= col; ++c) kind = (kind + 1 + Mixed(c, row * 5 + 2) % (kinds - 1)) % kinds;
-    return kind < 3 ? kHouse + static_cast<int>(kind) : kMoreHouses + static_cast<int>(kind) - 3;
+// A road cell that passes the wall: kGateH across a wall running east and west, kGateV across
+// one running north and south, else -1. The wall runs on either side of it, the town lies on
+// one side and the road goes on out on the other.
+int GateAt(int x, int y) {
+    if (worldmap::TerrainAt(x, y) != '=') return -1;
+    auto paved = [](int px, int py) { return worldmap::TerrainAt(px, py) == '+'; };
+    auto wall = [&paved](int px, int py, int dx, int dy) {
+        return paved(px, py) && (!InTown(worldmap::TerrainAt(px + dx, py + dy)) ||
+                                 !InTown(worldmap::TerrainAt(px - dx, py - dy)));
+    };
+    if (wall(x - 1, y, 0, 1) && wall(x + 1, y, 0, 1) && paved(x, y + 1) != paved(x, y - 1)) return kGateH;
+    if (wall(x, y - 1, 1, 0) && wall(x, y + 1, 1, 0) && paved(x + 1, y) != paved(x - 1, y)) return kGateV;
+    return -1;
 }
+
+// The town's plan, worked out once from the terrain: what stands on each cell of the town that
+// is neither wall nor square.
+//
+// A house, temple or tower fills a lot three cells across and two rows deep, standing on the
+// middle of its lowest row: its eaves reach over the cells beside, its roof over the row
+// behind. A lot's middle lies on open building ground (off the square, the market ring and
+// the lane round it, the streets from the gates, the lanes beside roads and along the inside
+// of the wall), its eaves at most over a lane, and lots keep a lane of a cell between them side by side and a
+// yard's strip one behind the other. What is left of the building ground is yards and lanes, with a tree or a
+// well here and there, never just in front of a house.
+constexpr int kLotRows = 2;
+constexpr glm::ivec2 kLotApart{4, 2};
+class TownPlan {
+public:
+    static const TownPlan& Get() {
+        static const TownPlan plan;
+        return plan;
+    }
+    int At(int x, int y) const { return InMap(x, y) ? cells[Index(x, y)] : -1; }
+
+private:
+    std::vector<int> cells =
+        std::vector<int>(static_cast<std::size_t>(worldmap::kColumns) * worldmap::kRows, -1);
+
+    // The place of a cell of the map in `cells`, row after row from the south.
+    static std::size_t Index(int x, int y) {
+        return static_cast<std::size_t>(y + worldmap::kRows / 2) * worldmap::kColumns +
+               static_cast<std::size_t>(x + worldmap::kColumns / 2);
+    }
+    int& Cell(int x, int y) { return cells[Index(x, y)]; }
+    static bool InMap(int x, int y) {
+        return x >= -worldmap::kColumns / 2 && x < worldmap::kColumns / 2 && y >= -worldmap::kRows / 2 &&
+               y < worldmap::kRows / 2;
+    }
+
+    TownPlan() {
+        // The streets run from each gate straight in, three cells wide.
+        std::vector<int> streetColumns, streetRows;
+        for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
+            for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
+                if (GateAt(x, y) == kGateH) streetColumns.push_back(x);
+                if (GateAt(x, y) == kGateV) streetRows.push_back(y);
+            }
+        auto street = [&](int x, int y) {
+            return std::ranges::any_of(streetColumns, [x](int c) { return std::abs(x - c) <= 1; }) ||
+                   std::ranges::any_of(streetRows, [y](int r) { return std::abs(y - r) <= 1; });
+        };
+        auto ground = [&](int x, int y) {
+            if (worldmap::TerrainAt(x, y) != '+') return false;
+            if (std::abs(x) <= kSquare + 2 && std::abs(y) <= kSquare + 2) return false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (worldmap::TerrainAt(x + dx, y + dy) == '=' ||
+                        !InTown(worldmap::TerrainAt(x + 2 * dx, y + 2 * dy)))
+                        return false;
+            return !street(x, y);
+        };
+        std::vector<char> open(cells.size(), 0);
+        for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
+            for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x)
+                open[Index(x, y)] = ground(x, y) ? 1 : 0;
+        auto isOpen = [&](int x, int y) { return InMap(x, y) && open[Index(x, y)] != 0; };
+
+        // A house's eaves may reach over a lane, but not over the wall, a road, a street, the
+        // market and the lane round it, or the square.
+        auto eaves = [&street](int x, int y) {
+            if ((std::abs(x) <= kSquare + 2 && std::abs(y) <= kSquare + 2) || street(x, y)) return false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (worldmap::TerrainAt(x + dx, y + dy) != '+') return false;
+            return true;
+        };
+        // Lots are taken in an order with no pattern to the eye, each where it fits clear of
+        // those taken before.
+        struct Lot {
+            int x, y;
+            unsigned order;
+        };
+        std::vector<Lot> sites;
+        for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
+            for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
+                bool fits = true;
+                for (int dy = 0; dy < kLotRows; ++dy)
+                    fits = fits && isOpen(x, y + dy) && eaves(x - 1, y + dy) && eaves(x + 1, y + dy);
+                if (fits) sites.push_back({x, y, Mixed(x * 7 + 3, y * 11 + 5)});
+            }
+        std::ranges::sort(sites, {}, &Lot::order);
+        std::vector<Lot> lots;
+        for (const Lot& site : sites)
+            if (std::ranges::none_of(lots, [&site](const Lot& lot) {
+                    return std::abs(lot.x - site.x) < kLotApart.x && std::abs(lot.y - site.y) < kLotApart.y;
+                }))
+                lots.push_back(site);
+
+        // The first lot of each quarter of the town holds a landmark; the houses go through
+        // their kinds in turn, so that every kind is built and like ones stand apart.
+        bool landmark[4] = {};
+        int houses = 0;
+        for (const Lot& lot : lots) {
+            const int quarter = (lot.x < 0 ? 1 : 0) + (lot.y < 0 ? 2 : 0);
+            int& here = Cell(lot.x, lot.y);
+            if (!landmark[quarter]) {
+                landmark[quarter] = true;
+                here = (lot.x < 0) != (lot.y < 0) ? kPavilion : kTemple;
+            } else {
+                const int kind = houses++ % 6;
+                here = kind < 3 ? kHouse + kind : kMoreHouses + kind - 3;
+            }
+            for (int dy = 0; dy < kLotRows; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (isOpen(lot.x + dx, lot.y + dy)) open[Index(lot.x + dx, lot.y + dy)] = 0;
+        }
+        // The yards: a tree or a well on a few of the cells left, none just before a lot, where
+        // it would hide the house's front, and none beside another.
+        auto beforeLot = [&lots](int x, int y) {
+            return std::ranges::any_of(
+                lots, [x, y](const Lot& lot) { return y == lot.y - 1 && std::abs(x - lot.x) <= 1; });
+        };
+        for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
+            for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
+                if (!isOpen(x, y) || beforeLot(x, y)) continue;
+                bool crowded = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        crowded =
+                            crowded || (InMap(x + dx, y + dy) && (dx || dy) && Cell(x + dx, y + dy) >= kTree);
+                const unsigned pick = Mixed(x * 5 + 1, y * 3 + 2);
+                if (crowded || pick % 2 != 0) continue;
+                Cell(x, y) = pick / 2 % 6 == 0 ? kWell : kTree + static_cast<int>(pick / 2 % 2);
+            }
+    }
+};
 
 }  // namespace
 
@@ -135,21 +281,10 @@ int StandingAt(int x, int y) {
         return Mixed(col, row) % kDetailEvery == 0
                    ? kDetail + static_cast<int>(Mixed(row, col) % static_cast<unsigned>(kVariants))
                    : -1;
-    auto paved = [](int px, int py) { return worldmap::TerrainAt(px, py) == '+'; };
-    if (letter == '=') {
-        // A road that passes the wall does so under a gatehouse: the wall runs on either side of
-        // it, the town lies on one side and the road goes on out on the other.
-        auto wall = [&paved](int px, int py, int dx, int dy) {
-            return paved(px, py) && (!InTown(worldmap::TerrainAt(px + dx, py + dy)) ||
-                                     !InTown(worldmap::TerrainAt(px - dx, py - dy)));
-        };
-        if (wall(x - 1, y, 0, 1) && wall(x + 1, y, 0, 1) && paved(x, y + 1) != paved(x, y - 1)) return kGateH;
-        if (wall(x, y - 1, 1, 0) && wall(x, y + 1, 1, 0) && paved(x + 1, y) != paved(x - 1, y)) return kGateV;
-        return -1;
-    }
+    if (letter == '=') return GateAt(x, y);
     if (letter != '+') return -1;
-    // The town's paving: a wall round it, towers at its corners and beside the roads that pass
-    // through it, and houses along the lanes.
+    // The town's paving: a wall round it, and towers at its corners and beside the roads that
+    // pass through it.
     const bool outsideNS = !InTown(worldmap::TerrainAt(x, y + 1)) || !InTown(worldmap::TerrainAt(x, y - 1));
     const bool outsideEW = !InTown(worldmap::TerrainAt(x + 1, y)) || !InTown(worldmap::TerrainAt(x - 1, y));
     if (outsideNS || outsideEW) {
@@ -167,62 +302,56 @@ int StandingAt(int x, int y) {
         if (x == 0 && std::abs(y) == in) return kCauldron;
         return -1;
     }
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const char near = worldmap::TerrainAt(x + dx, y + dy);
-            // A lane beside every road, and none against the inside of the wall.
-            if (near == '=' || !InTown(worldmap::TerrainAt(x + 2 * dx, y + 2 * dy))) return -1;
-        }
-    auto plot = [](int c, int r) { return Mixed(r * 3 + 1, c); };
-    // Stalls stand round the square, with room between them to walk to it.
-    if (std::abs(x) <= kSquare + 1 && std::abs(y) <= kSquare + 1)
-        return plot(col, row) % 2 == 0 ? -1 : kMarket + static_cast<int>(plot(col, row) / 2 % 2);
-    auto built = [](unsigned p) { return p % 5 < 3; };
-    auto landmark = [&built](unsigned p) { return built(p) && p % kLandmarkEvery == 0; };
-    if (!built(plot(col, row))) return -1;
-    if (landmark(plot(col, row))) {
-        // Landmarks stand apart: of two within two cells, the western, then the southern, is built.
-        bool near = false;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 0; ++dx)
-                near = near || ((dx < 0 || dy < 0) && landmark(plot(col + dx, row + dy)));
-        if (!near) return (x < 0) != (y < 0) ? kPavilion : kTemple;
+    if (std::abs(x) <= kSquare + 1 && std::abs(y) <= kSquare + 1) {
+        // Stalls on the ring round the square: one near each end of every side, three cells
+        // across, with the middle of the side open for the streets and for walking to the square.
+        constexpr int ring = kSquare + 1;
+        const bool stall = (std::abs(y) == ring && std::abs(x) == ring - 1) ||
+                           (std::abs(x) == ring && std::abs(y) == ring - 2);
+        return stall ? kMarket + static_cast<int>(Mixed(x + 7, y + 7) % 2) : -1;
     }
-    return HouseAt(col, row);
+    return TownPlan::Get().At(x, y);
 }
 
 namespace {
 
-// What stands on the cells, one layer per row among the figures of the object layer: a row is
-// drawn in front of the figures north of its cells and behind those on or south of them, and
-// its pictures, twice a cell in size, reach over the cells beside and above.
+// What stands on the cells, one layer per row and size of picture among the figures of the
+// object layer: a row is drawn in front of the figures north of its cells and behind those on
+// or south of them, and its pictures, two or three cells across, reach over the cells beside
+// and above.
 void StandingRows(engine::Node objects, const engine::TileMap& like) {
     std::vector<engine::SpritePtr> pictures;
-    for (const char* name : kStanding)
-        pictures.push_back(engine::LoadSprite(std::string("pages/MapWorld/res/") + name));
+    for (const Standing& standing : kStanding)
+        pictures.push_back(engine::LoadSprite(std::string("pages/MapWorld/res/") + standing.picture));
     for (int row = 0; row < worldmap::kRows; ++row) {
         const int y = row - worldmap::kRows / 2;
-        std::vector<int> cells;
-        bool any = false;
-        for (int col = 0; col < worldmap::kColumns; ++col) {
-            cells.push_back(StandingAt(col - worldmap::kColumns / 2, y));
-            any = any || cells.back() >= 0;
+        std::vector<int> all;
+        all.reserve(worldmap::kColumns);
+        for (int col = 0; col < worldmap::kColumns; ++col)
+            all.push_back(StandingAt(col - worldmap::kColumns / 2, y));
+        for (const int size : {2, 3}) {
+            std::vector<int> cells = all;
+            bool any = false;
+            for (int& cell : cells) {
+                if (cell >= 0 && kStanding[cell].cells != size) cell = -1;
+                any = any || cell >= 0;
+            }
+            if (!any) continue;
+            engine::Node layer = Layer(objects, "地物");
+            layer.SetPosition(layer.Position() +
+                              glm::vec3(0, static_cast<float>(row) * MapManager::gridHeight, 0));
+            // The order of a figure on the row's cells, as WorldPlayer keeps it, less one.
+            const float centre = static_cast<float>(y) * MapManager::gridHeight + MapManager::gridHeight / 2;
+            const int order = -static_cast<int>(std::floor(centre / (MapManager::gridHeight / 4))) * 16 - 1;
+            layer.Add<engine::SortingGroup>()->SetOrder(order);
+            auto* tiles = layer.Add<engine::TileMap>();
+            tiles->tiles = pictures;
+            tiles->cells = std::move(cells);
+            tiles->columns = like.columns;
+            tiles->cellSize = like.cellSize;
+            tiles->tileSize = like.cellSize * static_cast<float>(size);
+            tiles->sortingOrder = order;
         }
-        if (!any) continue;
-        engine::Node layer = Layer(objects, "地物");
-        layer.SetPosition(layer.Position() +
-                          glm::vec3(0, static_cast<float>(row) * MapManager::gridHeight, 0));
-        // The order of a figure on the row's cells, as WorldPlayer keeps it, less one.
-        const float centre = static_cast<float>(y) * MapManager::gridHeight + MapManager::gridHeight / 2;
-        const int order = -static_cast<int>(std::floor(centre / (MapManager::gridHeight / 4))) * 16 - 1;
-        layer.Add<engine::SortingGroup>()->SetOrder(order);
-        auto* tiles = layer.Add<engine::TileMap>();
-        tiles->tiles = pictures;
-        tiles->cells = std::move(cells);
-        tiles->columns = like.columns;
-        tiles->cellSize = like.cellSize;
-        tiles->tileSize = like.cellSize * 2.f;
-        tiles->sortingOrder = order;
     }
 }
 

@@ -21,17 +21,20 @@ namespace scripts {
 inline constexpr float kMapHalfHeight = 5.4f;
 
 void BuildWorldScene();
-// What stands on cell (x, y), as drawn on its row's 地物 layer: -1 for nothing, else the index of
+// What stands on cell (x, y), as drawn on its row's 地物 layers: -1 for nothing, else the index of
 // its picture among trees (0-2), peaks (3-5), houses (6-8 and 15-17), the town wall running
 // east-west (9) and north-south (10), a tower (11) at a corner of the wall or beside a road
 // through it, small things on open ground (12-14), market stalls (18-19), a two-storey tower
 // (20), a temple (21), a gatehouse over a road that passes the wall running east-west (22) or
-// north-south (23), and a stone lantern (24), a banner (25) and an incense cauldron (26) about
-// the town's middle square. Woods and hills always carry theirs; the town's paving has its wall
-// on the cells along its edge, stalls on the ring round its middle square and houses, temples
-// and towers elsewhere, except beside roads and the wall; the square is open but for its eight
-// ornaments; no two houses side by side along a row are alike; a few cells of grass, earth and
-// meadow have a small thing; roads have only their gatehouses, and water has nothing.
+// north-south (23), a stone lantern (24), a banner (25) and an incense cauldron (26) about the
+// town's middle square, and the trees (27-28) and wells (29) of the town's yards. The town's
+// pieces (6-8, 15-21, 24-29) are pictures three cells across, the rest two. Woods and hills
+// always carry theirs; the town's paving has its wall on the cells along its edge, eight stalls
+// on the ring round its middle square, and houses, temples and towers each on a lot three cells
+// across and two rows deep (the house on the lot's lowest middle cell), with a lane between
+// lots and clear of the streets from the gates, the roads, the wall and the market; the square
+// is open but for its eight ornaments; a few cells of grass, earth and meadow have a small
+// thing; roads have only their gatehouses, and water has nothing.
 int StandingAt(int x, int y);
 // Builds only the map node (ground, layers, collider) under the current scene; for the scene and
 // for tests.

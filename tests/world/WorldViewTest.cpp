@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "../framework/NetTestSupport.h"
 #include "../support/OffscreenPainter.h"
@@ -244,13 +247,14 @@ TEST_F(WorldViewTest, AFrameDrawsOnlyTheGroundInView) {
 
 // Woods and hills always carry their trees and peaks; the town's paving has a wall on every cell
 // along its edge, a tower beside each road through it and a gatehouse over it, stalls round its
-// middle square and houses, temples and towers elsewhere, but only a few ornaments on the square
-// and nothing beside a road, and no two like houses side by side; open ground has a few small things, and
-// water none.
+// middle square and houses, temples, towers and the trees and wells of its yards elsewhere, but
+// only a few ornaments on the square and nothing beside a road; open ground has a few small
+// things, and water none.
 TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     const auto town = [](char c) { return c == '+' || c == '='; };
     const auto isHouse = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17); };
-    int houses = 0, towers = 0, details = 0, gates = 0, stalls = 0, landmarks = 0, kinds = 0, ornaments = 0;
+    int houses = 0, towers = 0, details = 0, gates = 0, stalls = 0, landmarks = 0, kinds = 0, ornaments = 0,
+        yards = 0;
     std::set<int> houseKinds;
     for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
         for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
@@ -311,23 +315,79 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
                 stalls += standing >= 18;
                 continue;
             }
-            EXPECT_TRUE(standing == -1 || isHouse(standing) || standing == 20 || standing == 21);
+            EXPECT_TRUE(standing == -1 || isHouse(standing) || (standing >= 20 && standing <= 21) ||
+                        (standing >= 27 && standing <= 29));
             houses += isHouse(standing);
             landmarks += standing == 20 || standing == 21;
+            yards += standing >= 27;
             if (isHouse(standing)) houseKinds.insert(standing);
-            if (isHouse(standing)) {
-                EXPECT_NE(standing, StandingAt(x - 1, y)) << "a house like the one beside it";
-            }
         }
     kinds = static_cast<int>(houseKinds.size());
     EXPECT_GE(towers, 4) << "the corners at least";
     EXPECT_EQ(gates, 4) << "a gatehouse on each side";
-    EXPECT_GT(houses, 60) << "the town is built up";
+    EXPECT_GE(houses, 8) << "the town is built up";
+    EXPECT_GE(yards, 8) << "trees and wells in the yards";
     EXPECT_EQ(kinds, 6) << "every kind of house";
     EXPECT_GE(landmarks, 3) << "temples and towers among the houses";
     EXPECT_GE(stalls, 8) << "the market round the square";
     EXPECT_EQ(ornaments, 8) << "lanterns, banners and cauldrons about the square";
     EXPECT_GT(details, 300) << "the open ground has its small things";
+}
+
+// A house, temple or tower fills a lot three cells across and two rows deep, standing on the
+// middle of its lowest row. No lot reaches over another, over the market or the lane round it,
+// the wall, a road or a street from a gate to the square, and lots keep a lane between them side by side;
+// nothing stands on a lot but its house, nor in front of a house to hide it.
+TEST(WorldStanding, TheTownsLotsKeepLanesAndStreetsClear) {
+    const auto isLot = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17) || s == 20 || s == 21; };
+    struct Lot {
+        int x, y;
+    };
+    std::vector<Lot> lots;
+    std::set<std::pair<int, int>> covered;
+    for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
+        for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x)
+            if (isLot(StandingAt(x, y))) lots.push_back({x, y});
+    ASSERT_GE(lots.size(), 12u);
+    for (const Lot& lot : lots) {
+        SCOPED_TRACE(fmt::format("the lot of {},{}", lot.x, lot.y));
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = lot.x + dx, y = lot.y + dy;
+                EXPECT_TRUE(covered.insert({x, y}).second) << "two lots over " << x << "," << y;
+                if (dx || dy) {
+                    EXPECT_EQ(StandingAt(x, y), -1) << "something on the lot at " << x << "," << y;
+                }
+                for (int ny = y - 1; ny <= y + 1; ++ny)
+                    for (int nx = x - 1; nx <= x + 1; ++nx)
+                        EXPECT_EQ(worldmap::TerrainAt(nx, ny), '+') << "a lot by the wall or a road";
+                EXPECT_FALSE(std::abs(x) <= 6 && std::abs(y) <= 6) << "a lot on the market or its lane";
+            }
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int before = StandingAt(lot.x + dx, lot.y - 1);
+            EXPECT_FALSE(before >= 27 && before <= 29) << "a tree or a well before the house";
+        }
+        for (const Lot& other : lots)
+            if (&other != &lot && other.y == lot.y) {
+                EXPECT_GE(std::abs(other.x - lot.x), 4) << "no lane between two lots side by side";
+            }
+    }
+    // Each street, three cells wide, runs clear from its gate (the gatehouses stand on the town's
+    // wall at x 0, y 11 and -11, and at x 11 and -11, y 0) to the market round the square.
+    for (auto [x, y, gate] : {std::tuple{0, 11, 22}, {0, -11, 22}, {11, 0, 23}, {-11, 0, 23}})
+        ASSERT_EQ(StandingAt(x, y), gate) << x << "," << y;
+    for (int y = -10; y <= 10; ++y)
+        for (int x = -1; x <= 1; ++x)
+            if (std::abs(y) > 5) {
+                EXPECT_EQ(StandingAt(x, y), -1) << x << "," << y;
+                EXPECT_FALSE(covered.contains({x, y})) << x << "," << y;
+            }
+    for (int x = -10; x <= 10; ++x)
+        for (int y = -1; y <= 1; ++y)
+            if (std::abs(x) > 5) {
+                EXPECT_EQ(StandingAt(x, y), -1) << x << "," << y;
+                EXPECT_FALSE(covered.contains({x, y})) << x << "," << y;
+            }
 }
 
 // A name that would lie over a panel above the map, or behind an open dialog's veil, is hidden,

@@ -19,7 +19,11 @@ committed, this file is not packed. It writes into res/:
   tile_pavilion.svg,       and west, gate_h, or north and south, gate_v), and small things on
   tile_wall_<part>.svg,    the open ground (a tuft, stones, a bush) and about the town's
   tile_square_<kind>.svg,  square (a stone lantern, a banner, a bronze cauldron).
-  tile_detail<i>.svg
+  tile_detail<i>.svg       The town's own pieces (houses, stalls, temple and tower, what
+  tile_yard<i>.svg         stands about the square, and the trees and the well of its yards,
+                           tile_yard<i>) are 192 x 192, three cells across, with the cell
+                           likewise the lower middle third (x 64 to 128, y 128 to 192), so
+                           that they stand in scale with the figures.
 
 Every pattern repeats every 64 pixels and every border fade is drawn from the same wavy line,
 so that two cells side by side meet without a seam, whatever their neighbours."""
@@ -222,9 +226,21 @@ def tree(x, y, size, rng):
 T = 128  # the side of a picture of what stands on a cell
 
 
-def tall(note, defs, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{T}" height="{T}" viewBox="0 0 {T} {T}">\n'
+def tall(note, defs, body, size=T):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" viewBox="0 0 {size} {size}">\n'
             f'<!-- {note} -->\n<defs>{defs}</defs>\n{body}\n</svg>\n')
+
+
+B = 192  # the side of a picture of what stands in the town, three cells across
+
+
+def big(note, body, scale):
+    """A picture of the town, B x B, whose cell is the lower middle third (x 64 to 128, y 128 to
+    192): `body` is drawn as for a picture of T, standing on the same point and `scale` times as
+    large, so that houses, stalls and what stands about the square keep their scale with the
+    figures that walk among them."""
+    return tall(note, "", f'<g transform="translate({B // 2} {B}) scale({scale}) translate(-{T // 2} -{T})">\n'
+                f'{body}\n</g>', B)
 
 
 def woods(variant):
@@ -382,7 +398,7 @@ def house(variant):
         for jx in (x0 - 6, x0 + 1):
             body.append(f'<ellipse cx="{jx:.1f}" cy="{base - 4:.1f}" rx="4" ry="5" fill="#6a4a32" stroke="{INK}" stroke-width="0.8"/>'
                         f'<rect x="{jx - 2.5:.1f}" y="{base - 10.5:.1f}" width="5" height="2" fill="#4a3424"/>')
-    return tall("A house of the town, on clear ground.", "", "\n".join(body))
+    return big("A house of the town, on clear ground.", "\n".join(body), 1.6)
 
 
 def pavilion():
@@ -399,7 +415,7 @@ def pavilion():
     body += storey(46, 36, upper - 2, 24, windows=2, door=False, plinth=False)
     body += roof(46, 36, upper - 26, 24, "green", lift=8, overhang=14, courses=9)
     body.append(f'<circle cx="64" cy="{upper - 52}" r="3" fill="#d4a648" stroke="{INK}" stroke-width="0.8"/>')
-    return tall("A tower of two storeys in the town, on clear ground.", "", "\n".join(body))
+    return big("A tower of two storeys in the town, on clear ground.", "\n".join(body), 1.6)
 
 
 def temple():
@@ -419,7 +435,7 @@ def temple():
     # The burner, with a thread of smoke.
     body.append(f'<path d="M36 {base - 2} h10 l-2 -7 h-6 Z" fill="#6e5a3a" stroke="{INK}" stroke-width="0.8"/>'
                 f'<path d="M41 {base - 10} q-3 -6 1 -11 t-1 -10" stroke="#8a8a80" stroke-width="1.2" fill="none" opacity="0.6"/>')
-    return tall("A temple of the town, on clear ground.", "", "\n".join(body))
+    return big("A temple of the town, on clear ground.", "\n".join(body), 1.6)
 
 
 def market(variant):
@@ -452,10 +468,37 @@ def market(variant):
     else:
         for bx in (50, 58):
             body.append(f'<rect x="{bx}" y="{base - 14}" width="8" height="12" fill="#a8885c" stroke="{INK}" stroke-width="0.8"/>')
-    return tall("Stalls of the market, on clear ground.", "", "\n".join(body))
+    return big("Stalls of the market, on clear ground.", "\n".join(body), 2.0)
 
 
 STONE, STONE_DARK, STONE_TOP = "#b7ad98", "#8a8070", "#d4cab2"
+
+
+def yard(variant):
+    """What stands in the yards and by the lanes between the houses: a shade tree (0), a
+    flowering plum (1), or a well under its little roof (2)."""
+    rng = random.Random(f"yard{variant}")
+    body = ['<ellipse cx="64" cy="121" rx="20" ry="4.5" fill="#2f3529" opacity="0.22"/>']
+    if variant < 2:
+        body.append(tree(64, 121, 44 if variant == 0 else 38, rng))
+        if variant == 1:
+            for _ in range(16):
+                body.append(f'<circle cx="{64 + rng.uniform(-20, 20):.1f}" cy="{121 - rng.uniform(24, 50):.1f}" '
+                            f'r="{rng.uniform(1.6, 2.6):.1f}" fill="{rng.choice(("#e8a0a8", "#f2c4c8", "#d8707c"))}" opacity="0.95"/>')
+    else:
+        body.append(f'<path d="M50 104 V116 Q64 123 78 116 V104 Z" fill="{STONE}" stroke="{INK}" stroke-width="1.1"/>')
+        for y in (108, 112):
+            body.append(f'<path d="M50 {y} Q64 {y + 5} 78 {y}" stroke="{STONE_DARK}" stroke-width="0.7" fill="none" opacity="0.8"/>')
+        body.append(f'<ellipse cx="64" cy="104" rx="14" ry="5" fill="{STONE_TOP}" stroke="{INK}" stroke-width="1.1"/>'
+                    f'<ellipse cx="64" cy="104.5" rx="10" ry="3.2" fill="#34433f"/>')
+        body.append(f'<path d="M52 106 V80 M76 106 V80" stroke="#5a4030" stroke-width="2.6" stroke-linecap="round"/>'
+                    f'<path d="M52 86 H76" stroke="#5a4030" stroke-width="2"/>'
+                    f'<path d="M64 86 V98" stroke="#8a7a5a" stroke-width="0.8"/>'
+                    f'<path d="M60.5 97 h7 l-1 5 h-5 Z" fill="#7a5436" stroke="{INK}" stroke-width="0.7"/>')
+        body += roof(52, 24, 80, 9, "grey", lift=4, overhang=8, courses=6)
+        body.append(f'<path d="M82 120 l1.5 -7 h8 l1.5 7 Z" fill="#8a6a48" stroke="{INK}" stroke-width="0.8"/>')
+    return big("A tree or a well of the town's yards, on clear ground.", "\n".join(body), 1.5)
+
 
 
 def battlements(x0, x1, y):
@@ -600,7 +643,7 @@ def ornament(kind):
                     f'<path d="M52 98 Q64 104 76 98" stroke="#b89a5a" stroke-width="1.2" fill="none"/>'
                     f'<path d="M50 92 v-7 h4 v7 M74 92 v-7 h4 v7" fill="none" stroke="#6e5430" stroke-width="2"/>'
                     f'<path d="M60 88 q-4 -10 2 -18 t-2 -16 M68 88 q4 -10 -1 -18" stroke="#9a9a90" stroke-width="1.3" fill="none" opacity="0.6"/>')
-    return tall(f"A {kind} about the town's square, on clear ground.", "", "\n".join(body))
+    return big(f"A {kind} about the town's square, on clear ground.", "\n".join(body), 1.8)
 
 
 def detail(variant):
@@ -662,6 +705,9 @@ def main():
     for name, draw in (("pavilion", pavilion), ("temple", temple)):
         with open(os.path.join(out, f"tile_{name}.svg"), "w") as f:
             f.write(draw())
+    for i in range(3):
+        with open(os.path.join(out, f"tile_yard{i}.svg"), "w") as f:
+            f.write(yard(i))
     for kind in ("lantern", "banner", "cauldron"):
         with open(os.path.join(out, f"tile_square_{kind}.svg"), "w") as f:
             f.write(ornament(kind))
