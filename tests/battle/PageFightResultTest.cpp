@@ -186,8 +186,7 @@ TEST_F(PageFightResultTest, TheNoticeTickerLeavesTheBannerClear) {
         engine.Run(0.5);
         ASSERT_NE(PageFlyNotify::instance, nullptr);
         const auto [slo, shi] = box(PageFlyNotify::instance->GetNode().FindChild("strip"));
-        const auto [blo, bhi] =
-            box(page->GetNode().Find(won ? "_groupWin/title" : "_groupLose/title"));
+        const auto [blo, bhi] = box(page->GetNode().Find(won ? "_groupWin/title" : "_groupLose/title"));
         EXPECT_GT(slo.y, bhi.y) << "the strip crosses the banner";
         EXPECT_LT(shi.y, 360) << "the strip stands on the canvas";
         page->GetNode().Destroy();
