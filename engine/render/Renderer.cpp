@@ -310,19 +310,20 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, boo
     glm::ivec2 px = screen.Pixels();
     SDL_FRect area{off.x, static_cast<float>(px.y) - off.y - Screen::kCanvasHeight * s,
                    Screen::kCanvasWidth * s, Screen::kCanvasHeight * s};
+    // A pixel that the canvas edge cuts belongs to the bar: the scene covers only the pixels
+    // whose centres lie on the canvas, so a canvas fill there would show as a line of its colour.
+    const int x0 = static_cast<int>(std::ceil(area.x)), x1 = static_cast<int>(std::floor(area.x + area.w));
+    const int y0 = static_cast<int>(std::ceil(area.y)), y1 = static_cast<int>(std::floor(area.y + area.h));
     if (SDL_Texture* backdrop = Backdrop()) {
         // Only the bars: the canvas is filled over its own area below.
-        const int x0 = static_cast<int>(std::ceil(area.x)),
-                  x1 = static_cast<int>(std::floor(area.x + area.w));
-        const int y0 = static_cast<int>(std::ceil(area.y)),
-                  y1 = static_cast<int>(std::floor(area.y + area.h));
         const SDL_Rect bands[] = {
             {0, 0, x0, px.y}, {x1, 0, px.x - x1, px.y}, {0, 0, px.x, y0}, {0, y1, px.x, px.y - y1}};
         for (const SDL_Rect& band : bands)
             if (band.w > 0 && band.h > 0) SDL_RenderCopy(renderer_, backdrop, &band, &band);
     }
     SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
-    SDL_RenderFillRectF(renderer_, &area);
+    const SDL_Rect inner{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(renderer_, &inner);
 }
 
 void Renderer::SetBackdrop(SDL_Texture* texture, const SDL_Rect& src) {

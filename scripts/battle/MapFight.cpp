@@ -1,5 +1,6 @@
 #include "battle/MapFight.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/rules/FighterBars.h"
@@ -37,6 +38,8 @@ constexpr const char* kSuffixes[] = {"_sky", "_back", "_mid1", "_road"};
 constexpr int kLayerOrder[] = {-400, -300, -200, -100};
 constexpr float kBarWidth = 1.0f;
 constexpr float kBarY = 1.78f;
+// The alpha of a floating number that a newer one has come over.
+constexpr float kDimmedNumber = 0.4f;
 // Bars under the feet hang this far below them, clear of the shadow; the buff row under them.
 constexpr float kUnderBarY = -0.24f;
 constexpr float kBuffGap = 0.3f;
@@ -504,10 +507,27 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
         damage != 0 ? static_cast<int>(std::to_string(std::abs(static_cast<std::int64_t>(damage))).size())
                     : 3;
     glm::vec2 at = engine::Camera::WorldToCanvas(target.pos) + glm::vec2(0, 150);
-    if (engine::Engine* e = engine::Engine::Current())
-        at = battle::PlaceNumber(shownNumbers_, at, battle::NumberHalfWidth(digits), e->Time().time, 0.8);
+    int key = 0;
+    if (engine::Engine* e = engine::Engine::Current()) {
+        key = ++nextNumber_;
+        at =
+            battle::PlaceNumber(shownNumbers_, at, battle::NumberHalfWidth(digits), e->Time().time, 0.8, key);
+        std::erase_if(numberNodes_, [this](const auto& kept) {
+            return std::none_of(shownNumbers_.begin(), shownNumbers_.end(),
+                                [&](const battle::ShownNumber& s) { return s.key == kept.first; });
+        });
+        // The newest number comes in twice its size over those beside it; they step back, dimmed,
+        // so that it reads whole while they finish their time.
+        for (int under : battle::NumbersUnder(shownNumbers_, shownNumbers_.back(), 2)) {
+            auto it = numberNodes_.find(under);
+            if (it == numberNodes_.end() || !it->second.node) continue;
+            if (UniTweenPtr fadeIn = it->second.fadeIn.lock()) fadeIn->Kill();
+            UniTransform::CreateTween(it->second.node)->Fade(kDimmedNumber, 0.15f);
+        }
+    }
     n.SetPosition({at, 0});
-    UniTransform::Show(n);
+    UniTweenPtr fadeIn = UniTransform::Show(n);
+    if (key != 0) numberNodes_[key] = {n, fadeIn};
     UniTransform::SetScale(n, 2);
     UniTransform::CreateTween(n)->Scale(0.7f, 0.2f).MoveBy({0, 50, 0}, 0.4f).FadeOut(0.2f);
     UniTransform::Free(n, 0.3f, 1.0f);

@@ -27,6 +27,7 @@
 #include "battle/rules/DamageReport.h"
 #include "engine/core/Component.h"
 #include "framework/ui/UniSpine.h"
+#include "framework/ui/UniTween.h"
 #include "records/Records.h"
 
 namespace scripts {
@@ -114,6 +115,13 @@ private:
     std::vector<std::shared_ptr<const void>> kept_;
     // The floating numbers still seen, where they stand, so that a new one keeps clear of them.
     std::vector<battle::ShownNumber> shownNumbers_;
+    // The numbers still in shownNumbers_, by key: the node and its fade-in.
+    struct NumberNode {
+        engine::Node node;
+        std::weak_ptr<UniTween> fadeIn;
+    };
+    std::map<int, NumberNode> numberNodes_;
+    int nextNumber_ = 0;
 };
 
 }  // namespace scripts

@@ -467,6 +467,44 @@ TEST(FightReckoning, NumbersThatComeQuicklyDoNotCoverEachOther) {
     EXPECT_EQ(live.size(), 1u);
 }
 
+TEST(FightReckoning, ANumberComingInDimsTheNumbersItCoversAndNoOthers) {
+    // Settled numbers 40 high; the newcomer, four digits, comes in at twice its size over (300, 400).
+    struct Row {
+        const char* what;
+        glm::vec2 at;
+        int digits;
+        bool under;
+    } const rows[] = {
+        {"on the same spot", {300, 400}, 4, true},
+        {"one step up and aside", {230, 440}, 3, true},
+        {"just beside its doubled width",
+         {300 + 2 * battle::NumberHalfWidth(4) + battle::NumberHalfWidth(2) - 1, 400},
+         2,
+         true},
+        {"clear beside it",
+         {300 + 2 * battle::NumberHalfWidth(4) + battle::NumberHalfWidth(2) + 1, 400},
+         2,
+         false},
+        {"clear above it", {300, 461}, 4, false},
+        {"on another fighter far off", {700, 300}, 5, false},
+    };
+    std::vector<battle::ShownNumber> live;
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        live.push_back({rows[i].at, battle::NumberHalfWidth(rows[i].digits), 1.0, static_cast<int>(i + 1)});
+    const battle::ShownNumber fresh{{300, 400}, battle::NumberHalfWidth(4), 1.5, 99};
+    live.push_back(fresh);
+    const std::vector<int> under = battle::NumbersUnder(live, fresh, 2);
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(std::count(under.begin(), under.end(), static_cast<int>(i + 1)) == 1, rows[i].under)
+            << rows[i].what;
+    EXPECT_EQ(std::count(under.begin(), under.end(), 99), 0) << "never itself";
+    // The keys given when placing are the ones kept.
+    std::vector<battle::ShownNumber> placed;
+    battle::PlaceNumber(placed, {300, 400}, battle::NumberHalfWidth(4), 0, 0.8, 7);
+    battle::PlaceNumber(placed, {300, 400}, battle::NumberHalfWidth(4), 0.05, 0.8, 8);
+    EXPECT_EQ(battle::NumbersUnder(placed, placed.back(), 2), std::vector<int>{7});
+}
+
 TEST(FightReckoning, BarsHangUnderTheFeetOnlyWhereTheyWouldCrossAFaceBehind) {
     // World positions; y grows up the field, away from the viewer. The front slots stand 1.1
     // apart in one column, the back column 1.8 to the side.

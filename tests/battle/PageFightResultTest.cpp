@@ -6,6 +6,7 @@
 #include "engine/platform/Preferences.h"
 #include "framework/bus/Owner.h"
 #include "shell/Manager.h"
+#include "shell/notice/PageFlyNotify.h"
 
 #include <optional>
 
@@ -165,6 +166,34 @@ TEST_F(PageFightResultTest, ALossClosesAtOnceAndTheBreakdownSplitsTheSides) {
     Tap(page, "ClickGroupDamage");
     Tap(page, "ClickBg");
     EXPECT_EQ(quits, 1);
+}
+
+// The notice ticker may come up over a result at any time; it must leave the banner that says
+// how the fight went, won or lost, readable.
+TEST_F(PageFightResultTest, TheNoticeTickerLeavesTheBannerClear) {
+    const auto box = [](engine::Node n) {
+        glm::vec2 c[4];
+        n.WorldCorners(c);
+        glm::vec2 lo = c[0], hi = c[0];
+        for (const glm::vec2& p : c) lo = glm::min(lo, p), hi = glm::max(hi, p);
+        return std::pair{lo, hi};
+    };
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        PageFightResult* page = won ? Won({}, 1, false) : UniPage::Show<PageFightResult>(true);
+        if (!won) page->ShowLose(Tally());
+        PageFlyNotify::Notify("欢迎各位主公来到墨战三国");
+        engine.Run(0.5);
+        ASSERT_NE(PageFlyNotify::instance, nullptr);
+        const auto [slo, shi] = box(PageFlyNotify::instance->GetNode().FindChild("strip"));
+        const auto [blo, bhi] = box(page->GetNode().Find(won ? "_groupWin/title" : "_groupLose/title"));
+        EXPECT_GT(slo.y, bhi.y) << "the strip crosses the banner";
+        EXPECT_LT(shi.y, 360) << "the strip stands on the canvas";
+        page->GetNode().Destroy();
+        PageFlyNotify::instance->GetNode().Destroy();
+        PageFlyNotify::instance = nullptr;
+        engine.Run(0.1);
+    }
 }
 
 }  // namespace

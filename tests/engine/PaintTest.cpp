@@ -284,6 +284,37 @@ TEST_F(PaintTest, TheBarsContinueTheBackdropDarkened) {
     painter.SetRenderer(nullptr);
 }
 
+// Where the canvas edge falls inside a pixel, that pixel belongs to the bar: the canvas and the
+// bars meet without a line of the canvas colour between them, on every side and at every shape.
+TEST_F(PaintTest, TheCanvasMeetsTheBarsWithoutASeam) {
+    painter.bars = {0, 0, 0, 1};
+    painter.background = {0, 0, 1, 1};  // a colour no picture here has
+    for (const glm::ivec2 size : {glm::ivec2{1000, 900}, glm::ivec2{1921, 1080}, glm::ivec2{1366, 777}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        renderer = Renderer::Offscreen(size.x, size.y);
+        ASSERT_TRUE(renderer);
+        painter.SetRenderer(renderer.get());
+        if (!canvas.FindChild("sky")) Scene();
+        canvas.FindChild("sky").Get<Image>()->SetSprite(Solid(0xc8a078ffu));
+        Frame(2);
+        const auto at = [&](int x, int y) {
+            uint32_t v = 0;
+            SDL_Rect r{x, y, 1, 1};
+            SDL_RenderReadPixels(renderer->Sdl(), &r, SDL_PIXELFORMAT_ARGB8888, &v, 4);
+            return v & 0xffffffu;
+        };
+        const bool wide = size.x * 720 > size.y * 1280;
+        const int across = wide ? size.y / 3 : size.x / 3, length = wide ? size.x : size.y;
+        int seen = 0;
+        for (int i = 0; i < length; ++i) {
+            const uint32_t c = wide ? at(i, across) : at(across, i);
+            EXPECT_NE(c, 0x0000ffu) << "the canvas colour shows at pixel " << i;
+            if (c == 0x0000ffu && ++seen > 2) break;
+        }
+        painter.SetRenderer(nullptr);
+    }
+}
+
 // A page that comes and fades in over the scene draws itself alone over a copy of what lies
 // beneath it, and leaves what a whole frame draws; a picture beneath it that moves draws the
 // whole again.

@@ -72,9 +72,12 @@ float NumberHalfWidth(int digits) {
     return static_cast<float>(std::max(digits, 1)) * kDigit / 2 + kPad;
 }
 
+namespace {
+constexpr float kLine = 40;  // a settled number's height, with a little air
+}  // namespace
+
 glm::vec2 PlaceNumber(std::vector<ShownNumber>& live, glm::vec2 over, float halfWidth, double now,
-                      double seconds) {
-    constexpr float kLine = 40;  // a settled number's height, with a little air
+                      double seconds, int key) {
     static constexpr glm::vec2 kSteps[] = {{0, 0},    {-70, 40},   {70, 40},   {0, 80},  {-70, 120},
                                            {70, 120}, {0, 160},    {-140, 0},  {140, 0}, {-140, 80},
                                            {140, 80}, {-140, 160}, {140, 160}, {0, 200}};
@@ -100,8 +103,20 @@ glm::vec2 PlaceNumber(std::vector<ShownNumber>& live, glm::vec2 over, float half
         }
         if (area <= 0) break;
     }
-    live.push_back({best, halfWidth, now + seconds});
+    live.push_back({best, halfWidth, now + seconds, key});
     return best;
+}
+
+std::vector<int> NumbersUnder(const std::vector<ShownNumber>& live, const ShownNumber& fresh, float scale) {
+    std::vector<int> under;
+    const float half = fresh.halfWidth * scale, line = kLine * scale;
+    for (const ShownNumber& n : live) {
+        if (n.key == fresh.key) continue;
+        const bool apartX = std::abs(n.at.x - fresh.at.x) >= n.halfWidth + half;
+        const bool apartY = std::abs(n.at.y - fresh.at.y) >= (kLine + line) / 2;
+        if (!apartX && !apartY) under.push_back(n.key);
+    }
+    return under;
 }
 
 }  // namespace battle
