@@ -76,6 +76,8 @@ constexpr AttrSpec kAttributes[] = {
     {"cell", AttrType::Pair, nullptr, "the cell size of a grid"},
     {"gap", AttrType::Pair, nullptr, "room between the cells of a grid"},
     {"columns", AttrType::Int, nullptr, "fixed column count of a grid"},
+    {"center-last-row", AttrType::Bool, nullptr,
+     "a short last row of a grid sits in the middle of the rows above"},
     {"inertia", AttrType::Bool, nullptr, "a released scroll view glides on"},
     {"elastic", AttrType::Bool, nullptr, "a scroll view stretches past its ends"},
     {"placeholder", AttrType::Text, nullptr, "the hint an empty field shows"},

@@ -413,6 +413,7 @@ TEST_F(UiTest, GridCentresOnlyAShortLastRowUnderFullOnes) {
         g->columns = 3;
         g->centerLastRow = r.centre;
         std::vector<Node> cells;
+        cells.reserve(r.cells);
         for (int i = 0; i < r.cells; ++i) cells.push_back(Node::CreateUI("cell", grid));
         Frame();
         for (int i = 0; i < r.cells; ++i)
