@@ -714,6 +714,7 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
         g->spacing = Pair(el, "gap", {0, 0});
         g->padding = Insets(el, "padding");
         g->columns = Int(el, "columns", 0);
+        g->centerLastRow = Bool(el, "center-last-row", false);
     }
     if (tag == "sprite") {
         auto* s = n.Add<SpriteRenderer>();

@@ -178,11 +178,17 @@ void GridLayout::DoLayout() {
     int cols = Columns();
     NodeData* self = n.Data();
     if (!self) return;
+    int count = 0;
+    for (NodeData* c : self->children) count += Ignored(c) ? 0 : 1;
+    // Only a grid of more than one row has a last row to centre under the others.
+    const int lastRow = (count - 1) / cols, shortBy = count > cols ? (cols - count % cols) % cols : 0;
+    const float lastShift = centerLastRow ? static_cast<float>(shortBy) * (cellSize.x + spacing.x) / 2 : 0;
     int i = 0;
     for (NodeData* c : self->children) {
         if (Ignored(c)) continue;
         int col = i % cols, row = i / cols;
-        PlaceTopLeft(c, padding.left + static_cast<float>(col) * (cellSize.x + spacing.x),
+        float shift = row == lastRow ? lastShift : 0;
+        PlaceTopLeft(c, padding.left + shift + static_cast<float>(col) * (cellSize.x + spacing.x),
                      padding.top + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize);
         ++i;
     }

@@ -67,6 +67,8 @@ public:
     Padding padding;
     // Fixed number of columns; 0 fits as many as the width allows.
     int columns{0};
+    // Centres a last row that is shorter than the full rows above it.
+    bool centerLastRow{false};
     void SetDirty();
     void DoLayout() override;
     glm::vec2 PreferredSize() const override;

@@ -389,6 +389,40 @@ TEST_F(UiTest, GridThatFitsItsWidthIsAsWideAsItsWidestRow) {
     EXPECT_EQ(grid.RectSize(), glm::vec2(6 * 96 + 5 * 10, 2 * 96 + 10));
 }
 
+TEST_F(UiTest, GridCentresOnlyAShortLastRowUnderFullOnes) {
+    // Cells of 100 with 20 between, three to a row: a full row spans 340.
+    struct Row {
+        int cells;
+        bool centre;
+        std::vector<float> xs;
+    };
+    const Row rows[] = {
+        {4, true, {0, 120, 240, 120}},          // a lone cell under a full row sits in its middle
+        {5, true, {0, 120, 240, 60, 180}},      // two cells share the middle
+        {6, true, {0, 120, 240, 0, 120, 240}},  // a full last row stays put
+        {2, true, {0, 120}},                    // a single row starts at the left
+        {4, false, {0, 120, 240, 0}},           // without the option rows start at the left
+    };
+    for (const Row& r : rows) {
+        Node grid = Node::CreateUI("grid", canvas);
+        grid.SetSize({360, 400});
+        auto* g = grid.Add<GridLayout>();
+        g->cellSize = {100, 100};
+        g->spacing = {20, 10};
+        g->padding.left = 10;
+        g->columns = 3;
+        g->centerLastRow = r.centre;
+        std::vector<Node> cells;
+        cells.reserve(r.cells);
+        for (int i = 0; i < r.cells; ++i) cells.push_back(Node::CreateUI("cell", grid));
+        Frame();
+        for (int i = 0; i < r.cells; ++i)
+            EXPECT_FLOAT_EQ(cells[i].Position().x - cells[i].Pivot().x * 100, 10 + r.xs[i])
+                << r.cells << " cells, cell " << i;
+        grid.Destroy();
+    }
+}
+
 TEST_F(UiTest, LayoutIsRedoneOnlyWhereSomethingChanged) {
     Node a = Node::CreateUI("a", canvas);
     Node b = Node::CreateUI("b", canvas);

@@ -402,6 +402,53 @@ TEST_F(PageEquipTest, TheBagTrayEndsInWholeRowsOfCarvedWells) {
     EXPECT_EQ(log.Errors(), 0) << log.All();
 }
 
+// The chosen item's description tray reaches down to just above the topmost button shown, for an
+// item that can be used in bulk (two buttons) and one that cannot (one), in either order.
+TEST_F(PageEquipTest, TheBagDescriptionTrayEndsJustAboveTheButtonsShown) {
+    PageEquip* page = Open();
+    engine::Node info = ChildAt(page->GetNode(), "_groupItems/info");
+    engine::Node tray = ChildAt(info, "descTray");
+    Tap(ChildAt(page->GetNode(), "_tabRight@1"));
+    Next<MsgGetBagProp>();
+    MsgGetBagProp reply;
+    for (int canUse : {1, 0}) {
+        auto prop = std::make_shared<DBUserProp>();
+        prop->id = 600 + canUse;
+        prop->count = 3;
+        prop->propData = std::make_shared<DBProp>();
+        prop->propData->id = 70 + canUse;
+        prop->propData->name = "扫荡券";
+        prop->propData->des = "用于快速扫荡关卡";
+        prop->propData->img = "props/money";
+        prop->propData->canUse = canUse;
+        reply.props.push_back(prop);
+    }
+    server.Reply(reply);
+    engine::Node list = ChildAt(page->GetNode(), "_groupItems/scrollItems/content/_listItems");
+    ASSERT_TRUE(RunUntil([&] { return list.ChildCount() > 1; }));
+    auto edges = [](engine::Node n) {
+        glm::vec2 c[4];
+        n.WorldCorners(c);
+        return std::pair{std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                         std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
+    };
+    for (int index : {0, 1, 0}) {
+        SCOPED_TRACE(testing::Message() << "item " << index);
+        Tap(list.Children()[index]);
+        Frame();
+        const bool bulk = index == 0;
+        engine::Node top = ChildAt(info, bulk ? "_btnUse@0" : "_btnUse@1");
+        ASSERT_TRUE(top.ActiveSelf());
+        EXPECT_EQ(ChildAt(info, "_btnUse@0").ActiveSelf(), bulk);
+        const float gap = edges(tray).first - edges(top).second;
+        EXPECT_GT(gap, 0) << "the tray stays clear of the button";
+        EXPECT_LT(gap, 30) << "no bare parchment between the tray and the button";
+        EXPECT_EQ(UniTransform::GetText(ChildAt(tray, "txtDesc")), "用于快速扫荡关卡");
+        EXPECT_GT(edges(ChildAt(tray, "txtDesc")).first, edges(top).second);
+    }
+    EXPECT_EQ(log.Errors(), 0) << log.All();
+}
+
 TEST_F(PageEquipTest, TheTooltipPanelKeepsTheComparisonMarkAndNamesItsButtons) {
     Manager::GetHooks().equipInfo = EquipInfo::FillHintBox;
     Ref<DBUserEquip> free = Piece(20, 101, 0, 0, 50, 50, 2, 1);

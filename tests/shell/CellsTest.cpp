@@ -161,9 +161,27 @@ TEST_F(CellsTest, StrengthAndStarsOfEquipmentAndHeroes) {
         EXPECT_EQ(UniTransform::GetText(hero.FindChild("level")), "lv.12");
         EXPECT_FALSE(hero.FindChild("fight").ActiveSelf());
     }
-    engine::Node bare = list.Child(0);
+    // The level and its pill sit inside the frame's metal band (8 of the cell's 100), clear of it.
+    engine::Node hero = list.Child(1);
+    Frame();
+    glm::vec2 cell[4], pill[4], text[4];
+    hero.WorldCorners(cell);
+    ChildAt(hero, "levelBack").WorldCorners(pill);
+    ChildAt(hero, "level").WorldCorners(text);
+    EXPECT_TRUE(ChildAt(hero, "levelBack").ActiveSelf());
+    for (const glm::vec2* r : {pill, text}) {
+        EXPECT_GE(r[0].x - cell[0].x, 8) << "clear of the left band";
+        EXPECT_GE(cell[1].y - r[1].y, 8) << "clear of the top band";
+    }
+    EXPECT_GE(text[0].x, pill[0].x);
+    EXPECT_LE(text[2].x, pill[2].x);
+
+    engine::Node bare = list.Child(3);  // a hero cell that showed a hero before
+    ASSERT_TRUE(bare.FindChild("level").ActiveSelf());
     ItemHero::Of(bare)->Show(Role(1));
     EXPECT_FALSE(bare.FindChild("stars").ActiveSelf());
+    EXPECT_FALSE(bare.FindChild("level").ActiveSelf());
+    EXPECT_FALSE(bare.FindChild("levelBack").ActiveSelf()) << "no empty pill on a bare hero";
 }
 
 TEST_F(CellsTest, DropsMakeACellByKindAndNoneForAnUnknownKind) {

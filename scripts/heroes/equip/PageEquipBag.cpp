@@ -82,8 +82,15 @@ void PageEquip::ShowItem(const Ref<DBUserProp>& item) {
     Item::Of(At(info, "item"))->Show(item);
     UniTransform::SetText(At(info, "txtName"), item->propData->name.str());
     UniTransform::SetText(At(info, "txtCount"), fmt::format("拥有数量:{}", item->count));
-    UniTransform::SetText(At(info, "txtDesc"), item->propData->des.str());
+    engine::Node tray = At(info, "descTray");
+    UniTransform::SetText(At(tray, "txtDesc"), item->propData->des.str());
     _btnUse0.SetActive(item->propData->canUse == 1);
+    // The tray ends a little above the topmost button, so no bare parchment is left between them;
+    // the ink vignette at its foot shows only when the taller tray leaves it room under the text.
+    const bool bothButtons = _btnUse0.ActiveSelf();
+    UniTransform::SetUIHeight(
+        tray, UniTransform::GetUIHeight(info) - 206.0f - (bothButtons ? 176.0f : 96.0f) - 16.0f);
+    At(tray, "art").SetActive(!bothButtons);
 }
 
 void PageEquip::ClickBtnUse(const TouchEvent& e) {

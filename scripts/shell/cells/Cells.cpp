@@ -198,6 +198,7 @@ void ItemHero::Show(const Ref<DBUserHero>& data) {
     }
     engine::Node level = cell.FindChild("level");
     level.SetActive(true);
+    cell.FindChild("levelBack").SetActive(true);
     UniTransform::SetText(level, "lv." + std::to_string(data->level));
     ShowStars(cell, data->star);
     UniTransform::SetData(cell, data);
@@ -209,6 +210,7 @@ void ItemHero::Show(const Ref<DBRole>& data) {
     CellBase::SetFrame(cell, data->quality);
     UniTransform::SetImage(cell.FindChild("img"), "imgs/face/" + data->fileName.str());
     cell.FindChild("level").SetActive(false);
+    cell.FindChild("levelBack").SetActive(false);
     cell.FindChild("stars").SetActive(false);
     UniTransform::SetData(cell, data);
 }

@@ -8,7 +8,7 @@
 //   ItemEquip "components/itemEquip/itemEquip": an owned piece; "img", "strong", "bgStrong",
 //             "stars/star1" to "star5", "hint", "selected";
 //   ItemHero  "components/itemHero/itemHero": an owned hero or a bare hero template; "img",
-//             "level", "stars/star1" to "star5", "fight", "hint", "selected";
+//             "level" on its pill "levelBack", "stars/star1" to "star5", "fight", "hint", "selected";
 //   ItemUser  a player's face with "level/text" and "vip/text", inside a page's own template.
 // Of(node) gives the node's cell, adding it the first time; a new Item, ItemEquip or ItemHero
 // hides its marks, which the pages that use them switch on. Star image n shows while n is less
