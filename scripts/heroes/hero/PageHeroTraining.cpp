@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "framework/UniHelper.h"
@@ -108,9 +109,10 @@ void PageHero::ShowSkills() {
     }
     if (!selectedSkill && !skills.empty()) selectedSkill = *skills.begin();
     ShowSkill();
-    int sum = 0;
+    // Wide enough for any levels and cap the server sends.
+    std::int64_t sum = 0;
     for (int level : levels) sum += level;
-    _txtMaxSkill.SetActive(sum >= 2 * MaxLevel() + 1);
+    _txtMaxSkill.SetActive(sum >= 2 * std::int64_t{MaxLevel()} + 1);
     _btnQuickSkill.SetActive(!_txtMaxSkill.ActiveSelf());
 }
 
