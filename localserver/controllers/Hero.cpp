@@ -80,6 +80,17 @@ void Refreshed(Call& call, DBUserHero& hero) {
     RefreshHero(call.state(), call.me(), hero);
 }
 
+// The answer to a training step: the hero brought up to date, the player, and the skill stones left
+// where the answer carries them.
+template <typename Msg>
+Answer Trained(Call& call, const Ref<DBUserHero>& hero, Msg& m) {
+    Refreshed(call, *hero);
+    m.hero = hero;
+    m.user = call.MyUser();
+    if constexpr (requires { m.stoneCount; }) m.stoneCount = Stones(call);
+    return Ok(m);
+}
+
 // Every hero so, with the pieces of consumed heroes free again.
 void RefreshedAll(Call& call) {
     for (const auto& hero : call.me().heroes)
@@ -247,10 +258,7 @@ Answer HeroLevelUp(Call& call, MsgHeroLevelUp& m) {
         if (hero->level == kLevelSixty) Counted(call, TaskType::升到60级武将);
     }
     Counted(call, TaskType::升级武将, gained);
-    Refreshed(call, *hero);
-    m.hero = hero;
-    m.user = call.MyUser();
-    return Ok(m);
+    return Trained(call, hero, m);
 }
 
 // Why skill `index` cannot be raised one level now, or empty.
@@ -284,11 +292,7 @@ Answer HeroUpdrageSkill(Call& call, MsgHeroUpdrageSkill& m) {
     std::string block = SkillBlock(call, *hero, levels, static_cast<std::size_t>(m.skillIndex));
     if (!block.empty()) return Refuse(block);
     RaiseSkill(call, *hero, levels, static_cast<std::size_t>(m.skillIndex));
-    Refreshed(call, *hero);
-    m.hero = hero;
-    m.user = call.MyUser();
-    m.stoneCount = Stones(call);
-    return Ok(m);
+    return Trained(call, hero, m);
 }
 
 // Raises the lowest raisable skill, one level at a time, while the player can pay.
@@ -307,11 +311,7 @@ Answer QuickHeroSkillUpdrage(Call& call, MsgQuickHeroSkillUpdrage& m) {
         RaiseSkill(call, *hero, levels, best);
         ++m.updrageCount;
     }
-    Refreshed(call, *hero);
-    m.hero = hero;
-    m.user = call.MyUser();
-    m.stoneCount = Stones(call);
-    return Ok(m);
+    return Trained(call, hero, m);
 }
 
 Answer HeroStarUp(Call& call, MsgHeroStarUp& m) {
@@ -331,10 +331,7 @@ Answer HeroStarUp(Call& call, MsgHeroStarUp& m) {
     ++hero->star;
     Counted(call, TaskType::升星武将);
     if (hero->star >= 5) Counted(call, hero->star == 5 ? TaskType::获得5星武将 : TaskType::获得6星武将);
-    Refreshed(call, *hero);
-    m.hero = hero;
-    m.user = call.MyUser();
-    return Ok(m);
+    return Trained(call, hero, m);
 }
 
 Answer HeroRebron(Call& call, MsgHeroRebron& m) {
@@ -350,11 +347,7 @@ Answer HeroRebron(Call& call, MsgHeroRebron& m) {
     PayBack(call, spent, m.items);
     hero->level = 1;
     SetSkillLevels(*hero, std::vector<int>(SkillLevels(*hero).size(), 1));
-    Refreshed(call, *hero);
-    m.hero = hero;
-    m.user = call.MyUser();
-    m.stoneCount = Stones(call);
-    return Ok(m);
+    return Trained(call, hero, m);
 }
 
 // Each dismissed hero gives hero souls by its quality (heroBackSoul) times its stars, and what its
