@@ -12,11 +12,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "records/Records.h"
+#include "localserver/RecordNames.h"
 
 namespace localserver {
-
-using scripts::TypeOf;
 
 // ----- saved state ---------------------------------------------------------------------------
 

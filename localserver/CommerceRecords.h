@@ -9,16 +9,9 @@
 
 #include <cstdint>
 
-#include "records/Records.h"
+#include "localserver/RecordNames.h"
 
 namespace localserver {
-
-using scripts::Dict;
-using scripts::List;
-using scripts::Ref;
-using scripts::Refs;
-using scripts::Text;
-using scripts::TypeOf;
 
 // One order of a pay goods. An order is credited exactly once: `state` 0 open, 1 credited.
 struct SavedOrder {

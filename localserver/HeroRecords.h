@@ -5,11 +5,9 @@
 
 #include <cstdint>
 
-#include "records/Records.h"
+#include "localserver/RecordNames.h"
 
 namespace localserver {
-
-using scripts::TypeOf;
 
 struct SavedHeroes {
     int version{};                // the form of this section, for reading older saves

@@ -9,18 +9,11 @@
 #include "localserver/BattleRecords.h"
 #include "localserver/CommerceRecords.h"
 #include "localserver/HeroRecords.h"
+#include "localserver/RecordNames.h"
 #include "localserver/SocialRecords.h"
 #include "localserver/WorldRecords.h"
-#include "records/Records.h"
 
 namespace localserver {
-
-using scripts::Dict;
-using scripts::List;
-using scripts::Ref;
-using scripts::Refs;
-using scripts::Text;
-using scripts::TypeOf;
 
 // An account of the central server. No password or token is kept, only salted or plain hashes.
 struct SavedAccount {

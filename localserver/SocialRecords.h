@@ -11,15 +11,9 @@
 // The residents are simulated players of the server: they hold records like everyone's (DBUser.robot 1)
 // but no account, lead and fill alliances, accept requests, apply, and chat.
 
-#include "records/Records.h"
+#include "localserver/RecordNames.h"
 
 namespace localserver {
-
-using scripts::List;
-using scripts::Ref;
-using scripts::Refs;
-using scripts::Text;
-using scripts::TypeOf;
 
 // One alliance: its record, its members and applicants (job 0), and its log, oldest first.
 struct SavedGuild {

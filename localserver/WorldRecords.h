@@ -6,15 +6,9 @@
 // The map itself (elements, bosses, the figures present and the simulated walkers) lives only while the
 // server runs, in WorldSim; what a player keeps of it (stamina, cell, protection) is saved here.
 
-#include "records/Records.h"
+#include "localserver/RecordNames.h"
 
 namespace localserver {
-
-using scripts::List;
-using scripts::Ref;
-using scripts::Refs;
-using scripts::Text;
-using scripts::TypeOf;
 
 struct SavedWorld {
     int version{};
