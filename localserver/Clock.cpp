@@ -101,4 +101,28 @@ void Clock::Arm() {
     });
 }
 
+void Repeat::Start() {
+    running_ = true;
+    Next();
+}
+
+void Repeat::Stop() {
+    running_ = false;
+    if (timer_) clock_.Cancel(timer_);
+    timer_ = 0;
+}
+
+void Repeat::Next() {
+    const std::int64_t wait = waitMillis_();
+    if (!running_ || wait <= 0) {
+        timer_ = 0;
+        return;
+    }
+    timer_ = clock_.After(wait, [this] {
+        if (!running_) return;
+        run_();
+        Next();
+    });
+}
+
 }  // namespace localserver

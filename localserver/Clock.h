@@ -60,4 +60,24 @@ private:
     std::map<std::pair<std::int64_t, TimerId>, std::function<void()>> timers_;
 };
 
+// A task that runs again and again on a clock. The wait before each run is asked for anew each
+// time, so that a reload of the tables may change it; a wait of 0 or less ends the repeating
+// until the next Start. Runs on the thread that owns the clock.
+class Repeat {
+public:
+    Repeat(Clock& clock, std::function<std::int64_t()> waitMillis, std::function<void()> run)
+        : clock_(clock), waitMillis_(std::move(waitMillis)), run_(std::move(run)) {}
+    void Start();
+    void Stop();
+
+private:
+    void Next();
+
+    Clock& clock_;
+    std::function<std::int64_t()> waitMillis_;
+    std::function<void()> run_;
+    Clock::TimerId timer_ = 0;
+    bool running_ = false;
+};
+
 }  // namespace localserver

@@ -223,16 +223,13 @@ private:
 
 }  // namespace
 
-void Residents::Start() {
-    running_ = true;
-    Next();
-}
-
-void Residents::Stop() {
-    running_ = false;
-    if (timer_) hub_.clock().Cancel(timer_);
-    timer_ = 0;
-}
+// The table is read again before each wait: a reload may have changed or ended the residents' life.
+Residents::Residents(Hub& hub)
+    : hub_(hub),
+      repeat_(
+          hub.clock(),
+          [this] { return static_cast<std::int64_t>(hub_.state().tables().social.lifeSeconds) * 1000; },
+          [this] { Act(); }) {}
 
 void Residents::Act() {
     // A server on which nobody has touched friends or alliances stays quiet.
@@ -242,20 +239,6 @@ void Residents::Act() {
     round.AcceptApplicants();
     round.OneAct();
     round.Flush();
-}
-
-void Residents::Next() {
-    // The table is read again each time: a reload may have changed or ended the residents' life.
-    const int seconds = hub_.state().tables().social.lifeSeconds;
-    if (!running_ || seconds <= 0) {
-        timer_ = 0;
-        return;
-    }
-    timer_ = hub_.clock().After(static_cast<std::int64_t>(seconds) * 1000, [this] {
-        if (!running_) return;
-        Act();
-        Next();
-    });
 }
 
 }  // namespace localserver

@@ -12,17 +12,15 @@ class Hub;
 
 class Residents {
 public:
-    explicit Residents(Hub& hub) : hub_(hub) {}
-    void Start();
-    void Stop();
+    explicit Residents(Hub& hub);
+    void Start() { repeat_.Start(); }
+    void Stop() { repeat_.Stop(); }
     // One round at once, for tests and for the timer.
     void Act();
 
 private:
-    void Next();
     Hub& hub_;
-    Clock::TimerId timer_ = 0;
-    bool running_ = false;
+    Repeat repeat_;
 };
 
 }  // namespace localserver

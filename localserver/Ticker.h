@@ -10,16 +10,15 @@ class Hub;
 
 class Ticker {
 public:
-    explicit Ticker(Hub& hub) : hub_(hub) {}
-    void Start();
-    void Stop();
+    explicit Ticker(Hub& hub);
+    void Start() { repeat_.Start(); }
+    void Stop() { repeat_.Stop(); }
 
 private:
-    void Next();
+    void Say();
 
     Hub& hub_;
-    Clock::TimerId timer_ = 0;
-    bool running_ = false;
+    Repeat repeat_;
 };
 
 }  // namespace localserver
