@@ -201,18 +201,22 @@ Answer ClaimStep(Call& call, T& m, const Ladder& ladder) {
     return Ok(m);
 }
 
-Answer GetActivityPayInfo(Call& call, MsgGetActivityPayInfo& m) {
+// Lists a ladder's steps, the player's commerce state first brought to the day.
+template <class T>
+Answer ShowSteps(Call& call, T& m, const Ladder& ladder) {
     Commerce(call);
-    m.rewards = Table(call).payRewards;
+    m.rewards = Table(call).*ladder.rewards;
     return Ok(m);
+}
+
+Answer GetActivityPayInfo(Call& call, MsgGetActivityPayInfo& m) {
+    return ShowSteps(call, m, kPayLadder);
 }
 Answer GetActivityPayReward(Call& call, MsgGetActivityPayReward& m) {
     return ClaimStep(call, m, kPayLadder);
 }
 Answer GetActivityUseInfo(Call& call, MsgGetActivityUseInfo& m) {
-    Commerce(call);
-    m.rewards = Table(call).useRewards;
-    return Ok(m);
+    return ShowSteps(call, m, kUseLadder);
 }
 Answer GetActivityUseReward(Call& call, MsgGetActivityUseReward& m) {
     return ClaimStep(call, m, kUseLadder);
