@@ -151,21 +151,27 @@ private:
         if (Find(list, name) >= 0) Fail(fmt::format("{} '{}' declared twice", what, name));
     }
 
-    int BoneIndex(std::string_view name) const {
-        int i = Find(data_->bones_, name);
-        if (i < 0) Fail(fmt::format("unknown bone '{}'", name));
+    // A new entry of `list` named by the statement's second word, a name not used in it before.
+    template <typename T>
+    static T Declared(const std::vector<std::string_view>& t, const std::vector<T>& list,
+                      std::string_view what) {
+        auto name = Name(t, what);
+        Unique(list, name, what);
+        T item;
+        item.name = name;
+        return item;
+    }
+
+    template <typename T>
+    static int Known(const std::vector<T>& list, std::string_view name, std::string_view what) {
+        int i = Find(list, name);
+        if (i < 0) Fail(fmt::format("unknown {} '{}'", what, name));
         return i;
     }
-    int SlotIndex(std::string_view name) const {
-        int i = Find(data_->slots_, name);
-        if (i < 0) Fail(fmt::format("unknown slot '{}'", name));
-        return i;
-    }
+    int BoneIndex(std::string_view name) const { return Known(data_->bones_, name, "bone"); }
+    int SlotIndex(std::string_view name) const { return Known(data_->slots_, name, "slot"); }
     int PartIndex(std::string_view name) const {
-        if (name == "none") return -1;
-        int i = Find(data_->parts_, name);
-        if (i < 0) Fail(fmt::format("unknown part '{}'", name));
-        return i;
+        return name == "none" ? -1 : Known(data_->parts_, name, "part");
     }
 
     // Reads the placement attributes shared by bones and slots.
@@ -189,10 +195,7 @@ private:
     }
 
     void PartLine(const std::vector<std::string_view>& t) {
-        auto name = Name(t, "part");
-        Unique(data_->parts_, name, "part");
-        SkeletonData::Part part;
-        part.name = name;
+        auto part = Declared(t, data_->parts_, "part");
         for (auto& [key, value] : Attributes(t, 2, {"pivot"})) {
             auto comma = value.find(',');
             if (comma == std::string_view::npos) Fail("pivot needs U,V");
@@ -203,10 +206,7 @@ private:
     }
 
     void BoneLine(const std::vector<std::string_view>& t) {
-        auto name = Name(t, "bone");
-        Unique(data_->bones_, name, "bone");
-        SkeletonData::Bone bone;
-        bone.name = name;
+        auto bone = Declared(t, data_->bones_, "bone");
         Place p;
         int scaleKinds = 0;
         for (auto& [key, value] : Attributes(t, 2, {"parent", "x", "y", "rot", "sx", "sy", "scale"})) {
@@ -220,10 +220,7 @@ private:
     }
 
     void SlotLine(const std::vector<std::string_view>& t) {
-        auto name = Name(t, "slot");
-        Unique(data_->slots_, name, "slot");
-        SkeletonData::Slot slot;
-        slot.name = name;
+        auto slot = Declared(t, data_->slots_, "slot");
         Place p;
         int scaleKinds = 0;
         bool hasBone = false;
@@ -238,7 +235,7 @@ private:
             else
                 PlaceAttr(p, key, value, scaleKinds);
         }
-        if (!hasBone) Fail(fmt::format("slot '{}' needs bone=", name));
+        if (!hasBone) Fail(fmt::format("slot '{}' needs bone=", slot.name));
         slot.place = Compose(p.x, p.y, p.rot, p.sx, p.sy);
         data_->slots_.push_back(std::move(slot));
     }
