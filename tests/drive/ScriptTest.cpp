@@ -7,47 +7,56 @@ using namespace drive;
 
 namespace {
 
+// A line and the command read from it; what a row leaves out is the command's default.
 struct Good {
     const char* line;
     Verb verb;
-    const char* path;
-    const char* path2;
-    const char* word;
-    const char* text;
-    double seconds;
-    long long count;
+    const char* path = "";
+    const char* path2 = "";
+    const char* word = "";
+    const char* text = "";
+    double seconds = -1;
+    long long count = 0;
 };
 
 TEST(Script, ReadsEveryCommandWithItsArguments) {
     const Good rows[] = {
-        {"wait **/PageHero", Verb::Wait, "**/PageHero", "", "", "", -1, 0},
-        {"wait **/PageFightResult 120", Verb::Wait, "**/PageFightResult", "", "", "", 120, 0},
-        {"gone **/loading 2.5", Verb::Gone, "**/loading", "", "", "", 2.5, 0},
-        {"see 欢迎 回来", Verb::See, "", "", "", "欢迎 回来", -1, 0},
-        {"tap **/tab@1", Verb::Tap, "**/tab@1", "", "", "", -1, 0},
-        {"hold **/btnFight 1.5", Verb::Hold, "**/btnFight", "", "", "", 1.5, 0},
-        {"drag **/row5 **/row1", Verb::Drag, "**/row5", "**/row1", "", "", -1, 0},
-        {"type **/inputName   张 三  ", Verb::Type, "**/inputName", "", "", "张 三", -1, 0},
-        {"type **/inputName", Verb::Type, "**/inputName", "", "", "", -1, 0},
-        {"key escape", Verb::Key, "", "", "escape", "", -1, 0},
-        {"text **/listServer/[0]/name", Verb::Text, "**/listServer/[0]/name", "", "", "", -1, 0},
-        {"expect **/txtLevel 等级 12", Verb::Expect, "**/txtLevel", "", "", "等级 12", -1, 0},
-        {"run 0.5", Verb::Run, "", "", "", "", 0.5, 0},
-        {"tree", Verb::Tree, "", "", "", "", -1, 0},
-        {"tree Canvas/form", Verb::Tree, "Canvas/form", "", "", "", -1, 0},
-        {"shot out/a.png", Verb::Shot, "", "", "out/a.png", "", -1, 0},
-        {"errors", Verb::Errors, "", "", "", "", -1, 0},
-        {"errors 尚未连接", Verb::Errors, "", "", "", "尚未连接", -1, 0},
-        {"monkey 200", Verb::Monkey, "", "", "", "", -1, 200},
-        {"wire MsgLogin {\"account\": \"a b\"}", Verb::Wire, "", "", "MsgLogin", "{\"account\": \"a b\"}", -1,
-         0},
-        {"wire DBServerGroup", Verb::Wire, "", "", "DBServerGroup", "", -1, 0},
-        {"server drop", Verb::Server, "", "", "drop", "", -1, 0},
-        {"server chaos mixed 0.3 7", Verb::Server, "", "", "chaos", "mixed 0.3 7", -1, 0},
-        {"home", Verb::Home, "", "", "", "", -1, 0},
-        {"  tap **/btnOk   # the first button", Verb::Tap, "**/btnOk", "", "", "", -1, 0},
-        {"see 第\\#1名", Verb::See, "", "", "", "第#1名", -1, 0},
-        {"see a#b", Verb::See, "", "", "", "a#b", -1, 0},
+        {.line = "wait **/PageHero", .verb = Verb::Wait, .path = "**/PageHero"},
+        {.line = "wait **/PageFightResult 120",
+         .verb = Verb::Wait,
+         .path = "**/PageFightResult",
+         .seconds = 120},
+        {.line = "gone **/loading 2.5", .verb = Verb::Gone, .path = "**/loading", .seconds = 2.5},
+        {.line = "see 欢迎 回来", .verb = Verb::See, .text = "欢迎 回来"},
+        {.line = "tap **/tab@1", .verb = Verb::Tap, .path = "**/tab@1"},
+        {.line = "hold **/btnFight 1.5", .verb = Verb::Hold, .path = "**/btnFight", .seconds = 1.5},
+        {.line = "drag **/row5 **/row1", .verb = Verb::Drag, .path = "**/row5", .path2 = "**/row1"},
+        {.line = "type **/inputName   张 三  ", .verb = Verb::Type, .path = "**/inputName", .text = "张 三"},
+        {.line = "type **/inputName", .verb = Verb::Type, .path = "**/inputName"},
+        {.line = "key escape", .verb = Verb::Key, .word = "escape"},
+        {.line = "text **/listServer/[0]/name", .verb = Verb::Text, .path = "**/listServer/[0]/name"},
+        {.line = "expect **/txtLevel 等级 12",
+         .verb = Verb::Expect,
+         .path = "**/txtLevel",
+         .text = "等级 12"},
+        {.line = "run 0.5", .verb = Verb::Run, .seconds = 0.5},
+        {.line = "tree", .verb = Verb::Tree},
+        {.line = "tree Canvas/form", .verb = Verb::Tree, .path = "Canvas/form"},
+        {.line = "shot out/a.png", .verb = Verb::Shot, .word = "out/a.png"},
+        {.line = "errors", .verb = Verb::Errors},
+        {.line = "errors 尚未连接", .verb = Verb::Errors, .text = "尚未连接"},
+        {.line = "monkey 200", .verb = Verb::Monkey, .count = 200},
+        {.line = "wire MsgLogin {\"account\": \"a b\"}",
+         .verb = Verb::Wire,
+         .word = "MsgLogin",
+         .text = "{\"account\": \"a b\"}"},
+        {.line = "wire DBServerGroup", .verb = Verb::Wire, .word = "DBServerGroup"},
+        {.line = "server drop", .verb = Verb::Server, .word = "drop"},
+        {.line = "server chaos mixed 0.3 7", .verb = Verb::Server, .word = "chaos", .text = "mixed 0.3 7"},
+        {.line = "home", .verb = Verb::Home},
+        {.line = "  tap **/btnOk   # the first button", .verb = Verb::Tap, .path = "**/btnOk"},
+        {.line = "see 第\\#1名", .verb = Verb::See, .text = "第#1名"},
+        {.line = "see a#b", .verb = Verb::See, .text = "a#b"},
     };
     for (const Good& row : rows) {
         SCOPED_TRACE(row.line);
