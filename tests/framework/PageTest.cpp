@@ -19,6 +19,7 @@
 
 #include "../support/Pointer.h"
 #include "NetTestSupport.h"
+#include "SteppedUi.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -232,7 +233,7 @@ MsgFinishTask Claimed(int taskId, std::string_view nickName) {
 
 // ---- the fixture ------------------------------------------------------------------------------
 
-class PageTest : public ::testing::Test {
+class PageTest : public ::testing::Test, protected SteppedUi {
 protected:
     void SetUp() override {
         templates["pages/PageModel/PageModel"] = kModelTemplate;
@@ -257,9 +258,6 @@ protected:
     }
     void TearDown() override { socket->Disconnect(); }
 
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.Step(1.0 / 60);
-    }
     // Frames of game time until `done`, while the connection's thread does its part.
     template <class Done>
     bool RunUntil(Done&& done) {
@@ -283,13 +281,6 @@ protected:
         return page;
     }
 
-    net_test::LogLines log;
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::EventSystem& events = engine.Service<engine::EventSystem>();
-    engine::Input& input = engine.Service<engine::Input>();
-    engine::Node canvas = engine::Canvas::Create();
-    UniBus bus;
-    PageServices services;
     EngineSchedule schedule{engine};
     CountedSpinner spinner;
     Peer peer;

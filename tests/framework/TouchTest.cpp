@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/Pointer.h"
-#include "NetTestSupport.h"
+#include "SteppedUi.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -23,13 +23,10 @@
 namespace scripts {
 namespace {
 
-class TouchTest : public ::testing::Test {
+class TouchTest : public ::testing::Test, protected SteppedUi {
 protected:
     void SetUp() override {
         services.playSound = [this](std::string_view s) { heard.push_back("sound:" + std::string(s)); };
-    }
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.Step(1.0 / 60);
     }
     void Push(engine::InputEvent::Type type, glm::vec2 at) {
         testing_support::QueuePointer(engine, type, at);
@@ -58,13 +55,6 @@ protected:
         return n;
     }
 
-    net_test::LogLines log;
-    engine::Engine engine{std::make_unique<engine::SteppedClock>()};
-    engine::EventSystem& events = engine.Service<engine::EventSystem>();
-    engine::Input& input = engine.Service<engine::Input>();
-    engine::Node canvas = engine::Canvas::Create();
-    UniBus bus;
-    PageServices services;
     std::vector<std::string> heard;
 };
 
