@@ -54,6 +54,13 @@ protected:
         if (guildId) *guildId = entered.user ? entered.user->guildId : 0;
         return client;
     }
+    // The id of the first alliance that a search by `name` finds; 0 when it finds none.
+    static int GuildNamed(RawClient& client, const std::string& name) {
+        MsgSearchGuilds search;
+        search.name = name;
+        auto found = AskOk(client, search);
+        return found && !found->guilds.empty() ? found->guilds[0]->id : 0;
+    }
     static MsgJoinGuild JoinOf(int id) {
         MsgJoinGuild m;
         m.guildId = id;
@@ -434,12 +441,7 @@ TEST_F(SocialTest, TheBrowserPagesTenAtATimeAndFiltersConditions) {
 TEST_F(SocialTest, JoiningChecksRoomConditionsAndApprovalAndQuittingMakesOneWait) {
     Start();
     auto a = WithRole("player01", "刘玄德");
-    auto find = [&](const std::string& name) {
-        MsgSearchGuilds search;
-        search.name = name;
-        auto found = AskOk(*a, search);
-        return found && !found->guilds.empty() ? found->guilds[0]->id : 0;
-    };
+    auto find = [&](const std::string& name) { return GuildNamed(*a, name); };
     struct Case {
         const char* guild;
         const char* refusal;
@@ -625,9 +627,6 @@ using namespace scripts;
 
 class TwoPlayersTest : public SocialTest {
 protected:
-    std::unique_ptr<RawClient> Player(const std::string& account, const std::string& name, int& id) {
-        return Role(account, name, id);
-    }
     // The chat lines that came in before the answer to a request sent now.
     static std::vector<Ref<MsgChat>> Heard(RawClient& client) {
         std::vector<Ref<MsgChat>> lines;
@@ -639,16 +638,13 @@ protected:
 TEST_F(TwoPlayersTest, TwoPlayersBecomeFriendsJoinOneAllianceAndTalkInEveryChannel) {
     Start();
     int idA = 0, idB = 0;
-    auto a = Player("player01", "刘玄德", idA);
-    auto b = Player("player02", "孙仲谋", idB);
+    auto a = Role("player01", "刘玄德", idA);
+    auto b = Role("player02", "孙仲谋", idB);
     ASSERT_TRUE(Befriend(*a, idA, *b, idB));
 
     // Both join the same open alliance.
-    MsgSearchGuilds search;
-    search.name = "卧龙岗";
-    auto found = AskOk(*a, search);
-    ASSERT_TRUE(found && !found->guilds.empty());
-    const int guildId = found->guilds[0]->id;
+    const int guildId = GuildNamed(*a, "卧龙岗");
+    ASSERT_NE(guildId, 0);
     for (RawClient* client : {a.get(), b.get()}) {
         auto joined = AskOk(*client, JoinOf(guildId));
         ASSERT_TRUE(joined);
@@ -684,12 +680,10 @@ TEST_F(TwoPlayersTest, TwoPlayersBecomeFriendsJoinOneAllianceAndTalkInEveryChann
 TEST_F(TwoPlayersTest, TheBossFightSpendsAnAttemptAtItsStartAndPaysOnItsReport) {
     Start();
     int id = 0;
-    auto a = Player("player01", "刘玄德", id);
-    MsgSearchGuilds search;
-    search.name = "卧龙岗";
-    auto found = AskOk(*a, search);
-    ASSERT_TRUE(found && !found->guilds.empty());
-    ASSERT_EQ(a->Ask(JoinOf(found->guilds[0]->id)).code, 0);
+    auto a = Role("player01", "刘玄德", id);
+    const int guildId = GuildNamed(*a, "卧龙岗");
+    ASSERT_NE(guildId, 0);
+    ASSERT_EQ(a->Ask(JoinOf(guildId)).code, 0);
     auto start = AskOk(*a, MsgStartGuildBossFight{});
     ASSERT_TRUE(start && start->monster);
     EXPECT_FALSE(start->heros.empty());
