@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "localserver/Heroes.h"
 #include "localserver/Players.h"
@@ -22,19 +20,6 @@ VELKOR_DEFINE_RECORDS(BattleRecords, PendingFight, SavedBattle, SharedBattle, En
 namespace {
 
 using namespace scripts;
-
-template <class T>
-T ReadTable(const std::filesystem::path& folder, const char* name) {
-    std::filesystem::path path = folder / name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw TableError("数据表无法打开: " + path.string());
-    std::stringstream text;
-    text << in.rdbuf();
-    JsonError error;
-    auto table = FromJson<T>(text.str(), &error);
-    if (!table) throw TableError("数据表无法读取: " + path.string() + ": " + error.Message());
-    return *table;
-}
 
 class Checker {
 public:

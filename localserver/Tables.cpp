@@ -17,19 +17,6 @@
 namespace localserver {
 namespace {
 
-template <class T>
-T Read(const std::filesystem::path& folder, const char* name) {
-    std::filesystem::path path = folder / name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw TableError("数据表无法打开: " + path.string());
-    std::stringstream text;
-    text << in.rdbuf();
-    scripts::JsonError error;
-    auto table = scripts::FromJson<T>(text.str(), &error);
-    if (!table) throw TableError("数据表无法读取: " + path.string() + ": " + error.Message());
-    return *table;
-}
-
 void Require(bool ok, const std::filesystem::path& folder, const char* name, const std::string& what) {
     if (!ok) throw TableError("数据表不完整: " + (folder / name).string() + ": " + what);
 }
@@ -120,8 +107,8 @@ private:
 // Skills get their buffs and roles their skills; every role needs a skill cast on its attack clock
 // and a rage skill, and a hero three skills: basic, rage and passive, in that order.
 void LinkRoles(Tables& t, const std::filesystem::path& folder) {
-    t.roles = Read<RoleTable>(folder, "Roles.json");
-    t.skills = Read<SkillTable>(folder, "Skills.json");
+    t.roles = ReadTable<RoleTable>(folder, "Roles.json");
+    t.skills = ReadTable<SkillTable>(folder, "Skills.json");
     std::map<int, scripts::Ref<scripts::DBSkillBuff>> buffs;
     for (const auto& buff : t.skills.buffs)
         Require(buff && buff->id > 0 && buffs.emplace(buff->id, buff).second, folder, "Skills.json",
@@ -164,7 +151,7 @@ void LinkRoles(Tables& t, const std::filesystem::path& folder) {
     for (int id : {kStartingRole, kFirstCallRole})
         Require(t.Role(id) != nullptr, folder, "Roles.json",
                 "role " + std::to_string(id) + ": new players and the first premium summon need this hero");
-    t.yokes = Read<YokeTable>(folder, "Yokes.json");
+    t.yokes = ReadTable<YokeTable>(folder, "Yokes.json");
     for (auto& bond : t.yokes.yokes) {
         Require(bond != nullptr, folder, "Yokes.json", "an empty bond");
         std::string where = "bond " + std::to_string(bond->id);
@@ -181,7 +168,7 @@ void LinkRoles(Tables& t, const std::filesystem::path& folder) {
 
 // Equipment templates with their suits linked, and the starting pieces checked against them.
 void LoadEquips(Tables& t, const std::filesystem::path& folder) {
-    t.equips = Read<EquipTable>(folder, "Equips.json");
+    t.equips = ReadTable<EquipTable>(folder, "Equips.json");
     std::set<int> suitIds;
     for (const auto& suit : t.equips.suits)
         Require(suit && suit->id > 0 && suitIds.insert(suit->id).second, folder, "Equips.json",
@@ -277,7 +264,7 @@ void LinkCommerce(Tables& t, Linker& link, const std::filesystem::path& folder) 
 
 // Both pools, each entry a hero or a payable prop with a chance above 0.
 void LinkCalls(Tables& t, const std::filesystem::path& folder, Linker& link) {
-    t.calls = Read<CallTable>(folder, "Calls.json");
+    t.calls = ReadTable<CallTable>(folder, "Calls.json");
     for (int kind : {0, 1}) Require(t.Call(kind) != nullptr, folder, "Calls.json", "both pools are needed");
     for (auto& pool : t.calls.calls) {
         Require(pool != nullptr, folder, "Calls.json", "an empty pool");
@@ -310,6 +297,15 @@ void LinkCalls(Tables& t, const std::filesystem::path& folder, Linker& link) {
 }
 
 }  // namespace
+
+std::string TableText(const std::filesystem::path& folder, const char* name) {
+    std::filesystem::path path = folder / name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw TableError("数据表无法打开: " + path.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 scripts::Ref<scripts::DBPayGoods> Tables::PayGoods(int id) const {
     for (const auto& goods : commerce.payGoods)
@@ -361,26 +357,26 @@ Refs<scripts::DBStory> Tables::StoriesOf(int mapNumber, int roundNumber) const {
 
 Tables Tables::Load(const std::filesystem::path& folder) {
     Tables t;
-    t.setup = Read<SetupTable>(folder, "Setup.json");
+    t.setup = ReadTable<SetupTable>(folder, "Setup.json");
     Require(t.setup.setup && t.setup.setupFight && t.setup.setupHero && t.setup.setupEquip &&
                 t.setup.setupTrial && t.setup.setupActivity,
             folder, "Setup.json", "all six tuning records are needed");
-    t.servers = Read<ServerTable>(folder, "Servers.json");
+    t.servers = ReadTable<ServerTable>(folder, "Servers.json");
     Require(!t.servers.servers.empty() && !t.servers.serverGroups.empty(), folder, "Servers.json",
             "at least one group and one server are needed");
-    t.rules = Read<ServerRules>(folder, "Rules.json");
+    t.rules = ReadTable<ServerRules>(folder, "Rules.json");
     Require(t.rules.nickNameMinLength > 0 && t.rules.nickNameMaxLength >= t.rules.nickNameMinLength &&
                 t.rules.firstLevelExp > 0 && t.rules.lordMaxLevel > 1,
             folder, "Rules.json", "name lengths, the first level's experience and the highest level");
     Require(t.rules.chatMaxLength > 0 && t.rules.maxBlacks > 0 && t.rules.roundsPerMap > 0, folder,
             "Rules.json", "the chat length, the block list's size and the rounds of a map");
-    t.veteran = Read<VeteranTable>(folder, "Veteran.json");
+    t.veteran = ReadTable<VeteranTable>(folder, "Veteran.json");
     Require(t.veteran.user.str().starts_with("{"), folder, "Veteran.json", "the veteran's user");
-    t.mainTasks = Read<MainTaskTable>(folder, "MainTasks.json");
-    t.props = Read<PropTable>(folder, "Props.json");
-    t.giftCodes = Read<GiftCodeTable>(folder, "GiftCodes.json");
-    t.stories = Read<StoryTable>(folder, "Stories.json");
-    t.commerce = Read<CommerceTable>(folder, "Commerce.json");
+    t.mainTasks = ReadTable<MainTaskTable>(folder, "MainTasks.json");
+    t.props = ReadTable<PropTable>(folder, "Props.json");
+    t.giftCodes = ReadTable<GiftCodeTable>(folder, "GiftCodes.json");
+    t.stories = ReadTable<StoryTable>(folder, "Stories.json");
+    t.commerce = ReadTable<CommerceTable>(folder, "Commerce.json");
 
     std::set<int> propIds;
     for (const auto& prop : t.props.props) {
@@ -389,7 +385,7 @@ Tables Tables::Load(const std::filesystem::path& folder) {
         Require(!scripts::EnumName(static_cast<scripts::ItemKind>(prop->kind)).empty(), folder, "Props.json",
                 "prop " + std::to_string(prop->id) + " has no such kind");
     }
-    t.world = Read<WorldTable>(folder, "World.json");
+    t.world = ReadTable<WorldTable>(folder, "World.json");
     Require(t.world.settings && !t.world.monsters.empty() && !t.world.events.empty() &&
                 !t.world.bosses.empty() && t.world.robotNames.size() >= 2,
             folder, "World.json", "settings, monsters, events, bosses and robot names");
@@ -453,7 +449,7 @@ Tables Tables::Load(const std::filesystem::path& folder) {
     LoadEquips(t, folder);
     LinkCommerce(t, link, folder);
 
-    t.social = Read<SocialTable>(folder, "Social.json");
+    t.social = ReadTable<SocialTable>(folder, "Social.json");
     Require(t.social.setupGuild && t.social.boss && t.social.boss->roleData, folder, "Social.json",
             "the alliance tuning record and the boss");
     link.Entries(t.social.setupGuild->guildSignItemList, "Social.json", "setupGuild sign-in");

@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "localserver/ServerRecords.h"
+#include "records/Json.h"
 
 namespace localserver {
 
@@ -17,6 +19,18 @@ class TableError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The text of the table file `name` in `folder`; throws TableError when it cannot be opened.
+std::string TableText(const std::filesystem::path& folder, const char* name);
+
+// The table file `name` in `folder`, read as T; throws TableError naming the file.
+template <class T>
+T ReadTable(const std::filesystem::path& folder, const char* name) {
+    scripts::JsonError error;
+    auto table = scripts::FromJson<T>(TableText(folder, name), &error);
+    if (!table) throw TableError("数据表无法读取: " + (folder / name).string() + ": " + error.Message());
+    return *table;
+}
 
 struct Tables {
     SetupTable setup;
