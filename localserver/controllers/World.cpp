@@ -67,6 +67,21 @@ void SetFighting(Call& call, WorldSim::Figure& f, bool value) {
     call.PushAll(state);
 }
 
+// The end of the player's fight: their figure on the map, if it is there, stands free again.
+template <class T>
+Answer FightOver(Call& call, T& m) {
+    if (WorldSim::Figure* f = MyFigure(call)) SetFighting(call, *f, false);
+    return Ok(m);
+}
+
+// A won fight: the winner is told what it brought them, then the fight is over.
+template <class T>
+Answer FightWon(Call& call, MsgWorldFightWin& win, T& m) {
+    win.user = call.MyUser();
+    call.Push(call.user().id, win);
+    return FightOver(call, m);
+}
+
 Answer WorldUserEnter(Call& call, MsgWorldUserEnter& m) {
     State& state = call.state();
     const std::string token = m.token.str();
@@ -196,18 +211,14 @@ Answer WorldWinFight(Call& call, MsgWorldWinFight& m) {
         if (bosses) call.PushAll(*bosses);
     }
     w.fightElement = 0;
-    win.user = call.MyUser();
-    call.Push(call.user().id, win);
-    if (WorldSim::Figure* f = MyFigure(call)) SetFighting(call, *f, false);
-    return Ok(m);
+    return FightWon(call, win, m);
 }
 
 Answer WorldLoseFight(Call& call, MsgWorldLoseFight& m) {
     SavedWorld& w = WorldOf(call.me());
     if (w.fightElement != m.elementId) return Refuse("没有进行中的战斗。");
     w.fightElement = 0;
-    if (WorldSim::Figure* f = MyFigure(call)) SetFighting(call, *f, false);
-    return Ok(m);
+    return FightOver(call, m);
 }
 
 Answer WorldGetEventInfo(Call& call, MsgWorldGetEventInfo& m) {
@@ -291,18 +302,14 @@ Answer WorldWinPVP(Call& call, MsgWorldWinPVP& m) {
     Count(call.me(), static_cast<int>(TaskType::世界pvp));
     MsgWorldFightWin win;
     win.items = GiveItems(call.state(), call.me(), call.state().tables().world.pvpItems);
-    win.user = call.MyUser();
-    call.Push(call.user().id, win);
-    if (WorldSim::Figure* f = MyFigure(call)) SetFighting(call, *f, false);
-    return Ok(m);
+    return FightWon(call, win, m);
 }
 
 Answer WorldLosePVP(Call& call, MsgWorldLosePVP& m) {
     SavedWorld& w = WorldOf(call.me());
     if (w.fightTarget != m.targetId) return Refuse("没有进行中的战斗。");
     w.fightTarget = 0;
-    if (WorldSim::Figure* f = MyFigure(call)) SetFighting(call, *f, false);
-    return Ok(m);
+    return FightOver(call, m);
 }
 
 }  // namespace
