@@ -11,6 +11,16 @@
 #include "localserver/Rewards.h"
 
 namespace localserver {
+namespace {
+
+// The record under `key` of one of the state's indexes, or null.
+template <class Index, class Key>
+typename Index::mapped_type Found(const Index& index, const Key& key) {
+    auto it = index.find(key);
+    return it == index.end() ? nullptr : it->second;
+}
+
+}  // namespace
 
 State::State(Store& store, Tables& tables, std::filesystem::path tablesFolder, Clock& clock,
              std::uint64_t seed, bool veteran)
@@ -59,19 +69,16 @@ void State::Index() {
 }
 
 SavedAccount* State::Account(int id) {
-    auto it = accounts_.find(id);
-    return it == accounts_.end() ? nullptr : it->second;
+    return Found(accounts_, id);
 }
 
 SavedAccount* State::AccountByName(std::string_view userName) {
-    auto it = accountsByName_.find(std::string(userName));
-    return it == accountsByName_.end() ? nullptr : it->second;
+    return Found(accountsByName_, std::string(userName));
 }
 
 SavedAccount* State::AccountByToken(std::string_view token) {
     if (token.empty()) return nullptr;
-    auto it = accountsByToken_.find(Sha256Hex(token));
-    return it == accountsByToken_.end() ? nullptr : it->second;
+    return Found(accountsByToken_, Sha256Hex(token));
 }
 
 SavedAccount& State::AddAccount(std::string userName, std::string road) {
@@ -99,18 +106,15 @@ std::string State::NewToken(SavedAccount& account) {
 }
 
 SavedPlayer* State::Player(int userId) {
-    auto it = players_.find(userId);
-    return it == players_.end() ? nullptr : it->second;
+    return Found(players_, userId);
 }
 
 SavedPlayer* State::PlayerOfAccount(int accountId) {
-    auto it = playersByAccount_.find(accountId);
-    return it == playersByAccount_.end() ? nullptr : it->second;
+    return Found(playersByAccount_, accountId);
 }
 
 SavedPlayer* State::PlayerByNickName(std::string_view nickName) {
-    auto it = playersByName_.find(std::string(nickName));
-    return it == playersByName_.end() ? nullptr : it->second;
+    return Found(playersByName_, std::string(nickName));
 }
 
 SavedPlayer& State::AddPlayer(const SavedAccount& account, bool resident) {
