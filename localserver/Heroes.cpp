@@ -1,6 +1,7 @@
 #include "localserver/Heroes.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -33,76 +34,45 @@ struct Values {
     double att{}, def{}, hp{}, cirt{}, cirtDamage{}, speed{}, hit{}, dodge{};
 };
 
-// A suit bonus of type 0 attack, 1 defence, 2 hit points (percent of the grown values), 3 critical,
-// 4 critical damage, 5 speed, 6 hit, 7 dodge (points).
+using Stat = double Values::*;
+
+// A suit bonus type: the value it raises, by a percent of the grown value or by points.
+struct SuitBonus {
+    Stat stat;
+    bool percent;
+};
+// Type 0 attack, 1 defence, 2 hit points (percent of the grown values), 3 critical, 4 critical
+// damage, 5 speed, 6 hit, 7 dodge (points).
+constexpr SuitBonus kSuitBonuses[] = {
+    {&Values::att, true},         {&Values::def, true},    {&Values::hp, true},   {&Values::cirt, false},
+    {&Values::cirtDamage, false}, {&Values::speed, false}, {&Values::hit, false}, {&Values::dodge, false},
+};
+
 void AddSuitBonus(Values& v, const Values& grown, int type, double value) {
-    switch (type) {
-        case 0:
-            v.att += grown.att * value / 100;
-            break;
-        case 1:
-            v.def += grown.def * value / 100;
-            break;
-        case 2:
-            v.hp += grown.hp * value / 100;
-            break;
-        case 3:
-            v.cirt += value;
-            break;
-        case 4:
-            v.cirtDamage += value;
-            break;
-        case 5:
-            v.speed += value;
-            break;
-        case 6:
-            v.hit += value;
-            break;
-        case 7:
-            v.dodge += value;
-            break;
-        default:
-            break;
-    }
+    if (type < 0 || type >= static_cast<int>(std::size(kSuitBonuses))) return;
+    const SuitBonus& bonus = kSuitBonuses[type];
+    v.*bonus.stat += bonus.percent ? grown.*bonus.stat * value / 100 : value;
 }
 
-// A bond of kind 0 attack, 1 defence, 2 hit points, 3 critical, 4 critical damage, 5 speed,
-// 6 all three main values, 7 hit, 8 dodge, in percent of the grown values.
+// The values a bond kind raises, each by a percent of its grown value: kind 0 attack, 1 defence,
+// 2 hit points, 3 critical, 4 critical damage, 5 speed, 6 all three main values, 7 hit, 8 dodge.
+constexpr std::array<Stat, 3> kBondStats[] = {
+    {&Values::att},
+    {&Values::def},
+    {&Values::hp},
+    {&Values::cirt},
+    {&Values::cirtDamage},
+    {&Values::speed},
+    {&Values::att, &Values::def, &Values::hp},
+    {&Values::hit},
+    {&Values::dodge},
+};
+
 void AddBondBonus(Values& v, const Values& grown, int kind, double value) {
+    if (kind < 0 || kind >= static_cast<int>(std::size(kBondStats))) return;
     double f = value / 100;
-    switch (kind) {
-        case 0:
-            v.att += grown.att * f;
-            break;
-        case 1:
-            v.def += grown.def * f;
-            break;
-        case 2:
-            v.hp += grown.hp * f;
-            break;
-        case 3:
-            v.cirt += grown.cirt * f;
-            break;
-        case 4:
-            v.cirtDamage += grown.cirtDamage * f;
-            break;
-        case 5:
-            v.speed += grown.speed * f;
-            break;
-        case 6:
-            v.att += grown.att * f;
-            v.def += grown.def * f;
-            v.hp += grown.hp * f;
-            break;
-        case 7:
-            v.hit += grown.hit * f;
-            break;
-        case 8:
-            v.dodge += grown.dodge * f;
-            break;
-        default:
-            break;
-    }
+    for (Stat stat : kBondStats[kind])
+        if (stat) v.*stat += grown.*stat * f;
 }
 
 }  // namespace

@@ -130,6 +130,62 @@ TEST(HeroFactory, WornPiecesSuitsAndBondsRaiseTheValues) {
     EXPECT_EQ(hero->att, bare);
 }
 
+TEST(HeroFactory, EachSuitTypeAndBondKindRaisesOnlyItsOwnValues) {
+    using Value = float DBUserHero::*;
+    constexpr Value kValues[] = {&DBUserHero::att,  &DBUserHero::def,        &DBUserHero::hp,
+                                 &DBUserHero::cirt, &DBUserHero::cirtDamage, &DBUserHero::speed,
+                                 &DBUserHero::hit,  &DBUserHero::dodge};
+    Tables t = Shipped();
+    auto bare = MakeHero(t, 14, 1, 1);
+    ASSERT_TRUE(bare);
+    auto expectRaised = [&](const DBUserHero& hero, const std::set<std::size_t>& raised) {
+        for (std::size_t i = 0; i < std::size(kValues); ++i) {
+            SCOPED_TRACE(i);
+            if (raised.contains(i))
+                EXPECT_GT(hero.*kValues[i], bare.get()->*kValues[i]);
+            else
+                EXPECT_EQ(hero.*kValues[i], bare.get()->*kValues[i]);
+        }
+    };
+
+    // Two pieces of a suit: types 0 to 2 add a percent of the grown value, 3 to 7 points.
+    for (int type = 0; type < 8; ++type) {
+        SCOPED_TRACE("suit type " + std::to_string(type));
+        auto suit = std::make_shared<DBEquipSuit>();
+        suit->eff2Type = type;
+        suit->eff2Value = 10;
+        auto equip = std::make_shared<DBEquip>();
+        equip->suitId = 1;
+        equip->suitData = suit;
+        auto hero = MakeHero(t, 14, 1, 1);
+        for (int i = 0; i < 2; ++i) {
+            auto piece = std::make_shared<DBUserEquip>();
+            piece->equipData = equip;
+            hero->equipList.push_back(piece);
+        }
+        RefreshHero(t, *hero);
+        const auto raised = static_cast<std::size_t>(type);
+        expectRaised(*hero, {raised});
+        if (type >= 3) {
+            EXPECT_FLOAT_EQ(hero.get()->*kValues[raised], bare.get()->*kValues[raised] + 10);
+        }
+    }
+
+    // A bond of the hero alone, in place of the shipped bonds: the values that each kind raises.
+    const std::vector<std::set<std::size_t>> bondRaises = {{0}, {1}, {2}, {3}, {4}, {5}, {0, 1, 2}, {6}, {7}};
+    for (std::size_t kind = 0; kind < bondRaises.size(); ++kind) {
+        SCOPED_TRACE("bond kind " + std::to_string(kind));
+        auto bond = std::make_shared<DBRoleYoke>();
+        bond->kind = static_cast<int>(kind);
+        bond->value = 50;
+        bond->roleIds = "14";
+        t.yokes.yokes = Refs<DBRoleYoke>{bond};
+        auto hero = MakeHero(t, 14, 1, 1);
+        RefreshHero(t, *hero, {14});
+        expectRaised(*hero, bondRaises[kind]);
+    }
+}
+
 TEST(HeroFactory, CostsAndListsFollowTheClientsRules) {
     EXPECT_EQ(GetPercentAddValue(100, 10, 2), 121);
     EXPECT_EQ(GetPercentAddValue(100, 10, 0), 100);
