@@ -68,11 +68,7 @@ public:
         return roles;
     }
 
-    Ref<DBProp> PropRef(int id) const {
-        for (const auto& prop : t_.props.props)
-            if (prop && prop->id == id) return prop;
-        return nullptr;
-    }
+    Ref<DBProp> PropRef(int id) const { return WithId(t_.props.props, id); }
 
 private:
     Tables& t_;

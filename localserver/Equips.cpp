@@ -99,9 +99,7 @@ Refs<DBUserEquip>& Equips(State& state, SavedPlayer& player) {
 }
 
 Ref<DBUserEquip> FindEquip(State& state, SavedPlayer& player, int id) {
-    for (auto& piece : Equips(state, player))
-        if (piece && piece->id == id) return piece;
-    return nullptr;
+    return WithId(Equips(state, player), id);
 }
 
 Ref<DBUserEquip> MakeEquip(State& state, const SavedPlayer& player, const scripts::DBEquip& equip,

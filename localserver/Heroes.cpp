@@ -252,9 +252,7 @@ std::vector<int> ObtainedRoles(const SavedPlayer& player) {
 }
 
 Ref<DBUserHero> FindHero(const SavedPlayer& player, int heroId) {
-    for (const auto& hero : player.heroes)
-        if (hero && hero->id == heroId) return hero;
-    return nullptr;
+    return WithId(player.heroes, heroId);
 }
 
 int LineUpPower(const SavedPlayer& player) {

@@ -93,11 +93,7 @@ public:
         Entry(item, file, where);
     }
 
-    scripts::Ref<scripts::DBProp> Template(int id) {
-        for (auto& prop : t_.props.props)
-            if (prop && prop->id == id) return prop;
-        return nullptr;
-    }
+    scripts::Ref<scripts::DBProp> Template(int id) { return WithId(t_.props.props, id); }
 
 private:
     Tables& t_;
@@ -308,27 +304,19 @@ std::string TableText(const std::filesystem::path& folder, const char* name) {
 }
 
 scripts::Ref<scripts::DBPayGoods> Tables::PayGoods(int id) const {
-    for (const auto& goods : commerce.payGoods)
-        if (goods && goods->id == id) return goods;
-    return nullptr;
+    return WithId(commerce.payGoods, id);
 }
 
 const scripts::DBProp* Tables::Prop(int id) const {
-    for (const auto& prop : props.props)
-        if (prop && prop->id == id) return prop.get();
-    return nullptr;
+    return WithId(props.props, id).get();
 }
 
 scripts::Ref<scripts::DBRole> Tables::Role(int id) const {
-    for (const auto& role : roles.roles)
-        if (role && role->id == id) return role;
-    return nullptr;
+    return WithId(roles.roles, id);
 }
 
 Ref<scripts::DBEquip> Tables::Equip(int id) const {
-    for (const auto& equip : equips.equips)
-        if (equip && equip->id == id) return equip;
-    return nullptr;
+    return WithId(equips.equips, id);
 }
 
 const scripts::DBCall* Tables::Call(int kind) const {

@@ -52,9 +52,7 @@ Text NoviceMap(Call& call) {
 
 template <class T>
 const T* ById(const Refs<T>& rows, int id) {
-    for (const auto& row : rows)
-        if (row && row->id == id) return row.get();
-    return nullptr;
+    return WithId(rows, id).get();
 }
 
 Answer GetActivityInfo(Call& call, MsgGetActivityInfo& m) {

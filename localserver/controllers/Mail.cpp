@@ -22,9 +22,7 @@ Refs<DBUserMail>& Mails(Call& call) {
 }
 
 DBUserMail* MailById(Call& call, int id) {
-    for (auto& mail : Mails(call))
-        if (mail && mail->id == id) return mail.get();
-    return nullptr;
+    return WithId(Mails(call), id).get();
 }
 
 bool HasItems(const DBUserMail& mail) {
