@@ -21,6 +21,8 @@ namespace {
 using namespace scripts;
 
 constexpr int kPageSize = 10;
+// The refusal of every request that needs the player in an alliance.
+constexpr const char* kNotJoined = "您还没有加入联盟。";
 enum Job { kApplicant = 0, kMember = 1, kElite = 2, kDeputy = 3, kLeader = 4 };
 
 Ref<DBSetupGuild> Setup(Call& call) {
@@ -184,7 +186,7 @@ Answer FastJoinGuild(Call& call, MsgFastJoinGuild& m) {
 Answer GetGuildInfo(Call& call, MsgGetGuildInfo& m) {
     Prepare(call);
     SavedGuild* g = Mine(call);
-    if (!g) return Refuse("您还没有加入联盟。");
+    if (!g) return Refuse(kNotJoined);
     State& state = call.state();
     Refresh(state, *g);
     m.guild = std::make_shared<DBGuild>(*g->guild);
@@ -218,7 +220,7 @@ Answer GetGuildInfo(Call& call, MsgGetGuildInfo& m) {
 Answer GuildSign(Call& call, MsgGuildSign& m) {
     Prepare(call);
     SavedGuild* g = Mine(call);
-    if (!g) return Refuse("您还没有加入联盟。");
+    if (!g) return Refuse(kNotJoined);
     SavedSocial& social = Social(call.me());
     if (social.signDay.str() == Today(call)) return Refuse("今天已经签到过了。");
     social.signDay = Today(call);
@@ -235,7 +237,7 @@ Answer ModifyGuild(Call& call, MsgModifyGuild& m) {
     Prepare(call);
     int job = 0;
     SavedGuild* g = Mine(call, &job);
-    if (!g) return Refuse("您还没有加入联盟。");
+    if (!g) return Refuse(kNotJoined);
     if (job < kDeputy) return Refuse("只有盟主和副盟主可以修改联盟信息。");
     if (!m.guild) return Refuse("请求数据有误，无法处理。");
     const DBGuild& sent = *m.guild;
@@ -262,7 +264,7 @@ struct Officer {
 };
 Answer AsOfficer(Call& call, int targetId, Officer& out) {
     out.guild = Mine(call, &out.job);
-    if (!out.guild) return Refuse("您还没有加入联盟。");
+    if (!out.guild) return Refuse(kNotJoined);
     if (out.job < kDeputy) return Refuse("您的职位无权进行此操作。");
     out.target = MemberOf(*out.guild, targetId);
     if (!out.target) return Refuse("该玩家不在联盟中。");
@@ -355,7 +357,7 @@ Answer QuitGuild(Call& call, MsgQuitGuild& m) {
     Prepare(call);
     int job = 0;
     SavedGuild* g = Mine(call, &job);
-    if (!g) return Refuse("您还没有加入联盟。");
+    if (!g) return Refuse(kNotJoined);
     if (job == kLeader) return Refuse("盟主无法退出联盟，请先转让或解散联盟。");
     const std::string name = call.user().nickName.str();
     Remove(call.state(), *g, call.user().id);
@@ -369,7 +371,7 @@ Answer DeleteGuild(Call& call, MsgDeleteGuild& m) {
     Prepare(call);
     int job = 0;
     SavedGuild* g = Mine(call, &job);
-    if (!g) return Refuse("您还没有加入联盟。");
+    if (!g) return Refuse(kNotJoined);
     if (job != kLeader) return Refuse("只有盟主可以解散联盟。");
     const int id = g->guild->id;
     for (const auto& member : g->members) {
@@ -393,7 +395,7 @@ int BossFightsToday(Call& call) {
 // An attempt is spent when the fight starts, so that leaving a fight does not give it back.
 Answer StartGuildBossFight(Call& call, MsgStartGuildBossFight& m) {
     Prepare(call);
-    if (!Mine(call)) return Refuse("您还没有加入联盟。");
+    if (!Mine(call)) return Refuse(kNotJoined);
     const int total = Setup(call)->guildBossFightCount;
     if (BossFightsToday(call) >= total) return Refuse("今日挑战次数已用完。");
     Refs<DBUserHero> heros = LineUp(call.me());
@@ -410,7 +412,7 @@ Answer StartGuildBossFight(Call& call, MsgStartGuildBossFight& m) {
 Answer EndGuildBossFight(Call& call, MsgEndGuildBossFight& m) {
     Prepare(call);
     SavedGuild* g = Mine(call);
-    if (!g) return Refuse("您还没有加入联盟。");
+    if (!g) return Refuse(kNotJoined);
     SavedSocial& social = Social(call.me());
     if (!social.bossOpen) return Refuse("没有进行中的首领挑战。");
     if (m.damage < 0) return Refuse("伤害数值无效。");
