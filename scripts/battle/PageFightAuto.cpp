@@ -148,10 +148,17 @@ void PageFightAuto::ShowDropItem(Role* role) {
     const float height = static_cast<float>(UniHelper::Random(50, 0) + 50);
     const float length =
         static_cast<float>(UniHelper::Random(100, 0) + 50) * (UniHelper::Random(2, 0) == 1 ? 1 : -1);
-    const glm::vec3 target = _btnReward.Position();
-    UniTransform::CreateTween(icon)->Jump3(height, length, 1.0f, [icon, target] {
+    UniTransform::CreateTween(icon)->Jump3(height, length, 1.0f, [this, icon] {
         UniTransform::SetTimeout(
-            icon, [icon, target] { UniTransform::CreateTween(icon)->Move(target, 0.7f).Start(true); }, 0.5f);
+            icon,
+            [this, icon] {
+                // The chest and the icon hang from different anchors, so the flight is aimed by
+                // the gap between them on screen rather than by the chest's own offset.
+                const glm::vec2 gap = _btnReward.WorldPosition() - icon.WorldPosition();
+                const glm::vec3 target = icon.Position() + glm::vec3(gap, 0);
+                UniTransform::CreateTween(icon)->Move(target, 0.7f).Start(true);
+            },
+            0.5f);
     });
 }
 

@@ -80,8 +80,21 @@ TEST_F(PageFightAutoTest, TheTeamFightsWaveAfterWaveOfThreeInSlotsOneToThree) {
     Lifetime life;
     UniBus::On<BusEventType::EventRoleDie>(life,
                                            [&](Role* r) { deaths += r->group() == battle::RoleGroup::敌方; });
-    engine.Run(40);
+    // The loot that fallen monsters throw flies into the reward chest, wherever the chest hangs.
+    const engine::Node chest = page->GetNode().Find("_groupUI/_btnReward@");
+    const engine::Node loot = page->GetNode().Find("_groupUI/lootLayer");
+    int thrown = 0, landed = 0;
+    for (int step = 0; step < 400; ++step) {
+        engine.Run(0.1);
+        for (int i = 0; i < loot.ChildCount(); ++i) {
+            const glm::vec2 gap = loot.Child(i).WorldPosition() - chest.WorldPosition();
+            ++thrown;
+            landed += glm::length(gap) < 8 ? 1 : 0;
+        }
+    }
     EXPECT_GT(deaths, 3) << "a second wave came and fell";
+    EXPECT_GT(thrown, 0);
+    EXPECT_GT(landed, 0) << "no icon reached the chest";
     for (const Role* r : page->Battlefield()->Roles()) {
         if (r->group() == battle::RoleGroup::友方) {
             EXPECT_GT(r->lessHp(), 0) << "the team takes no losses";
