@@ -135,6 +135,15 @@ void PageFightAuto::EventRoleDie(Role* role) {
     });
 }
 
+namespace {
+// The middle of a node's rectangle on screen, wherever its pivot lies.
+glm::vec2 WorldCentre(engine::Node node) {
+    glm::vec2 c[4];
+    node.WorldCorners(c);
+    return (c[0] + c[1] + c[2] + c[3]) / 4.0f;
+}
+}  // namespace
+
 void PageFightAuto::ShowDropItem(Role* role) {
     if (UniHelper::Random(3, 0) - 1 != 1) return;
     const glm::vec2 from =
@@ -154,7 +163,7 @@ void PageFightAuto::ShowDropItem(Role* role) {
             [this, icon] {
                 // The chest and the icon hang from different anchors, so the flight is aimed by
                 // the gap between them on screen rather than by the chest's own offset.
-                const glm::vec2 gap = _btnReward.WorldPosition() - icon.WorldPosition();
+                const glm::vec2 gap = WorldCentre(_btnReward) - WorldCentre(icon);
                 const glm::vec3 target = icon.Position() + glm::vec3(gap, 0);
                 UniTransform::CreateTween(icon)->Move(target, 0.7f).Start(true);
             },

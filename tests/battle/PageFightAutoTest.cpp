@@ -10,6 +10,12 @@
 namespace scripts::battle_test {
 namespace {
 
+glm::vec2 Centre(engine::Node node) {
+    glm::vec2 c[4];
+    node.WorldCorners(c);
+    return (c[0] + c[1] + c[2] + c[3]) / 4.0f;
+}
+
 TEST(FastInfo, TheHoursAreWholeMinutesOverSixty) {
     EXPECT_EQ(FastInfoText(120, 3), "可领取快速挂机收益2小时，今日剩余<color=#3B8B80>3</color>次");
     EXPECT_EQ(FastInfoText(90, 0), "可领取快速挂机收益1小时，今日剩余<color=#3B8B80>0</color>次");
@@ -87,7 +93,7 @@ TEST_F(PageFightAutoTest, TheTeamFightsWaveAfterWaveOfThreeInSlotsOneToThree) {
     for (int step = 0; step < 400; ++step) {
         engine.Run(0.1);
         for (int i = 0; i < loot.ChildCount(); ++i) {
-            const glm::vec2 gap = loot.Child(i).WorldPosition() - chest.WorldPosition();
+            const glm::vec2 gap = Centre(loot.Child(i)) - Centre(chest);
             ++thrown;
             landed += glm::length(gap) < 8 ? 1 : 0;
         }

@@ -421,6 +421,9 @@ TEST_F(PageEquipTest, TheBagDescriptionTrayEndsJustAboveTheButtonsShown) {
         prop->propData->des = "用于快速扫荡关卡";
         prop->propData->img = "props/money";
         prop->propData->canUse = canUse;
+        // A known kind and quality, then values past the tables, which must not be read out of range.
+        prop->propData->kind = canUse ? static_cast<int>(ItemKind::扫荡券) : 99;
+        prop->propData->quality = canUse ? 1 : 7;
         reply.props.push_back(prop);
     }
     server.Reply(reply);
@@ -445,6 +448,13 @@ TEST_F(PageEquipTest, TheBagDescriptionTrayEndsJustAboveTheButtonsShown) {
         EXPECT_LT(gap, 30) << "no bare parchment between the tray and the button";
         EXPECT_EQ(UniTransform::GetText(ChildAt(tray, "txtDesc")), "用于快速扫荡关卡");
         EXPECT_GT(edges(ChildAt(tray, "txtDesc")).first, edges(top).second);
+        // Its foot names the quality and the kind, clear of the text above and the button below.
+        EXPECT_EQ(UniTransform::GetText(ChildAt(tray, "facts/quality/value")), bulk ? "精良" : "传说");
+        EXPECT_EQ(ChildAt(tray, "facts/kind").ActiveSelf(), bulk);
+        if (bulk) {
+            EXPECT_EQ(UniTransform::GetText(ChildAt(tray, "facts/kind/value")), "扫荡券");
+        }
+        EXPECT_GT(edges(ChildAt(tray, "facts")).first, edges(top).second);
     }
     EXPECT_EQ(log.Errors(), 0) << log.All();
 }
