@@ -135,6 +135,15 @@ void PageFightAuto::EventRoleDie(Role* role) {
     });
 }
 
+namespace {
+// The middle of a node's rectangle on screen, wherever its pivot lies.
+glm::vec2 WorldCentre(engine::Node node) {
+    glm::vec2 c[4];
+    node.WorldCorners(c);
+    return (c[0] + c[1] + c[2] + c[3]) / 4.0f;
+}
+}  // namespace
+
 void PageFightAuto::ShowDropItem(Role* role) {
     if (UniHelper::Random(3, 0) - 1 != 1) return;
     const glm::vec2 from =
@@ -148,10 +157,17 @@ void PageFightAuto::ShowDropItem(Role* role) {
     const float height = static_cast<float>(UniHelper::Random(50, 0) + 50);
     const float length =
         static_cast<float>(UniHelper::Random(100, 0) + 50) * (UniHelper::Random(2, 0) == 1 ? 1 : -1);
-    const glm::vec3 target = _btnReward.Position();
-    UniTransform::CreateTween(icon)->Jump3(height, length, 1.0f, [icon, target] {
+    UniTransform::CreateTween(icon)->Jump3(height, length, 1.0f, [this, icon] {
         UniTransform::SetTimeout(
-            icon, [icon, target] { UniTransform::CreateTween(icon)->Move(target, 0.7f).Start(true); }, 0.5f);
+            icon,
+            [this, icon] {
+                // The chest and the icon hang from different anchors, so the flight is aimed by
+                // the gap between them on screen rather than by the chest's own offset.
+                const glm::vec2 gap = WorldCentre(_btnReward) - WorldCentre(icon);
+                const glm::vec3 target = icon.Position() + glm::vec3(gap, 0);
+                UniTransform::CreateTween(icon)->Move(target, 0.7f).Start(true);
+            },
+            0.5f);
     });
 }
 

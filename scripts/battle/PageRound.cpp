@@ -201,7 +201,9 @@ void PageRound::CreateStar(engine::Node node, int star) {
         engine::Node image = UniTransform::Create();
         UniTransform::AddChild(node, image);
         UniTransform::SetImage(image, "imgs/common/star");
-        UniTransform::SetUISize(image, 44, 44);
+        // Drawn large so that at half scale the three overlap a little at their tips and read as a
+        // row of won stars under the point rather than as specks.
+        UniTransform::SetUISize(image, 58, 58);
         UniTransform::SetScale(image, 0.5f);
         image.SetPosition({-25.0f + 25.0f * static_cast<float>(i), -30, 0});
         UniTransform::SetGray(image, i >= star);

@@ -10,6 +10,12 @@
 namespace scripts::battle_test {
 namespace {
 
+glm::vec2 Centre(engine::Node node) {
+    glm::vec2 c[4];
+    node.WorldCorners(c);
+    return (c[0] + c[1] + c[2] + c[3]) / 4.0f;
+}
+
 TEST(FastInfo, TheHoursAreWholeMinutesOverSixty) {
     EXPECT_EQ(FastInfoText(120, 3), "可领取快速挂机收益2小时，今日剩余<color=#3B8B80>3</color>次");
     EXPECT_EQ(FastInfoText(90, 0), "可领取快速挂机收益1小时，今日剩余<color=#3B8B80>0</color>次");
@@ -80,8 +86,21 @@ TEST_F(PageFightAutoTest, TheTeamFightsWaveAfterWaveOfThreeInSlotsOneToThree) {
     Lifetime life;
     UniBus::On<BusEventType::EventRoleDie>(life,
                                            [&](Role* r) { deaths += r->group() == battle::RoleGroup::敌方; });
-    engine.Run(40);
+    // The loot that fallen monsters throw flies into the reward chest, wherever the chest hangs.
+    const engine::Node chest = page->GetNode().Find("_groupUI/_btnReward@");
+    const engine::Node loot = page->GetNode().Find("_groupUI/lootLayer");
+    int thrown = 0, landed = 0;
+    for (int step = 0; step < 400; ++step) {
+        engine.Run(0.1);
+        for (int i = 0; i < loot.ChildCount(); ++i) {
+            const glm::vec2 gap = Centre(loot.Child(i)) - Centre(chest);
+            ++thrown;
+            landed += glm::length(gap) < 8 ? 1 : 0;
+        }
+    }
     EXPECT_GT(deaths, 3) << "a second wave came and fell";
+    EXPECT_GT(thrown, 0);
+    EXPECT_GT(landed, 0) << "no icon reached the chest";
     for (const Role* r : page->Battlefield()->Roles()) {
         if (r->group() == battle::RoleGroup::友方) {
             EXPECT_GT(r->lessHp(), 0) << "the team takes no losses";

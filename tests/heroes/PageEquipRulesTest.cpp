@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EquipFixtures.h"
 #include "heroes/equip/EquipRules.h"
 
 namespace scripts {
@@ -27,19 +28,8 @@ struct Pieces {
     }
     Ref<DBUserEquip> Add(int id, int equipId, int pos, int heroId, int ori, int power, int quality = 0,
                          int star = 1, int level = 1) {
-        auto p = std::make_shared<DBUserEquip>();
-        p->id = id;
-        p->equipId = equipId;
-        p->pos = pos;
-        p->heroId = heroId;
-        p->oriFightPower = ori;
-        p->fightPower = power;
-        p->quality = quality;
-        p->star = star;
-        p->equipData = std::make_shared<DBEquip>();
-        p->equipData->id = equipId;
-        p->equipData->level = level;
-        p->equipData->pos = pos;
+        Ref<DBUserEquip> p =
+            equip_test::MakePiece(id, equipId, pos, heroId, ori, power, quality, star, level);
         list.push_back(p);
         return p;
     }

@@ -10,6 +10,7 @@
 #include "../shell/ShellTestSupport.h"
 #include "../support/ScriptedPages.h"
 #include "../support/TempFolder.h"
+#include "EquipFixtures.h"
 #include "engine/platform/Preferences.h"
 #include "framework/net/Schedule.h"
 #include "framework/net/UniSocket.h"
@@ -27,22 +28,10 @@ using shell_test::ChildAt;
 
 Ref<DBUserEquip> Piece(int id, int equipId, int pos, int heroId, int ori, int power, int quality = 0,
                        int suitId = 0) {
-    auto p = std::make_shared<DBUserEquip>();
-    p->id = id;
-    p->equipId = equipId;
-    p->pos = pos;
-    p->heroId = heroId;
-    p->oriFightPower = ori;
-    p->fightPower = power;
-    p->quality = quality;
-    p->star = 1;
+    Ref<DBUserEquip> p = equip_test::MakePiece(id, equipId, pos, heroId, ori, power, quality);
     p->att = static_cast<float>(power);
-    p->equipData = std::make_shared<DBEquip>();
-    p->equipData->id = equipId;
-    p->equipData->pos = pos;
     p->equipData->name = "铁剑";
     p->equipData->img = "equips/iron_sword";
-    p->equipData->level = 1;
     p->equipData->suitId = suitId;
     if (suitId > 0) {
         p->equipData->suitData = std::make_shared<DBEquipSuit>();
@@ -373,15 +362,7 @@ TEST_F(PageEquipTest, TheBagTrayEndsInWholeRowsOfCarvedWells) {
         Next<MsgGetBagProp>();
         MsgGetBagProp reply;
         for (int i = 0; i < row.items; ++i) {
-            auto prop = std::make_shared<DBUserProp>();
-            prop->id = 500 + i;
-            prop->count = 1;
-            prop->propData = std::make_shared<DBProp>();
-            prop->propData->id = 40 + i;
-            prop->propData->name = "扫荡券";
-            prop->propData->img = "props/money";
-            prop->propData->canUse = 1;
-            reply.props.push_back(prop);
+            reply.props.push_back(equip_test::MakeBagProp(500 + i, 40 + i, 1, 1));
         }
         server.Reply(reply);
         ASSERT_TRUE(RunUntil([&] { return tray.ChildCount() == row.cells; })) << tray.ChildCount();
@@ -412,15 +393,11 @@ TEST_F(PageEquipTest, TheBagDescriptionTrayEndsJustAboveTheButtonsShown) {
     Next<MsgGetBagProp>();
     MsgGetBagProp reply;
     for (int canUse : {1, 0}) {
-        auto prop = std::make_shared<DBUserProp>();
-        prop->id = 600 + canUse;
-        prop->count = 3;
-        prop->propData = std::make_shared<DBProp>();
-        prop->propData->id = 70 + canUse;
-        prop->propData->name = "扫荡券";
+        Ref<DBUserProp> prop = equip_test::MakeBagProp(600 + canUse, 70 + canUse, 3, canUse);
         prop->propData->des = "用于快速扫荡关卡";
-        prop->propData->img = "props/money";
-        prop->propData->canUse = canUse;
+        // A known kind and quality, then values past the tables, which must not be read out of range.
+        prop->propData->kind = canUse ? static_cast<int>(ItemKind::扫荡券) : 99;
+        prop->propData->quality = canUse ? 1 : 7;
         reply.props.push_back(prop);
     }
     server.Reply(reply);
@@ -445,6 +422,13 @@ TEST_F(PageEquipTest, TheBagDescriptionTrayEndsJustAboveTheButtonsShown) {
         EXPECT_LT(gap, 30) << "no bare parchment between the tray and the button";
         EXPECT_EQ(UniTransform::GetText(ChildAt(tray, "txtDesc")), "用于快速扫荡关卡");
         EXPECT_GT(edges(ChildAt(tray, "txtDesc")).first, edges(top).second);
+        // Its foot names the quality and the kind, clear of the text above and the button below.
+        EXPECT_EQ(UniTransform::GetText(ChildAt(tray, "facts/quality/value")), bulk ? "精良" : "传说");
+        EXPECT_EQ(ChildAt(tray, "facts/kind").ActiveSelf(), bulk);
+        if (bulk) {
+            EXPECT_EQ(UniTransform::GetText(ChildAt(tray, "facts/kind/value")), "扫荡券");
+        }
+        EXPECT_GT(edges(ChildAt(tray, "facts")).first, edges(top).second);
     }
     EXPECT_EQ(log.Errors(), 0) << log.All();
 }

@@ -84,6 +84,12 @@ void PageEquip::ShowItem(const Ref<DBUserProp>& item) {
     UniTransform::SetText(At(info, "txtCount"), fmt::format("拥有数量:{}", item->count));
     engine::Node tray = At(info, "descTray");
     UniTransform::SetText(At(tray, "txtDesc"), item->propData->des.str());
+    const int quality =
+        std::clamp(item->propData->quality, 0, static_cast<int>(Config::itemQualitys.size()) - 1);
+    UniTransform::SetText(At(tray, "facts/quality/value"), std::string(Config::itemQualitys[quality]));
+    const std::string_view kind = EnumName(static_cast<ItemKind>(item->propData->kind));
+    At(tray, "facts/kind").SetActive(!kind.empty());
+    UniTransform::SetText(At(tray, "facts/kind/value"), std::string(kind));
     _btnUse0.SetActive(item->propData->canUse == 1);
     // The tray ends a little above the topmost button, so no bare parchment is left between them;
     // the ink vignette at its foot shows only when the taller tray leaves it room under the text.
