@@ -25,6 +25,8 @@ namespace scripts {
 namespace {
 
 constexpr float kFade = 0.3f;
+// A sliver of something large is no reason to move the adviser or the skip button.
+constexpr float kHidesNothing = 0.05f;
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -73,6 +75,13 @@ float Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.Overlaps(b) ? Area(a.Intersect(b)) : 0.f;
 }
 
+// How much of `shown` the box hides, counted in buttons: a button hidden whole counts 1, a
+// building hidden whole no more, a building's corner or a little label hardly at all.
+float Share(const engine::Rect& box, const engine::Rect& shown) {
+    constexpr float kButton = 100 * 100;
+    return Overlap(box, shown) / std::max(Area(shown), kButton);
+}
+
 // Whether a player would miss the node if it were hidden: a text or a control, drawn, and not one
 // of the screen-wide backdrops and tap catchers that lie under everything.
 bool Telling(engine::Node node, float screen) {
@@ -81,7 +90,8 @@ bool Telling(engine::Node node, float screen) {
     if (!telling)
         if (const auto* list = node.Components())
             for (const auto& c : *list)
-                if (!c->Removed() && c->IsActive() && (c->Wants() & engine::hook::PointerClick)) telling = true;
+                if (!c->Removed() && c->IsActive() && (c->Wants() & (engine::hook::PointerDown | engine::hook::PointerClick | engine::hook::Select)))
+                    telling = true;
     return telling && Area(WorldBox(node)) < screen * 0.25f;
 }
 
@@ -277,7 +287,7 @@ float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>
     // Covering what she points at is never worth it; after that, the less of the page, the better.
     if (target && Overlap(box, Spotlight()) > 0) return 1e12f;
     float hidden = 0;
-    for (const engine::Rect& r : telling) hidden += Overlap(box, r);
+    for (const engine::Rect& r : telling) hidden += Share(box, r);
     return hidden;
 }
 
@@ -311,7 +321,7 @@ void PageGuide::PlaceNpcBest(bool right) {
             least = hidden;
             best = &place;
         }
-        if (least <= 0) break;
+        if (least < kHidesNothing) break;
     }
     PlaceNpc(best->right);
     bubble.SetPosition(best->bubble);
@@ -342,14 +352,14 @@ void PageGuide::PlaceSkip() {
     auto cost = [&](engine::Node spot) {
         put(spot);
         float hidden = 0;
-        for (const engine::Rect& r : telling) hidden += Overlap(WorldBox(_skip), r);
+        for (const engine::Rect& r : telling) hidden += Share(WorldBox(_skip), r);
         return hidden;
     };
     engine::Node best;
     float least = kind == GuideKind::世界引导 && world ? 1e12f : cost({});
     if (kind == GuideKind::世界引导 && world) best = world;
     for (engine::Node spot : spots) {
-        if (least <= 0) break;
+        if (least < kHidesNothing) break;
         const float hidden = cost(spot);
         if (hidden < least) {
             least = hidden;
