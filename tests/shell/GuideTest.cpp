@@ -207,7 +207,8 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
         EXPECT_EQ(bubble.Position() != glm::vec3(4, 292, 0), r.beside);
         const engine::Rect aim = Box(target);
         const float radius = 0.5f * std::hypot(aim.w, aim.h);
-        const engine::Rect spot{aim.x + aim.w / 2 - radius, aim.y + aim.h / 2 - radius, 2 * radius, 2 * radius};
+        const engine::Rect spot{aim.x + aim.w / 2 - radius, aim.y + aim.h / 2 - radius, 2 * radius,
+                                2 * radius};
         for (engine::Node part : {npc.FindChild("figure"), bubble}) {
             EXPECT_FALSE(Box(part).Overlaps(spot)) << part.Name();
             for (engine::Node b : buttons) EXPECT_FALSE(Box(part).Overlaps(Box(b))) << part.Name();

@@ -73,7 +73,7 @@ TEST(LoginRulesTest, ServerMarksFollowClosedThenRedThenYellow) {
         const char* image;
         const char* name;
     } rows[] = {
-        {0, 99, 0, "server_state1", "流畅"}, {0, 100, 0, "server_state2", "繁忙"},
+        {0, 99, 0, "server_state1", "流畅"},  {0, 100, 0, "server_state2", "繁忙"},
         {0, 200, 0, "server_state3", "爆满"}, {1, 10, 0, "server_state0", "维护"},
         {0, 10, 1, "server_state0", "维护"},
     };

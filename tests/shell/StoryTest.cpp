@@ -90,7 +90,8 @@ TEST_F(StoryTest, TalkLinesLightTheSpeakerAndDimTheOtherSide) {
     PageStory* page = Open({Line(0, 0, 1, "来者何人"), Line(0, 1, 2, "关某在此")});
     EXPECT_TRUE(Node("_groupTalk@").ActiveSelf());
     EXPECT_FALSE(Node("_groupSystem@").ActiveSelf());
-    EXPECT_EQ(UniTransform::GetImageName(Node("seatLeft/_roleLeft")), "pages/PageStory/res/0") << "a female player";
+    EXPECT_EQ(UniTransform::GetImageName(Node("seatLeft/_roleLeft")), "pages/PageStory/res/0")
+        << "a female player";
     engine.Run(2.0);
     EXPECT_EQ(Text("_groupTalk@/_txtContent"), "<color=#0070C8>你</color>\n来者何人");
     EXPECT_TRUE(Node("_groupTalk@/_imgContinue").ActiveSelf());
@@ -98,7 +99,8 @@ TEST_F(StoryTest, TalkLinesLightTheSpeakerAndDimTheOtherSide) {
     Tap(page, "ClickGroupTalk");
     engine.Run(2.0);
     EXPECT_EQ(UniTransform::GetImageName(Node("seatRight/_roleRight")), "pages/PageStory/res/2");
-    EXPECT_EQ(UniTransform::GetImageName(Node("seatLeft/_roleLeft")), "pages/PageStory/res/0") << "keeps its picture";
+    EXPECT_EQ(UniTransform::GetImageName(Node("seatLeft/_roleLeft")), "pages/PageStory/res/0")
+        << "keeps its picture";
     EXPECT_EQ(UniTransform::GetColor(Node("seatLeft/_roleLeft")),
               glm::vec4(0x61 / 255.f, 0x61 / 255.f, 0x61 / 255.f, 1));
     EXPECT_TRUE(Node("seatLeft/_roleLeft").ActiveSelf());

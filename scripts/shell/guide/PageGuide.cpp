@@ -90,7 +90,9 @@ bool Telling(engine::Node node, float screen) {
     if (!telling)
         if (const auto* list = node.Components())
             for (const auto& c : *list)
-                if (!c->Removed() && c->IsActive() && (c->Wants() & (engine::hook::PointerDown | engine::hook::PointerClick | engine::hook::Select)))
+                if (!c->Removed() && c->IsActive() &&
+                    (c->Wants() &
+                     (engine::hook::PointerDown | engine::hook::PointerClick | engine::hook::Select)))
                     telling = true;
     return telling && Area(WorldBox(node)) < screen * 0.25f;
 }

@@ -88,12 +88,12 @@ void PageStory::FitBoxes() {
     for (const DBStory& line : storys) {
         if (line.showType == 0) {
             const std::string all = TalkText(line);
-            talk = glm::max(talk, FitBoxToText(_groupTalk, _txtContent, Typed(all, TickCount(all)), kTalkLeast,
-                                               kTalkMost));
+            talk = glm::max(talk, FitBoxToText(_groupTalk, _txtContent, Typed(all, TickCount(all)),
+                                               kTalkLeast, kTalkMost));
         } else if (line.showType == 1) {
             const std::string all = line.content.str();
-            system = glm::max(system, FitBoxToText(_groupSystem, _txtSystemContent, Typed(all, TickCount(all)),
-                                                   kSystemLeast, kSystemMost));
+            system = glm::max(system, FitBoxToText(_groupSystem, _txtSystemContent,
+                                                   Typed(all, TickCount(all)), kSystemLeast, kSystemMost));
         }
     }
     _groupTalk.SetSize(talk);
