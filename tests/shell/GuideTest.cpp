@@ -1,16 +1,20 @@
 // The tutorial on its real template: where a reopened tutorial resumes, a step that stays pending
 // until its target can be tapped, advancing once on the target's tap and never on a stray one, wait
-// steps that need their page's post, and the dialogs that stay above the guide.
+// steps that need their page's post, the dialogs that stay above the guide, and where the adviser,
+// her bubble, the hand and the skip button go on a page.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../framework/NetTestSupport.h"
 #include "../support/PageWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/Label.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageAudit.h"
@@ -48,6 +52,23 @@ protected:
         PageGuide* page = PageGuide::Show(GuideKind::基础引导);
         EXPECT_NE(page, nullptr);
         return page;
+    }
+    // The node's box in the canvas, from the lower left.
+    engine::Rect Box(engine::Node node) {
+        glm::vec2 c[4], o[4];
+        node.WorldCorners(c);
+        canvas.WorldCorners(o);
+        glm::vec2 low = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+        glm::vec2 high = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+        return {low.x - o[0].x, low.y - o[0].y, high.x - low.x, high.y - low.y};
+    }
+    // Puts the node's middle at `at` (from the canvas's lower left) with that size.
+    void Place(engine::Node node, glm::vec2 at, glm::vec2 size) {
+        glm::vec2 o[4];
+        canvas.WorldCorners(o);
+        node.SetSize(size);
+        node.SetPivot({0.5f, 0.5f});
+        node.SetWorldPosition(o[0] + at);
     }
     void TapMask(PageGuide* page) {
         engine::Node mask = page->GetNode().FindChild("_mask");
@@ -150,6 +171,85 @@ TEST_F(GuideTest, DialogsStayAboveTheGuide) {
     engine.Run(0.1);
     EXPECT_GT(page->GetNode().SiblingIndex(), later.SiblingIndex());
     EXPECT_LT(page->GetNode().SiblingIndex(), dialog.SiblingIndex());
+}
+
+TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
+    // Step 3 keeps her on the left. A button there sends her right, and one where her bubble would
+    // float over her head there sends the bubble beside her head.
+    struct Row {
+        const char* what;
+        glm::vec2 target;
+        std::vector<glm::vec2> buttons;
+        bool right, beside;
+    };
+    const Row rows[] = {
+        {"nothing in her way", {640, 360}, {}, false, false},
+        {"the target in her corner", {150, 100}, {}, true, false},
+        {"and a button over her head on the other side", {150, 100}, {{1110, 390}}, true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine::Node target = Build(kRound);
+        Place(target, r.target, {100, 60});
+        std::vector<engine::Node> buttons;
+        for (glm::vec2 at : r.buttons) {
+            engine::Node b = engine::Node::CreateUI("btnOther", canvas.FindChild("SceneCity"));
+            b.GetOrAdd<UniButton>();
+            Place(b, at, {120, 60});
+            buttons.push_back(b);
+        }
+        PageGuide* page = Open(3);
+        engine.Run(1.5);
+        ASSERT_TRUE(page->Shown());
+        engine::Node npc = page->GetNode().FindChild("_npc");
+        engine::Node bubble = npc.FindChild("bubble");
+        EXPECT_EQ(npc.Position().x > 0, r.right);
+        EXPECT_EQ(bubble.Position() != glm::vec3(4, 292, 0), r.beside);
+        const engine::Rect aim = Box(target);
+        const float radius = 0.5f * std::hypot(aim.w, aim.h);
+        const engine::Rect spot{aim.x + aim.w / 2 - radius, aim.y + aim.h / 2 - radius, 2 * radius,
+                                2 * radius};
+        for (engine::Node part : {npc.FindChild("figure"), bubble}) {
+            EXPECT_FALSE(Box(part).Overlaps(spot)) << part.Name();
+            for (engine::Node b : buttons) EXPECT_FALSE(Box(part).Overlaps(Box(b))) << part.Name();
+        }
+        // The hand stays on the screen even for a target at its foot.
+        const engine::Rect hand = Box(page->GetNode().FindChild("_hand"));
+        EXPECT_GE(hand.y, 0);
+        EXPECT_LE(hand.y + hand.h, Box(canvas).h);
+        page->GetNode().Destroy();
+        canvas.FindChild("SceneCity").Destroy();
+        engine.Run(0.1);
+    }
+}
+
+TEST_F(GuideTest, TheBubbleIsAsTallAsHerWords) {
+    PageGuide* page = Open(0);
+    engine.Run(0.3);
+    ASSERT_TRUE(page->Shown());
+    const float shortSay = page->GetNode().FindChild("_npc").FindChild("bubble").Size().y;
+    TapMask(page);
+    engine.Run(0.3);
+    ASSERT_TRUE(page->Shown()) << "step 1 says three times as much";
+    const float longSay = page->GetNode().FindChild("_npc").FindChild("bubble").Size().y;
+    EXPECT_LT(shortSay, longSay);
+    engine.Run(5);
+    engine::Node text = page->GetNode().FindChild("_npc").FindChild("bubble").FindChild("_text");
+    EXPECT_LE(text.Get<engine::Label>()->PreferredSize().y, text.RectSize().y) << "all of it fits";
+}
+
+TEST_F(GuideTest, TheSkipButtonMovesOffAButtonUnderIt) {
+    PageGuide* page = Open(0);
+    engine.Run(0.3);
+    engine::Node skip = page->GetNode().FindChild("_skip@");
+    const engine::Rect first = Box(skip);
+    engine::Node under = engine::Node::CreateUI("btnUnder", canvas);
+    under.GetOrAdd<UniButton>();
+    Place(under, {first.x + first.w / 2, first.y + first.h / 2}, {160, 70});
+    TapMask(page);
+    engine.Run(0.5);
+    ASSERT_TRUE(page->Shown());
+    EXPECT_FALSE(Box(skip).Overlaps(Box(under)));
 }
 
 }  // namespace

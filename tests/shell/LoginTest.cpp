@@ -71,9 +71,11 @@ TEST(LoginRulesTest, ServerMarksFollowClosedThenRedThenYellow) {
     struct Row {
         int closed, users, allClosed;
         const char* image;
+        const char* name;
     } rows[] = {
-        {0, 99, 0, "server_state1"}, {0, 100, 0, "server_state2"}, {0, 200, 0, "server_state3"},
-        {1, 10, 0, "server_state0"}, {0, 10, 1, "server_state0"},
+        {0, 99, 0, "server_state1", "流畅"},  {0, 100, 0, "server_state2", "繁忙"},
+        {0, 200, 0, "server_state3", "爆满"}, {1, 10, 0, "server_state0", "维护"},
+        {0, 10, 1, "server_state0", "维护"},
     };
     for (const Row& r : rows) {
         DBServer s;
@@ -81,6 +83,7 @@ TEST(LoginRulesTest, ServerMarksFollowClosedThenRedThenYellow) {
         s.userCount = r.users;
         setup.serverClosed = r.allClosed;
         EXPECT_EQ(ServerStateImage(s, &setup), r.image) << r.users;
+        EXPECT_EQ(ServerStateName(s, &setup), r.name) << r.users;
     }
 }
 

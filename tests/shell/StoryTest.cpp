@@ -17,6 +17,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Scene.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/UniBus.h"
@@ -89,18 +90,20 @@ TEST_F(StoryTest, TalkLinesLightTheSpeakerAndDimTheOtherSide) {
     PageStory* page = Open({Line(0, 0, 1, "来者何人"), Line(0, 1, 2, "关某在此")});
     EXPECT_TRUE(Node("_groupTalk@").ActiveSelf());
     EXPECT_FALSE(Node("_groupSystem@").ActiveSelf());
-    EXPECT_EQ(UniTransform::GetImageName(Node("_roleLeft")), "pages/PageStory/res/0") << "a female player";
+    EXPECT_EQ(UniTransform::GetImageName(Node("seatLeft/_roleLeft")), "pages/PageStory/res/0")
+        << "a female player";
     engine.Run(2.0);
     EXPECT_EQ(Text("_groupTalk@/_txtContent"), "<color=#0070C8>你</color>\n来者何人");
     EXPECT_TRUE(Node("_groupTalk@/_imgContinue").ActiveSelf());
 
     Tap(page, "ClickGroupTalk");
     engine.Run(2.0);
-    EXPECT_EQ(UniTransform::GetImageName(Node("_roleRight")), "pages/PageStory/res/2");
-    EXPECT_EQ(UniTransform::GetImageName(Node("_roleLeft")), "pages/PageStory/res/0") << "keeps its picture";
-    EXPECT_EQ(UniTransform::GetColor(Node("_roleLeft")),
+    EXPECT_EQ(UniTransform::GetImageName(Node("seatRight/_roleRight")), "pages/PageStory/res/2");
+    EXPECT_EQ(UniTransform::GetImageName(Node("seatLeft/_roleLeft")), "pages/PageStory/res/0")
+        << "keeps its picture";
+    EXPECT_EQ(UniTransform::GetColor(Node("seatLeft/_roleLeft")),
               glm::vec4(0x61 / 255.f, 0x61 / 255.f, 0x61 / 255.f, 1));
-    EXPECT_TRUE(Node("_roleLeft").ActiveSelf());
+    EXPECT_TRUE(Node("seatLeft/_roleLeft").ActiveSelf());
 }
 
 TEST_F(StoryTest, ATapDuringTypingGoesOnAndTheLastTapEndsOnce) {
@@ -137,6 +140,38 @@ TEST_F(StoryTest, AnEmptyStoryEndsAtOnceAndSkipEndsEarly) {
         UniTransform::GetText(engine::ChildAt(page->GetNode(), "_groupTalk@/_txtContent"));
     EXPECT_NE(typed.find("一"), std::string::npos);
     EXPECT_EQ(typed.find("二"), std::string::npos) << "no line after the skip";
+}
+
+TEST_F(StoryTest, TheBoxesFitTheLongestLineAndTheSpeakersStandOnTheTalkBox) {
+    std::string many;
+    for (int i = 0; i < 60; ++i) many += "战";
+    struct Row {
+        const char* what;
+        std::vector<DBStory> lines;
+    };
+    const Row rows[] = {
+        {"one short line", {Line(0, 0, 2, "来者何人")}},
+        {"a short and a long line", {Line(0, 0, 2, "来者何人"), Line(0, 1, 3, many.c_str())}},
+    };
+    glm::vec2 sizes[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rows[i].what);
+        PageStory* page = Open(rows[i].lines);
+        engine::Node box = Node("_groupTalk@");
+        sizes[i] = box.Size();
+        EXPECT_LE(Node("seatLeft").Position().y, box.Position().y + sizes[i].y - 30)
+            << "the cut of the portrait lies behind the box";
+        for (std::size_t n = 0; n < rows[i].lines.size(); ++n) {
+            engine.Run(5.0);
+            engine::Node text = Node("_groupTalk@/_txtContent");
+            EXPECT_LE(text.Get<engine::Label>()->PreferredSize().y, text.RectSize().y) << "line " << n;
+            Tap(page, "ClickGroupTalk");
+        }
+        engine.Run(1.0);
+    }
+    EXPECT_LT(sizes[0].x, sizes[1].x);
+    EXPECT_LT(sizes[0].y, sizes[1].y);
+    EXPECT_LT(sizes[0].x, 1000.f) << "a short line gets no screen-wide box";
 }
 
 TEST_F(StoryTest, DrawsATalkLineWhenAskedFor) {

@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Widgets.h"
 #include "framework/UniHelper.h"
 #include "framework/ui/TouchWidgets.h"
@@ -16,11 +19,14 @@
 #include "shell/connections/GameSocket.h"
 #include "shell/popups/RoundMask.h"
 #include "shell/story/PageStory.h"
+#include "shell/story/TextBox.h"
 
 namespace scripts {
 namespace {
 
 constexpr float kFade = 0.3f;
+// A sliver of something large is no reason to move the adviser or the skip button.
+constexpr float kHidesNothing = 0.05f;
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -50,6 +56,53 @@ bool Visible(engine::Node node, engine::Node canvas) {
     return true;
 }
 
+engine::Rect WorldBox(engine::Node node) {
+    glm::vec2 corners[4];
+    node.WorldCorners(corners);
+    glm::vec2 low = corners[0], high = corners[0];
+    for (const glm::vec2& c : corners) {
+        low = glm::min(low, c);
+        high = glm::max(high, c);
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+float Area(const engine::Rect& r) {
+    return std::max(r.w, 0.f) * std::max(r.h, 0.f);
+}
+
+float Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.Overlaps(b) ? Area(a.Intersect(b)) : 0.f;
+}
+
+// How much of `shown` the box hides, counted in buttons: a button hidden whole counts 1, a
+// building hidden whole no more, a building's corner or a little label hardly at all.
+float Share(const engine::Rect& box, const engine::Rect& shown) {
+    constexpr float kButton = 100 * 100;
+    return Overlap(box, shown) / std::max(Area(shown), kButton);
+}
+
+// Whether a player would miss the node if it were hidden: a text or a control, drawn, and not one
+// of the screen-wide backdrops and tap catchers that lie under everything.
+bool Telling(engine::Node node, float screen) {
+    bool telling = false;
+    if (auto* label = node.Get<engine::Label>()) telling = !label->Text().empty();
+    if (!telling)
+        if (const auto* list = node.Components())
+            for (const auto& c : *list)
+                if (!c->Removed() && c->IsActive() &&
+                    (c->Wants() &
+                     (engine::hook::PointerDown | engine::hook::PointerClick | engine::hook::Select)))
+                    telling = true;
+    return telling && Area(WorldBox(node)) < screen * 0.25f;
+}
+
+void CollectTelling(engine::Node node, float screen, std::vector<engine::Rect>& out) {
+    if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return;
+    if (node.HasRect() && Telling(node, screen)) out.push_back(WorldBox(node));
+    for (engine::Node child : node.Children()) CollectTelling(child, screen, out);
+}
+
 }  // namespace
 
 int PageGuide::maxGuide = 31;
@@ -70,6 +123,9 @@ void PageGuide::Created() {
     skipAnchorMax = _skip.AnchorMax();
     skipPosition = _skip.Position();
     npcSide = std::abs(_npc.Position().x);
+    bubbleLeast = _npc.FindChild("bubble").Size();
+    bubbleAbove = _npc.FindChild("bubble").Position();
+    if (engine::Node beside = _npc.FindChild("beside")) bubbleBeside = beside.Position();
     _mask.GetOrAdd<EventPermeate>();
     _mask.GetOrAdd<RoundMask>();
     UniTransform::AddClick(
@@ -183,21 +239,94 @@ void PageGuide::ShowGuide() {
         _npc.SetActive(false);
     } else {
         _npc.SetActive(true);
-        ShowText(std::string(guide->文本), _text);
+        const std::string all(guide->文本);
+        // The bubble is as tall as what she says, so it hides no more of the page than it must.
+        FitBoxToText(_npc.FindChild("bubble"), _text, PageStory::Typed(all, PageStory::TickCount(all)),
+                     bubbleLeast * glm::vec2(1, kBubbleLeast), bubbleLeast * glm::vec2(1, kBubbleMost));
+        ShowText(all, _text);
     }
     waiting = false;
     if (!target) {
         UniTransform::CreateTween(_hand)->FadeOut(kFade);
-        return;
+    } else {
+        _hand.SetActive(!guide->隐藏小手);
+        if (!guide->隐藏小手) PointAt(target);
     }
-    _hand.SetActive(!guide->隐藏小手);
-    if (!guide->隐藏小手) PointAt(target);
-    PlaceNpc(guide->右侧显示);
-    // The adviser never stands on the button she points at: she crosses to the other side.
-    if (NpcCovers(target)) {
-        PlaceNpc(!guide->右侧显示);
-        if (NpcCovers(target)) PlaceNpc(guide->右侧显示);
+    Settle();
+    // A page that has just opened is still fading in, or waits for its list: look again once it
+    // has come in.
+    const int shown = index;
+    for (float later : {kFade + 0.05f, 1.f})
+        After(later, [this, shown] {
+            if (shown == index && !waiting) Settle();
+        });
+}
+
+void PageGuide::Settle() {
+    // Without a target she keeps the side an earlier step gave her, unless there she hides more.
+    if (_npc.ActiveSelf()) PlaceNpcBest(target ? guide->右侧显示 : _npc.Position().x > 0);
+    PlaceSkip();
+}
+
+std::vector<engine::Rect> PageGuide::Telling() const {
+    std::vector<engine::Rect> out;
+    engine::Node canvas = GetNode().Parent();
+    const float screen = Area(WorldBox(canvas));
+    for (engine::Node page : canvas.Children())
+        if (page != GetNode()) CollectTelling(page, screen, out);
+    return out;
+}
+
+engine::Rect PageGuide::Spotlight() const {
+    if (!target) return {};
+    // The hole is a circle of half the target's diagonal round its middle.
+    const engine::Rect box = WorldBox(target);
+    const float r = 0.5f * std::hypot(box.w, box.h);
+    return {box.x + box.w / 2 - r, box.y + box.h / 2 - r, 2 * r, 2 * r};
+}
+
+float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling) const {
+    // Covering what she points at is never worth it; after that, the less of the page, the better.
+    if (target && Overlap(box, Spotlight()) > 0) return 1e12f;
+    float hidden = 0;
+    for (const engine::Rect& r : telling) hidden += Share(box, r);
+    return hidden;
+}
+
+std::vector<engine::Rect> PageGuide::NpcBoxes() const {
+    std::vector<engine::Rect> out;
+    if (!_npc.ActiveSelf()) return out;
+    for (const char* part : {"figure", "bubble"})
+        if (engine::Node n = _npc.FindChild(part)) out.push_back(WorldBox(n));
+    return out;
+}
+
+void PageGuide::PlaceNpcBest(bool right) {
+    const std::vector<engine::Rect> telling = Telling();
+    engine::Node bubble = _npc.FindChild("bubble");
+    struct Place {
+        bool right;
+        glm::vec3 bubble;
+    };
+    // In order of preference: her own side with the bubble above her, the other side, and then
+    // the bubble beside her head on either.
+    const Place places[] = {
+        {right, bubbleAbove}, {!right, bubbleAbove}, {right, bubbleBeside}, {!right, bubbleBeside}};
+    const Place* best = &places[0];
+    float least = 0;
+    for (const Place& place : places) {
+        PlaceNpc(place.right);
+        bubble.SetPosition(place.bubble);
+        float hidden = 0;
+        for (const engine::Rect& box : NpcBoxes()) hidden += Hidden(box, telling);
+        if (&place == &places[0] || hidden < least) {
+            least = hidden;
+            best = &place;
+        }
+        if (least < kHidesNothing) break;
     }
+    PlaceNpc(best->right);
+    bubble.SetPosition(best->bubble);
 }
 
 void PageGuide::PlaceNpc(bool right) {
@@ -206,41 +335,64 @@ void PageGuide::PlaceNpc(bool right) {
     UniTransform::SetScaleX(_text, right ? -1.f : 1.f);
 }
 
-namespace {
-engine::Rect WorldBox(engine::Node node) {
-    glm::vec2 corners[4];
-    node.WorldCorners(corners);
-    glm::vec2 low = corners[0], high = corners[0];
-    for (const glm::vec2& c : corners) {
-        low = glm::min(low, c);
-        high = glm::max(high, c);
-    }
-    return {low.x, low.y, high.x - low.x, high.y - low.y};
-}
-}  // namespace
-
-bool PageGuide::NpcCovers(engine::Node node) const {
-    if (!node || !_npc.ActiveSelf()) return false;
-    return WorldBox(_npc).Overlaps(WorldBox(node));
-}
-
 void PageGuide::PlaceSkip() {
-    engine::Node place = GetNode().FindChild("worldSkip");
-    if (kind == GuideKind::世界引导 && place) {
-        _skip.SetAnchors(place.AnchorMin(), place.AnchorMax());
-        _skip.SetPosition(place.Position());
-    } else {
-        _skip.SetAnchors(skipAnchorMin, skipAnchorMax);
-        _skip.SetPosition(skipPosition);
+    // The template's spots in order of preference (the world map's first on the world map); the
+    // button takes the first that hides nothing, else the one that hides least.
+    std::vector<engine::Node> spots;
+    engine::Node world = GetNode().FindChild("worldSkip");
+    for (engine::Node child : GetNode().Children())
+        if (child.Name().starts_with("skipSpot")) spots.push_back(child);
+    if (world) spots.insert(kind == GuideKind::世界引导 ? spots.begin() : spots.end(), world);
+    auto put = [this](engine::Node spot) {
+        _skip.SetAnchors(spot ? spot.AnchorMin() : skipAnchorMin, spot ? spot.AnchorMax() : skipAnchorMax);
+        _skip.SetPosition(spot ? spot.Position() : skipPosition);
+    };
+    std::vector<engine::Rect> telling = Telling();
+    for (const engine::Rect& part : NpcBoxes()) telling.push_back(part);
+    if (target) telling.push_back(Spotlight());
+    if (_hand.ActiveSelf()) telling.push_back(WorldBox(_hand));
+    auto cost = [&](engine::Node spot) {
+        put(spot);
+        float hidden = 0;
+        for (const engine::Rect& r : telling) hidden += Share(WorldBox(_skip), r);
+        return hidden;
+    };
+    engine::Node best;
+    float least = kind == GuideKind::世界引导 && world ? 1e12f : cost({});
+    if (kind == GuideKind::世界引导 && world) best = world;
+    for (engine::Node spot : spots) {
+        if (least < kHidesNothing) break;
+        const float hidden = cost(spot);
+        if (hidden < least) {
+            least = hidden;
+            best = spot;
+        }
     }
+    put(best);
 }
 
 void PageGuide::PointAt(engine::Node node) {
     if (hand_tween) hand_tween->Stop();
-    const glm::vec2 at = node.WorldPosition() - GetNode().WorldPosition() + glm::vec2(30, -30);
+    // From the middle of what it points at, whatever that node's pivot. The hand reaches up from
+    // below and bobs downwards; where the screen ends too soon below, it reaches down from above
+    // and bobs upwards.
+    const engine::Rect box = WorldBox(node);
+    const glm::vec2 middle = glm::vec2{box.x + box.w / 2, box.y + box.h / 2} - GetNode().WorldPosition();
+    const engine::Rect screen = WorldBox(GetNode().Parent());
+    glm::vec2 at = middle + glm::vec2(30, -30);
+    UniTransform::SetScaleY(_hand, 1);
     UniTransform::SetPosition(_hand, glm::vec3(at, 0));
+    engine::Rect hand = WorldBox(_hand);
+    float bob = -std::min(hand.y - screen.y, 100.f);
+    if (hand.y - screen.y < 30) {
+        at = middle + glm::vec2(30, 30);
+        UniTransform::SetScaleY(_hand, -1);
+        UniTransform::SetPosition(_hand, glm::vec3(at, 0));
+        hand = WorldBox(_hand);
+        bob = std::clamp(screen.y + screen.h - (hand.y + hand.h), 30.f, 100.f);
+    }
     hand_tween = UniTransform::CreateTween(_hand);
-    hand_tween->MoveBy({0, -100, 0}, 0.5f).Move(glm::vec3(at, 0), 0.5f).SetLoop(true);
+    hand_tween->MoveBy({0, bob, 0}, 0.5f).Move(glm::vec3(at, 0), 0.5f).SetLoop(true);
 }
 
 void PageGuide::ShowText(const std::string& content, engine::Node text) {

@@ -16,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Timer.h"
 #include "framework/ui/PageClass.h"
@@ -68,6 +69,11 @@ private:
     glm::vec3 skipPosition{};
     // How far the adviser stands from the middle, on either side (from the template).
     float npcSide = 0;
+    // The bubble's size in the template; its height follows the text, between these shares of it.
+    glm::vec2 bubbleLeast{};
+    static constexpr float kBubbleLeast = 0.55f, kBubbleMost = 1.25f;
+    // Where the bubble floats over her head, and beside it (from the template).
+    glm::vec3 bubbleAbove{}, bubbleBeside{};
 
     void Created() override;
     void Update(float dt) override;
@@ -84,8 +90,19 @@ private:
     void PlaceSkip();
     // Puts the adviser and her bubble on the left or the right of the screen.
     void PlaceNpc(bool right);
-    // Whether the adviser as placed would lie over the node.
-    bool NpcCovers(engine::Node node) const;
+    // Places the adviser and her bubble where they hide least of the page and never the
+    // spotlight: on the `right` side with the bubble above her unless another place hides less.
+    void PlaceNpcBest(bool right);
+    // Places the adviser and the skip button for the shown step.
+    void Settle();
+    // Where the adviser's figure and bubble lie as placed.
+    std::vector<engine::Rect> NpcBoxes() const;
+    // The texts and controls that the pages under the guide show.
+    std::vector<engine::Rect> Telling() const;
+    // The square round the spotlight's hole.
+    engine::Rect Spotlight() const;
+    // How much of `telling` the box hides; without measure when it lies over the spotlight.
+    float Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling) const;
     void MaskClicked();
 
     void EventShowGuide();

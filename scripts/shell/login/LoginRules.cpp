@@ -1,5 +1,6 @@
 #include "shell/login/LoginRules.h"
 
+#include <array>
 #include <cstdint>
 
 #include "records/Records.h"
@@ -48,6 +49,12 @@ std::string ServerStateImage(const DBServer& server, const DBSetup* setup) {
     if (setup && server.userCount >= setup->serverRedCount) return "server_state3";
     if (setup && server.userCount >= setup->serverYellowCount) return "server_state2";
     return "server_state1";
+}
+
+std::string_view ServerStateName(const DBServer& server, const DBSetup* setup) {
+    static constexpr std::array<std::string_view, 4> kNames = {"维护", "流畅", "繁忙", "爆满"};
+    const std::string image = ServerStateImage(server, setup);
+    return kNames[static_cast<std::size_t>(image.back() - '0')];
 }
 
 std::string NotifySum(const MsgLogin& reply) {

@@ -23,6 +23,8 @@ Ref<DBServer> PreselectServer(const MsgLogin& reply);
 
 // The load mark picture's name, "server_state0" (closed) to "server_state3" (full).
 std::string ServerStateImage(const DBServer& server, const DBSetup* setup);
+// The word for the same mark: "维护", "流畅", "繁忙" or "爆满".
+std::string_view ServerStateName(const DBServer& server, const DBSetup* setup);
 
 // The sum of the notice ids, as decimal text.
 std::string NotifySum(const MsgLogin& reply);

@@ -262,6 +262,11 @@ void SceneLogin::EventOnLoginFail() {
 void SceneLogin::SelectServer(const Ref<DBServer>& server) {
     selectServer = server;
     UniTransform::SetText(_txtServer, server ? std::string(server->name) : std::string());
+    // The dialog's foot names the chosen server and how it runs.
+    engine::Node chosen = _dialogServer.FindChild("foot").FindChild("chosen");
+    UniTransform::SetText(chosen, server ? fmt::format("当前选择：{}（{}）", std::string(server->name),
+                                                       ServerStateName(*server, Config::Get().setup.get()))
+                                         : std::string());
 }
 
 void SceneLogin::ClickTxtServer() {
@@ -298,7 +303,7 @@ void SceneLogin::OnServerGroupClick(const Ref<DBServerGroup>& group) {
         });
     }
     engine::Node empty = _dialogServer.FindChild("empty");
-    UniTransform::SetText(empty, group ? "本区暂无服务器" : "暂无最近登录的服务器");
+    UniTransform::SetText(empty.FindChild("txt"), group ? "本区暂无服务器" : "暂无最近登录的服务器");
     UniTransform::SetActive(empty, ListContent(_listServer).Children().empty());
 }
 

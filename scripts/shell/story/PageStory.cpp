@@ -8,12 +8,18 @@
 #include "framework/UniHelper.h"
 #include "framework/ui/UniTween.h"
 #include "shell/Config.h"
+#include "shell/story/TextBox.h"
 
 namespace scripts {
 namespace {
 
 constexpr std::string_view kHighlight = "#0070C8";
 constexpr float kTick = 0.05f;
+// The talk box runs along the bottom; the narration box sits in the middle.
+constexpr glm::vec2 kTalkLeast{720, 132}, kTalkMost{1180, 236};
+constexpr glm::vec2 kSystemLeast{560, 140}, kSystemMost{960, 320};
+// How far a speaker stands behind the talk box's top edge, so that the cut of her portrait is hidden.
+constexpr float kSeatDepth = 46;
 
 // The length in bytes of the UTF-8 character that starts at `at`.
 std::size_t CharLength(std::string_view s, std::size_t at) {
@@ -66,7 +72,34 @@ void PageStory::Init(std::vector<DBStory> lines, std::function<void()> callback)
     _roleRight.SetActive(false);
     cb = std::move(callback);
     storys = std::move(lines);
+    FitBoxes();
     Play();
+}
+
+std::string PageStory::TalkText(const DBStory& line) {
+    const bool known = line.speaker >= 0 && line.speaker < static_cast<int>(names.size());
+    const std::string name = known ? std::string(names[static_cast<std::size_t>(line.speaker)]) : "";
+    return name + "\n" + line.content.str();
+}
+
+void PageStory::FitBoxes() {
+    // One size for the whole dialogue, that of its longest line, so the boxes never jump.
+    glm::vec2 talk = kTalkLeast, system = kSystemLeast;
+    for (const DBStory& line : storys) {
+        if (line.showType == 0) {
+            const std::string all = TalkText(line);
+            talk = glm::max(talk, FitBoxToText(_groupTalk, _txtContent, Typed(all, TickCount(all)),
+                                               kTalkLeast, kTalkMost));
+        } else if (line.showType == 1) {
+            const std::string all = line.content.str();
+            system = glm::max(system, FitBoxToText(_groupSystem, _txtSystemContent,
+                                                   Typed(all, TickCount(all)), kSystemLeast, kSystemMost));
+        }
+    }
+    _groupTalk.SetSize(talk);
+    _groupSystem.SetSize(system);
+    const float seat = _groupTalk.Position().y + talk.y - kSeatDepth;
+    for (engine::Node role : {_roleLeft, _roleRight}) UniTransform::SetY(role.Parent(), seat);
 }
 
 void PageStory::StopTyping() {
@@ -104,6 +137,8 @@ void PageStory::Play() {
         engine::Node other = line.pos == 0 ? _roleRight : _roleLeft;
         UniTransform::SetColor(other, "#616161");
         UniTransform::SetColor(speaking, "#ffffff");
+        UniTransform::SetColor(other.FindChild("cloud"), "#616161");
+        UniTransform::SetColor(speaking.FindChild("cloud"), "#ffffff");
         const bool known = line.speaker >= 0 && line.speaker < static_cast<int>(names.size());
         if (known) {
             const int portrait =
@@ -111,8 +146,12 @@ void PageStory::Play() {
             UniTransform::SetImage(speaking, fmt::format("pages/PageStory/res/{}", portrait));
         }
         UniTransform::Show(speaking);
-        const std::string name = known ? std::string(names[static_cast<std::size_t>(line.speaker)]) : "";
-        ShowText(name + "\n" + line.content.str(), _txtContent, _imgContinue);
+        // The moon stands behind the one speaking only.
+        engine::Node lit = speaking.Parent().FindChild("stage");
+        engine::Node unlit = other.Parent().FindChild("stage");
+        if (!lit.ActiveSelf() || UniTransform::GetOpacity(lit) < 1) UniTransform::Show(lit);
+        if (unlit.ActiveSelf()) UniTransform::Hide(unlit);
+        ShowText(TalkText(line), _txtContent, _imgContinue);
         return;
     }
     UniTransform::Hide(_imgSystemContinue);

@@ -52,6 +52,10 @@ private:
 
     void End();
     void StopTyping();
+    // Sizes both boxes to the dialogue's longest line and seats the speakers on the talk box.
+    void FitBoxes();
+    // What a talk line types: the speaker's name, then the line.
+    static std::string TalkText(const DBStory& line);
     void ClickGroupTalk() { Play(); }
     void ClickGroupSystem() { Play(); }
     void ClickBtnSkip() { End(); }
