@@ -197,10 +197,14 @@ private:
                         return false;
             return !street(x, y);
         };
-        // The streets are laid in flagstones like the square they lead to.
+        // The streets, and the market and its lane round the square, are laid in flagstones
+        // like the square itself.
         for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
-            for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x)
-                if (worldmap::TerrainAt(x, y) == '+' && street(x, y)) floors[Index(x, y)] = TownFloor::street;
+            for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
+                const bool market = std::abs(x) <= kSquare + 2 && std::abs(y) <= kSquare + 2;
+                if (worldmap::TerrainAt(x, y) == '+' && (street(x, y) || market))
+                    floors[Index(x, y)] = TownFloor::street;
+            }
         std::vector<char> open(cells.size(), 0);
         for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
             for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x)

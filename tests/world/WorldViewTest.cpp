@@ -391,8 +391,8 @@ TEST(WorldStanding, TheTownsLotsKeepLanesAndStreetsClear) {
 }
 
 // The paving under the town reads as what it belongs to: each walled lot's three cells by two rows
-// are floored in brick and nothing else is, and the streets from the gates are flagstones to the
-// market, never under a lot.
+// are floored in brick and nothing else is, and the streets from the gates and the market round
+// the square are flagstones, never under a lot.
 TEST(WorldStanding, YardsAreFlooredUnderTheirLotsAndStreetsInFlagstones) {
     const auto isLot = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17) || s == 20 || s == 21; };
     std::set<std::pair<int, int>> lotCells;
@@ -416,6 +416,9 @@ TEST(WorldStanding, YardsAreFlooredUnderTheirLotsAndStreetsInFlagstones) {
         for (int x = -1; x <= 1; ++x)
             for (auto [cx, cy] : {std::pair{x, y}, {x, -y}, {y, x}, {-y, x}})
                 EXPECT_EQ(FloorAt(cx, cy), TownFloor::street) << cx << "," << cy;
+    for (int k = -6; k <= 6; ++k)
+        for (auto [cx, cy] : {std::pair{k, 6}, {k, -6}, {6, k}, {-6, k}})
+            EXPECT_EQ(FloorAt(cx, cy), TownFloor::street) << "the market's lane at " << cx << "," << cy;
     EXPECT_GT(streets, 0);
 }
 
