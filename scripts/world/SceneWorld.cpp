@@ -50,6 +50,23 @@ Options ReadOptions(std::string_view text) {
     return o;
 }
 
+// The first fighter of a line-up that has a role, or null.
+const DBUserHero* LeadOf(const Refs<DBUserHero>& line) {
+    for (const Ref<DBUserHero>& hero : line)
+        if (hero && hero->roleData) return hero.get();
+    return nullptr;
+}
+
+// Stands the lead fighter of a line-up in a dialog's niche; an empty line-up leaves it empty.
+void ShowLeadFigure(engine::Node model, const Refs<DBUserHero>& line) {
+    UniTransform::ClearChildren(model);
+    const DBUserHero* lead = LeadOf(line);
+    if (!lead || !MapWorld::SafeName(lead->roleData->fileName.str())) return;
+    if (UniSpine* spine = model.GetOrAdd<UniSpine>()->LoadGui(AnimationKind::角色,
+                                                              lead->roleData->fileName.str(), 0.9f, false))
+        spine->Play(SpineAction::待机, true);
+}
+
 const Ref<Element>* ElementOf(engine::Node node) {
     return UniTransform::GetData<Ref<Element>>(node);
 }
@@ -67,6 +84,16 @@ void ParkCamera(glm::vec2 at) {
 }
 
 }  // namespace
+
+std::string FoeCaption(const Element& element, const Refs<Boss>& bosses, const Refs<DBUserHero>& line) {
+    const DBUserHero* lead = LeadOf(line);
+    if (!lead) return {};
+    std::string name = lead->roleData->name.str();
+    if (element.kind == static_cast<int>(ElementKind::boss))
+        for (const Ref<Boss>& boss : bosses)
+            if (boss && boss->element && boss->element->id == element.id) name = boss->name.str();
+    return fmt::format("LV.{} {}", lead->level, name);
+}
 
 WorldRoutes& WorldRoutes::Get() {
     static WorldRoutes routes;
@@ -195,9 +222,13 @@ void SceneWorld::GetMonsterInfo(engine::Node target) {
     if (!el || !*el) return;
     MsgWorldGetMonsterInfo ask;
     ask.id = (*el)->id;
-    WorldSocket::Send(ask, GetNode(), [this, target](const MsgWorldGetMonsterInfo& reply) {
+    Ref<Element> element = *el;
+    WorldSocket::Send(ask, GetNode(), [this, target, element](const MsgWorldGetMonsterInfo& reply) {
         selectElement = target;
         engine::Node dialog = _groupMonsterInfo.FindChild("dialog");
+        ShowLeadFigure(dialog.Find("niche/model"), reply.monsters);
+        UniTransform::SetText(dialog.Find("foePlate/txtFoe"),
+                              FoeCaption(*element, bossInfos, reply.monsters));
         UniTransform::SetText(dialog.FindChild("txtPower"), std::to_string(reply.fightPower));
         UniTransform::SetText(dialog.FindChild("txtNeedPower"), std::to_string(reply.needPower));
         engine::Node heros = dialog.FindChild("listHeros");
@@ -339,6 +370,7 @@ void SceneWorld::GetUserInfo(engine::Node target) {
         UniTransform::SetImage(cell, fmt::format("imgs/face/face{}", u.face));
         UniTransform::SetText(cell.FindChild("level"), fmt::format("lv.{}", u.level));
         UniTransform::SetText(dialog.FindChild("txtName"), u.nickName.str());
+        ShowLeadFigure(dialog.Find("niche/model"), reply.heros);
         UniTransform::SetText(dialog.FindChild("txtPower"), std::to_string(u.fightPower));
         UniTransform::SetText(dialog.FindChild("txtNeedPower"), std::to_string(reply.needPower));
         UniTransform::SetText(

@@ -12,6 +12,7 @@
 // request is under way or a fight runs, and only takes monsters, bosses and events. Main thread
 // only.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -24,6 +25,11 @@
 namespace scripts {
 
 class MapWorld;
+
+// The caption of the enemy card: "LV." + the lead fighter's level + " " + the foe's name. A boss
+// that the boss list names is called by that name, any other foe by its lead fighter's role; a
+// line-up without fighters has no caption.
+std::string FoeCaption(const Element& element, const Refs<Boss>& bosses, const Refs<DBUserHero>& line);
 
 class SceneWorld final : public UniPage {
 public:

@@ -156,10 +156,13 @@ public:
         return plan;
     }
     int At(int x, int y) const { return InMap(x, y) ? cells[Index(x, y)] : -1; }
+    TownFloor Floor(int x, int y) const { return InMap(x, y) ? floors[Index(x, y)] : TownFloor::plain; }
 
 private:
     std::vector<int> cells =
         std::vector<int>(static_cast<std::size_t>(worldmap::kColumns) * worldmap::kRows, -1);
+    std::vector<TownFloor> floors = std::vector<TownFloor>(
+        static_cast<std::size_t>(worldmap::kColumns) * worldmap::kRows, TownFloor::plain);
 
     // The place of a cell of the map in `cells`, row after row from the south.
     static std::size_t Index(int x, int y) {
@@ -194,6 +197,14 @@ private:
                         return false;
             return !street(x, y);
         };
+        // The streets, and the market and its lane round the square, are laid in flagstones
+        // like the square itself.
+        for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
+            for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
+                const bool market = std::abs(x) <= kSquare + 2 && std::abs(y) <= kSquare + 2;
+                if (worldmap::TerrainAt(x, y) == '+' && (street(x, y) || market))
+                    floors[Index(x, y)] = TownFloor::street;
+            }
         std::vector<char> open(cells.size(), 0);
         for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
             for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x)
@@ -245,9 +256,13 @@ private:
                 const int kind = houses++ % 6;
                 here = kind < 3 ? kHouse + kind : kMoreHouses + kind - 3;
             }
+            // Its walls close the whole lot, and its yard is floored in brick.
             for (int dy = 0; dy < kLotRows; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
+                for (int dx = -1; dx <= 1; ++dx) {
                     if (isOpen(lot.x + dx, lot.y + dy)) open[Index(lot.x + dx, lot.y + dy)] = 0;
+                    if (InMap(lot.x + dx, lot.y + dy))
+                        floors[Index(lot.x + dx, lot.y + dy)] = TownFloor::yard;
+                }
         }
         // The yards: a tree or a well on a few of the cells left, none just before a lot, where
         // it would hide the house's front, and none beside another.
@@ -271,6 +286,10 @@ private:
 };
 
 }  // namespace
+
+TownFloor FloorAt(int x, int y) {
+    return TownPlan::Get().Floor(x, y);
+}
 
 int StandingAt(int x, int y) {
     const char letter = worldmap::TerrainAt(x, y);
@@ -447,6 +466,8 @@ engine::Node BuildWorldMap() {
     // The flagstones of the town's square come after the washes.
     const int squareTile = static_cast<int>(tiles->tiles.size());
     tiles->tiles.push_back(engine::LoadSprite("pages/MapWorld/res/tile_square"));
+    const int courtTile = static_cast<int>(tiles->tiles.size());
+    tiles->tiles.push_back(engine::LoadSprite("pages/MapWorld/res/tile_court"));
     tiles->columns = worldmap::kColumns;
     tiles->cellSize = {MapManager::gridWidth, MapManager::gridHeight};
     tiles->sortingOrder = -1000000;
@@ -473,11 +494,15 @@ engine::Node BuildWorldMap() {
             const int x = col - worldmap::kColumns / 2;
             const char letter = worldmap::TerrainAt(x, y);
             const auto index = kLetters.find(letter);
+            const TownFloor floor = FloorAt(x, y);
             const bool square =
-                (letter == '+' || letter == '=') && std::abs(x) <= kSquare && std::abs(y) <= kSquare;
+                ((letter == '+' || letter == '=') && std::abs(x) <= kSquare && std::abs(y) <= kSquare) ||
+                floor == TownFloor::street;
             tiles->cells.push_back(index == std::string_view::npos ? -1
                                    : square                        ? squareTile
-                                            : static_cast<int>(index) * kWashes + Scatter(col, row, kWashes));
+                                   : floor == TownFloor::yard
+                                       ? courtTile
+                                       : static_cast<int>(index) * kWashes + Scatter(col, row, kWashes));
             marks->cells.push_back(worldmap::Blocked(x, y) ? 0 : -1);
         }
     }

@@ -36,6 +36,12 @@ void BuildWorldScene();
 // is open but for its eight ornaments; a few cells of grass, earth and meadow have a small
 // thing; roads have only their gatehouses, and water has nothing.
 int StandingAt(int x, int y);
+// How the town's paving is laid under cell (x, y): in flagstones on the streets that run in from
+// the gates and on the market and its lane round the square, in brick on the three cells by two
+// rows of each walled lot, plain elsewhere and outside the town. The square keeps its own
+// flagstones whatever this says.
+enum class TownFloor : char { plain, street, yard };
+TownFloor FloorAt(int x, int y);
 // Builds only the map node (ground, layers, collider) under the current scene; for the scene and
 // for tests.
 engine::Node BuildWorldMap();

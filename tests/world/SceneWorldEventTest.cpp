@@ -191,5 +191,34 @@ TEST_F(SceneWorldEventTest, ThePlayerDialogShowsTheVipOfThePlayerItShows) {
     }
 }
 
+// The enemy card names a listed boss by the boss list and any other foe by its lead fighter's
+// role, with the lead's level; a fighter without a role is passed over.
+TEST(SceneWorldFoe, TheCardNamesBossesByTheListAndOthersByTheirLead) {
+    const Refs<Boss> bosses =
+        FromJson<MsgWorldBossInfo>(R"({"infos":[{"name":"董卓","element":{"id":5,"kind":1},"rebronTime":0},)"
+                                   R"({"name":"张角","element":null,"rebronTime":30}]})")
+            ->infos;
+    const std::string lord = R"([{"level":40,"roleData":{"name":"魔王","fileName":"dongzhuo"}}])";
+    struct Row {
+        const char* element;
+        std::string line;
+        const char* caption;
+    } rows[] = {
+        {R"({"id":5,"kind":1})", lord, "LV.40 董卓"},
+        {R"({"id":9,"kind":1})", lord, "LV.40 魔王"},
+        {R"({"id":5,"kind":2})", lord, "LV.40 魔王"},
+        {R"({"id":3,"kind":2})", R"([{"level":1},{"level":6,"roleData":{"name":"官兵"}}])", "LV.6 官兵"},
+        {R"({"id":3,"kind":2})", "[]", ""},
+    };
+    for (const Row& row : rows) {
+        const Ref<Element> element = FromJson<Element>(row.element);
+        const Ref<MsgWorldGetMonsterInfo> reply =
+            FromJson<MsgWorldGetMonsterInfo>(std::string(R"({"monsters":)") + row.line + "}");
+        ASSERT_TRUE(element && reply) << row.element;
+        EXPECT_EQ(FoeCaption(*element, bosses, reply->monsters), row.caption)
+            << row.element << " " << row.line;
+    }
+}
+
 }  // namespace
 }  // namespace scripts

@@ -390,6 +390,38 @@ TEST(WorldStanding, TheTownsLotsKeepLanesAndStreetsClear) {
             }
 }
 
+// The paving under the town reads as what it belongs to: each walled lot's three cells by two rows
+// are floored in brick and nothing else is, and the streets from the gates and the market round
+// the square are flagstones, never under a lot.
+TEST(WorldStanding, YardsAreFlooredUnderTheirLotsAndStreetsInFlagstones) {
+    const auto isLot = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17) || s == 20 || s == 21; };
+    std::set<std::pair<int, int>> lotCells;
+    for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
+        for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x)
+            if (isLot(StandingAt(x, y)))
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) lotCells.insert({x + dx, y + dy});
+    ASSERT_GE(lotCells.size(), 12u * 6);
+    int streets = 0;
+    for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
+        for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
+            const TownFloor floor = FloorAt(x, y);
+            EXPECT_EQ(floor == TownFloor::yard, lotCells.contains({x, y})) << x << "," << y;
+            if (floor == TownFloor::street) {
+                ++streets;
+                EXPECT_EQ(worldmap::TerrainAt(x, y), '+') << "a street off the paving at " << x << "," << y;
+            }
+        }
+    for (int y = 6; y <= 10; ++y)
+        for (int x = -1; x <= 1; ++x)
+            for (auto [cx, cy] : {std::pair{x, y}, {x, -y}, {y, x}, {-y, x}})
+                EXPECT_EQ(FloorAt(cx, cy), TownFloor::street) << cx << "," << cy;
+    for (int k = -6; k <= 6; ++k)
+        for (auto [cx, cy] : {std::pair{k, 6}, {k, -6}, {6, k}, {-6, k}})
+            EXPECT_EQ(FloorAt(cx, cy), TownFloor::street) << "the market's lane at " << cx << "," << cy;
+    EXPECT_GT(streets, 0);
+}
+
 // A name that would lie over a panel above the map, or behind an open dialog's veil, is hidden,
 // and shows again once it is clear.
 TEST_F(WorldViewTest, NamesGiveWayToThePanelsAndDialogs) {

@@ -7,7 +7,9 @@ committed, this file is not packed. It writes into res/:
   tile_<kind>_<dir>.svg    the same wash faded in from one side (n, e, s, w) or one corner
                            (ne, nw, se, sw): laid over a cell whose neighbour there is of that
                            kind, it softens the border between the two;
-  tile_square.svg          the dressed flagstones of the town's middle square, seamless;
+  tile_square.svg          the dressed flagstones of the town's middle square and its streets,
+                           seamless;
+  tile_court.svg           the brick floor of a walled yard, seamless;
   tile_<kind>_<dir>_in.svg the same wash over half a cell, cut along its diagonal, for a cell
                            with that kind on both sides of corner dir: laid over the fades
                            of those sides, it turns a border in steps into a slanting one;
@@ -373,6 +375,42 @@ def shadow(w, base=122):
     return f'<ellipse cx="64" cy="{base:.1f}" rx="{w * 0.62:.1f}" ry="5" fill="#2f3529" opacity="0.25"/>'
 
 
+# The courtyard wall round a lot: the lot is three cells across and two rows deep, so that in the
+# picture's own units it runs, just inside the lot's edges, from x 6 to 122 and from the
+# front at y 126 back to y 52.
+LOT_LEFT, LOT_RIGHT, LOT_FRONT, LOT_BACK = 6, 122, 126, 52
+COPING, COPING_LIGHT = "#4a555c", "#7d8a90"
+
+
+def wall_run(x0, x1, base, h=7):
+    """A stretch of courtyard wall seen from the front: white plaster under a coping of grey tiles."""
+    if x1 - x0 < 2:
+        return []
+    return [f'<rect x="{x0:.1f}" y="{base - h:.1f}" width="{x1 - x0:.1f}" height="{h:.1f}" fill="{WALL}" stroke="{INK}" stroke-width="0.9"/>',
+            f'<rect x="{x0:.1f}" y="{base - 2:.1f}" width="{x1 - x0:.1f}" height="2" fill="#b9b2a0"/>',
+            f'<path d="M{x0 - 1.5:.1f} {base - h + 0.5:.1f} L{x0 + 0.5:.1f} {base - h - 3.5:.1f} H{x1 - 0.5:.1f} L{x1 + 1.5:.1f} {base - h + 0.5:.1f} Z" '
+            f'fill="{COPING}" stroke="#22282c" stroke-width="0.8" stroke-linejoin="round"/>',
+            f'<path d="M{x0 + 0.5:.1f} {base - h - 3.5:.1f} H{x1 - 0.5:.1f}" stroke="{COPING_LIGHT}" stroke-width="0.9"/>']
+
+
+def side_run(x, front, back, h=7):
+    """A courtyard wall running back from the front, seen from above: its coping and a sliver of its face."""
+    return [f'<rect x="{x - 1.8:.1f}" y="{back - h:.1f}" width="3.6" height="{front - back:.1f}" fill="{WALL}" stroke="{INK}" stroke-width="0.7"/>',
+            f'<rect x="{x - 2.2:.1f}" y="{back - h - 3:.1f}" width="4.4" height="{front - back - 1:.1f}" rx="1" fill="{COPING}" stroke="#22282c" stroke-width="0.6"/>',
+            f'<path d="M{x - 0.8:.1f} {back - h - 2:.1f} V{front - h - 4:.1f}" stroke="{COPING_LIGHT}" stroke-width="0.7"/>']
+
+
+def courtyard_back():
+    """The walls of a lot behind what stands on it: along its back and down its two sides."""
+    return (wall_run(LOT_LEFT, LOT_RIGHT, LOT_BACK) + side_run(LOT_LEFT, LOT_FRONT, LOT_BACK) +
+            side_run(LOT_RIGHT, LOT_FRONT, LOT_BACK))
+
+
+def courtyard_front(left, right):
+    """The front wall of a lot, on either side of the building that fills its middle from `left` to `right`."""
+    return wall_run(LOT_LEFT - 2, left, LOT_FRONT) + wall_run(right, LOT_RIGHT + 2, LOT_FRONT)
+
+
 # The houses of the town: width, wall height, roof height, tiles, and what else stands by them.
 HOUSES = [(76, 30, 30, "grey", ""), (60, 26, 26, "grey", "lantern"), (88, 28, 32, "grey", ""),
           (64, 28, 26, "green", "tree"), (56, 24, 24, "thatch", "jars"), (80, 30, 30, "ochre", "lantern")]
@@ -384,11 +422,12 @@ def house(variant):
     w, h, rh, tiles, extra = HOUSES[variant]
     x0, base = 64 - w / 2, 122
     top = base - h
-    body = []
+    body = courtyard_back()
     if extra == "tree":
         # A courtyard tree behind the house, its crown over the roof's shoulder.
         body.append(tree(x0 + w - 2, top - 6, 30, random.Random(f"house{variant}")))
     body.append(shadow(w, base))
+    body += courtyard_front(x0 - 4, x0 + w + 4)
     body += storey(x0, w, base, h)
     body += roof(x0, w, top, rh, tiles)
     if extra == "lantern":
@@ -398,13 +437,13 @@ def house(variant):
         for jx in (x0 - 6, x0 + 1):
             body.append(f'<ellipse cx="{jx:.1f}" cy="{base - 4:.1f}" rx="4" ry="5" fill="#6a4a32" stroke="{INK}" stroke-width="0.8"/>'
                         f'<rect x="{jx - 2.5:.1f}" y="{base - 10.5:.1f}" width="5" height="2" fill="#4a3424"/>')
-    return big("A house of the town, on clear ground.", "\n".join(body), 1.6)
+    return big("A house of the town in its walled yard, on clear ground.", "\n".join(body), 1.6)
 
 
 def pavilion():
     """A tower of two storeys over the houses round it, green-tiled, with a balcony rail."""
     base = 122
-    body = [shadow(64, base)]
+    body = courtyard_back() + [shadow(64, base)] + courtyard_front(36, 92)
     body += storey(40, 48, base, 28, windows=2)
     body += roof(40, 48, base - 28, 14, "green", lift=6, overhang=12, courses=10)
     upper = base - 42
@@ -415,14 +454,14 @@ def pavilion():
     body += storey(46, 36, upper - 2, 24, windows=2, door=False, plinth=False)
     body += roof(46, 36, upper - 26, 24, "green", lift=8, overhang=14, courses=9)
     body.append(f'<circle cx="64" cy="{upper - 52}" r="3" fill="#d4a648" stroke="{INK}" stroke-width="0.8"/>')
-    return big("A tower of two storeys in the town, on clear ground.", "\n".join(body), 1.6)
+    return big("A tower of two storeys in the town, in its walled yard, on clear ground.", "\n".join(body), 1.6)
 
 
 def temple():
     """A temple on a stone terrace with steps: red walls, a golden roof in two eaves and an
     incense burner before its door."""
     base = 122
-    body = [shadow(84, base)]
+    body = courtyard_back() + [shadow(84, base)] + courtyard_front(18, 110)
     body.append(f'<path d="M18 {base} L22 {base - 10} H106 L110 {base} Z" fill="#c9bfa6" stroke="{INK}" stroke-width="1.1"/>')
     body.append(f'<path d="M54 {base} V{base - 10} H74 V{base} Z" fill="#b3a88e" stroke="{INK}" stroke-width="0.8"/>')
     for k in range(1, 4):
@@ -435,7 +474,7 @@ def temple():
     # The burner, with a thread of smoke.
     body.append(f'<path d="M36 {base - 2} h10 l-2 -7 h-6 Z" fill="#6e5a3a" stroke="{INK}" stroke-width="0.8"/>'
                 f'<path d="M41 {base - 10} q-3 -6 1 -11 t-1 -10" stroke="#8a8a80" stroke-width="1.2" fill="none" opacity="0.6"/>')
-    return big("A temple of the town, on clear ground.", "\n".join(body), 1.6)
+    return big("A temple of the town, in its walled yard, on clear ground.", "\n".join(body), 1.6)
 
 
 def market(variant):
@@ -616,6 +655,30 @@ def square():
     return head("The flagstones of the town's square, repeating every 64 pixels.", "") + "\n".join(body) + "\n</svg>\n"
 
 
+def court():
+    """The floor of a walled yard: square bricks laid in a basket weave, paler and greyer than
+    the street's flagstones, a little mossy at the joints."""
+    base, dark, light = KINDS["paving"]
+    rng = random.Random("court")
+    body = [f'<rect width="64" height="64" fill="#a9a593"/>']
+    for row in range(4):
+        for col in range(4):
+            x, y = col * 16, row * 16
+            tone = rng.choice(("#bdb8a5", "#b6b19d", "#c3bead", "#b2ad99"))
+            body.append(f'<rect x="{x + 0.8:.1f}" y="{y + 0.8:.1f}" width="14.4" height="14.4" fill="{tone}" '
+                        f'stroke="#7f7a68" stroke-width="0.7" stroke-opacity="0.55"/>')
+            # Each square is two bricks, turned a quarter from its neighbours'.
+            if (row + col) % 2:
+                body.append(f'<path d="M{x + 8:.1f} {y + 1:.1f} V{y + 15:.1f}" stroke="#7f7a68" stroke-width="0.6" opacity="0.5"/>')
+            else:
+                body.append(f'<path d="M{x + 1:.1f} {y + 8:.1f} H{x + 15:.1f}" stroke="#7f7a68" stroke-width="0.6" opacity="0.5"/>')
+    for _ in range(5):
+        x, y = rng.choice((0, 16, 32, 48)), rng.uniform(2, 62)
+        body.append(f'<path d="M{x:.1f} {y:.1f} v{rng.uniform(3, 7):.1f}" stroke="#8a9a6a" stroke-width="1.2" opacity="0.35"/>')
+    body.append(f'<ellipse cx="32" cy="32" rx="26" ry="18" fill="{light}" opacity="0.15"/>')
+    return head("The brick floor of a walled yard, repeating every 64 pixels.", "") + "\n".join(body) + "\n</svg>\n"
+
+
 def ornament(kind):
     """What stands about the town's square: a stone lantern, a banner on its pole, or a bronze
     cauldron for incense, each on a small footprint in the middle of its cell."""
@@ -674,6 +737,8 @@ def main():
     out = "res"
     with open(os.path.join(out, "tile_square.svg"), "w") as f:
         f.write(square())
+    with open(os.path.join(out, "tile_court.svg"), "w") as f:
+        f.write(court())
     for kind in KINDS:
         defs, body = wash(kind)
         for variant in range(VARIANTS):
