@@ -765,6 +765,7 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
         sv->horizontal = !vertical;
         sv->inertia = Bool(el, "inertia", true);
         sv->elastic = Bool(el, "elastic", true);
+        sv->covered = Insets(el, "covered");
         childrenInto = content;
     }
     if (tag == "input") {

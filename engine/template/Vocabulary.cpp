@@ -80,6 +80,8 @@ constexpr AttrSpec kAttributes[] = {
      "a short last row of a grid sits in the middle of the rows above"},
     {"inertia", AttrType::Bool, nullptr, "a released scroll view glides on"},
     {"elastic", AttrType::Bool, nullptr, "a scroll view stretches past its ends"},
+    {"covered", AttrType::Insets, nullptr,
+     "how deep a fade drawn over a scroll view hides its edges: left, right, top, bottom"},
     {"placeholder", AttrType::Text, nullptr, "the hint an empty field shows"},
     {"placeholder-color", AttrType::Color, nullptr, "the hint's colour"},
     {"limit", AttrType::Int, nullptr, "the most characters a field takes"},
@@ -121,7 +123,7 @@ constexpr ElementSpec kElements[] = {
      "a picture that can be tapped, with a text child \"txt\""},
     {"dialog", kNode | kChildren, "image color type title title-style",
      "a panel with a title child \"title\""},
-    {"scroll", kNode | kChildren, "direction spacing padding child-align inertia elastic image color",
+    {"scroll", kNode | kChildren, "direction spacing padding child-align inertia elastic covered image color",
      "a scrolling view; its children go into its child \"content\", stacked"},
     {"input", kNode | kChildren,
      "image color type text text-color font-size placeholder placeholder-color limit password multiline "

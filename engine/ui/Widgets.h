@@ -8,7 +8,9 @@
 // clip). Dragging moves the content with a rubber band past the ends; on release it
 // glides on (inertia) and springs back inside. The wheel scrolls by `wheelStep` canvas
 // pixels a notch. Normalised positions run 0..1: horizontally 0 is the left end,
-// vertically 1 is the top.
+// vertically 1 is the top. `covered` says how deep something drawn over the view (a fade at
+// its foot, say) hides each edge, in canvas pixels; whoever brings a child into view brings it
+// clear of that.
 //
 // Slider: a value between `min` and `max`, set by pressing or dragging along it; it
 // stretches its `fill` node to the value and puts its `handle` node there.
@@ -25,6 +27,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Layout.h"
 
 namespace engine {
 
@@ -59,6 +62,7 @@ public:
     float decelerationRate{0.135f};
     float elasticity{0.1f};
     float wheelStep{60};
+    Padding covered;
     std::function<void(glm::vec2)> onValueChanged;
 
     glm::vec2 NormalizedPosition() const;

@@ -18,6 +18,7 @@
 #include "engine/ui/Widgets.h"
 #include "tools/drive/Client.h"
 #include "tools/drive/Driver.h"
+#include "tools/drive/Inspect.h"
 
 using namespace drive;
 using engine::Node;
@@ -334,6 +335,26 @@ TEST_F(DriveTest, TapScrollsTheNodeIntoViewFirst) {
     int total = 0;
     for (int c : clicks) total += c;
     EXPECT_EQ(total, 2);
+}
+
+TEST_F(DriveTest, TapScrollsTheNodeClearOfAFadeOverTheList) {
+    // A fade hides the foot of the list: a row brought up from below stops above it, not under it.
+    Node list = engine::build::Scroll(canvas, "list", {300, 200}, true, 0);
+    auto* view = list.Get<engine::ScrollView>();
+    view->covered.bottom = 60;
+    int clicks = 0;
+    for (int i = 0; i < 20; ++i) {
+        Node row = engine::build::Button(view->content, "row" + std::to_string(i), White(), "行", {300, 50},
+                                         22, {0, 0, 0, 1});
+        row.Get<engine::Button>()->onClick = [&clicks] { ++clicks; };
+    }
+    Do("run 0.1");
+    EXPECT_EQ(Do("tap **/row5"), "ok");
+    EXPECT_EQ(clicks, 1);
+    // On the screen, y down: the row's foot meets the top of the fade.
+    const ScreenRect shown = RectOnScreen(list), row = RectOnScreen(view->content.FindChild("row5"));
+    const float fadeTop = shown.y + shown.h * (200 - 60) / 200;
+    EXPECT_NEAR(row.y + row.h, fadeTop, 1);
 }
 
 TEST_F(DriveTest, DragMovesAListWithoutClickingItsRows) {

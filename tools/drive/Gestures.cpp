@@ -93,7 +93,17 @@ void Driver::ScrollIntoView(Node n) {
         auto* sv = p.Get<engine::ScrollView>();
         if (!sv || !sv->IsActive() || !sv->content.Alive()) continue;
         if (!(sv->content == n) && !sv->content.IsAncestorOf(n)) continue;
-        ScreenRect view = RectOnScreen(p), content = RectOnScreen(sv->content), r = RectOnScreen(n);
+        const ScreenRect whole = RectOnScreen(p), content = RectOnScreen(sv->content), r = RectOnScreen(n);
+        // What a fade or a frame hides at the edges does not count as in view.
+        ScreenRect view = whole;
+        if (glm::vec2 size = p.RectSize(); size.x > 0 && size.y > 0) {
+            const float sx = view.w / size.x, sy = view.h / size.y;
+            const engine::Padding& c = sv->covered;
+            view.x += c.left * sx;
+            view.w = std::max(0.f, view.w - (c.left + c.right) * sx);
+            view.y += c.top * sy;
+            view.h = std::max(0.f, view.h - (c.top + c.bottom) * sy);
+        }
         // How far the content must move on the screen (y down) to bring the node inside.
         auto need = [](float lo, float size, float viewLo, float viewSize) {
             if (size > viewSize || lo < viewLo) return viewLo - lo;
@@ -102,8 +112,8 @@ void Driver::ScrollIntoView(Node n) {
         };
         glm::vec2 pos = sv->NormalizedPosition();
         float dx = need(r.x, r.w, view.x, view.w), dy = need(r.y, r.h, view.y, view.h);
-        if (sv->horizontal && dx != 0 && content.w > view.w) pos.x -= dx / (content.w - view.w);
-        if (sv->vertical && dy != 0 && content.h > view.h) pos.y += dy / (content.h - view.h);
+        if (sv->horizontal && dx != 0 && content.w > whole.w) pos.x -= dx / (content.w - whole.w);
+        if (sv->vertical && dy != 0 && content.h > whole.h) pos.y += dy / (content.h - whole.h);
         pos = glm::clamp(pos, glm::vec2(0), glm::vec2(1));
         if (pos != sv->NormalizedPosition()) {
             sv->StopMovement();

@@ -47,15 +47,27 @@ def button(path, w, h, top, bottom, rim="#6b3f12", label=None, label_color="#fff
     write(path, w, h, body, grad("g", top, bottom))
 
 def tab(path, w, h, selected, label=None, light=False):
-    top, bottom = ("#c9483a", "#8e2a20") if selected else ("#6b5a4c", "#473a30")
+    """A tab open at its foot, to join the panel below: a bronze rim round a face of lacquer when
+    idle, of cinnabar when chosen, or of parchment when chosen with `light`."""
     if light:
-        top, bottom = ("#fbf1dc", "#e6cf9e")
-    body = (f'  <path d="M6 {h} L6 14 Q6 4 16 4 L{w-16} 4 Q{w-6} 4 {w-6} 14 L{w-6} {h} Z" fill="url(#g)" '
-            f'stroke="#c89a4a" stroke-width="3"/>\n'
-            f'  <rect x="14" y="10" width="{w-28}" height="6" rx="3" fill="#ffffff" opacity="0.18"/>\n')
+        face, edge, shine = ("#f8eed6", "#ead7b1"), "#5a3a1c", ("#ffffff", 0.7)
+    elif selected:
+        face, edge, shine = ("#c9483a", "#8e2a20"), "#3a120c", ("#ffd6b0", 0.6)
+    else:
+        face, edge, shine = ("#4a2c24", "#2a1814"), "#1a0e0a", ("#a07a48", 0.7)
+
+    def arch(inset, r):
+        return (f"M{inset} {h} L{inset} {inset + r} Q{inset} {inset} {inset + r} {inset} "
+                f"L{w - inset - r} {inset} Q{w - inset} {inset} {w - inset} {inset + r} L{w - inset} {h} Z")
+
+    body = (f'  <path d="{arch(2, 14)}" fill="{edge}"/>\n'
+            f'  <path d="{arch(4, 12)}" fill="url(#trim)"/>\n'
+            f'  <path d="{arch(7, 10)}" fill="url(#g)"/>\n'
+            f'  <path d="M12 20 Q12 13 19 13 L{w - 19} 13 Q{w - 12} 13 {w - 12} 20" fill="none" '
+            f'stroke="{shine[0]}" stroke-width="1.2" opacity="{shine[1]}"/>\n')
     if label:
         body += text(w / 2, h / 2 + 2, label, int(h * 0.42), "#fff1d6" if selected else "#d8c8b0", outline="#2a1a10")
-    write(path, w, h, body, grad("g", top, bottom))
+    write(path, w, h, body, grad("g", *face) + grad("trim", "#f6e0a6", "#8a5e28"))
 
 def word(path, w, h, label, color, outline="#2a1a10"):
     write(path, w, h, text(w / 2, h / 2, label, int(h * 0.7), color, outline=outline))
