@@ -82,14 +82,38 @@ SDL_Texture* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture, &mode);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    bool ok = SDL_SetRenderTarget(renderer_, out) == 0;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(texture, &scale);
+    // SDL stretches straight from one picture into another only when both have the same pixel
+    // format; from any other it converts the piece, stretches it into a picture of its own and
+    // copies that over, two passes over the drawn size where one does. The piece is therefore
+    // brought into the copy's format first, at its own size, which gives the same pixels.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* piece = texture;
+    SDL_Rect from = src;
+    bool ok = true;
+    if (format != SDL_PIXELFORMAT_ARGB8888) {
+        piece =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        const SDL_Rect own{0, 0, src.w, src.h};
+        ok = piece && SDL_SetRenderTarget(renderer_, piece) == 0 &&
+             SDL_RenderCopy(renderer_, texture, &src, &own) == 0;
+        from = own;
+        if (piece) SDL_SetTextureScaleMode(piece, scale);
+    }
+    if (ok) {
+        SDL_SetTextureBlendMode(piece, SDL_BLENDMODE_NONE);
+        ok = SDL_SetRenderTarget(renderer_, out) == 0;
+    }
     if (ok) {
         const SDL_Rect all{0, 0, w, h};
-        ok = SDL_RenderCopy(renderer_, texture, &src, &all) == 0;
+        ok = SDL_RenderCopy(renderer_, piece, &from, &all) == 0;
     }
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderTarget(renderer_, target);
+    if (piece && piece != texture) SDL_DestroyTexture(piece);
     SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
     if (!ok) {
         SDL_DestroyTexture(out);

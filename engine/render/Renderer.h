@@ -98,6 +98,11 @@ public:
     // To be called before a texture that may have been drawn is destroyed: forgets the copies of
     // it that any renderer keeps.
     static void ForgetTexture(SDL_Texture* texture);
+    // The stretched copies kept (see ScaledCopy below): how many, and their bytes, which stay
+    // within kMostScaledBytes.
+    size_t ScaledCopies() const { return scaled_.size(); }
+    size_t ScaledBytes() const { return scaledBytes_; }
+    static constexpr size_t kMostScaledBytes = 48u << 20;
 
 private:
     Renderer() = default;
@@ -135,8 +140,9 @@ private:
     // SDL's software renderer scales a picture that a clip rectangle cuts inexactly: which pixels
     // it covers and which texels it shows depend on the cut. A picture drawn at a size other than
     // its own is therefore scaled once, whole, into a texture of the drawn size, which is then
-    // copied pixel for pixel, the same wherever a clip cuts it. Least recently used ones go first
-    // beyond kMostScaledBytes.
+    // copied pixel for pixel, the same wherever a clip cuts it. Each is made once for a picture,
+    // piece and size, and kept until its picture goes; least recently used ones go first beyond
+    // kMostScaledBytes, and a copy of more than half of that is not kept but drawn stretched.
     struct Scaled {
         SDL_Texture* texture{};
         size_t bytes{};
@@ -146,7 +152,6 @@ private:
     std::map<ScaledKey, Scaled> scaled_;
     size_t scaledBytes_{};
     uint64_t uses_{};
-    static constexpr size_t kMostScaledBytes = 48u << 20;
     SDL_Texture* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
     void Forget(SDL_Texture* texture);
 };
