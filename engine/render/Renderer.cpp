@@ -431,6 +431,26 @@ SDL_Texture* Renderer::White() {
     return white_;
 }
 
+template <class Draw>
+void Renderer::EachClip(float x0, float y0, float x1, float y1, Draw&& draw) {
+    if (cuts_.empty()) {
+        draw(clip_);
+        return;
+    }
+    for (const SDL_Rect& cut : cuts_)
+        if (Reaches(x0, y0, x1, y1, cut)) {
+            SDL_RenderSetClipRect(renderer_, &cut);
+            draw(std::optional<SDL_Rect>(cut));
+        }
+}
+
+void Renderer::Record(const DrawBatch& sent, const std::optional<SDL_Rect>& clip) {
+    ++drawCalls_;
+    if (!recording) return;
+    recording->push_back(sent);
+    recording->back().clip = clip;
+}
+
 void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPoint uv[4], SDL_Color color) {
     if (color.a == 0) return;
     float x0 = std::min({pos[0].x, pos[1].x, pos[2].x, pos[3].x});
@@ -477,30 +497,18 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
         int flip =
             (turnedU != mirroredX ? SDL_FLIP_HORIZONTAL : 0) | (turnedV != mirroredY ? SDL_FLIP_VERTICAL : 0);
         const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        DrawBatch made;
+        made.copyTo = dst;
+        made.color = color;
         // A plain colour looks the same at any size: it is filled, not scaled.
         if (texture == white_) {
+            made.texture = texture;
+            made.copyFrom = src;
             SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-            auto fill = [&](const std::optional<SDL_Rect>& clip) {
+            EachClip(x0, y0, x1, y1, [&](const std::optional<SDL_Rect>& clip) {
                 SDL_RenderFillRectF(renderer_, &dst);
-                ++drawCalls_;
-                if (!recording) return;
-                DrawBatch made;
-                made.texture = texture;
-                made.clip = clip;
-                made.copyFrom = src;
-                made.copyTo = dst;
-                made.color = color;
-                recording->push_back(std::move(made));
-            };
-            if (cuts_.empty()) {
-                fill(clip_);
-            } else {
-                for (const SDL_Rect& cut : cuts_)
-                    if (reaches(cut)) {
-                        SDL_RenderSetClipRect(renderer_, &cut);
-                        fill(cut);
-                    }
-            }
+                Record(made, clip);
+            });
             return;
         }
         if (dw != src.w || dh != src.h)
@@ -508,44 +516,20 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
                 texture = scaled;
                 src = {0, 0, dw, dh};
             }
+        made.texture = texture;
+        made.copyFrom = src;
+        made.flip = static_cast<SDL_RendererFlip>(flip);
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
-        auto copy = [&](const std::optional<SDL_Rect>& clip) {
-            SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-            ++drawCalls_;
-            if (!recording) return;
-            DrawBatch made;
-            made.texture = texture;
-            made.clip = clip;
-            made.copyFrom = src;
-            made.copyTo = dst;
-            made.flip = static_cast<SDL_RendererFlip>(flip);
-            made.color = color;
-            recording->push_back(std::move(made));
-        };
-        if (cuts_.empty()) {
-            copy(clip_);
-        } else {
-            for (const SDL_Rect& cut : cuts_)
-                if (reaches(cut)) {
-                    SDL_RenderSetClipRect(renderer_, &cut);
-                    copy(cut);
-                }
-        }
+        EachClip(x0, y0, x1, y1, [&](const std::optional<SDL_Rect>& clip) {
+            SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, made.flip);
+            Record(made, clip);
+        });
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         return;
     }
-    if (texture != batch_.texture) Flush();
-    batch_.texture = texture;
-    Grow(pos, 4);
-    int base = static_cast<int>(batch_.vertices.size());
-    // SDL refuses a whole call for one texture coordinate a rounding error outside 0..1.
-    for (int i = 0; i < 4; ++i)
-        batch_.vertices.push_back(SDL_Vertex{
-            pos[i], color, SDL_FPoint{std::clamp(uv[i].x, 0.f, 1.f), std::clamp(uv[i].y, 0.f, 1.f)}});
-    for (int i : {0, 1, 2, 0, 2, 3}) batch_.indices.push_back(base + i);
+    Append(texture, pos, uv, 4, color, {0, 1, 2, 0, 2, 3});
 }
 
 void Renderer::Triangle(SDL_Texture* texture, const SDL_FPoint pos[3], const SDL_FPoint uv[3],
@@ -556,14 +540,20 @@ void Renderer::Triangle(SDL_Texture* texture, const SDL_FPoint pos[3], const SDL
         ++dropped_;
         return;
     }
+    Append(texture, pos, uv, 3, color, {0, 1, 2});
+}
+
+void Renderer::Append(SDL_Texture* texture, const SDL_FPoint* pos, const SDL_FPoint* uv, int n,
+                      SDL_Color color, std::initializer_list<int> order) {
     if (texture != batch_.texture) Flush();
     batch_.texture = texture;
-    Grow(pos, 3);
-    int base = static_cast<int>(batch_.vertices.size());
-    for (int i = 0; i < 3; ++i)
+    Grow(pos, n);
+    const int base = static_cast<int>(batch_.vertices.size());
+    // SDL refuses a whole call for one texture coordinate a rounding error outside 0..1.
+    for (int i = 0; i < n; ++i)
         batch_.vertices.push_back(SDL_Vertex{
             pos[i], color, SDL_FPoint{std::clamp(uv[i].x, 0.f, 1.f), std::clamp(uv[i].y, 0.f, 1.f)}});
-    for (int i = 0; i < 3; ++i) batch_.indices.push_back(base + i);
+    for (int i : order) batch_.indices.push_back(base + i);
 }
 
 void Renderer::SetClip(const SDL_Rect* asked) {
@@ -618,25 +608,12 @@ void Renderer::Grow(const SDL_FPoint* pos, int n) {
 
 void Renderer::Flush() {
     if (batch_.vertices.empty()) return;
-    auto send = [&](const std::optional<SDL_Rect>& clip) {
+    EachClip(batchX0_, batchY0_, batchX1_, batchY1_, [&](const std::optional<SDL_Rect>& clip) {
         SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(),
                            static_cast<int>(batch_.vertices.size()), batch_.indices.data(),
                            static_cast<int>(batch_.indices.size()));
-        ++drawCalls_;
-        if (recording) {
-            batch_.clip = clip;
-            recording->push_back(batch_);
-        }
-    };
-    if (cuts_.empty()) {
-        send(clip_);
-    } else {
-        for (const SDL_Rect& cut : cuts_) {
-            if (!Reaches(batchX0_, batchY0_, batchX1_, batchY1_, cut)) continue;
-            SDL_RenderSetClipRect(renderer_, &cut);
-            send(cut);
-        }
-    }
+        Record(batch_, clip);
+    });
     batch_.vertices.clear();
     batch_.indices.clear();
     batch_.texture = nullptr;

@@ -3,6 +3,7 @@
 // and clip go to SDL in one geometry call. A quad that lies wholly outside the clip
 // rectangle or the screen is dropped before it costs anything. The renderer can record
 // the batches of a frame so that they can be replayed straight to SDL.
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -134,6 +135,16 @@ private:
     // The box around what batch_ holds, in output pixels.
     float batchX0_{}, batchY0_{}, batchX1_{}, batchY1_{};
     void Grow(const SDL_FPoint* pos, int n);
+    // Adds n corners to the batch (sending it first when it holds another texture) and the
+    // triangles that `order` makes of them.
+    void Append(SDL_Texture* texture, const SDL_FPoint* pos, const SDL_FPoint* uv, int n, SDL_Color color,
+                std::initializer_list<int> order);
+    // Calls draw(clip) once with clip_, or, when the frame redraws several rectangles, once for
+    // each of them that the box from (x0, y0) to (x1, y1) reaches, with SDL's clip set to it.
+    template <class Draw>
+    void EachClip(float x0, float y0, float x1, float y1, Draw&& draw);
+    // Counts one call sent to SDL, and appends it to the recording with the clip it went with.
+    void Record(const DrawBatch& sent, const std::optional<SDL_Rect>& clip);
     void ResetDamage();
     void Target();
     bool software_{};  // SDL's software renderer, whose geometry path fails on some plain rectangles
