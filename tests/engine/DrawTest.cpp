@@ -426,12 +426,19 @@ std::vector<uint32_t> Pixels(Renderer& r, const SDL_Rect& area) {
 
 // The software renderer stretches a piece once into a copy of the drawn size; the copy must show
 // what SDL shows when it stretches the piece itself into a picture of that size and blends it.
-TEST(SoftwareQuads, AStretchedPieceShowsWhatSdlStretchingItShows) {
-    std::unique_ptr<Renderer> renderer = Renderer::Offscreen(200, 100);
-    ASSERT_TRUE(renderer);
-    auto picture = Speckled(16, 12);
-    SDL_Texture* t = picture->Get(renderer->Sdl(), Look::Normal);
-    ASSERT_TRUE(t);
+// A renderer drawing into memory and a speckled picture uploaded to it.
+struct StretchTest : ::testing::Test {
+    std::unique_ptr<Renderer> renderer = Renderer::Offscreen(1280, 720);
+    std::shared_ptr<Texture> picture = Speckled(16, 12);
+    SDL_Texture* t{};
+    void SetUp() override {
+        ASSERT_TRUE(renderer);
+        t = picture->Get(renderer->Sdl(), Look::Normal);
+        ASSERT_TRUE(t);
+    }
+};
+
+TEST_F(StretchTest, AStretchedPieceShowsWhatSdlStretchingItShows) {
     SDL_Renderer* sdl = renderer->Sdl();
     SDL_SetRenderDrawColor(sdl, 40, 90, 140, 255);
     SDL_RenderClear(sdl);
@@ -457,12 +464,7 @@ TEST(SoftwareQuads, AStretchedPieceShowsWhatSdlStretchingItShows) {
 // Each copy is made once for a piece and size and drawn from then on; a new size makes a new
 // one, the copies of a picture go with it, and however many sizes are drawn the copies stay
 // within their budget.
-TEST(SoftwareQuads, AStretchedPieceIsCopiedOncePerSizeAndTheCopiesKeepTheirBudget) {
-    std::unique_ptr<Renderer> renderer = Renderer::Offscreen(1280, 720);
-    ASSERT_TRUE(renderer);
-    auto picture = Speckled(16, 12);
-    SDL_Texture* t = picture->Get(renderer->Sdl(), Look::Normal);
-    ASSERT_TRUE(t);
+TEST_F(StretchTest, AStretchedPieceIsCopiedOncePerSizeAndTheCopiesKeepTheirBudget) {
     Stretch(*renderer, t, 0, 0, 90, 70);
     ASSERT_EQ(renderer->ScaledCopies(), 1u);
     const size_t bytes = renderer->ScaledBytes();
