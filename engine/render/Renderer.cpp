@@ -301,11 +301,24 @@ void Renderer::BeginPart(SDL_Color canvas, const std::vector<SDL_Rect>& damage) 
     Target();
     ResetDamage();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
+    SDL_Texture* backdrop = inner_ ? Backdrop() : nullptr;
     for (const SDL_Rect& d : damage)
         if (d.w > 0 && d.h > 0) {
             damage_.push_back(d);
-            SDL_RenderFillRect(renderer_, &d);
+            // Pixels that the canvas edge cuts get what Begin gave them, the bars' picture or
+            // colour, and the canvas colour only the canvas.
+            SDL_Rect in = d;
+            const bool onCanvas = !inner_ || SDL_IntersectRect(&d, &*inner_, &in);
+            if (!onCanvas || !SameRect(in, d)) {
+                if (backdrop) {
+                    SDL_RenderCopy(renderer_, backdrop, &d, &d);
+                } else {
+                    SDL_SetRenderDrawColor(renderer_, bars_.r, bars_.g, bars_.b, 255);
+                    SDL_RenderFillRect(renderer_, &d);
+                }
+            }
+            SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
+            if (onCanvas) SDL_RenderFillRect(renderer_, &in);
         }
     if (damage_.empty()) damage_.push_back({0, 0, 0, 0});  // nothing at all is drawn
     SetClip(nullptr);
@@ -321,6 +334,8 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, boo
     }
     ResetDamage();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    bars_ = bars;
+    inner_.reset();
     glm::vec2 off = screen.Offset();
     if (off.x < 0.5f && off.y < 0.5f) {
         // The canvas fills the output: one clear is all.
@@ -346,8 +361,8 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, boo
             if (band.w > 0 && band.h > 0) SDL_RenderCopy(renderer_, backdrop, &band, &band);
     }
     SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
-    const SDL_Rect inner{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderFillRect(renderer_, &inner);
+    inner_ = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(renderer_, &*inner_);
 }
 
 void Renderer::SetBackdrop(SDL_Texture* texture, const SDL_Rect& src) {

@@ -66,7 +66,8 @@ public:
     // into a texture of its size first.
     bool Retains() const { return !window_ || (frame_ && kept_frame_); }
     // Begins a frame that redraws only the rectangles of `damage` (output pixels, none
-    // overlapping another) over what the last frame left: clears them to `canvas`, and clips all
+    // overlapping another) over what the last frame left: clears them as Begin did (to `canvas`
+    // on the canvas, beside it to the bars' picture or colour of the last Begin), and clips all
     // that follows to them until Present, each draw going once to each rectangle it reaches.
     // Only when Retains.
     void BeginPart(SDL_Color canvas, const std::vector<SDL_Rect>& damage);
@@ -123,6 +124,10 @@ private:
     SDL_Texture* kept_{};
     SDL_Surface* keptSurface_{};
     std::vector<SDL_Rect> damage_;
+    // What the last Begin left beside the canvas, for BeginPart: the bar colour, and the pixels
+    // whose centres lie on the canvas when the canvas does not fill the output.
+    SDL_Color bars_{};
+    std::optional<SDL_Rect> inner_;
     // The bars' picture: what it is made from, and itself at the output size once made.
     SDL_Texture* backdropFrom_{};
     SDL_Rect backdropSrc_{};

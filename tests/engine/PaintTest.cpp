@@ -322,6 +322,38 @@ TEST_F(PaintTest, TheCanvasMeetsTheBarsWithoutASeam) {
     }
 }
 
+// A part redrawn where the canvas edge falls inside a pixel row or column leaves that pixel to
+// the bar, as a whole frame does: no line of the canvas colour opens between canvas and bar.
+TEST_F(PaintTest, APartRedrawnAtTheCanvasEdgeMeetsTheBarsWithoutASeam) {
+    struct Case {
+        const char* what;
+        glm::ivec2 window;
+        glm::vec3 from, to;  // the cloud, reaching past the canvas edge
+    } cases[] = {
+        {"the top edge of a tall window", {1000, 900}, {-300, 350, 0}, {-280, 352, 0}},
+        {"the bottom edge of a tall window", {1000, 900}, {200, -350, 0}, {215, -348, 0}},
+        {"the left edge of a wide window", {1921, 1080}, {-630, 100, 0}, {-628, 90, 0}},
+    };
+    painter.bars = {0, 0, 0, 1};
+    painter.background = {0, 0, 1, 1};  // a colour no picture here has
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        painter.SetRenderer(nullptr);
+        renderer = Renderer::Offscreen(c.window.x, c.window.y);
+        ASSERT_TRUE(renderer);
+        painter.SetRenderer(renderer.get());
+        Node cloud = Scene();
+        canvas.FindChild("sky").Get<Image>()->SetSprite(Solid(0xc8a078ffu));
+        cloud.SetPosition(c.from);
+        Frame(2);
+        cloud.SetPosition(c.to);
+        Frame();
+        ASSERT_TRUE(painter.LastStats().part);
+        EXPECT_EQ(DiffersFromWhole(), 0);
+        NextCase();
+    }
+}
+
 // A page that comes and fades in over the scene draws itself alone over a copy of what lies
 // beneath it, and leaves what a whole frame draws; a picture beneath it that moves draws the
 // whole again.
