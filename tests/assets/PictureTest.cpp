@@ -179,6 +179,7 @@ TEST(Picture, PicturesLoadedLatelyAreKeptWithinABudgetAndAnUpdateDecodesAnew) {
     std::vector<std::pair<std::string, std::string>> big;
     const std::string png = MakePng(512, 512);
     const int count = static_cast<int>(engine::kRecentPictureBytes >> 20) + 8;
+    big.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) big.emplace_back("ground" + std::to_string(i) + ".png", png);
     WriteZip(dir / "pages.big.res.ab", big);
     auto bundle = engine::Bundle::Open(dir / "pages.big.res.ab");

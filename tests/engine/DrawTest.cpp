@@ -474,7 +474,7 @@ TEST_F(StretchTest, AStretchedPieceIsCopiedOncePerSizeAndTheCopiesKeepTheirBudge
     EXPECT_EQ(renderer->ScaledCopies(), 1u);
     Stretch(*renderer, t, 0, 0, 91, 70);
     EXPECT_EQ(renderer->ScaledCopies(), 2u);
-    Stretch(*renderer, t, 0, 0, 16 * 3 / 2, 12 * 3 / 2);  // the piece 8 x 6 at 3 times: 24 x 18
+    Stretch(*renderer, t, 0, 0, 24, 18);  // the piece, 8 x 6, at three times its size
     EXPECT_EQ(renderer->ScaledCopies(), 3u);
 
     auto big = Speckled(64, 64);
@@ -529,13 +529,15 @@ TEST_F(DrawTest, AnOutlinedGlyphIsThePlainGlyphGrownByItsWidth) {
                 double nearest = 1e9, nearestFull = 1e9;
                 for (int py = 0; py < plain->h; ++py)
                     for (int px = 0; px < plain->w; ++px) {
-                        const int a = p[static_cast<size_t>(py * plain->w + px)];
+                        const int a = p[static_cast<size_t>(py) * static_cast<size_t>(plain->w) +
+                                        static_cast<size_t>(px)];
                         if (!a) continue;
                         const double d = std::hypot(px + kWidth - x, py + kWidth - y);
                         nearest = std::min(nearest, d);
                         if (a == 255) nearestFull = std::min(nearestFull, d);
                     }
-                const int a = o[static_cast<size_t>(y * outlined->w + x)];
+                const int a =
+                    o[static_cast<size_t>(y) * static_cast<size_t>(outlined->w) + static_cast<size_t>(x)];
                 if (nearestFull <= kWidth) {
                     ++full;
                     EXPECT_EQ(a, 255) << "at " << x << ", " << y;
