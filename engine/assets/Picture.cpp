@@ -7,8 +7,18 @@
 #include <SDL_image.h>
 #include <boost/json.hpp>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
 
 namespace engine {
 namespace json = boost::json;
@@ -145,7 +155,24 @@ std::shared_ptr<Picture> DecodePicture(std::string_view bytes, std::string_view 
     return picture;
 }
 
-std::shared_ptr<Picture> LoadPicture(const Bundle& bundle, std::string_view asset) {
+namespace {
+// The pictures loaded lately, least recently loaded first, and the bytes of their pixels.
+struct Recent {
+    std::mutex lock;
+    std::list<std::pair<std::string, std::shared_ptr<const Picture>>> order;
+    std::unordered_map<std::string, decltype(order)::iterator> byKey;
+    size_t bytes = 0;
+};
+Recent& Recents() {
+    static Recent recent;
+    return recent;
+}
+size_t PixelBytes(const Picture& p) {
+    return static_cast<size_t>(p.Width()) * static_cast<size_t>(p.Height()) * 4;
+}
+}  // namespace
+
+std::shared_ptr<const Picture> LoadPicture(const Bundle& bundle, std::string_view asset) {
     std::string png = std::string(asset) + ".png";
     if (!bundle.Has(png)) return nullptr;
     std::string label = bundle.Name() + "/" + png;
@@ -158,7 +185,47 @@ std::shared_ptr<Picture> LoadPicture(const Bundle& bundle, std::string_view asse
         if (!text) return nullptr;
         meta = std::move(*text);
     }
-    return DecodePicture(*bytes, meta, label);
+    // The same name with the same bytes is the same picture, whichever bundle object holds it;
+    // an update that replaces the bundle changes the bytes, and so the key.
+    std::string key = label;
+    std::ranges::transform(key, key.begin(), [](unsigned char c) { return std::tolower(c); });
+    key += fmt::format("\n{}:{:x}:{:x}", bytes->size(), std::hash<std::string_view>{}(*bytes),
+                       std::hash<std::string_view>{}(meta));
+    Recent& recent = Recents();
+    {
+        std::lock_guard hold(recent.lock);
+        if (auto it = recent.byKey.find(key); it != recent.byKey.end()) {
+            recent.order.splice(recent.order.end(), recent.order, it->second);
+            return it->second->second;
+        }
+    }
+    std::shared_ptr<const Picture> picture = DecodePicture(*bytes, meta, label);
+    if (!picture || PixelBytes(*picture) > kRecentPictureBytes / 4) return picture;
+    std::lock_guard hold(recent.lock);
+    if (recent.byKey.contains(key)) return picture;  // loaded meanwhile on another thread
+    recent.order.emplace_back(std::move(key), picture);
+    recent.byKey[recent.order.back().first] = std::prev(recent.order.end());
+    recent.bytes += PixelBytes(*picture);
+    while (recent.bytes > kRecentPictureBytes) {
+        auto& [oldest, kept] = recent.order.front();
+        recent.bytes -= PixelBytes(*kept);
+        recent.byKey.erase(oldest);
+        recent.order.pop_front();
+    }
+    return picture;
+}
+
+size_t RecentPictureBytes() {
+    std::lock_guard hold(Recents().lock);
+    return Recents().bytes;
+}
+
+void ForgetRecentPictures() {
+    Recent& recent = Recents();
+    std::lock_guard hold(recent.lock);
+    recent.byKey.clear();
+    recent.order.clear();
+    recent.bytes = 0;
 }
 
 }  // namespace engine

@@ -64,7 +64,18 @@ std::shared_ptr<Picture> DecodePicture(std::string_view bytes, std::string_view 
                                        std::string_view name);
 
 // Decodes the entries "ASSET.png" and, when present, "ASSET.json" of the bundle. Null without a
-// log when the bundle has no such picture; null with one when it is damaged.
-std::shared_ptr<Picture> LoadPicture(const Bundle& bundle, std::string_view asset);
+// log when the bundle has no such picture; null with one when it is damaged (each time).
+//
+// The pictures loaded lately are kept, up to kRecentPictureBytes of pixels, after their last
+// user lets go: pages open and close over the same faces, figures and frames, and decoding is
+// most of what opening one costs. Loading the same entry, with the same bytes, of a bundle of
+// the same name gives the picture kept, shared; a bundle replaced by other bytes is decoded
+// anew. The least recently loaded go first; a picture of more than a quarter of the budget is not
+// kept. Safe to call from several threads at once.
+std::shared_ptr<const Picture> LoadPicture(const Bundle& bundle, std::string_view asset);
+inline constexpr size_t kRecentPictureBytes = 24u << 20;
+// The pixels kept now, those in use included; and a way to let go of them all.
+size_t RecentPictureBytes();
+void ForgetRecentPictures();
 
 }  // namespace engine

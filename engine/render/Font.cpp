@@ -4,12 +4,14 @@
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -45,6 +47,56 @@ void LiftCoverage(SDL_Surface& glyph) {
         }
     }
     if (SDL_MUSTLOCK(&glyph)) SDL_UnlockSurface(&glyph);
+}
+
+// An outlined glyph: the plain glyph's coverage grown by `r` pixels on every side. A pixel at a
+// distance d from a pixel of coverage c is covered c + r - d, up to full: the edge of the plain
+// glyph lies about c - 1/2 inside that pixel, so the grown edge lies r further out, and keeps
+// its antialiasing. Much cheaper than stroking the glyph's curves, and it matches that within a
+// shade, since both grow the shape by a disc.
+SDL_Surface* Grown(SDL_Surface* glyph, int r) {
+    SDL_Surface* plain = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!plain) return nullptr;
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, plain->w + 2 * r, plain->h + 2 * r, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out || (SDL_MUSTLOCK(plain) && SDL_LockSurface(plain) != 0)) {
+        SDL_FreeSurface(plain);
+        if (out) SDL_FreeSurface(out);
+        return nullptr;
+    }
+    struct Tap {
+        int dx, dy, reach;  // reach: (r - distance) in 1/255ths, added to the coverage found there
+    };
+    std::vector<Tap> taps;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const double reach = r - std::sqrt(static_cast<double>(dx * dx + dy * dy));
+            if (reach > -1) taps.push_back({dx, dy, static_cast<int>(std::lround(reach * 255))});
+        }
+    std::ranges::sort(taps, std::greater{}, &Tap::reach);  // the strongest first, to stop early
+    const auto alpha = [&](int x, int y) {
+        const auto* row =
+            static_cast<const uint8_t*>(plain->pixels) + static_cast<ptrdiff_t>(y) * plain->pitch;
+        return static_cast<int>(reinterpret_cast<const uint32_t*>(row)[x] >> 24);
+    };
+    for (int y = 0; y < out->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
+                                                static_cast<ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < out->w; ++x) {
+            int best = 0;
+            for (const Tap& t : taps) {
+                const int sx = x - r + t.dx, sy = y - r + t.dy;
+                if (sx < 0 || sy < 0 || sx >= plain->w || sy >= plain->h) continue;
+                const int c = alpha(sx, sy);
+                if (c > 0) best = std::max(best, c + t.reach);
+                if (best >= 255) break;
+            }
+            row[x] = 0x00ffffffu | (static_cast<uint32_t>(std::clamp(best, 0, 255)) << 24);
+        }
+    }
+    if (SDL_MUSTLOCK(plain)) SDL_UnlockSurface(plain);
+    SDL_FreeSurface(plain);
+    return out;
 }
 
 bool InitTtf() {
@@ -163,8 +215,13 @@ const GlyphAtlas::Glyph* GlyphAtlas::Get(FontFace& face, uint32_t cp, int px, in
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second.texture ? &it->second : nullptr;
     Glyph g;
-    TTF_Font* f = face.Raster(px, outline);
+    TTF_Font* f = face.Raster(px, 0);
     SDL_Surface* s = f ? TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255}) : nullptr;
+    if (s && outline > 0) {
+        SDL_Surface* grown = Grown(s, outline);
+        SDL_FreeSurface(s);
+        s = grown;
+    }
     if (s && renderer_) {
         if (s->w + 2 > kPage || s->h + 2 > kPage) {
             SDL_FreeSurface(s);

@@ -2,7 +2,8 @@
 // Fonts and the glyph atlas. A FontFace is one font file; it measures text at the
 // nominal size used for layout (canvas pixels) and rasterises glyphs at the real pixel
 // size of the display, so text stays sharp at any window size. Glyphs are white and
-// coloured by the vertex colour; outlined glyphs are rasterised separately.
+// coloured by the vertex colour; an outlined glyph is the plain one grown by the outline width
+// on every side, and is drawn beneath it.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -82,14 +82,38 @@ SDL_Texture* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture, &mode);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    bool ok = SDL_SetRenderTarget(renderer_, out) == 0;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(texture, &scale);
+    // SDL stretches straight from one picture into another only when both have the same pixel
+    // format; from any other it converts the piece, stretches it into a picture of its own and
+    // copies that over, two passes over the drawn size where one does. The piece is therefore
+    // brought into the copy's format first, at its own size, which gives the same pixels.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* piece = texture;
+    SDL_Rect from = src;
+    bool ok = true;
+    if (format != SDL_PIXELFORMAT_ARGB8888) {
+        piece =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        const SDL_Rect own{0, 0, src.w, src.h};
+        ok = piece && SDL_SetRenderTarget(renderer_, piece) == 0 &&
+             SDL_RenderCopy(renderer_, texture, &src, &own) == 0;
+        from = own;
+        if (piece) SDL_SetTextureScaleMode(piece, scale);
+    }
+    if (ok) {
+        SDL_SetTextureBlendMode(piece, SDL_BLENDMODE_NONE);
+        ok = SDL_SetRenderTarget(renderer_, out) == 0;
+    }
     if (ok) {
         const SDL_Rect all{0, 0, w, h};
-        ok = SDL_RenderCopy(renderer_, texture, &src, &all) == 0;
+        ok = SDL_RenderCopy(renderer_, piece, &from, &all) == 0;
     }
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderTarget(renderer_, target);
+    if (piece && piece != texture) SDL_DestroyTexture(piece);
     SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
     if (!ok) {
         SDL_DestroyTexture(out);
@@ -277,11 +301,24 @@ void Renderer::BeginPart(SDL_Color canvas, const std::vector<SDL_Rect>& damage) 
     Target();
     ResetDamage();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
+    SDL_Texture* backdrop = inner_ ? Backdrop() : nullptr;
     for (const SDL_Rect& d : damage)
         if (d.w > 0 && d.h > 0) {
             damage_.push_back(d);
-            SDL_RenderFillRect(renderer_, &d);
+            // Pixels that the canvas edge cuts get what Begin gave them, the bars' picture or
+            // colour, and the canvas colour only the canvas.
+            SDL_Rect in = d;
+            const bool onCanvas = !inner_ || SDL_IntersectRect(&d, &*inner_, &in);
+            if (!onCanvas || !SameRect(in, d)) {
+                if (backdrop) {
+                    SDL_RenderCopy(renderer_, backdrop, &d, &d);
+                } else {
+                    SDL_SetRenderDrawColor(renderer_, bars_.r, bars_.g, bars_.b, 255);
+                    SDL_RenderFillRect(renderer_, &d);
+                }
+            }
+            SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
+            if (onCanvas) SDL_RenderFillRect(renderer_, &in);
         }
     if (damage_.empty()) damage_.push_back({0, 0, 0, 0});  // nothing at all is drawn
     SetClip(nullptr);
@@ -297,6 +334,8 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, boo
     }
     ResetDamage();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    bars_ = bars;
+    inner_.reset();
     glm::vec2 off = screen.Offset();
     if (off.x < 0.5f && off.y < 0.5f) {
         // The canvas fills the output: one clear is all.
@@ -322,8 +361,8 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, boo
             if (band.w > 0 && band.h > 0) SDL_RenderCopy(renderer_, backdrop, &band, &band);
     }
     SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
-    const SDL_Rect inner{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderFillRect(renderer_, &inner);
+    inner_ = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(renderer_, &*inner_);
 }
 
 void Renderer::SetBackdrop(SDL_Texture* texture, const SDL_Rect& src) {
@@ -407,6 +446,26 @@ SDL_Texture* Renderer::White() {
     return white_;
 }
 
+template <class Draw>
+void Renderer::EachClip(float x0, float y0, float x1, float y1, Draw&& draw) {
+    if (cuts_.empty()) {
+        draw(clip_);
+        return;
+    }
+    for (const SDL_Rect& cut : cuts_)
+        if (Reaches(x0, y0, x1, y1, cut)) {
+            SDL_RenderSetClipRect(renderer_, &cut);
+            draw(std::optional<SDL_Rect>(cut));
+        }
+}
+
+void Renderer::Record(const DrawBatch& sent, const std::optional<SDL_Rect>& clip) {
+    ++drawCalls_;
+    if (!recording) return;
+    recording->push_back(sent);
+    recording->back().clip = clip;
+}
+
 void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPoint uv[4], SDL_Color color) {
     if (color.a == 0) return;
     float x0 = std::min({pos[0].x, pos[1].x, pos[2].x, pos[3].x});
@@ -453,30 +512,18 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
         int flip =
             (turnedU != mirroredX ? SDL_FLIP_HORIZONTAL : 0) | (turnedV != mirroredY ? SDL_FLIP_VERTICAL : 0);
         const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        DrawBatch made;
+        made.copyTo = dst;
+        made.color = color;
         // A plain colour looks the same at any size: it is filled, not scaled.
         if (texture == white_) {
+            made.texture = texture;
+            made.copyFrom = src;
             SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-            auto fill = [&](const std::optional<SDL_Rect>& clip) {
+            EachClip(x0, y0, x1, y1, [&](const std::optional<SDL_Rect>& clip) {
                 SDL_RenderFillRectF(renderer_, &dst);
-                ++drawCalls_;
-                if (!recording) return;
-                DrawBatch made;
-                made.texture = texture;
-                made.clip = clip;
-                made.copyFrom = src;
-                made.copyTo = dst;
-                made.color = color;
-                recording->push_back(std::move(made));
-            };
-            if (cuts_.empty()) {
-                fill(clip_);
-            } else {
-                for (const SDL_Rect& cut : cuts_)
-                    if (reaches(cut)) {
-                        SDL_RenderSetClipRect(renderer_, &cut);
-                        fill(cut);
-                    }
-            }
+                Record(made, clip);
+            });
             return;
         }
         if (dw != src.w || dh != src.h)
@@ -484,44 +531,20 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
                 texture = scaled;
                 src = {0, 0, dw, dh};
             }
+        made.texture = texture;
+        made.copyFrom = src;
+        made.flip = static_cast<SDL_RendererFlip>(flip);
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
-        auto copy = [&](const std::optional<SDL_Rect>& clip) {
-            SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-            ++drawCalls_;
-            if (!recording) return;
-            DrawBatch made;
-            made.texture = texture;
-            made.clip = clip;
-            made.copyFrom = src;
-            made.copyTo = dst;
-            made.flip = static_cast<SDL_RendererFlip>(flip);
-            made.color = color;
-            recording->push_back(std::move(made));
-        };
-        if (cuts_.empty()) {
-            copy(clip_);
-        } else {
-            for (const SDL_Rect& cut : cuts_)
-                if (reaches(cut)) {
-                    SDL_RenderSetClipRect(renderer_, &cut);
-                    copy(cut);
-                }
-        }
+        EachClip(x0, y0, x1, y1, [&](const std::optional<SDL_Rect>& clip) {
+            SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, made.flip);
+            Record(made, clip);
+        });
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         return;
     }
-    if (texture != batch_.texture) Flush();
-    batch_.texture = texture;
-    Grow(pos, 4);
-    int base = static_cast<int>(batch_.vertices.size());
-    // SDL refuses a whole call for one texture coordinate a rounding error outside 0..1.
-    for (int i = 0; i < 4; ++i)
-        batch_.vertices.push_back(SDL_Vertex{
-            pos[i], color, SDL_FPoint{std::clamp(uv[i].x, 0.f, 1.f), std::clamp(uv[i].y, 0.f, 1.f)}});
-    for (int i : {0, 1, 2, 0, 2, 3}) batch_.indices.push_back(base + i);
+    Append(texture, pos, uv, 4, color, {0, 1, 2, 0, 2, 3});
 }
 
 void Renderer::Triangle(SDL_Texture* texture, const SDL_FPoint pos[3], const SDL_FPoint uv[3],
@@ -532,14 +555,20 @@ void Renderer::Triangle(SDL_Texture* texture, const SDL_FPoint pos[3], const SDL
         ++dropped_;
         return;
     }
+    Append(texture, pos, uv, 3, color, {0, 1, 2});
+}
+
+void Renderer::Append(SDL_Texture* texture, const SDL_FPoint* pos, const SDL_FPoint* uv, int n,
+                      SDL_Color color, std::initializer_list<int> order) {
     if (texture != batch_.texture) Flush();
     batch_.texture = texture;
-    Grow(pos, 3);
-    int base = static_cast<int>(batch_.vertices.size());
-    for (int i = 0; i < 3; ++i)
+    Grow(pos, n);
+    const int base = static_cast<int>(batch_.vertices.size());
+    // SDL refuses a whole call for one texture coordinate a rounding error outside 0..1.
+    for (int i = 0; i < n; ++i)
         batch_.vertices.push_back(SDL_Vertex{
             pos[i], color, SDL_FPoint{std::clamp(uv[i].x, 0.f, 1.f), std::clamp(uv[i].y, 0.f, 1.f)}});
-    for (int i = 0; i < 3; ++i) batch_.indices.push_back(base + i);
+    for (int i : order) batch_.indices.push_back(base + i);
 }
 
 void Renderer::SetClip(const SDL_Rect* asked) {
@@ -594,25 +623,12 @@ void Renderer::Grow(const SDL_FPoint* pos, int n) {
 
 void Renderer::Flush() {
     if (batch_.vertices.empty()) return;
-    auto send = [&](const std::optional<SDL_Rect>& clip) {
+    EachClip(batchX0_, batchY0_, batchX1_, batchY1_, [&](const std::optional<SDL_Rect>& clip) {
         SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(),
                            static_cast<int>(batch_.vertices.size()), batch_.indices.data(),
                            static_cast<int>(batch_.indices.size()));
-        ++drawCalls_;
-        if (recording) {
-            batch_.clip = clip;
-            recording->push_back(batch_);
-        }
-    };
-    if (cuts_.empty()) {
-        send(clip_);
-    } else {
-        for (const SDL_Rect& cut : cuts_) {
-            if (!Reaches(batchX0_, batchY0_, batchX1_, batchY1_, cut)) continue;
-            SDL_RenderSetClipRect(renderer_, &cut);
-            send(cut);
-        }
-    }
+        Record(batch_, clip);
+    });
     batch_.vertices.clear();
     batch_.indices.clear();
     batch_.texture = nullptr;

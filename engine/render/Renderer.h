@@ -3,6 +3,7 @@
 // and clip go to SDL in one geometry call. A quad that lies wholly outside the clip
 // rectangle or the screen is dropped before it costs anything. The renderer can record
 // the batches of a frame so that they can be replayed straight to SDL.
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,7 +66,8 @@ public:
     // into a texture of its size first.
     bool Retains() const { return !window_ || (frame_ && kept_frame_); }
     // Begins a frame that redraws only the rectangles of `damage` (output pixels, none
-    // overlapping another) over what the last frame left: clears them to `canvas`, and clips all
+    // overlapping another) over what the last frame left: clears them as Begin did (to `canvas`
+    // on the canvas, beside it to the bars' picture or colour of the last Begin), and clips all
     // that follows to them until Present, each draw going once to each rectangle it reaches.
     // Only when Retains.
     void BeginPart(SDL_Color canvas, const std::vector<SDL_Rect>& damage);
@@ -98,6 +100,11 @@ public:
     // To be called before a texture that may have been drawn is destroyed: forgets the copies of
     // it that any renderer keeps.
     static void ForgetTexture(SDL_Texture* texture);
+    // The stretched copies kept (see ScaledCopy below): how many, and their bytes, which stay
+    // within kMostScaledBytes.
+    size_t ScaledCopies() const { return scaled_.size(); }
+    size_t ScaledBytes() const { return scaledBytes_; }
+    static constexpr size_t kMostScaledBytes = 48u << 20;
 
 private:
     Renderer() = default;
@@ -117,6 +124,10 @@ private:
     SDL_Texture* kept_{};
     SDL_Surface* keptSurface_{};
     std::vector<SDL_Rect> damage_;
+    // What the last Begin left beside the canvas, for BeginPart: the bar colour, and the pixels
+    // whose centres lie on the canvas when the canvas does not fill the output.
+    SDL_Color bars_{};
+    std::optional<SDL_Rect> inner_;
     // The bars' picture: what it is made from, and itself at the output size once made.
     SDL_Texture* backdropFrom_{};
     SDL_Rect backdropSrc_{};
@@ -129,14 +140,25 @@ private:
     // The box around what batch_ holds, in output pixels.
     float batchX0_{}, batchY0_{}, batchX1_{}, batchY1_{};
     void Grow(const SDL_FPoint* pos, int n);
+    // Adds n corners to the batch (sending it first when it holds another texture) and the
+    // triangles that `order` makes of them.
+    void Append(SDL_Texture* texture, const SDL_FPoint* pos, const SDL_FPoint* uv, int n, SDL_Color color,
+                std::initializer_list<int> order);
+    // Calls draw(clip) once with clip_, or, when the frame redraws several rectangles, once for
+    // each of them that the box from (x0, y0) to (x1, y1) reaches, with SDL's clip set to it.
+    template <class Draw>
+    void EachClip(float x0, float y0, float x1, float y1, Draw&& draw);
+    // Counts one call sent to SDL, and appends it to the recording with the clip it went with.
+    void Record(const DrawBatch& sent, const std::optional<SDL_Rect>& clip);
     void ResetDamage();
     void Target();
     bool software_{};  // SDL's software renderer, whose geometry path fails on some plain rectangles
     // SDL's software renderer scales a picture that a clip rectangle cuts inexactly: which pixels
     // it covers and which texels it shows depend on the cut. A picture drawn at a size other than
     // its own is therefore scaled once, whole, into a texture of the drawn size, which is then
-    // copied pixel for pixel, the same wherever a clip cuts it. Least recently used ones go first
-    // beyond kMostScaledBytes.
+    // copied pixel for pixel, the same wherever a clip cuts it. Each is made once for a picture,
+    // piece and size, and kept until its picture goes; least recently used ones go first beyond
+    // kMostScaledBytes, and a copy of more than half of that is not kept but drawn stretched.
     struct Scaled {
         SDL_Texture* texture{};
         size_t bytes{};
@@ -146,7 +168,6 @@ private:
     std::map<ScaledKey, Scaled> scaled_;
     size_t scaledBytes_{};
     uint64_t uses_{};
-    static constexpr size_t kMostScaledBytes = 48u << 20;
     SDL_Texture* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
     void Forget(SDL_Texture* texture);
 };

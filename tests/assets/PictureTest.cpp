@@ -6,6 +6,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using testing_support::LogCapture;
@@ -143,6 +148,51 @@ TEST(Picture, LoadsFromABundleByAssetName) {
     LogCapture errors;
     EXPECT_FALSE(engine::LoadPicture(*bundle, "cut"));
     EXPECT_TRUE(errors.Contains("imgs.common.ab/cut.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture loaded again after its last user let go is the one kept, also from the bundle opened
+// anew; a bundle of the same name with other bytes, as an update leaves it, is decoded anew; and
+// however many are loaded, the pictures kept stay within their budget, the oldest going first.
+TEST(Picture, PicturesLoadedLatelyAreKeptWithinABudgetAndAnUpdateDecodesAnew) {
+    engine::ForgetRecentPictures();
+    TempFolder dir;
+    WriteZip(dir / "imgs.face.ab", {{"liubei.png", MakePng(8, 8)}});
+    std::weak_ptr<const engine::Picture> first =
+        engine::LoadPicture(*engine::Bundle::Open(dir / "imgs.face.ab"), "liubei");
+    ASSERT_FALSE(first.expired()) << "kept after its last user let go";
+    auto again = engine::LoadPicture(*engine::Bundle::Open(dir / "imgs.face.ab"), "LiuBei");
+    EXPECT_EQ(again, first.lock());
+
+    WriteZip(dir / "imgs.face.ab", {{"liubei.png", MakePng(6, 6)}});
+    auto updated = engine::LoadPicture(*engine::Bundle::Open(dir / "imgs.face.ab"), "liubei");
+    ASSERT_TRUE(updated);
+    EXPECT_NE(updated, again);
+    EXPECT_EQ(updated->Width(), 6);
+    again.reset();
+    updated.reset();
+
+    // Pictures of a megabyte each, more than the budget holds.
+    std::vector<std::pair<std::string, std::string>> big;
+    const std::string png = MakePng(512, 512);
+    const int count = static_cast<int>(engine::kRecentPictureBytes >> 20) + 8;
+    big.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) big.emplace_back("ground" + std::to_string(i) + ".png", png);
+    WriteZip(dir / "pages.big.res.ab", big);
+    auto bundle = engine::Bundle::Open(dir / "pages.big.res.ab");
+    ASSERT_TRUE(bundle);
+    std::weak_ptr<const engine::Picture> oldest = engine::LoadPicture(*bundle, "ground0"), latest;
+    for (int i = 1; i < count; ++i) {
+        latest = engine::LoadPicture(*bundle, "ground" + std::to_string(i));
+        ASSERT_FALSE(latest.expired());
+        EXPECT_LE(engine::RecentPictureBytes(), engine::kRecentPictureBytes);
+    }
+    EXPECT_TRUE(oldest.expired()) << "the least recently loaded went";
+    engine::ForgetRecentPictures();
+    EXPECT_EQ(engine::RecentPictureBytes(), 0u);
 }
 
 }  // namespace

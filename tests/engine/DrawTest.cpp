@@ -397,3 +397,159 @@ TEST_F(DrawTest, WhatAWholeCanvasPictureHidesIsNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture as the game uploads it (RGBA bytes), with every pixel different and some translucent.
+std::shared_ptr<Texture> Speckled(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    for (int i = 0; i < w * h * 4; ++i) px[i] = static_cast<uint8_t>((i * 97 + i / 7 * 31) & 0xff);
+    return Texture::FromSurface(s, "speckled");
+}
+
+void Stretch(Renderer& r, SDL_Texture* t, float x0, float y0, float x1, float y1) {
+    const glm::ivec2 size = r.OutputSize();
+    const SDL_Rect whole{0, 0, size.x, size.y};
+    r.SetClip(&whole);
+    const SDL_FPoint pos[4] = {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
+    const SDL_FPoint uv[4] = {{0.25f, 0.75f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}};
+    r.Quad(t, pos, uv, SDL_Color{255, 255, 255, 255});
+    r.Flush();
+}
+
+std::vector<uint32_t> Pixels(Renderer& r, const SDL_Rect& area) {
+    std::vector<uint32_t> out(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
+    SDL_RenderReadPixels(r.Sdl(), &area, SDL_PIXELFORMAT_ARGB8888, out.data(), area.w * 4);
+    return out;
+}
+
+// The software renderer stretches a piece once into a copy of the drawn size; the copy must show
+// what SDL shows when it stretches the piece itself into a picture of that size and blends it.
+// A renderer drawing into memory and a speckled picture uploaded to it.
+struct StretchTest : ::testing::Test {
+    std::unique_ptr<Renderer> renderer = Renderer::Offscreen(1280, 720);
+    std::shared_ptr<Texture> picture = Speckled(16, 12);
+    SDL_Texture* t{};
+    void SetUp() override {
+        ASSERT_TRUE(renderer);
+        t = picture->Get(renderer->Sdl(), Look::Normal);
+        ASSERT_TRUE(t);
+    }
+};
+
+TEST_F(StretchTest, AStretchedPieceShowsWhatSdlStretchingItShows) {
+    SDL_Renderer* sdl = renderer->Sdl();
+    SDL_SetRenderDrawColor(sdl, 40, 90, 140, 255);
+    SDL_RenderClear(sdl);
+    Stretch(*renderer, t, 0, 0, 90, 70);
+
+    // The same by hand: the piece stretched into a picture of the drawn size, then blended.
+    SDL_Texture* made = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 90, 70);
+    ASSERT_TRUE(made);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(sdl, made);
+    const SDL_Rect piece{4, 3, 8, 6}, all{0, 0, 90, 70}, there{100, 0, 90, 70};
+    SDL_RenderCopy(sdl, t, &piece, &all);
+    SDL_SetRenderTarget(sdl, nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_RenderCopy(sdl, made, nullptr, &there);
+    SDL_DestroyTexture(made);
+
+    EXPECT_EQ(Pixels(*renderer, all), Pixels(*renderer, there));
+}
+
+// Each copy is made once for a piece and size and drawn from then on; a new size makes a new
+// one, the copies of a picture go with it, and however many sizes are drawn the copies stay
+// within their budget.
+TEST_F(StretchTest, AStretchedPieceIsCopiedOncePerSizeAndTheCopiesKeepTheirBudget) {
+    Stretch(*renderer, t, 0, 0, 90, 70);
+    ASSERT_EQ(renderer->ScaledCopies(), 1u);
+    const size_t bytes = renderer->ScaledBytes();
+    EXPECT_EQ(bytes, 90u * 70u * 4u);
+    Stretch(*renderer, t, 300, 200, 390, 270);  // the same size elsewhere
+    Stretch(*renderer, t, 0, 0, 90, 70);
+    EXPECT_EQ(renderer->ScaledCopies(), 1u);
+    Stretch(*renderer, t, 0, 0, 91, 70);
+    EXPECT_EQ(renderer->ScaledCopies(), 2u);
+    Stretch(*renderer, t, 0, 0, 24, 18);  // the piece, 8 x 6, at three times its size
+    EXPECT_EQ(renderer->ScaledCopies(), 3u);
+
+    auto big = Speckled(64, 64);
+    SDL_Texture* b = big->Get(renderer->Sdl(), Look::Normal);
+    int sizes = 0;
+    for (int w = 900; w < 1270; w += 10, ++sizes) {
+        Stretch(*renderer, b, 0, 0, static_cast<float>(w), 700);
+        EXPECT_LE(renderer->ScaledBytes(), Renderer::kMostScaledBytes);
+    }
+    EXPECT_LT(renderer->ScaledCopies(), static_cast<size_t>(sizes)) << "the least recently drawn went";
+    const size_t before = renderer->ScaledCopies();
+    Renderer::ForgetTexture(b);
+    EXPECT_LT(renderer->ScaledCopies(), before);
+    Renderer::ForgetTexture(t);
+    EXPECT_EQ(renderer->ScaledCopies(), 0u);
+    EXPECT_EQ(renderer->ScaledBytes(), 0u);
+}
+
+// An outlined glyph is its plain glyph grown by the outline width on every side: full wherever
+// the plain glyph is fully covered within that width, and empty beyond one pixel more.
+TEST_F(DrawTest, AnOutlinedGlyphIsThePlainGlyphGrownByItsWidth) {
+    std::shared_ptr<FontFace> face = FontFace::Default();
+    if (!face) GTEST_SKIP() << "no font";
+    GlyphAtlas& atlas = renderer->Atlas();
+    constexpr int kWidth = 2;
+    // Read each from the atlas through the output, alpha and all.
+    auto read = [&](const GlyphAtlas::Glyph* g) {
+        SDL_Renderer* sdl = renderer->Sdl();
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        SDL_SetTextureBlendMode(g->texture, SDL_BLENDMODE_NONE);
+        const SDL_Rect from{g->x, g->y, g->w, g->h}, to{0, 0, g->w, g->h};
+        SDL_RenderCopy(sdl, g->texture, &from, &to);
+        SDL_SetTextureBlendMode(g->texture, SDL_BLENDMODE_BLEND);
+        std::vector<int> alpha;
+        for (uint32_t p : Pixels(*renderer, to)) alpha.push_back(static_cast<int>(p >> 24));
+        return alpha;
+    };
+    for (uint32_t cp : {U'国', U'A'}) {
+        SCOPED_TRACE(cp);
+        const GlyphAtlas::Glyph* plain = atlas.Get(*face, cp, 40, 0);
+        const GlyphAtlas::Glyph* outlined = atlas.Get(*face, cp, 40, kWidth);
+        ASSERT_TRUE(plain && outlined);
+        ASSERT_EQ(outlined->w, plain->w + 2 * kWidth);
+        ASSERT_EQ(outlined->h, plain->h + 2 * kWidth);
+        EXPECT_EQ(outlined->offset, kWidth);
+        const std::vector<int> p = read(plain), o = read(outlined);
+        int full = 0, beyond = 0;
+        for (int y = 0; y < outlined->h; ++y)
+            for (int x = 0; x < outlined->w; ++x) {
+                // The nearest plain pixel that is covered at all, and one that is covered fully.
+                double nearest = 1e9, nearestFull = 1e9;
+                for (int py = 0; py < plain->h; ++py)
+                    for (int px = 0; px < plain->w; ++px) {
+                        const int a = p[static_cast<size_t>(py) * static_cast<size_t>(plain->w) +
+                                        static_cast<size_t>(px)];
+                        if (!a) continue;
+                        const double d = std::hypot(px + kWidth - x, py + kWidth - y);
+                        nearest = std::min(nearest, d);
+                        if (a == 255) nearestFull = std::min(nearestFull, d);
+                    }
+                const int a =
+                    o[static_cast<size_t>(y) * static_cast<size_t>(outlined->w) + static_cast<size_t>(x)];
+                if (nearestFull <= kWidth) {
+                    ++full;
+                    EXPECT_EQ(a, 255) << "at " << x << ", " << y;
+                }
+                if (nearest >= kWidth + 1) {
+                    ++beyond;
+                    EXPECT_EQ(a, 0) << "at " << x << ", " << y;
+                }
+            }
+        EXPECT_GT(full, 100);
+        EXPECT_GT(beyond, 50);
+    }
+}
+
+}  // namespace

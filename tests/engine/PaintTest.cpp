@@ -34,6 +34,21 @@ SpritePtr Solid(uint32_t rgba, glm::ivec2 size = {8, 8}) {
 struct PaintTest : test::OffscreenTest {
     Node canvas = Canvas::Create();
 
+    // The painter lets go of the renderer before the renderer goes.
+    void TearDown() override { painter.SetRenderer(nullptr); }
+    // A page over the whole canvas, as pages open.
+    Node Page() {
+        Node page = Node::CreateUI("page", canvas);
+        page.SetAnchors({0, 0}, {1, 1});
+        page.SetSize({0, 0});
+        return page;
+    }
+    // Clears the canvas for the next case of a table, and draws it empty.
+    void NextCase() {
+        for (Node n : canvas.Children()) n.Destroy();
+        Frame();
+    }
+
     std::vector<uint32_t> Pixels() {
         const glm::ivec2 px = renderer->OutputSize();
         std::vector<uint32_t> out(static_cast<size_t>(px.x) * static_cast<size_t>(px.y));
@@ -102,10 +117,8 @@ TEST_F(PaintTest, SlowMotionDrawsOnceItMovedAPixelAndLandsWhereItStops) {
         const long long still = painter.FramesDrawn();
         Frame(10);
         EXPECT_EQ(painter.FramesDrawn(), still) << "a still screen draws nothing";
-        for (Node n : canvas.Children()) n.Destroy();
-        Frame();
+        NextCase();
     }
-    painter.SetRenderer(nullptr);
 }
 
 // A tween across the screen draws every frame, and so does a slow drift beside it.
@@ -122,7 +135,6 @@ TEST_F(PaintTest, FastTweenDrawsEveryFrame) {
     }
     EXPECT_EQ(painter.FramesDrawn() - before, 50);
     EXPECT_EQ(DiffersFromWhole(), 0);
-    painter.SetRenderer(nullptr);
 }
 
 // A frame that redraws only where things changed leaves what a whole frame draws, for every
@@ -172,10 +184,8 @@ TEST_F(PaintTest, APartRedrawnEqualsTheWholeFrame) {
         EXPECT_EQ(painter.FramesDrawn(), before + 1);
         EXPECT_TRUE(painter.LastStats().part) << "only the part that changed is drawn";
         EXPECT_EQ(DiffersFromWhole(), 0);
-        for (Node n : canvas.Children()) n.Destroy();
-        Frame();
+        NextCase();
     }
-    painter.SetRenderer(nullptr);
 }
 
 // Changes far apart redraw a rectangle around each, and changes that nearly touch one around
@@ -203,10 +213,8 @@ TEST_F(PaintTest, ChangesApartRedrawARectangleEachAndEqualTheWholeFrame) {
         EXPECT_TRUE(painter.LastStats().part);
         EXPECT_EQ(painter.LastStats().parts, c.parts);
         EXPECT_EQ(DiffersFromWhole(), 0);
-        for (Node n : canvas.Children()) n.Destroy();
-        Frame();
+        NextCase();
     }
-    painter.SetRenderer(nullptr);
 }
 
 // A window whose frames go through a texture of its size draws a part as the offscreen output
@@ -281,7 +289,6 @@ TEST_F(PaintTest, TheBarsContinueTheBackdropDarkened) {
     EXPECT_EQ(plain.r, 0);
     EXPECT_EQ(plain.g, 0);
     EXPECT_EQ(plain.b, 0);
-    painter.SetRenderer(nullptr);
 }
 
 // Where the canvas edge falls inside a pixel, that pixel belongs to the bar: the canvas and the
@@ -315,6 +322,38 @@ TEST_F(PaintTest, TheCanvasMeetsTheBarsWithoutASeam) {
     }
 }
 
+// A part redrawn where the canvas edge falls inside a pixel row or column leaves that pixel to
+// the bar, as a whole frame does: no line of the canvas colour opens between canvas and bar.
+TEST_F(PaintTest, APartRedrawnAtTheCanvasEdgeMeetsTheBarsWithoutASeam) {
+    struct Case {
+        const char* what;
+        glm::ivec2 window;
+        glm::vec3 from, to;  // the cloud, reaching past the canvas edge
+    } cases[] = {
+        {"the top edge of a tall window", {1000, 900}, {-300, 350, 0}, {-280, 352, 0}},
+        {"the bottom edge of a tall window", {1000, 900}, {200, -350, 0}, {215, -348, 0}},
+        {"the left edge of a wide window", {1921, 1080}, {-630, 100, 0}, {-628, 90, 0}},
+    };
+    painter.bars = {0, 0, 0, 1};
+    painter.background = {0, 0, 1, 1};  // a colour no picture here has
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        painter.SetRenderer(nullptr);
+        renderer = Renderer::Offscreen(c.window.x, c.window.y);
+        ASSERT_TRUE(renderer);
+        painter.SetRenderer(renderer.get());
+        Node cloud = Scene();
+        canvas.FindChild("sky").Get<Image>()->SetSprite(Solid(0xc8a078ffu));
+        cloud.SetPosition(c.from);
+        Frame(2);
+        cloud.SetPosition(c.to);
+        Frame();
+        ASSERT_TRUE(painter.LastStats().part);
+        EXPECT_EQ(DiffersFromWhole(), 0);
+        NextCase();
+    }
+}
+
 // A page that comes and fades in over the scene draws itself alone over a copy of what lies
 // beneath it, and leaves what a whole frame draws; a picture beneath it that moves draws the
 // whole again.
@@ -322,9 +361,7 @@ TEST_F(PaintTest, APageFadingInOverTheSceneDrawsAlone) {
     Node cloud = Scene();
     Frame(2);
     const int scene = painter.LastStats().quads;
-    Node page = Node::CreateUI("page", canvas);
-    page.SetAnchors({0, 0}, {1, 1});
-    page.SetSize({0, 0});
+    Node page = Page();
     auto* group = page.Add<CanvasGroup>();
     group->SetAlpha(0.1f);
     build::Image(page, "dialog", Solid(0x603020ffu), {600, 400});
@@ -345,7 +382,6 @@ TEST_F(PaintTest, APageFadingInOverTheSceneDrawsAlone) {
     Frame();
     EXPECT_GT(painter.LastStats().quads, scene) << "a change beneath draws it all";
     EXPECT_EQ(DiffersFromWhole(), 0);
-    painter.SetRenderer(nullptr);
 }
 
 // A page filled while it is still transparent (as a page waits for its reply) draws no frame,
@@ -354,9 +390,7 @@ TEST_F(PaintTest, APageFilledWhileTransparentDrawsNothingUntilItFadesIn) {
     Scene();
     Frame(2);
     const int scene = painter.LastStats().quads;
-    Node page = Node::CreateUI("page", canvas);
-    page.SetAnchors({0, 0}, {1, 1});
-    page.SetSize({0, 0});
+    Node page = Page();
     auto* group = page.Add<CanvasGroup>();
     group->SetAlpha(0);
     Frame();
@@ -377,7 +411,6 @@ TEST_F(PaintTest, APageFilledWhileTransparentDrawsNothingUntilItFadesIn) {
     const int drawn = painter.LastStats().quads;
     EXPECT_EQ(DiffersFromWhole(), 0);
     EXPECT_EQ(drawn + scene, painter.LastStats().quads) << "what lies beneath is not drawn again";
-    painter.SetRenderer(nullptr);
 }
 
 // Beneath a page over the whole canvas, a dimmed scene stands as it was drawn: its motion draws
@@ -385,9 +418,7 @@ TEST_F(PaintTest, APageFilledWhileTransparentDrawsNothingUntilItFadesIn) {
 TEST_F(PaintTest, WhatMovesBeneathAFullScreenPageDrawsNoFrame) {
     Node cloud = Scene();
     Frame(2);
-    Node page = Node::CreateUI("page", canvas);
-    page.SetAnchors({0, 0}, {1, 1});
-    page.SetSize({0, 0});
+    Node page = Page();
     build::Image(page, "mask", Solid(0x00000099u), {1280, 720});
     build::Image(page, "dialog", Solid(0x603020ffu), {600, 400});
     Frame(2);
@@ -401,7 +432,6 @@ TEST_F(PaintTest, WhatMovesBeneathAFullScreenPageDrawsNoFrame) {
     Frame();
     EXPECT_EQ(painter.FramesDrawn(), before + 1);
     EXPECT_EQ(DiffersFromWhole(), 0);
-    painter.SetRenderer(nullptr);
 }
 
 // A list let go past its end springs back within a second and then lies still: it draws no
@@ -434,10 +464,8 @@ TEST_F(PaintTest, AListThatSprangBackDrawsNoFrameOnceSettled) {
         EXPECT_EQ(content.Position(), rest) << "the list has come to rest";
         EXPECT_EQ(painter.FramesDrawn(), before) << "a settled list draws nothing";
         EXPECT_EQ(list.Get<ScrollView>()->Velocity(), glm::vec2(0, 0));
-        for (Node n : canvas.Children()) n.Destroy();
-        Frame();
+        NextCase();
     }
-    painter.SetRenderer(nullptr);
 }
 
 // A figure whose arm swings within its body draws at the pace of the arm's movement, a frame for
@@ -479,10 +507,8 @@ TEST_F(PaintTest, AFigureThatSwingsAnArmDrawsAtThePaceOfTheArm) {
         view->paused = true;
         Frame();
         EXPECT_EQ(DiffersFromWhole(), 0) << "the figure is drawn as it stands";
-        for (Node n : canvas.Children()) n.Destroy();
-        Frame();
+        NextCase();
     }
-    painter.SetRenderer(nullptr);
 }
 
 // The painter tells what could be seen changing in a frame, drawn or waiting for a pixel's
@@ -506,15 +532,12 @@ TEST_F(PaintTest, WhatIsSeenChangingIsToldAndWhatIsHiddenIsNot) {
     }
     Frame();
     EXPECT_TRUE(seen().empty()) << "nothing changed";
-    Node page = Node::CreateUI("page", canvas);
-    page.SetAnchors({0, 0}, {1, 1});
-    page.SetSize({0, 0});
+    Node page = Page();
     build::Image(page, "mask", Solid(0x000000ffu), {1280, 720});
     Frame(2);
     cloud.SetPosition(cloud.Position() + glm::vec3(3, 0, 0));
     Frame();
     EXPECT_TRUE(seen().empty()) << "what moves beneath the page is not seen";
-    painter.SetRenderer(nullptr);
 }
 
 }  // namespace
