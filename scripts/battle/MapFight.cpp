@@ -470,6 +470,13 @@ void MapFight::MoveMap(float speed) {
     ScrollMap(groupMap_.FindChild("road"), speed);
 }
 
+void MapFight::DimMap(float brightness) {
+    const glm::vec4 shade{brightness, brightness, brightness, 1};
+    for (engine::Node layer : groupMap_.Children())
+        for (engine::Node piece : layer.Children())
+            if (auto* r = piece.Get<engine::SpriteRenderer>()) r->SetColor(shade);
+}
+
 void MapFight::ScrollMap(engine::Node layer, float width) {
     if (!layer || layer.ChildCount() == 0) return;
     auto* first = layer.Child(0).Get<engine::SpriteRenderer>();

@@ -86,6 +86,9 @@ public:
     std::vector<Role*> Roles() const;
     // Scrolls the background once: the far layers slower than the road.
     void MoveMap(float speed);
+    // Shades the background layers to `brightness` (1 as painted) as the result's veil comes over
+    // the fight, so that the fighters stand out from it; pieces scrolled in later match them.
+    void DimMap(float brightness);
     void ShowDamageNumber(const battle::Fighter& target, bool cirt, int damage);
     // A skill's name over its caster, placed among the numbers like one of them.
     void ShowSkillName(const battle::Fighter& caster, const std::string& name);
