@@ -51,7 +51,7 @@ constexpr float kBuffHalf = 0.16f, kBuffX = -0.7f, kBuffStep = 0.35f;
 constexpr float kHeadTop = 1.72f;
 constexpr float kNumberAir = 4;
 // A floating number's scale while it comes in and once it has settled.
-constexpr float kComingNumber = 1.3f, kSettledNumber = 0.7f;
+constexpr float kComingNumber = 1.1f, kSettledNumber = 0.7f;
 // A skill's name comes in from this scale.
 constexpr float kComingSkill = 1.6f;
 
@@ -611,8 +611,8 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     numberNodes_[key] = {n, fadeIn};
     UniTransform::SetScale(n, kComingNumber * place.scale);
     UniTransform::CreateTween(n)
-        ->Scale(settled, 0.2f)
-        .MoveBy({0, battle::kNumberRise, 0}, 0.4f)
+        ->Scale(settled, static_cast<float>(battle::kComeInSeconds))
+        .MoveBy({0, battle::kNumberRise, 0}, static_cast<float>(battle::kRiseSeconds))
         .FadeOut(0.2f);
     UniTransform::Free(n, 0.3f, static_cast<float>(battle::kNumberSeconds) + 0.2f);
 }

@@ -14,6 +14,7 @@
 #include "../framework/NetTestSupport.h"
 #include "../support/OffscreenPainter.h"
 #include "../support/PackedAssets.h"
+#include "FightShots.h"
 #include "battle/MapFight.h"
 #include "battle/PageFight.h"
 #include "battle/rules/DamageReport.h"
@@ -495,11 +496,15 @@ TEST(FightReckoning, NumbersThatComeQuicklyStackInLanesClearOfEachOtherAndOfBars
     EXPECT_EQ(second.x, first.x);
     EXPECT_GE(second.y, first.y + 36);
     const glm::vec2 heal = at(K::Heal, 2015, 0.1, 3);
-    EXPECT_GT(heal.x - battle::NumberHalfWidth(4), first.x + battle::NumberHalfWidth(3))
-        << "heals keep apart";
-    EXPECT_EQ(heal.y, first.y);
+    ASSERT_EQ(live.size(), 3u);
+    EXPECT_GE(heal.x - live[2].halfWidth, first.x + live[0].halfWidth) << "heals keep apart";
+    EXPECT_LT(heal.y, second.y) << "at the foot of its own lane, not stacked over the hits";
     EXPECT_EQ(at(K::Crit, 950, 2.0, 4), first);
     EXPECT_EQ(live.size(), 1u);
+    // One that comes once the last has risen keeps clear of where that one now stands.
+    const glm::vec2 later = at(K::Crit, 950, 2.5, 5);
+    EXPECT_TRUE(later.x != first.x || later.y >= first.y + battle::kNumberRise + 50)
+        << later.x << "," << later.y;
 }
 
 TEST(FightReckoning, RepeatedNumbersOfOneKindJoinWhileFreshAndSmallOnesAreDrawnSmaller) {
@@ -652,14 +657,8 @@ TEST_F(FightPageTest, DrawsAFightWhenAskedFor) {
     r.map = std::make_shared<DBMap>();
     r.map->imgName = map ? map : "bg";
     page->InitRound(r);
-    int n = 0;
-    for (double t : {0.5, 1.5, 2.2, 3.0, 4.0, 5.5, 7.0, 9.0, 12.0, 16.0, 22.0, 30.0}) {
-        while (engine.Time().unscaledTime < t) engine.Step(1.0 / 60);
-        if (t > 2.1 && engine.TimeScale() == 1.0f) engine.SetTimeScale(2);
-        const std::string file =
-            (std::filesystem::path(folder) / fmt::format("fight{:02d}.png", n++)).string();
-        painter.Shot(file);
-    }
+    battle_test::ShootFight(engine, painter, folder, "fight",
+                            {0.5, 1.5, 2.2, 3.0, 4.0, 5.5, 7.0, 9.0, 12.0, 16.0, 22.0, 30.0}, 2.1);
 }
 
 }  // namespace

@@ -207,6 +207,7 @@ TEST_F(PageFightResultTest, ALossClosesAtOnceAndTheBreakdownSplitsTheSides) {
     engine.Run(0.4);
     EXPECT_TRUE(page->CanClose());
     EXPECT_EQ(Text(page->GetNode(), "_groupLose/_txtDamage2"), "总伤害 2000");
+    Shot("result_lose.png");
     Tap(page, "ClickBtnDamage");
     engine.Run(0.5);
     const engine::Node breakdown = page->GetNode().FindChild("_groupDamage@");

@@ -13,13 +13,14 @@ namespace battle {
 namespace {
 
 constexpr float kLine = 40;          // a settled number's height, with a little air
-constexpr float kHealSide = 48;      // the heal lane begins this far right of the head's middle
+constexpr float kHealSide = 60;      // the heal lane begins this far right of the head's middle
 constexpr int kLaneSteps = 8;        // steps up a fighter's own lane
 constexpr int kAsideSteps = 5;       // steps up each lane beside it
 constexpr double kJoinWithin = 0.4;  // a number this young takes the next of its kind in
 constexpr std::int64_t kSmall = 10;  // amounts under this are drawn smaller
 constexpr float kSmallScale = 0.7f;
-constexpr float kBarWeight = 4;  // covering a bar counts this many times a number
+constexpr float kBarWeight = 4;    // covering a bar counts this many times a number
+constexpr float kCritSize = 1.3f;  // critical hits are drawn in larger digits
 
 float Overlap(float aMin, float aMax, float bMin, float bMax) {
     return std::max(0.0f, std::min(aMax, bMax) - std::max(aMin, bMin));
@@ -65,16 +66,23 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
 
     const bool word = fresh.kind == NumberKind::SkillName || fresh.kind == NumberKind::Miss;
     place.scale = !word && fresh.kind != NumberKind::Crit && place.amount < kSmall ? kSmallScale : 1.0f;
-    const float half = fresh.half.x > 0                 ? fresh.half.x
-                       : fresh.kind == NumberKind::Miss ? NumberHalfWidth(3)
-                                                        : NumberHalfWidth(Digits(place.amount)) * place.scale;
-    const float halfHigh = fresh.half.y > 0 ? fresh.half.y : kLine / 2;
+    float half = fresh.half.x > 0                 ? fresh.half.x
+                 : fresh.kind == NumberKind::Miss ? NumberHalfWidth(3)
+                                                  : NumberHalfWidth(Digits(place.amount)) * place.scale;
+    const float grow = fresh.kind == NumberKind::Crit ? kCritSize : 1.0f;
+    half *= fresh.half.x > 0 ? 1.0f : grow;
+    const float halfHigh = fresh.half.y > 0 ? fresh.half.y : kLine / 2 * grow;
 
     const auto cost = [&](glm::vec2 at) {
         float area = 0;
-        for (const ShownNumber& n : live)
+        for (const ShownNumber& n : live) {
+            // An older number has risen further, and rises on into a newer one just above it.
+            const float lead =
+                kNumberRise * static_cast<float>(std::clamp((now - n.born) / kRiseSeconds, 0.0, 1.0));
             area += Overlap(at.x - half, at.x + half, n.at.x - n.halfWidth, n.at.x + n.halfWidth) *
-                    Overlap(at.y - halfHigh, at.y + halfHigh, n.at.y - n.halfHeight, n.at.y + n.halfHeight);
+                    Overlap(at.y - halfHigh, at.y + halfHigh, n.at.y - n.halfHeight,
+                            n.at.y + n.halfHeight + lead);
+        }
         // Bars stand still while the number rises past them.
         for (const NumberBox& b : keepClear)
             area += kBarWeight * Overlap(at.x - half, at.x + half, b.min.x, b.max.x) *

@@ -22,9 +22,11 @@ namespace battle {
 // A skill's name rises over its caster like a number, in the hits' lane, and never joins another.
 enum class NumberKind { Hit, Crit, Heal, Miss, SkillName };
 
-// How long a number is seen, in game seconds, and how far it rises meanwhile.
+// How long a number is seen, in game seconds, and how far it rises meanwhile: steadily, over
+// kRiseSeconds, after it has come in.
 inline constexpr double kNumberSeconds = 0.8;
 inline constexpr float kNumberRise = 40;
+inline constexpr double kComeInSeconds = 0.2, kRiseSeconds = 0.4;
 
 // A rectangle that numbers keep clear of, such as a fighter's bars or buff row.
 struct NumberBox {

@@ -14,7 +14,7 @@ constexpr float kRowGap = 12, kFoot = 28;
 // The tray: its plaque rides its top edge, so the cells begin under it; air at its foot and sides.
 constexpr float kTrayHead = 46, kTrayFoot = 20, kTraySide = 30, kTrayLeast = 360;
 // The widest row without a tray (damage and button), and with the experience or rank row.
-constexpr float kLeast = 620, kLeastWithTail = 680, kPanelSide = 40;
+constexpr float kLeast = 660, kLeastWithTail = 680, kPanelSide = 40;
 
 }  // namespace
 
