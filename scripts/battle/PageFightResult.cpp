@@ -68,7 +68,7 @@ void PageFightResult::FitWin() {
     UniTransform::SetUISize(_groupWin, l.width, l.height);
     // The banner may stand this much higher than the template has it and stay under the notices.
     constexpr float kRaise = 12;
-    UniTransform::SetY(_groupWin, battle::ResultTop(l.height, winTop + kRaise) - l.height / 2);
+    UniTransform::SetY(_groupWin, battle::ResultTop(l, winTop + kRaise) - l.height / 2);
     const auto at = [](engine::Node n, float x, float down) { UniTransform::SetPosition(n, {x, -down, 0}); };
     _groupStar.SetActive(winStars);
     at(_groupStar, 0, l.starsY);

@@ -124,15 +124,21 @@ TEST(WinLayout, RowsFollowOneAnotherAndThePanelHugsWhatItShowsFromOneDropToMany)
             EXPECT_GE(l.width, l.trayWidth + 60);
         }
         EXPECT_LE(l.width, 1280 - 80) << "on the canvas with room beside";
+        const float top = battle::ResultTop(l, kHighest);
+        EXPECT_LE(top, kHighest);
         if (c.drops <= battle::kDropsPerRow) {
-            const float top = battle::ResultTop(l.height, kHighest);
             EXPECT_GE(top - l.height, -360) << "the foot stays on the canvas";
-            EXPECT_LE(top, kHighest);
+        }
+        if (c.drops > 0) {
+            // The canvas's middle, `top` under the result's top, lies clear of the button and the cells.
+            EXPECT_GE(top, l.damageY + 24) << "under the damage row";
+            EXPECT_LT(top, l.trayTop + 46) << "over the cells, which begin 46 under the tray's top";
         }
     }
     EXPECT_LT(battle::LayOutWin(false, 1, false).width, battle::LayOutWin(false, 6, false).width)
         << "the panel narrows to a few drops";
-    EXPECT_FLOAT_EQ(battle::ResultTop(400, 262), 200) << "a short result is centred";
+    battle::WinLayout bare = battle::LayOutWin(false, 0, false);
+    EXPECT_FLOAT_EQ(battle::ResultTop(bare, 1000), bare.height / 2) << "without drops, centred";
 }
 
 TEST_F(PageFightResultTest, TheTemplateBindsEverything) {

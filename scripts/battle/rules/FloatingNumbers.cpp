@@ -104,6 +104,7 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
             return at;
         };
         std::vector<glm::vec2> steps;
+        steps.reserve(kLaneSteps + 2 * kAsideSteps);
         for (int k = 0; k < kLaneSteps; ++k) steps.push_back(inside(lane + glm::vec2(0, k * line)));
         const float aside = 2 * half + 8;
         for (int k = 0; k < kAsideSteps; ++k)

@@ -52,8 +52,13 @@ WinLayout LayOutWin(bool stars, int drops, bool tail) {
     return l;
 }
 
-float ResultTop(float height, float highest) {
-    return std::min(height / 2, highest);
+float ResultTop(const WinLayout& layout, float highest) {
+    float top = layout.height / 2;
+    if (layout.columns > 0) {
+        constexpr float kAir = 4;
+        top = std::clamp(top, layout.damageY + kDamage / 2 + kAir, layout.trayTop + kTrayHead - kAir);
+    }
+    return std::min(top, highest);
 }
 
 }  // namespace battle

@@ -26,9 +26,11 @@ inline constexpr int kNamedPerRow = 6, kDropsPerRow = 8;
 
 WinLayout LayOutWin(bool stars, int drops, bool tail);
 
-// Where the top of a result `height` tall stands over the canvas's middle: centred on it, but never
-// above `highest`, so that a tall result grows downward from there.
-float ResultTop(float height, float highest);
+// How far over the canvas's middle the top of the result stands: as near centred as lets the
+// middle fall in the band between the damage row and the drops' cells, which closes the result
+// when tapped like the veil around it; but never above `highest`, so that a tall result grows
+// downward from there.
+float ResultTop(const WinLayout& layout, float highest);
 
 }  // namespace battle
 }  // namespace scripts
