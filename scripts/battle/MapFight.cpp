@@ -9,6 +9,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Graphics.h"
 #include "framework/UniHelper.h"
 #include "framework/assets/AssetKinds.h"
@@ -43,6 +44,16 @@ constexpr float kDimmedNumber = 0.4f;
 // Bars under the feet hang this far below them, clear of the shadow; the buff row under them.
 constexpr float kUnderBarY = -0.24f;
 constexpr float kBuffGap = 0.3f;
+// The bars' holder and a buff icon, in world units, and where the buff row's icons stand.
+constexpr float kBarHalfWidth = 0.52f, kBarHalfHeight = 0.08f;
+constexpr float kBuffHalf = 0.16f, kBuffX = -0.7f, kBuffStep = 0.35f;
+// A figure's head reaches this far over its feet; a number stands this many pixels clear of it.
+constexpr float kHeadTop = 1.72f;
+constexpr float kNumberAir = 4;
+// A floating number's scale while it comes in and once it has settled.
+constexpr float kComingNumber = 1.1f, kSettledNumber = 0.7f;
+// A skill's name comes in from this scale.
+constexpr float kComingSkill = 1.6f;
 
 engine::Node Sprite(engine::Node parent, std::string_view name, std::string_view picture, glm::vec2 at) {
     engine::Node n = engine::Node::Create(name, parent);
@@ -171,18 +182,7 @@ public:
         });
     }
     void OnSkillName(const Fighter& caster, const std::string& name) override {
-        engine::Node info = MapFight::GetFightInfoUI();
-        if (!info) return;
-        engine::Node label = PageServices::LoadTemplate("pages/MapFight/txtSkill", info);
-        if (!label) return;
-        const glm::vec2 at = engine::Camera::WorldToCanvas(caster.pos + glm::vec2(0, 2.5f));
-        label.SetPosition({at, 0});
-        UniTransform::Show(label);
-        UniTransform::SetText(label.FindChild("txt"), name);
-        UniTransform::SetScale(label, 3);
-        UniTransform::CreateTween(label)->Scale(0.7f, 0.3f).MoveBy({0, 50, 0}, 0.3f).OnComplete([label] {
-            UniTransform::Free(label);
-        });
+        map_.ShowSkillName(caster, name);
     }
     void OnSound(const std::string& name) override { UniAudio::PlaySound(name); }
 
@@ -294,10 +294,10 @@ public:
 private:
     static int Order(float y) { return static_cast<int>(std::lround(-y * 100)); }
     static void SortBuff(Role& r) {
-        float x = -0.7f;
+        float x = kBuffX;
         for (engine::Node icon : r.buffs.Children()) {
             UniTransform::SetX(icon, x);
-            x += 0.35f;
+            x += kBuffStep;
         }
     }
     MapFight& map_;
@@ -470,6 +470,13 @@ void MapFight::MoveMap(float speed) {
     ScrollMap(groupMap_.FindChild("road"), speed);
 }
 
+void MapFight::DimMap(float brightness) {
+    const glm::vec4 shade{brightness, brightness, brightness, 1};
+    for (engine::Node layer : groupMap_.Children())
+        for (engine::Node piece : layer.Children())
+            if (auto* r = piece.Get<engine::SpriteRenderer>()) r->SetColor(shade);
+}
+
 void MapFight::ScrollMap(engine::Node layer, float width) {
     if (!layer || layer.ChildCount() == 0) return;
     auto* first = layer.Child(0).Get<engine::SpriteRenderer>();
@@ -488,49 +495,126 @@ void MapFight::ScrollMap(engine::Node layer, float width) {
     });
 }
 
+std::vector<battle::NumberBox> MapFight::BarBoxes() const {
+    std::vector<battle::NumberBox> boxes;
+    const auto add = [&](glm::vec2 lo, glm::vec2 hi) {
+        boxes.push_back({engine::Camera::WorldToCanvas(lo), engine::Camera::WorldToCanvas(hi)});
+    };
+    for (const auto& [uid, node] : roleNodes_) {
+        Role* r = node.Get<Role>();
+        const Fighter* f = r ? r->F() : nullptr;
+        if (!f || !(f->lessHp > 0)) continue;
+        if (r->bar.ActiveSelf()) {
+            const float y = f->pos.y + r->bar.Position().y + kBarY;
+            add({f->pos.x - kBarHalfWidth, y - kBarHalfHeight},
+                {f->pos.x + kBarHalfWidth, y + kBarHalfHeight});
+        }
+        if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0) {
+            const float y = f->pos.y + r->buffs.Position().y;
+            add({f->pos.x + kBuffX - kBuffHalf, y - kBuffHalf},
+                {f->pos.x + kBuffX + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
+        }
+    }
+    return boxes;
+}
+
+glm::vec2 MapFight::NumberHead(const Fighter& target) const {
+    // Just over the bars and buff row when they hang over the head, else just over the head.
+    float over = kHeadTop;
+    if (Role* r = RoleOf(target.uid)) {
+        const float barTop = r->bar.Position().y + kBarY + kBarHalfHeight;
+        if (r->bar.ActiveSelf() && barTop > 0) over = std::max(over, barTop);
+        const float buffTop = r->buffs.Position().y + kBuffHalf;
+        if (r->buffs.ChildCount() > 0 && buffTop > 0) over = std::max(over, buffTop);
+    }
+    return engine::Camera::WorldToCanvas(target.pos + glm::vec2(0, over)) + glm::vec2(0, kNumberAir);
+}
+
+std::optional<battle::NumberBox> MapFight::NumberScreen() {
+    // The whole canvas but the band of the timer and buttons along its top.
+    constexpr float kTopBand = 90, kEdge = 8;
+    const float w = UniHelper::GetScreenWidth() / 2, h = engine::Screen::kCanvasHeight / 2;
+    if (!(w > 0)) return std::nullopt;
+    return battle::NumberBox{{-w + kEdge, -h + kEdge}, {w - kEdge, h - kTopBand}};
+}
+
+void MapFight::ShowSkillName(const Fighter& caster, const std::string& name) {
+    engine::Node info = GetFightInfoUI();
+    if (!info) return;
+    engine::Node label = PageServices::LoadTemplate("pages/MapFight/txtSkill", info);
+    if (!label) return;
+    engine::Engine* e = engine::Engine::Current();
+    const int key = ++nextNumber_;
+    const glm::vec2 size = glm::vec2(UniTransform::GetUISize(label)) * kSettledNumber;
+    const battle::NumberPlace place = battle::PlaceNumber(
+        shownNumbers_, {caster.uid, battle::NumberKind::SkillName, 0, NumberHead(caster), size / 2.0f},
+        BarBoxes(), e ? e->Time().time : 0, key, NumberScreen());
+    label.SetPosition({place.at, 0});
+    numberNodes_[key] = {label, UniTransform::Show(label)};
+    UniTransform::SetText(label.FindChild("txt"), name);
+    UniTransform::SetScale(label, kComingSkill);
+    UniTransform::CreateTween(label)->Scale(kSettledNumber, 0.25f).MoveBy({0, battle::kNumberRise, 0}, 0.4f);
+    UniTransform::Free(label, 0.2f, static_cast<float>(battle::kNumberSeconds));
+}
+
 void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     engine::Node info = GetFightInfoUI();
     if (!info) return;
+    using battle::NumberKind;
+    const NumberKind kind = damage == 0  ? NumberKind::Miss
+                            : cirt       ? NumberKind::Crit
+                            : damage < 0 ? NumberKind::Hit
+                                         : NumberKind::Heal;
+    const std::int64_t amount = std::abs(static_cast<std::int64_t>(damage));
+    engine::Engine* e = engine::Engine::Current();
+    const double now = e ? e->Time().time : 0;
+    const int key = ++nextNumber_;
+    const std::vector<battle::NumberBox> bars = BarBoxes();
+    const battle::NumberPlace place = battle::PlaceNumber(
+        shownNumbers_, {target.uid, kind, amount, NumberHead(target)}, bars, now, key, NumberScreen());
+    if (place.joined != 0) {
+        auto it = numberNodes_.find(place.joined);
+        if (it != numberNodes_.end()) {
+            UniTransform::Free(it->second.node, 0.05f);
+            numberNodes_.erase(it);
+        }
+    }
+    std::erase_if(numberNodes_, [this](const auto& kept) {
+        return std::none_of(shownNumbers_.begin(), shownNumbers_.end(),
+                            [&](const battle::ShownNumber& s) { return s.key == kept.first; });
+    });
+
     engine::Node n;
-    if (damage != 0) {
+    if (kind != NumberKind::Miss) {
         n = PageServices::LoadTemplate(resPath + "txtDamage", info);
         if (!n) return;
-        const char* font = cirt ? "font_cirt_damage" : damage < 0 ? "font_damage" : "font_renew";
-        UniTransform::SetImgText(n, resPath + font, std::abs(static_cast<std::int64_t>(damage)));
+        const char* font = kind == NumberKind::Crit  ? "font_cirt_damage"
+                           : kind == NumberKind::Hit ? "font_damage"
+                                                     : "font_renew";
+        UniTransform::SetImgText(n, resPath + font, place.amount);
     } else {
         n = PageServices::LoadTemplate(resPath + "txtMiss", info);
         if (!n) return;
     }
-    // A number lives 0.8 s of fight time; numbers that come quickly, on one fighter or on fighters
-    // side by side, step up and aside so that none covers another, also at double speed.
-    const int digits =
-        damage != 0 ? static_cast<int>(std::to_string(std::abs(static_cast<std::int64_t>(damage))).size())
-                    : 3;
-    glm::vec2 at = engine::Camera::WorldToCanvas(target.pos) + glm::vec2(0, 150);
-    int key = 0;
-    if (engine::Engine* e = engine::Engine::Current()) {
-        key = ++nextNumber_;
-        at =
-            battle::PlaceNumber(shownNumbers_, at, battle::NumberHalfWidth(digits), e->Time().time, 0.8, key);
-        std::erase_if(numberNodes_, [this](const auto& kept) {
-            return std::none_of(shownNumbers_.begin(), shownNumbers_.end(),
-                                [&](const battle::ShownNumber& s) { return s.key == kept.first; });
-        });
-        // The newest number comes in twice its size over those beside it; they step back, dimmed,
-        // so that it reads whole while they finish their time.
-        for (int under : battle::NumbersUnder(shownNumbers_, shownNumbers_.back(), 2)) {
-            auto it = numberNodes_.find(under);
-            if (it == numberNodes_.end() || !it->second.node) continue;
-            if (UniTweenPtr fadeIn = it->second.fadeIn.lock()) fadeIn->Kill();
-            UniTransform::CreateTween(it->second.node)->Fade(kDimmedNumber, 0.15f);
-        }
+    // The newest number comes in larger than it settles; those it comes over step back, dimmed,
+    // so that it reads whole while they finish their time.
+    const float settled = kSettledNumber * place.scale;
+    for (int under :
+         battle::NumbersUnder(shownNumbers_, shownNumbers_.back(), kComingNumber / kSettledNumber)) {
+        auto it = numberNodes_.find(under);
+        if (it == numberNodes_.end() || !it->second.node) continue;
+        if (UniTweenPtr fadeIn = it->second.fadeIn.lock()) fadeIn->Kill();
+        UniTransform::CreateTween(it->second.node)->Fade(kDimmedNumber, 0.15f);
     }
-    n.SetPosition({at, 0});
+    n.SetPosition({place.at, 0});
     UniTweenPtr fadeIn = UniTransform::Show(n);
-    if (key != 0) numberNodes_[key] = {n, fadeIn};
-    UniTransform::SetScale(n, 2);
-    UniTransform::CreateTween(n)->Scale(0.7f, 0.2f).MoveBy({0, 50, 0}, 0.4f).FadeOut(0.2f);
-    UniTransform::Free(n, 0.3f, 1.0f);
+    numberNodes_[key] = {n, fadeIn};
+    UniTransform::SetScale(n, kComingNumber * place.scale);
+    UniTransform::CreateTween(n)
+        ->Scale(settled, static_cast<float>(battle::kComeInSeconds))
+        .MoveBy({0, battle::kNumberRise, 0}, static_cast<float>(battle::kRiseSeconds))
+        .FadeOut(0.2f);
+    UniTransform::Free(n, 0.3f, static_cast<float>(battle::kNumberSeconds) + 0.2f);
 }
 
 void MapFight::Update(float dt) {
@@ -552,10 +636,11 @@ void MapFight::HangBars() {
         feet.push_back(f->pos);
     }
     const std::vector<bool> under = battle::BarsUnderFeet(feet);
+    const std::vector<float> lifts = battle::BarLifts(feet, under);
     for (std::size_t i = 0; i < roles.size(); ++i) {
         // The bar's pieces stand at kBarY inside it; the node itself moves them as one.
-        const float barY = under[i] ? kUnderBarY - kBarY : 0.0f;
-        const float buffY = under[i] ? kUnderBarY - kBuffGap : kBarY + kBuffGap;
+        const float barY = under[i] ? kUnderBarY - kBarY : lifts[i];
+        const float buffY = under[i] ? kUnderBarY - kBuffGap : kBarY + kBuffGap + lifts[i];
         if (std::abs(roles[i]->bar.Position().y - barY) > 1e-4f) roles[i]->bar.SetPosition({0, barY, 0});
         if (std::abs(roles[i]->buffs.Position().y - buffY) > 1e-4f)
             roles[i]->buffs.SetPosition({0, buffY, 0});

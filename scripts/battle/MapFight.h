@@ -11,7 +11,9 @@
 //   rigs of its fighters and effects and the map bundles and, unless the world scene is open,
 //   returns the hub to city mode.
 // - A fighter's bars and buff row hang over its head, or under its feet while a fighter just
-//   behind would have them across its face (HangBars).
+//   behind would have them across its face; bars of fighters crowded level step up over one
+//   another (HangBars). Floating numbers rise in lanes over the bars and keep clear of every
+//   fighter's bars (battle::PlaceNumber).
 // - Every rig, effect, buff figure and picture a fight can show is loaded when the fighter that
 //   may show it is created (PreloadFor), never in mid-fight.
 // - The simulation's four reports that cross pages become bus events: EventHeroDamage,
@@ -20,11 +22,13 @@
 // Main thread only.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/rules/Battle.h"
 #include "battle/rules/DamageReport.h"
+#include "battle/rules/FloatingNumbers.h"
 #include "engine/core/Component.h"
 #include "framework/ui/UniSpine.h"
 #include "framework/ui/UniTween.h"
@@ -82,7 +86,12 @@ public:
     std::vector<Role*> Roles() const;
     // Scrolls the background once: the far layers slower than the road.
     void MoveMap(float speed);
+    // Shades the background layers to `brightness` (1 as painted) as the result's veil comes over
+    // the fight, so that the fighters stand out from it; pieces scrolled in later match them.
+    void DimMap(float brightness);
     void ShowDamageNumber(const battle::Fighter& target, bool cirt, int damage);
+    // A skill's name over its caster, placed among the numbers like one of them.
+    void ShowSkillName(const battle::Fighter& caster, const std::string& name);
 
     // Nodes the battlefield still holds for its effects and numbers (for the leak checks).
     std::size_t LiveEffectNodes() const { return effectNodes_.size(); }
@@ -101,6 +110,12 @@ private:
     // Hangs each living fighter's bars and buff row over its head or under its feet, whichever
     // covers no other fighter's face (battle::BarsUnderFeet).
     void HangBars();
+    // The living fighters' bars and buff rows on the canvas, which floating numbers keep clear of.
+    std::vector<battle::NumberBox> BarBoxes() const;
+    // The canvas point over a fighter's bars where its floating numbers begin.
+    glm::vec2 NumberHead(const battle::Fighter& target) const;
+    // The part of the canvas that floating numbers stay inside.
+    static std::optional<battle::NumberBox> NumberScreen();
     std::optional<float> ActionLength(std::string_view folder, std::string_view file,
                                       std::string_view action);
     std::shared_ptr<SkeletonAsset> Rig(std::string_view folder, std::string_view file);

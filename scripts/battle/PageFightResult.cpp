@@ -1,5 +1,9 @@
 #include "battle/PageFightResult.h"
 
+#include "battle/MapFight.h"
+#include "battle/rules/ResultLayout.h"
+#include "engine/ui/Layout.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -26,6 +30,19 @@ bool TutorialUnfinished() {
     return maxGuide && Config::Get().me && Config::Get().me->guideIndex < maxGuide();
 }
 
+std::string DropName(const DropItem& drop) {
+    switch (drop.kind) {
+        case 0:
+            return drop.prop ? drop.prop->name.str() : std::string();
+        case 1:
+            return drop.equip && drop.equip->equipData ? drop.equip->equipData->name.str() : std::string();
+        case 2:
+            return drop.hero && drop.hero->roleData ? drop.hero->roleData->name.str() : std::string();
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 int LordExpOf(const Refs<DropItem>& items) {
@@ -37,16 +54,47 @@ int LordExpOf(const Refs<DropItem>& items) {
 
 void PageFightResult::Created() {
     _itemDamage.SetActive(false);
-    winHeight = UniTransform::GetUIHeight(_groupWin);
-    winY = UniTransform::GetY(_groupWin);
+    _itemName.SetActive(false);
+    winTop = UniTransform::GetY(_groupWin) + UniTransform::GetUIHeight(_groupWin) / 2;
 }
 
-void PageFightResult::FitWin(bool tail) {
-    // Without the experience or rank row the panel ends below the drops, its top where it was.
-    constexpr float kTailRow = 80;
-    const float cut = tail ? 0 : kTailRow;
-    UniTransform::SetUIHeight(_groupWin, winHeight - cut);
-    UniTransform::SetY(_groupWin, winY + cut / 2);
+void PageFightResult::DimField() {
+    constexpr float kUnderVeil = 0.62f;
+    if (MapFight* map = MapFight::Current()) map->DimMap(kUnderVeil);
+}
+
+void PageFightResult::FitWin() {
+    const battle::WinLayout l = battle::LayOutWin(winStars, winDrops, winTail);
+    UniTransform::SetUISize(_groupWin, l.width, l.height);
+    // The banner may stand this much higher than the template has it and stay under the notices.
+    constexpr float kRaise = 12;
+    UniTransform::SetY(_groupWin, battle::ResultTop(l, winTop + kRaise) - l.height / 2);
+    const auto at = [](engine::Node n, float x, float down) { UniTransform::SetPosition(n, {x, -down, 0}); };
+    _groupStar.SetActive(winStars);
+    at(_groupStar, 0, l.starsY);
+    at(_txtDamage1, -90, l.damageY);
+    at(_btnDamage1, 150, l.damageY);
+    _tray.SetActive(l.columns > 0);
+    if (l.columns > 0) {
+        UniTransform::SetUISize(_tray, l.trayWidth, l.trayHeight);
+        at(_tray, 0, l.trayTop);
+        const float gap = l.names ? battle::kDropGapNamed : battle::kDropGap;
+        if (auto* grid = _listItems.Get<engine::GridLayout>()) {
+            grid->columns = l.columns;
+            grid->spacing = {gap, battle::kDropGap};
+            grid->SetDirty();
+        }
+        _listNames.SetActive(l.names);
+        if (auto* grid = _listNames.Get<engine::GridLayout>()) {
+            grid->columns = l.columns;
+            grid->cellSize = {battle::kDropCell + gap, battle::kDropNameHeight};
+            grid->SetDirty();
+        }
+    }
+    at(_groupExp, 0, l.tailY);
+    at(_groupRank, 0, l.tailY);
+    at(_groupWin.FindChild("rule"), 0, l.ruleY);
+    at(_groupWin.FindChild("txtClose@"), 0, l.closeY);
 }
 
 void PageFightResult::ShowWin(const Refs<DropItem>& items, const DamageReport& fightReport, int star,
@@ -56,6 +104,7 @@ void PageFightResult::ShowWin(const Refs<DropItem>& items, const DamageReport& f
     if (engine::Node guide = UniPage::GetPage("PageGuide")) UniTransform::BringToFront(guide);
     for (int i = 1; i <= 3; ++i) _groupStar.FindChild(fmt::format("star{}", i)).SetActive(false);
     Show();
+    DimField();
     UniTransform::ToCenter(_groupDamage, false);
     UniTransform::ToCenter(_groupLose, false);
     _groupWin.SetActive(true);
@@ -65,7 +114,17 @@ void PageFightResult::ShowWin(const Refs<DropItem>& items, const DamageReport& f
     UniTransform::SetText(_txtDamage1, "总伤害 " + Whole(report.heroTotalDamage));
 
     UniTransform::ClearChildren(_listItems);
+    UniTransform::ClearChildren(_listNames);
     Manager::CreateDropItems(_listItems, items);
+    winDrops = 0;
+    for (const Ref<DropItem>& d : items) {
+        if (!d) continue;
+        ++winDrops;
+        engine::Node name = UniTransform::Instantiate(_itemName);
+        UniTransform::AddChild(_listNames, name);
+        name.SetActive(true);
+        UniTransform::SetText(name, DropName(*d));
+    }
     const int x = LordExpOf(items);
     const DBUser before = user ? *user : DBUser{};
     const DBUser now = Config::Get().me ? *Config::Get().me : before;
@@ -89,11 +148,11 @@ void PageFightResult::ShowWin(const Refs<DropItem>& items, const DamageReport& f
             SlideTo(progress, ratio(now.exp, now.nextLevelExp), 0.3f);
         });
     }
-    if (star > 0) {
-        _groupStar.SetActive(true);
+    winStars = star > 0;
+    winTail = x > 0;
+    FitWin();
+    if (star > 0)
         for (int i = 1; i <= std::min(star, 3); ++i) ShowStar(i);
-    }
-    FitWin(x > 0);
     After(1.0f, [this] {
         canClose = true;
         UniTransform::Show(_groupWin.FindChild("txtClose@"));
@@ -132,6 +191,7 @@ void PageFightResult::SlideTo(engine::Node slider, float to, float time) {
 
 void PageFightResult::ShowLose(const DamageReport& fightReport) {
     Show();
+    DimField();
     UniTransform::ToCenter(_groupDamage, false);
     UniTransform::ToCenter(_groupLose, false);
     _groupWin.SetActive(false);
@@ -144,7 +204,8 @@ void PageFightResult::ShowLose(const DamageReport& fightReport) {
 void PageFightResult::ShowRank(int rank, int changed_value) {
     _groupExp.SetActive(false);
     _groupRank.SetActive(true);
-    FitWin(true);
+    winTail = true;
+    FitWin();
     engine::Node text = _groupRank.FindChild("rank");
     UniTransform::SetText(
         text, fmt::format("{}({})", rank, changed_value > 0 ? fmt::format("+{}", changed_value) : "未变化"));

@@ -35,18 +35,23 @@ public:
 private:
     engine::Node _groupWin, _groupLose, _txtDamage1, _txtDamage2, _btnDamage1, _btnDamage2, _listItems,
         _groupExp, _groupStar, _groupRank, _groupDamage, _listDamageLeft, _listDamageRight, _totalDiamage1,
-        _totalDiamage2, _itemDamage;
+        _totalDiamage2, _itemDamage, _tray, _listNames, _itemName;
     bool canClose = false;
     bool closed = false;
     DamageReport report;
     int lastLevel = 0;
-    // The win panel's height and place as the template lays them out, for FitWin.
-    float winHeight = 0, winY = 0;
+    // The top of the win panel as the template places it, the highest FitWin lets it stand (with a
+    // little more); what it shows.
+    float winTop = 0;
+    bool winStars = false, winTail = false;
+    int winDrops = 0;
 
     void Created() override;
     void ShowStar(int j);
-    // Ends the win panel below its last row: the experience or rank row when `tail`, else the drops.
-    void FitWin(bool tail);
+    // Sizes the win panel to its rows (battle::LayOutWin) and sets where each stands.
+    void FitWin();
+    // Shades the battlefield's background under the veil.
+    void DimField();
     void SlideTo(engine::Node slider, float to, float time);
     bool Close();
     void ClickBtnDamage();
@@ -59,8 +64,8 @@ private:
 
     VELKOR_PAGE(PageFightResult, _groupWin, _groupLose, _txtDamage1, _txtDamage2, _btnDamage1, _btnDamage2,
                 _listItems, _groupExp, _groupStar, _groupRank, _groupDamage, _listDamageLeft,
-                _listDamageRight, _totalDiamage1, _totalDiamage2, _itemDamage, ClickBtnDamage,
-                ClickGroupDamage, ClickBg, ClickTxtClose, ClickBtnGoHero, ClickBtnGoEquip);
+                _listDamageRight, _totalDiamage1, _totalDiamage2, _itemDamage, _tray, _listNames, _itemName,
+                ClickBtnDamage, ClickGroupDamage, ClickBg, ClickTxtClose, ClickBtnGoHero, ClickBtnGoEquip);
 };
 
 }  // namespace scripts

@@ -14,10 +14,12 @@
 #include "../framework/NetTestSupport.h"
 #include "../support/OffscreenPainter.h"
 #include "../support/PackedAssets.h"
+#include "FightShots.h"
 #include "battle/MapFight.h"
 #include "battle/PageFight.h"
 #include "battle/rules/DamageReport.h"
 #include "battle/rules/FighterBars.h"
+#include "battle/rules/FloatingNumbers.h"
 #include "battle/rules/SampleFight.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -431,40 +433,118 @@ TEST(FightReckoning, TheBossTextAndTheMoneyPileRound) {
         EXPECT_EQ(battle::MoneyPile(p.time, p.limit), p.picture) << p.time << "/" << p.limit;
 }
 
-TEST(FightReckoning, NumbersThatComeQuicklyDoNotCoverEachOther) {
-    // Bursts as double speed gives them: numbers 0.05 s apart on one fighter, and on fighters
-    // side by side or one behind the other.
+namespace {
+
+bool NumbersApart(const battle::ShownNumber& a, const battle::ShownNumber& b) {
+    return std::abs(a.at.x - b.at.x) >= a.halfWidth + b.halfWidth || std::abs(a.at.y - b.at.y) >= 36;
+}
+
+bool ClearOf(const battle::ShownNumber& n, const battle::NumberBox& box) {
+    // The number rises past the box while it is seen.
+    return n.at.x + n.halfWidth <= box.min.x || n.at.x - n.halfWidth >= box.max.x ||
+           n.at.y + 20 + battle::kNumberRise <= box.min.y || n.at.y - 20 >= box.max.y;
+}
+
+}  // namespace
+
+TEST(FightReckoning, NumbersThatComeQuicklyStackInLanesClearOfEachOtherAndOfBars) {
+    using K = battle::NumberKind;
+    // Bursts as double speed gives them, 0.05 s apart: hits, heals and crits of different sizes on
+    // one fighter, on fighters side by side or one behind the other, where the bars of a fighter
+    // behind stand just over the first one's head.
     struct Burst {
         const char* name;
-        std::vector<glm::vec2> over;
+        std::vector<glm::vec2> heads;
+        std::vector<battle::NumberBox> bars;
     } const bursts[] = {
-        {"one fighter", {{300, 400}}},
-        {"two side by side", {{300, 400}, {360, 400}}},
-        {"three stacked", {{300, 400}, {300, 440}, {330, 420}}},
+        {"one fighter", {{300, 400}}, {}},
+        {"two side by side", {{300, 400}, {480, 400}}, {}},
+        {"three crowded", {{300, 400}, {300, 440}, {330, 420}}, {}},
+        {"a bar just over the head", {{300, 400}}, {{{250, 470}, {354, 486}}}},
     };
+    const K kinds[] = {K::Hit, K::Heal, K::Crit, K::Miss};
     for (const Burst& b : bursts) {
         std::vector<battle::ShownNumber> live;
         double now = 10;
-        for (int i = 0; i < 9; ++i, now += 0.05)
-            battle::PlaceNumber(live, b.over[static_cast<std::size_t>(i) % b.over.size()],
-                                battle::NumberHalfWidth(i % 2 ? 5 : 3), now, 0.8);
+        for (int i = 0; i < 9; ++i, now += 0.05) {
+            const std::size_t who = static_cast<std::size_t>(i) % b.heads.size();
+            // Crits and misses never join, so every one of them stays on screen.
+            battle::PlaceNumber(
+                live, {static_cast<int>(who), kinds[i % 2 ? 2 : 3], i % 2 ? 91234 : 0, b.heads[who]}, b.bars,
+                now, i + 1);
+        }
         ASSERT_EQ(live.size(), 9u) << b.name;
-        for (std::size_t i = 0; i < live.size(); ++i)
-            for (std::size_t j = i + 1; j < live.size(); ++j) {
-                const bool apartX =
-                    std::abs(live[i].at.x - live[j].at.x) >= live[i].halfWidth + live[j].halfWidth;
-                const bool apartY = std::abs(live[i].at.y - live[j].at.y) >= 36;
-                EXPECT_TRUE(apartX || apartY) << b.name << ": numbers " << i << " and " << j;
-            }
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            for (std::size_t j = i + 1; j < live.size(); ++j)
+                EXPECT_TRUE(NumbersApart(live[i], live[j])) << b.name << ": numbers " << i << " and " << j;
+            for (const battle::NumberBox& box : b.bars)
+                EXPECT_TRUE(ClearOf(live[i], box)) << b.name << ": " << i;
+            EXPECT_GE(live[i].at.y, b.heads[static_cast<std::size_t>(live[i].target)].y)
+                << "never under the head";
+        }
     }
-    // Once the others have faded a number appears over its fighter again.
+    // One fighter's numbers climb its lane, each a step over the last; heals rise beside the hits,
+    // clear of them; once the others have faded a number begins over its fighter again.
     std::vector<battle::ShownNumber> live;
-    battle::PlaceNumber(live, {300, 400}, battle::NumberHalfWidth(4), 0, 0.8);
-    EXPECT_NE(battle::PlaceNumber(live, {300, 400}, battle::NumberHalfWidth(4), 0.1, 0.8),
-              glm::vec2(300, 400));
-    EXPECT_EQ(battle::PlaceNumber(live, {300, 400}, battle::NumberHalfWidth(4), 1.0, 0.8),
-              glm::vec2(300, 400));
+    const glm::vec2 head{300, 400};
+    const auto at = [&](K kind, std::int64_t amount, double now, int key) {
+        return battle::PlaceNumber(live, {1, kind, amount, head}, {}, now, key).at;
+    };
+    const glm::vec2 first = at(K::Crit, 950, 0, 1), second = at(K::Crit, 950, 0.05, 2);
+    EXPECT_EQ(first.x, head.x);
+    EXPECT_GT(first.y, head.y);
+    EXPECT_EQ(second.x, first.x);
+    EXPECT_GE(second.y, first.y + 36);
+    const glm::vec2 heal = at(K::Heal, 2015, 0.1, 3);
+    ASSERT_EQ(live.size(), 3u);
+    EXPECT_GE(heal.x - live[2].halfWidth, first.x + live[0].halfWidth) << "heals keep apart";
+    EXPECT_LT(heal.y, second.y) << "at the foot of its own lane, not stacked over the hits";
+    EXPECT_EQ(at(K::Crit, 950, 2.0, 4), first);
     EXPECT_EQ(live.size(), 1u);
+    // One that comes once the last has risen keeps clear of where that one now stands.
+    const glm::vec2 later = at(K::Crit, 950, 2.5, 5);
+    EXPECT_TRUE(later.x != first.x || later.y >= first.y + battle::kNumberRise + 50)
+        << later.x << "," << later.y;
+}
+
+TEST(FightReckoning, RepeatedNumbersOfOneKindJoinWhileFreshAndSmallOnesAreDrawnSmaller) {
+    using K = battle::NumberKind;
+    struct Row {
+        const char* what;
+        int target;
+        K kind;
+        std::int64_t amount;
+        double now;
+        int joined;            // the key it replaces, 0 for none
+        std::int64_t showing;  // the amount it shows
+    } const rows[] = {
+        {"a first small hit", 1, K::Hit, 1, 0.00, 0, 1},
+        {"another hit at once joins it", 1, K::Hit, 1, 0.10, 1, 2},
+        {"and the next joins the sum", 1, K::Hit, 1, 0.20, 2, 3},
+        {"a heal on it stays apart", 1, K::Heal, 2015, 0.25, 0, 2015},
+        {"a hit on another fighter stays apart", 2, K::Hit, 1, 0.30, 0, 1},
+        {"a crit never joins", 1, K::Crit, 5, 0.35, 0, 5},
+        {"a hit once the last is no longer fresh", 1, K::Hit, 7, 0.70, 0, 7},
+    };
+    std::vector<battle::ShownNumber> live;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        const std::size_t before = live.size();
+        const battle::NumberPlace p = battle::PlaceNumber(live, {r.target, r.kind, r.amount, {300, 400}}, {},
+                                                          r.now, static_cast<int>(i + 1));
+        EXPECT_EQ(p.joined, r.joined) << r.what;
+        EXPECT_EQ(p.amount, r.showing) << r.what;
+        if (r.joined != 0) {
+            EXPECT_EQ(live.size(), before) << r.what << ": the joined one is dropped";
+        }
+        EXPECT_EQ(p.scale < 1, r.showing < 10 && r.kind != K::Crit) << r.what;
+    }
+    // A joined number keeps the older one's place, and a sum never wraps.
+    std::vector<battle::ShownNumber> big;
+    const glm::vec2 was = battle::PlaceNumber(big, {1, K::Hit, INT64_MAX - 1, {0, 0}}, {}, 0, 1).at;
+    const battle::NumberPlace sum = battle::PlaceNumber(big, {1, K::Hit, 5, {0, 0}}, {}, 0.1, 2);
+    EXPECT_EQ(sum.at, was);
+    EXPECT_EQ(sum.amount, INT64_MAX);
 }
 
 TEST(FightReckoning, ANumberComingInDimsTheNumbersItCoversAndNoOthers) {
@@ -498,11 +578,6 @@ TEST(FightReckoning, ANumberComingInDimsTheNumbersItCoversAndNoOthers) {
         EXPECT_EQ(std::count(under.begin(), under.end(), static_cast<int>(i + 1)) == 1, rows[i].under)
             << rows[i].what;
     EXPECT_EQ(std::count(under.begin(), under.end(), 99), 0) << "never itself";
-    // The keys given when placing are the ones kept.
-    std::vector<battle::ShownNumber> placed;
-    battle::PlaceNumber(placed, {300, 400}, battle::NumberHalfWidth(4), 0, 0.8, 7);
-    battle::PlaceNumber(placed, {300, 400}, battle::NumberHalfWidth(4), 0.05, 0.8, 8);
-    EXPECT_EQ(battle::NumbersUnder(placed, placed.back(), 2), std::vector<int>{7});
 }
 
 TEST(FightReckoning, BarsHangUnderTheFeetOnlyWhereTheyWouldCrossAFaceBehind) {
@@ -526,6 +601,33 @@ TEST(FightReckoning, BarsHangUnderTheFeetOnlyWhereTheyWouldCrossAFaceBehind) {
     };
     for (const Case& c : cases) EXPECT_EQ(battle::BarsUnderFeet(c.feet), c.under) << c.name;
     EXPECT_TRUE(battle::BarsUnderFeet({}).empty());
+}
+
+TEST(FightReckoning, BarsOfFightersCrowdedLevelStepUpOverOneAnother) {
+    struct Case {
+        const char* name;
+        std::vector<glm::vec2> feet;
+        std::vector<bool> under;
+        std::vector<int> steps;  // how many bar heights each rises
+    } const cases[] = {
+        {"a line-up in its slots",
+         {{-3.5f, -1.55f}, {-3.5f, -2.65f}, {-5.3f, -1}, {-5.3f, -2.1f}, {-5.3f, -3.2f}},
+         {false, false, false, false, false},
+         {0, 0, 0, 0, 0}},
+        {"two level on one target, the farther steps up",
+         {{3, -2.0f}, {3.3f, -2.05f}},
+         {false, false},
+         {1, 0}},
+        {"three level", {{3, -2.0f}, {3.2f, -2.02f}, {2.8f, -2.04f}}, {false, false, false}, {2, 1, 0}},
+        {"a bar under the feet stays", {{3, -2.0f}, {3.2f, -2.02f}}, {true, false}, {0, 0}},
+        {"a bar apart sideways stays", {{3, -2.0f}, {4.1f, -2.0f}}, {false, false}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> lifts = battle::BarLifts(c.feet, c.under);
+        ASSERT_EQ(lifts.size(), c.feet.size()) << c.name;
+        for (std::size_t i = 0; i < lifts.size(); ++i)
+            EXPECT_NEAR(lifts[i], 0.2f * static_cast<float>(c.steps[i]), 1e-4f) << c.name << " " << i;
+    }
 }
 
 TEST(FightReckoning, TheMerchantStaysOnScreen) {
@@ -555,14 +657,8 @@ TEST_F(FightPageTest, DrawsAFightWhenAskedFor) {
     r.map = std::make_shared<DBMap>();
     r.map->imgName = map ? map : "bg";
     page->InitRound(r);
-    int n = 0;
-    for (double t : {0.5, 1.5, 2.2, 3.0, 4.0, 5.5, 7.0, 9.0, 12.0, 16.0, 22.0, 30.0}) {
-        while (engine.Time().unscaledTime < t) engine.Step(1.0 / 60);
-        if (t > 2.1 && engine.TimeScale() == 1.0f) engine.SetTimeScale(2);
-        const std::string file =
-            (std::filesystem::path(folder) / fmt::format("fight{:02d}.png", n++)).string();
-        painter.Shot(file);
-    }
+    battle_test::ShootFight(engine, painter, folder, "fight",
+                            {0.5, 1.5, 2.2, 3.0, 4.0, 5.5, 7.0, 9.0, 12.0, 16.0, 22.0, 30.0}, 2.1);
 }
 
 }  // namespace

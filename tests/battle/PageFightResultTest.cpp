@@ -3,6 +3,7 @@
 
 #include "BattlePages.h"
 #include "battle/PageFightResult.h"
+#include "battle/rules/ResultLayout.h"
 #include "engine/platform/Preferences.h"
 #include "framework/bus/Owner.h"
 #include "shell/Manager.h"
@@ -80,6 +81,66 @@ TEST(LordExp, TheLastPropDropOfKindZeroCounts) {
     EXPECT_EQ(LordExpOf({}), 0);
 }
 
+TEST(WinLayout, RowsFollowOneAnotherAndThePanelHugsWhatItShowsFromOneDropToMany) {
+    struct Case {
+        const char* name;
+        bool stars;
+        int drops;
+        bool tail;
+    } const cases[] = {
+        {"the money trial's single drop", false, 1, false},
+        {"a campaign round", true, 4, true},
+        {"stars and no drops", true, 0, false},
+        {"six named drops", false, 6, true},
+        {"eight drops in one row", true, 8, true},
+        {"many drops", false, 13, false},
+    };
+    constexpr float kBannerFoot = 96, kHighest = 262;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const battle::WinLayout l = battle::LayOutWin(c.stars, c.drops, c.tail);
+        // Each shown row's extent, top down.
+        std::vector<std::pair<float, float>> rows;
+        if (c.stars) rows.emplace_back(l.starsY - 42, l.starsY + 42);
+        rows.emplace_back(l.damageY - 24, l.damageY + 24);
+        if (c.drops > 0) rows.emplace_back(l.trayTop, l.trayTop + l.trayHeight);
+        if (c.tail) rows.emplace_back(l.tailY - 20, l.tailY + 20);
+        rows.emplace_back(l.ruleY - 10, l.ruleY + 10);
+        rows.emplace_back(l.closeY - 16, l.closeY + 16);
+        EXPECT_GE(rows.front().first, kBannerFoot) << "under the banner";
+        for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i].first, rows[i - 1].second + 8) << i;
+        EXPECT_GE(l.height - rows.back().second, 20) << "a foot under the hint";
+        EXPECT_LE(l.height - rows.back().second, 40) << "no empty band";
+        for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i].first - rows[i - 1].second, 40) << i;
+
+        EXPECT_EQ(l.columns, std::min(c.drops, battle::kDropsPerRow));
+        EXPECT_EQ(l.names, c.drops > 0 && c.drops <= battle::kNamedPerRow);
+        if (c.drops > 0) {
+            const int rowsOfDrops = (c.drops + l.columns - 1) / l.columns;
+            const float gap = l.names ? battle::kDropGapNamed : battle::kDropGap;
+            EXPECT_GE(l.trayWidth, static_cast<float>(l.columns) * (battle::kDropCell + gap) - gap + 40);
+            EXPECT_GE(l.trayHeight, static_cast<float>(rowsOfDrops) * battle::kDropCell +
+                                        (l.names ? battle::kDropNameHeight : 0) + 40);
+            EXPECT_GE(l.width, l.trayWidth + 60);
+        }
+        EXPECT_LE(l.width, 1280 - 80) << "on the canvas with room beside";
+        const float top = battle::ResultTop(l, kHighest);
+        EXPECT_LE(top, kHighest);
+        if (c.drops <= battle::kDropsPerRow) {
+            EXPECT_GE(top - l.height, -360) << "the foot stays on the canvas";
+        }
+        if (c.drops > 0) {
+            // The canvas's middle, `top` under the result's top, lies clear of the button and the cells.
+            EXPECT_GE(top, l.damageY + 24) << "under the damage row";
+            EXPECT_LT(top, l.trayTop + 46) << "over the cells, which begin 46 under the tray's top";
+        }
+    }
+    EXPECT_LT(battle::LayOutWin(false, 1, false).width, battle::LayOutWin(false, 6, false).width)
+        << "the panel narrows to a few drops";
+    battle::WinLayout bare = battle::LayOutWin(false, 0, false);
+    EXPECT_FLOAT_EQ(battle::ResultTop(bare, 1000), bare.height / 2) << "without drops, centred";
+}
+
 TEST_F(PageFightResultTest, TheTemplateBindsEverything) {
     ExpectAudited(*Open<PageFightResult>());
 }
@@ -90,7 +151,10 @@ TEST_F(PageFightResultTest, ThreeStarsComeOneAfterAnotherAndTheLevelRiseIsShown)
     EXPECT_TRUE(Win(page, "_groupExp").ActiveSelf());
     EXPECT_EQ(Text(page->GetNode(), "_groupWin/_groupExp/level"), "LV. 3");
     EXPECT_EQ(Text(page->GetNode(), "_groupWin/_groupExp/exp"), "+80");
-    EXPECT_EQ(Win(page, "_listItems").ChildCount(), 2);
+    EXPECT_EQ(Win(page, "_tray/_listItems").ChildCount(), 2);
+    const engine::Node names = Win(page, "_tray/_listNames");
+    ASSERT_EQ(names.ChildCount(), 2);
+    EXPECT_EQ(UniTransform::GetText(names.Child(0)), "主公经验") << "each drop named under its cell";
     engine.Run(0.35);
     EXPECT_TRUE(Win(page, "_groupStar/star1").ActiveSelf());
     EXPECT_FALSE(Win(page, "_groupStar/star2").ActiveSelf());
@@ -149,6 +213,7 @@ TEST_F(PageFightResultTest, ALossClosesAtOnceAndTheBreakdownSplitsTheSides) {
     engine.Run(0.4);
     EXPECT_TRUE(page->CanClose());
     EXPECT_EQ(Text(page->GetNode(), "_groupLose/_txtDamage2"), "总伤害 2000");
+    Shot("result_lose.png");
     Tap(page, "ClickBtnDamage");
     engine.Run(0.5);
     const engine::Node breakdown = page->GetNode().FindChild("_groupDamage@");

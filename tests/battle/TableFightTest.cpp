@@ -12,6 +12,7 @@
 #include "../framework/NetTestSupport.h"
 #include "../support/OffscreenPainter.h"
 #include "../support/PackedAssets.h"
+#include "FightShots.h"
 #include "battle/MapFight.h"
 #include "battle/PageFight.h"
 #include "battle/rules/Battle.h"
@@ -147,14 +148,8 @@ TEST(TableFights, DrawsARoundWhenAskedFor) {
         r.map->imgName = map ? map : "lakes";
         page->InitRound(r);
     }
-    int n = 0;
-    for (double t : {1.2, 2.4, 3.2, 4.0, 5.0, 6.0, 7.5, 9.0, 11.0, 14.0, 18.0, 24.0}) {
-        while (engine.Time().unscaledTime < t) engine.Step(1.0 / 60);
-        if (t > 2.3 && engine.TimeScale() == 1.0f) engine.SetTimeScale(2);
-        const std::string file =
-            (std::filesystem::path(folder) / fmt::format("{}{:02d}.png", k, n++)).string();
-        painter.Shot(file);
-    }
+    battle_test::ShootFight(engine, painter, folder, k,
+                            {1.2, 2.4, 3.2, 4.0, 5.0, 6.0, 7.5, 9.0, 11.0, 14.0, 18.0, 24.0}, 2.3);
 }
 
 }  // namespace

@@ -67,57 +67,5 @@ glm::vec2 MerchantTarget(float canvasWidth, int r1, int r2) {
     return {static_cast<float>(50 - h + r1) / 100.0f, -1.0f - static_cast<float>(r2) / 100.0f};
 }
 
-float NumberHalfWidth(int digits) {
-    constexpr float kDigit = 24, kPad = 6;
-    return static_cast<float>(std::max(digits, 1)) * kDigit / 2 + kPad;
-}
-
-namespace {
-constexpr float kLine = 40;  // a settled number's height, with a little air
-}  // namespace
-
-glm::vec2 PlaceNumber(std::vector<ShownNumber>& live, glm::vec2 over, float halfWidth, double now,
-                      double seconds, int key) {
-    static constexpr glm::vec2 kSteps[] = {{0, 0},    {-70, 40},   {70, 40},   {0, 80},  {-70, 120},
-                                           {70, 120}, {0, 160},    {-140, 0},  {140, 0}, {-140, 80},
-                                           {140, 80}, {-140, 160}, {140, 160}, {0, 200}};
-    std::erase_if(live, [now](const ShownNumber& n) { return n.until < now; });
-    const auto covered = [&](glm::vec2 at) {
-        float area = 0;
-        for (const ShownNumber& n : live) {
-            const float w = std::min(at.x + halfWidth, n.at.x + n.halfWidth) -
-                            std::max(at.x - halfWidth, n.at.x - n.halfWidth);
-            const float h = kLine - std::abs(at.y - n.at.y);
-            if (w > 0 && h > 0) area += w * h;
-        }
-        return area;
-    };
-    glm::vec2 best = over;
-    float least = -1;
-    for (glm::vec2 step : kSteps) {
-        const glm::vec2 at = over + step;
-        const float area = covered(at);
-        if (least < 0 || area < least) {
-            least = area;
-            best = at;
-        }
-        if (area <= 0) break;
-    }
-    live.push_back({best, halfWidth, now + seconds, key});
-    return best;
-}
-
-std::vector<int> NumbersUnder(const std::vector<ShownNumber>& live, const ShownNumber& fresh, float scale) {
-    std::vector<int> under;
-    const float half = fresh.halfWidth * scale, line = kLine * scale;
-    for (const ShownNumber& n : live) {
-        if (n.key == fresh.key) continue;
-        const bool apartX = std::abs(n.at.x - fresh.at.x) >= n.halfWidth + half;
-        const bool apartY = std::abs(n.at.y - fresh.at.y) >= (kLine + line) / 2;
-        if (!apartX && !apartY) under.push_back(n.key);
-    }
-    return under;
-}
-
 }  // namespace battle
 }  // namespace scripts

@@ -54,30 +54,5 @@ int MoneyPile(int time, int limit);
 // any window size.
 glm::vec2 MerchantTarget(float canvasWidth, int r1, int r2);
 
-// A floating number on the battlefield, in canvas pixels: the middle of where it appears, its
-// half width, the game time until which it is seen, and the caller's key for it.
-struct ShownNumber {
-    glm::vec2 at{0};
-    float halfWidth = 0;
-    double until = 0;
-    int key = 0;
-};
-
-// The half width of a number of `digits` digits as the damage fonts draw it once it has settled.
-float NumberHalfWidth(int digits);
-
-// Where a new number of half width `halfWidth`, seen for `seconds` from game time `now`, appears
-// over `over`: there when that place is free, else at the first free step up and aside, so that
-// numbers that come quickly, on one fighter or on fighters side by side, do not cover each other.
-// When every step is taken the one least covered is used. The number is added to `live` under
-// `key`, and those seen no longer are dropped from it.
-glm::vec2 PlaceNumber(std::vector<ShownNumber>& live, glm::vec2 over, float halfWidth, double now,
-                      double seconds, int key = 0);
-
-// The keys of the numbers in `live`, oldest first, that `fresh` covers while it comes in at
-// `scale` times its settled size (the newest number is drawn over them, so they are the ones to
-// dim). `fresh` itself, found by its key, is not among them.
-std::vector<int> NumbersUnder(const std::vector<ShownNumber>& live, const ShownNumber& fresh, float scale);
-
 }  // namespace battle
 }  // namespace scripts

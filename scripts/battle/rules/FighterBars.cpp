@@ -1,6 +1,8 @@
 #include "battle/rules/FighterBars.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace scripts {
 namespace battle {
@@ -14,6 +16,12 @@ constexpr float kSide = 0.8f;
 constexpr float kFaceNear = 0.05f, kFaceFar = 0.75f;
 // A figure in front reaches this far up the field over its feet, and would hide bars under them.
 constexpr float kFigureTall = 2.0f;
+// Where the bars stand over the feet, over the head and under the feet, and the holder's size.
+constexpr float kOverY = 1.78f, kUnderY = -0.24f;
+constexpr float kBarWide = 1.04f, kBarHigh = 0.16f;
+// A lifted bar keeps this much air under the one below it; it rises at most this many steps.
+constexpr float kBarAir = 0.04f;
+constexpr int kMostSteps = 4;
 
 }  // namespace
 
@@ -30,6 +38,32 @@ std::vector<bool> BarsUnderFeet(std::span<const glm::vec2> feet) {
         under[i] = behind && !front;
     }
     return under;
+}
+
+std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<bool>& under) {
+    std::vector<float> lift(feet.size(), 0.0f);
+    std::vector<std::size_t> order(feet.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // Nearest first: y grows up the field, away from the viewer.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return feet[a].y < feet[b].y; });
+    const auto barY = [&](std::size_t i) {
+        return feet[i].y + (i < under.size() && under[i] ? kUnderY : kOverY) + lift[i];
+    };
+    std::vector<std::size_t> placed;
+    for (std::size_t i : order) {
+        const bool over = !(i < under.size() && under[i]);
+        for (int step = 0; over && step < kMostSteps; ++step) {
+            const bool crossed = std::any_of(placed.begin(), placed.end(), [&](std::size_t j) {
+                return std::abs(feet[j].x - feet[i].x) < kBarWide &&
+                       std::abs(barY(j) - barY(i)) < kBarHigh + kBarAir;
+            });
+            if (!crossed) break;
+            lift[i] += kBarHigh + kBarAir;
+        }
+        placed.push_back(i);
+    }
+    return lift;
 }
 
 }  // namespace battle

@@ -18,5 +18,11 @@ namespace battle {
 // hang under the feet.
 std::vector<bool> BarsUnderFeet(std::span<const glm::vec2> feet);
 
+// How far each fighter's bars over its head rise above their usual place (world units), so that
+// the bars of fighters crowded nearly level do not lie over one another: the nearer fighter's bars
+// keep their place and the one farther up the field steps up, a bar's height at a time, over every
+// bar already placed. Bars under the feet (`under`) stay, 0.
+std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<bool>& under);
+
 }  // namespace battle
 }  // namespace scripts

@@ -1,0 +1,140 @@
+#include "battle/rules/FloatingNumbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace scripts {
+namespace battle {
+
+namespace {
+
+constexpr float kLine = 40;          // a settled number's height, with a little air
+constexpr float kHealSide = 60;      // the heal lane begins this far right of the head's middle
+constexpr int kLaneSteps = 8;        // steps up a fighter's own lane
+constexpr int kAsideSteps = 5;       // steps up each lane beside it
+constexpr double kJoinWithin = 0.4;  // a number this young takes the next of its kind in
+constexpr std::int64_t kSmall = 10;  // amounts under this are drawn smaller
+constexpr float kSmallScale = 0.7f;
+constexpr float kBarWeight = 4;    // covering a bar counts this many times a number
+constexpr float kCritSize = 1.3f;  // critical hits are drawn in larger digits
+
+float Overlap(float aMin, float aMax, float bMin, float bMax) {
+    return std::max(0.0f, std::min(aMax, bMax) - std::max(aMin, bMin));
+}
+
+int Digits(std::int64_t amount) {
+    return static_cast<int>(std::to_string(amount).size());
+}
+
+std::int64_t Sum(std::int64_t a, std::int64_t b) {
+    if (b > 0 && a > std::numeric_limits<std::int64_t>::max() - b)
+        return std::numeric_limits<std::int64_t>::max();
+    return a + b;
+}
+
+}  // namespace
+
+float NumberHalfWidth(int digits) {
+    constexpr float kDigit = 24, kPad = 6;
+    return static_cast<float>(std::max(digits, 1)) * kDigit / 2 + kPad;
+}
+
+NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
+                        std::span<const NumberBox> keepClear, double now, int key,
+                        std::optional<NumberBox> screen) {
+    std::erase_if(live, [now](const ShownNumber& n) { return n.until < now; });
+    NumberPlace place;
+    place.amount = std::max<std::int64_t>(fresh.amount, 0);
+
+    const bool joins = fresh.kind == NumberKind::Hit || fresh.kind == NumberKind::Heal;
+    auto joined = live.end();
+    if (joins)
+        joined = std::find_if(live.begin(), live.end(), [&](const ShownNumber& n) {
+            return n.target == fresh.target && n.kind == fresh.kind && now - n.born <= kJoinWithin;
+        });
+    std::optional<glm::vec2> kept;
+    if (joined != live.end()) {
+        place.amount = Sum(joined->amount, place.amount);
+        place.joined = joined->key;
+        kept = joined->at;
+        live.erase(joined);
+    }
+
+    const bool word = fresh.kind == NumberKind::SkillName || fresh.kind == NumberKind::Miss;
+    place.scale = !word && fresh.kind != NumberKind::Crit && place.amount < kSmall ? kSmallScale : 1.0f;
+    float half = fresh.half.x > 0                 ? fresh.half.x
+                 : fresh.kind == NumberKind::Miss ? NumberHalfWidth(3)
+                                                  : NumberHalfWidth(Digits(place.amount)) * place.scale;
+    const float grow = fresh.kind == NumberKind::Crit ? kCritSize : 1.0f;
+    half *= fresh.half.x > 0 ? 1.0f : grow;
+    const float halfHigh = fresh.half.y > 0 ? fresh.half.y : kLine / 2 * grow;
+
+    const auto cost = [&](glm::vec2 at) {
+        float area = 0;
+        for (const ShownNumber& n : live) {
+            // An older number has risen further, and rises on into a newer one just above it.
+            const float lead =
+                kNumberRise * static_cast<float>(std::clamp((now - n.born) / kRiseSeconds, 0.0, 1.0));
+            area += Overlap(at.x - half, at.x + half, n.at.x - n.halfWidth, n.at.x + n.halfWidth) *
+                    Overlap(at.y - halfHigh, at.y + halfHigh, n.at.y - n.halfHeight,
+                            n.at.y + n.halfHeight + lead);
+        }
+        // Bars stand still while the number rises past them.
+        for (const NumberBox& b : keepClear)
+            area += kBarWeight * Overlap(at.x - half, at.x + half, b.min.x, b.max.x) *
+                    Overlap(at.y - halfHigh, at.y + halfHigh + kNumberRise, b.min.y, b.max.y);
+        return area;
+    };
+
+    if (kept) {
+        place.at = *kept;
+    } else {
+        const glm::vec2 lane =
+            fresh.head + glm::vec2(fresh.kind == NumberKind::Heal ? kHealSide + half : 0, halfHigh);
+        const float line = 2 * halfHigh;
+        const auto inside = [&](glm::vec2 at) {
+            if (!screen) return at;
+            const float left = screen->min.x + half, right = screen->max.x - half;
+            at.x = left < right ? std::clamp(at.x, left, right) : (screen->min.x + screen->max.x) / 2;
+            at.y = std::min(at.y, screen->max.y - halfHigh - kNumberRise);
+            return at;
+        };
+        std::vector<glm::vec2> steps;
+        steps.reserve(kLaneSteps + 2 * kAsideSteps);
+        for (int k = 0; k < kLaneSteps; ++k) steps.push_back(inside(lane + glm::vec2(0, k * line)));
+        const float aside = 2 * half + 8;
+        for (int k = 0; k < kAsideSteps; ++k)
+            for (float side : {-aside, aside}) steps.push_back(inside(lane + glm::vec2(side, k * line)));
+        float least = -1;
+        for (glm::vec2 at : steps) {
+            const float area = cost(at);
+            if (least < 0 || area < least) {
+                least = area;
+                place.at = at;
+            }
+            if (area <= 0) break;
+        }
+    }
+    live.push_back(
+        {place.at, half, now + kNumberSeconds, key, fresh.target, fresh.kind, place.amount, now, halfHigh});
+    return place;
+}
+
+std::vector<int> NumbersUnder(const std::vector<ShownNumber>& live, const ShownNumber& fresh, float scale) {
+    std::vector<int> under;
+    const float half = fresh.halfWidth * scale, high = fresh.halfHeight * scale;
+    for (const ShownNumber& n : live) {
+        if (n.key == fresh.key) continue;
+        const bool apartX = std::abs(n.at.x - fresh.at.x) >= n.halfWidth + half;
+        const bool apartY = std::abs(n.at.y - fresh.at.y) >= n.halfHeight + high;
+        if (!apartX && !apartY) under.push_back(n.key);
+    }
+    return under;
+}
+
+}  // namespace battle
+}  // namespace scripts

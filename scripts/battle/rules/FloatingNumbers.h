@@ -1,0 +1,85 @@
+#pragma once
+// Where the floating numbers of a fight appear, without nodes. All places are canvas pixels, y up.
+//
+// Each fighter's numbers rise from a point over its bars: hits, critical hits and misses in a lane
+// over its head, heals in a lane beside it, so that the two kinds keep apart. A number takes the
+// lowest step of its lane that covers no number still seen and no fighter's bars; numbers of one
+// fighter therefore stack upward while the earlier ones are seen, also at double speed; a step
+// counts as taken up to where an older number below it will have risen. Only when every step is
+// taken does a number go to a lane beside, and only when those are taken as well does it take the
+// place that covers least, bars counting more than numbers. A hit or a heal on a fighter that comes
+// while its last one of that kind is still fresh joins it: the two are shown as one number of
+// their sum, in the older one's place. Amounts under ten, but for critical hits, are drawn smaller.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace scripts {
+namespace battle {
+
+// A skill's name rises over its caster like a number, in the hits' lane, and never joins another.
+enum class NumberKind { Hit, Crit, Heal, Miss, SkillName };
+
+// How long a number is seen, in game seconds, and how far it rises meanwhile: steadily, over
+// kRiseSeconds, after it has come in.
+inline constexpr double kNumberSeconds = 0.8;
+inline constexpr float kNumberRise = 40;
+inline constexpr double kComeInSeconds = 0.2, kRiseSeconds = 0.4;
+
+// A rectangle that numbers keep clear of, such as a fighter's bars or buff row.
+struct NumberBox {
+    glm::vec2 min{0}, max{0};
+};
+
+// A floating number still seen: the middle of where it appeared, its half width once settled, the
+// game time until which it is seen, the caller's key for it, and what it shows.
+struct ShownNumber {
+    glm::vec2 at{0};
+    float halfWidth = 0;
+    double until = 0;
+    int key = 0;
+    int target = 0;
+    NumberKind kind = NumberKind::Hit;
+    std::int64_t amount = 0;
+    double born = 0;
+    float halfHeight = 20;
+};
+
+// A number to show: the fighter it is on, its kind, the amount without sign, and the point over
+// the fighter's bars where its lanes begin; for a skill's name, its half size once settled.
+struct NewNumber {
+    int target = 0;
+    NumberKind kind = NumberKind::Hit;
+    std::int64_t amount = 0;
+    glm::vec2 head{0};
+    glm::vec2 half{0};
+};
+
+// Where a new number goes and what it shows.
+struct NumberPlace {
+    glm::vec2 at{0};
+    std::int64_t amount = 0;  // with the amount of the number it joined
+    float scale = 1;          // of the usual size
+    int joined = 0;           // the key of the number it replaces, 0 for none
+};
+
+// The half width of a number of `digits` digits at its usual size once it has settled.
+float NumberHalfWidth(int digits);
+
+// Places `fresh` at game time `now` (see above), keeping clear of `keepClear`, and adds it to
+// `live` under `key`. Numbers seen no longer, and the one it joins, are dropped from `live`. With
+// `screen`, every place keeps the whole number, risen, inside it.
+NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
+                        std::span<const NumberBox> keepClear, double now, int key,
+                        std::optional<NumberBox> screen = std::nullopt);
+
+// The keys of the numbers in `live`, oldest first, that `fresh` covers while it comes in at
+// `scale` times its settled size (the newest number is drawn over them, so they are the ones to
+// dim). `fresh` itself, found by its key, is not among them.
+std::vector<int> NumbersUnder(const std::vector<ShownNumber>& live, const ShownNumber& fresh, float scale);
+
+}  // namespace battle
+}  // namespace scripts
