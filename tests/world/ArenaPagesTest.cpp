@@ -98,7 +98,8 @@ protected:
     static MsgGetTops TopsFrom(int first) {
         MsgGetTops tops;
         tops.users.SetEmpty();
-        for (int i = 0; i < 10; ++i) tops.users.push_back(Player(800001 + first + i, "夏侯子敬", first + i + 1));
+        for (int i = 0; i < 10; ++i)
+            tops.users.push_back(Player(800001 + first + i, "夏侯子敬", first + i + 1));
         return tops;
     }
     void Shot(const char* name) {

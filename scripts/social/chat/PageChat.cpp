@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/ui/Graphics.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widgets.h"
 #include "framework/UniHelper.h"
 #include "shell/Config.h"
