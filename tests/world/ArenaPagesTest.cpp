@@ -94,6 +94,30 @@ protected:
         }
         return rewards;
     }
+    // `n` fight records of the player with 司马长风, attacking and defending in turn; the first
+    // two won by the attacker, the rest lost.
+    MsgGetPVPRecord Records(int n) const {
+        MsgGetPVPRecord records;
+        records.records.SetEmpty();
+        for (int i = 0; i < n; ++i) {
+            auto r = std::make_shared<DBUserPVPRecord>();
+            r->userId = i % 2 ? 7 : 800001;
+            r->targetId = i % 2 ? 800001 : 7;
+            r->userData = i % 2 ? config.me : Player(800001, "司马长风", 30);
+            r->targetData = i % 2 ? Player(800001, "司马长风", 30) : config.me;
+            r->result = i < 2 ? 1 : 0;
+            r->userRank = 37;
+            r->targetRank = 30;
+            r->createTime = "2026-12-29 08:00:00";
+            records.records.push_back(r);
+        }
+        return records;
+    }
+    void OpenRecords(PagePVP* page, const MsgGetPVPRecord& records) {
+        page->ClickBtnRecord();
+        page->AddRecords(records);
+        engine.Run(0.5);
+    }
     // A ranking page of ten players, ranked from first + 1.
     static MsgGetTops TopsFrom(int first) {
         MsgGetTops tops;
@@ -152,23 +176,7 @@ TEST_F(ArenaPagesTest, TheArenaDrawsOpponentsRecordsAndTheOwnRewardBand) {
     EXPECT_EQ(UniTransform::GetText(node.Find("groupInfo/_groupHonor/_txtHonor")), "120");
     Shot("arena.png");
 
-    MsgGetPVPRecord records;
-    records.records.SetEmpty();
-    for (int i = 0; i < 4; ++i) {
-        auto r = std::make_shared<DBUserPVPRecord>();
-        r->userId = i % 2 ? 7 : 800001;
-        r->targetId = i % 2 ? 800001 : 7;
-        r->userData = i % 2 ? config.me : Player(800001, "司马长风", 30);
-        r->targetData = i % 2 ? Player(800001, "司马长风", 30) : config.me;
-        r->result = i < 2 ? 1 : 0;
-        r->userRank = 37;
-        r->targetRank = 30;
-        r->createTime = "2026-12-29 08:00:00";
-        records.records.push_back(r);
-    }
-    page->ClickBtnRecord();
-    page->AddRecords(records);
-    engine.Run(0.5);
+    OpenRecords(page, Records(4));
     engine::Node empty = node.Find("_groupRecord/dialog/txtEmpty");
     EXPECT_FALSE(empty.ActiveSelf());
     Shot("arena-records.png");
@@ -216,20 +224,7 @@ TEST_F(ArenaPagesTest, RowsCellsAndCountsKeepClearOfTheirPanelsEdgesAndRecordsRe
         EXPECT_LE(end, CanvasRight(b) - 12) << box << " runs to its edge: " << UniTransform::GetText(label);
     }
 
-    MsgGetPVPRecord records;
-    records.records.SetEmpty();
-    for (int i = 0; i < 6; ++i) {
-        auto r = std::make_shared<DBUserPVPRecord>();
-        r->userId = 800001;
-        r->targetId = 7;
-        r->userData = Player(800001, "司马长风", 30);
-        r->targetData = config.me;
-        r->createTime = "2026-12-29 08:00:00";
-        records.records.push_back(r);
-    }
-    page->ClickBtnRecord();
-    page->AddRecords(records);
-    engine.Run(0.5);
+    OpenRecords(page, Records(6));
     engine::Node view = node.Find("_groupRecord/dialog/_scrollViewRecord");
     engine::Node list = view.Find("content/_listRecord");
     const float foot = CanvasBottom(view);
@@ -246,7 +241,14 @@ TEST_F(ArenaPagesTest, RewardTiersWearMedalsAndOnlyTheOpenDialogOffersAClose) {
     PagePVP* page = Open<PagePVP>();
     engine::Node node = page->GetNode();
     engine::Node close = node.FindChild("btnBack@");
-    page->DrawRewards(Bands({{1, 1}, {2, 3}, {4, 10}, {11, 50}, {51, 500}}));
+    MsgGetPVPReward bands = Bands({{1, 1}, {2, 3}, {4, 10}, {11, 50}, {51, 500}});
+    auto diamonds = std::make_shared<DBItem>();
+    diamonds->propId = 1;
+    diamonds->propData = std::make_shared<DBProp>();
+    diamonds->propData->img = "props/diamond";
+    diamonds->minCount = 1000;
+    bands.rewards[0]->rewardItemList.push_back(diamonds);
+    page->DrawRewards(bands);
     engine.Run(0.5);
     engine::Node content = node.Find("groupReward/dialog/scrollView/Viewport/content");
     ASSERT_EQ(content.ChildCount(), 5);
@@ -254,6 +256,13 @@ TEST_F(ArenaPagesTest, RewardTiersWearMedalsAndOnlyTheOpenDialogOffersAClose) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(UniTransform::GetImageName(content.Child(i).FindChild("medal")),
                   std::string("pages/PagePVP/res/") + medals[i]);
+    // The bands' cells are drawn small; their counts stay legible.
+    engine::Node items = content.Child(0).FindChild("items");
+    ASSERT_EQ(items.ChildCount(), 1);
+    auto* count = items.Child(0).FindChild("count").Get<engine::Label>();
+    ASSERT_TRUE(count);
+    EXPECT_EQ(UniTransform::GetText(items.Child(0).FindChild("count")), "x1000");
+    EXPECT_GE(static_cast<float>(count->FontSize()) * items.Scale().y, 18.f);
     EXPECT_FALSE(close.ActiveSelf()) << "the dialog's close, not a second one behind it";
     node.Find("groupReward/dialog/btnClose").Get<UniButton>()->onClick(TouchEvent{});
     engine.Run(0.5);
