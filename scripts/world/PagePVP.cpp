@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "commerce/shop/PageShop.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Widgets.h"
 #include "framework/UniHelper.h"
 #include "framework/ui/UniTransform.h"
@@ -160,6 +162,22 @@ void PagePVP::ClickBtnReward() {
     Request(MsgGetPVPReward{}, [this](const MsgGetPVPReward& reply) { DrawRewards(reply); });
 }
 
+namespace {
+
+// The bands draw their reward cells smaller than the cells' own size; a count there is set large
+// enough to stay legible once scaled.
+void KeepCountsLegible(engine::Node items) {
+    constexpr float kLeastText = 18;
+    const float scale = items.Scale().y;
+    if (scale <= 0 || scale >= 1) return;
+    const int least = static_cast<int>(std::ceil(kLeastText / scale));
+    for (engine::Node cell : items.Children())
+        if (auto* count = cell.FindChild("count").Get<engine::Label>())
+            count->SetFontSize(std::max(count->FontSize(), least));
+}
+
+}  // namespace
+
 void PagePVP::DrawRewards(const MsgGetPVPReward& reply) {
     engine::Node group = groupReward();
     engine::Node content = group.Find("dialog/scrollView/Viewport/content");
@@ -178,6 +196,7 @@ void PagePVP::DrawRewards(const MsgGetPVPReward& reply) {
                               band->start == band->end ? fmt::format("第{}名", band->start)
                                                        : fmt::format("第{}~{}名", band->start, band->end));
         Manager::CreateSysItems(row.FindChild("items"), band->rewardItemList, false);
+        KeepCountsLegible(row.FindChild("items"));
         UniHelper::log(fmt::format("排名奖励:{}", band->start));
         if (band->start <= rank && rank <= band->end) mine = band;
     }

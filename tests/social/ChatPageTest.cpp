@@ -200,6 +200,63 @@ TEST_F(ChatPageTest, AChannelWithoutLinesSaysSoUntilItsFirstLine) {
     EXPECT_FALSE(empty.ActiveSelf());
 }
 
+// The top and bottom of a node's rectangle on the canvas.
+float CanvasTop(engine::Node n) {
+    const engine::Rect r = n.LocalRect();
+    return (n.WorldMatrix() * glm::vec3(r.x, r.y + r.h, 1)).y;
+}
+float CanvasBottom(engine::Node n) {
+    const engine::Rect r = n.LocalRect();
+    return (n.WorldMatrix() * glm::vec3(r.x, r.y, 1)).y;
+}
+
+TEST_F(ChatPageTest, AShortChannelRestsOnTheInputAndAFullOneScrollsFromItsFirstLine) {
+    PageChat* page = Chat();
+    engine::Node scroll = At(page->GetNode(), "_groupDetail/dialog/_scrollView2");
+    engine::Node content = At(scroll, "content");
+    TouchEvent world;
+    world.sender = At(page->GetNode(), "_groupDetail/dialog/tabs/_tab@2");
+    page->GetClass().FindClick("ClickTab")->call(*page, world);
+    Push(Line(2, Player(50, "孙仲谋"), "有人吗"));
+    Push(Line(2, Player(51, "周公瑾"), "在"));
+    engine.Run(0.5);
+    ASSERT_EQ(content.ChildCount(), 2);
+    // Both lines sit at the foot of the list, the newest last, with the space above them.
+    EXPECT_NEAR(CanvasBottom(content.Child(1)), CanvasBottom(scroll) + 6, 1);
+    EXPECT_GT(CanvasTop(content.Child(0)), CanvasBottom(scroll) + 120);
+    EXPECT_LT(CanvasTop(content.Child(0)), CanvasTop(scroll) - 200);
+
+    for (int i = 0; i < 20; ++i) Push(Line(2, Player(50, "孙仲谋"), "第" + std::to_string(i) + "句"));
+    engine.Run(0.5);
+    ASSERT_EQ(content.ChildCount(), PageChat::kMaxRows);
+    // A full list has no space above its first line, and shows its newest on the input.
+    EXPECT_NEAR(CanvasTop(content.Child(0)), CanvasTop(content) - PageChat::kHeadRoom, 1);
+    EXPECT_GT(CanvasTop(content.Child(0)), CanvasTop(scroll));
+    EXPECT_NEAR(CanvasBottom(content.Child(PageChat::kMaxRows - 1)), CanvasBottom(scroll) + 6, 1);
+}
+
+TEST_F(ChatPageTest, TheSystemChannelsWellReachesOverTheInputRowItHasNot) {
+    PageChat* page = Chat();
+    engine::Node dialog = At(page->GetNode(), "_groupDetail/dialog");
+    auto open = [&](int tab) {
+        TouchEvent e;
+        e.sender = At(dialog, "tabs/_tab@" + std::to_string(tab));
+        page->GetClass().FindClick("ClickTab")->call(*page, e);
+        engine.Step(1.0 / 60);
+    };
+    engine::Node tray = At(dialog, "tray"), input = At(dialog, "_groupInput");
+    open(2);
+    ASSERT_TRUE(input.ActiveSelf());
+    const float above = CanvasBottom(tray);
+    EXPECT_GT(above, CanvasTop(input)) << "the well stands above the input row";
+    open(1);
+    EXPECT_FALSE(input.ActiveSelf());
+    EXPECT_NEAR(CanvasBottom(tray), CanvasBottom(input), 1);
+    EXPECT_NEAR(CanvasBottom(At(dialog, "_scrollView1")), CanvasBottom(tray) + 12, 1);
+    open(3);
+    EXPECT_NEAR(CanvasBottom(tray), above, 0.01) << "and goes back above it";
+}
+
 TEST_F(ChatPageTest, TheTickerSaysWhereATapLeadsUntilItsFirstLineOfAnyChannel) {
     PageChat* page = Chat();
     engine::Node idle = At(page->GetNode(), "_groupSimple/idle");

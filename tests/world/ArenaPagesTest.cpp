@@ -14,6 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "framework/assets/UniAsset.h"
@@ -52,12 +53,78 @@ engine::Node FindDeep(engine::Node root, std::string_view name) {
     return {};
 }
 
+// The bottom, top and right edge of a node's rectangle on the canvas.
+glm::vec2 CanvasCorner(engine::Node n, float u, float v) {
+    const engine::Rect r = n.LocalRect();
+    return glm::vec2(n.WorldMatrix() * glm::vec3(r.x + u * r.w, r.y + v * r.h, 1));
+}
+float CanvasBottom(engine::Node n) {
+    return CanvasCorner(n, 0, 0).y;
+}
+float CanvasTop(engine::Node n) {
+    return CanvasCorner(n, 0, 1).y;
+}
+float CanvasRight(engine::Node n) {
+    return CanvasCorner(n, 1, 0).x;
+}
+
 class ArenaPagesTest : public ::testing::Test, protected page_test::PageWorld {
 protected:
     void SetUp() override {
         config.me = Player(7, "陆伯言", 37);
         config.setup = std::make_shared<DBSetup>();
         config.setup->resetTime = "21:00";
+    }
+    template <class P>
+    P* Open() {
+        P* page = UniPage::Show<P>(false);
+        engine.Step(1.0 / 60);
+        return page;
+    }
+    // A reward reply of bands [start, end] without items.
+    static MsgGetPVPReward Bands(std::initializer_list<std::pair<int, int>> bands) {
+        MsgGetPVPReward rewards;
+        rewards.rewards.SetEmpty();
+        for (auto [s, e] : bands) {
+            auto band = std::make_shared<DBRewardTop>();
+            band->start = s;
+            band->end = e;
+            band->rewardItemList.SetEmpty();
+            rewards.rewards.push_back(band);
+        }
+        return rewards;
+    }
+    // `n` fight records of the player with 司马长风, attacking and defending in turn; the first
+    // two won by the attacker, the rest lost.
+    MsgGetPVPRecord Records(int n) const {
+        MsgGetPVPRecord records;
+        records.records.SetEmpty();
+        for (int i = 0; i < n; ++i) {
+            auto r = std::make_shared<DBUserPVPRecord>();
+            r->userId = i % 2 ? 7 : 800001;
+            r->targetId = i % 2 ? 800001 : 7;
+            r->userData = i % 2 ? config.me : Player(800001, "司马长风", 30);
+            r->targetData = i % 2 ? Player(800001, "司马长风", 30) : config.me;
+            r->result = i < 2 ? 1 : 0;
+            r->userRank = 37;
+            r->targetRank = 30;
+            r->createTime = "2026-12-29 08:00:00";
+            records.records.push_back(r);
+        }
+        return records;
+    }
+    void OpenRecords(PagePVP* page, const MsgGetPVPRecord& records) {
+        page->ClickBtnRecord();
+        page->AddRecords(records);
+        engine.Run(0.5);
+    }
+    // A ranking page of ten players, ranked from first + 1.
+    static MsgGetTops TopsFrom(int first) {
+        MsgGetTops tops;
+        tops.users.SetEmpty();
+        for (int i = 0; i < 10; ++i)
+            tops.users.push_back(Player(800001 + first + i, "夏侯子敬", first + i + 1));
+        return tops;
     }
     void Shot(const char* name) {
         const char* folder = std::getenv("VELKOR_SHOTS");
@@ -96,8 +163,7 @@ TEST_F(ArenaPagesTest, ARecordIsWonByTheAttackerWithOneOrTheDefenderWithZero) {
 }
 
 TEST_F(ArenaPagesTest, TheArenaDrawsOpponentsRecordsAndTheOwnRewardBand) {
-    PagePVP* page = UniPage::Show<PagePVP>(false);
-    engine.Step(1.0 / 60);
+    PagePVP* page = Open<PagePVP>();
     MsgGetPVPInfo info;
     info.tokenCount = 5;
     info.honor = 120;
@@ -110,37 +176,12 @@ TEST_F(ArenaPagesTest, TheArenaDrawsOpponentsRecordsAndTheOwnRewardBand) {
     EXPECT_EQ(UniTransform::GetText(node.Find("groupInfo/_groupHonor/_txtHonor")), "120");
     Shot("arena.png");
 
-    MsgGetPVPRecord records;
-    records.records.SetEmpty();
-    for (int i = 0; i < 4; ++i) {
-        auto r = std::make_shared<DBUserPVPRecord>();
-        r->userId = i % 2 ? 7 : 800001;
-        r->targetId = i % 2 ? 800001 : 7;
-        r->userData = i % 2 ? config.me : Player(800001, "司马长风", 30);
-        r->targetData = i % 2 ? Player(800001, "司马长风", 30) : config.me;
-        r->result = i < 2 ? 1 : 0;
-        r->userRank = 37;
-        r->targetRank = 30;
-        r->createTime = "2026-12-29 08:00:00";
-        records.records.push_back(r);
-    }
-    page->ClickBtnRecord();
-    page->AddRecords(records);
-    engine.Run(0.5);
+    OpenRecords(page, Records(4));
     engine::Node empty = node.Find("_groupRecord/dialog/txtEmpty");
     EXPECT_FALSE(empty.ActiveSelf());
     Shot("arena-records.png");
 
-    MsgGetPVPReward rewards;
-    rewards.rewards.SetEmpty();
-    for (auto [s, e] : {std::pair{1, 1}, {2, 10}, {11, 50}, {30, 40}}) {
-        auto band = std::make_shared<DBRewardTop>();
-        band->start = s;
-        band->end = e;
-        band->rewardItemList.SetEmpty();
-        rewards.rewards.push_back(band);
-    }
-    page->DrawRewards(rewards);
+    page->DrawRewards(Bands({{1, 1}, {2, 10}, {11, 50}, {30, 40}}));
     engine.Run(0.5);
     // Rank 37 lies in two bands: the last one counts; "第30~40名" is its text.
     EXPECT_EQ(UniTransform::GetText(node.Find("groupReward/dialog/myReward/txtRank")), "第37名");
@@ -148,21 +189,66 @@ TEST_F(ArenaPagesTest, TheArenaDrawsOpponentsRecordsAndTheOwnRewardBand) {
     Shot("arena-rewards.png");
 }
 
+TEST_F(ArenaPagesTest, RowsCellsAndCountsKeepClearOfTheirPanelsEdgesAndRecordsRestOnWholeRows) {
+    // The panels' bronze corners take this much of each edge.
+    constexpr float kTrim = 16;
+    PagePVP* page = Open<PagePVP>();
+    engine::Node node = page->GetNode();
+    MsgGetPVPInfo info;
+    info.tokenCount = 999;
+    info.honor = 99999;
+    info.heros.SetEmpty();
+    for (int i = 0; i < 5; ++i) {
+        auto hero = std::make_shared<DBUserHero>();
+        hero->level = 100;
+        info.heros.push_back(hero);
+    }
+    info.pvpUsers.SetEmpty();
+    for (int i = 0; i < 5; ++i) info.pvpUsers.push_back(Player(800001 + i, "司马长风", 30 + i));
+    page->DrawInfo(info);
+    engine.Run(0.5);
+
+    engine::Node enemies = node.Find("groupEnemies"), rows = node.Find("groupEnemies/_groupEnemy");
+    ASSERT_EQ(rows.ChildCount(), 5);
+    EXPECT_GE(CanvasBottom(rows.Child(4)) - CanvasBottom(enemies), kTrim);
+    engine::Node team = node.Find("groupTeam"), heroes = node.Find("groupTeam/_listHeros");
+    ASSERT_EQ(heroes.ChildCount(), 5);
+    EXPECT_GE(CanvasBottom(heroes.Child(4)) - CanvasBottom(team), kTrim);
+    EXPECT_GE(CanvasBottom(team.FindChild("title")), CanvasTop(heroes.Child(0)));
+    for (const char* box : {"groupInfo/groupToken", "groupInfo/_groupHonor"}) {
+        engine::Node b = node.Find(box);
+        engine::Node label = b.Child(1);
+        auto* text = label.Get<engine::Label>();
+        ASSERT_TRUE(text) << box;
+        const float end = CanvasCorner(label, 0, 0).x + text->PreferredSize().x;
+        EXPECT_LE(end, CanvasRight(b) - 12) << box << " runs to its edge: " << UniTransform::GetText(label);
+    }
+
+    OpenRecords(page, Records(6));
+    engine::Node view = node.Find("_groupRecord/dialog/_scrollViewRecord");
+    engine::Node list = view.Find("content/_listRecord");
+    const float foot = CanvasBottom(view);
+    int whole = 0;
+    for (engine::Node row : list.Children()) {
+        if (!row.ActiveSelf()) continue;
+        EXPECT_FALSE(CanvasTop(row) > foot + 1 && CanvasBottom(row) < foot - 1) << "a row is cut at the foot";
+        whole += CanvasBottom(row) >= foot - 1 ? 1 : 0;
+    }
+    EXPECT_GE(whole, 3);
+}
+
 TEST_F(ArenaPagesTest, RewardTiersWearMedalsAndOnlyTheOpenDialogOffersAClose) {
-    PagePVP* page = UniPage::Show<PagePVP>(false);
-    engine.Step(1.0 / 60);
+    PagePVP* page = Open<PagePVP>();
     engine::Node node = page->GetNode();
     engine::Node close = node.FindChild("btnBack@");
-    MsgGetPVPReward rewards;
-    rewards.rewards.SetEmpty();
-    for (auto [s, e] : {std::pair{1, 1}, {2, 3}, {4, 10}, {11, 50}, {51, 500}}) {
-        auto band = std::make_shared<DBRewardTop>();
-        band->start = s;
-        band->end = e;
-        band->rewardItemList.SetEmpty();
-        rewards.rewards.push_back(band);
-    }
-    page->DrawRewards(rewards);
+    MsgGetPVPReward bands = Bands({{1, 1}, {2, 3}, {4, 10}, {11, 50}, {51, 500}});
+    auto diamonds = std::make_shared<DBItem>();
+    diamonds->propId = 1;
+    diamonds->propData = std::make_shared<DBProp>();
+    diamonds->propData->img = "props/diamond";
+    diamonds->minCount = 1000;
+    bands.rewards[0]->rewardItemList.push_back(diamonds);
+    page->DrawRewards(bands);
     engine.Run(0.5);
     engine::Node content = node.Find("groupReward/dialog/scrollView/Viewport/content");
     ASSERT_EQ(content.ChildCount(), 5);
@@ -170,6 +256,13 @@ TEST_F(ArenaPagesTest, RewardTiersWearMedalsAndOnlyTheOpenDialogOffersAClose) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(UniTransform::GetImageName(content.Child(i).FindChild("medal")),
                   std::string("pages/PagePVP/res/") + medals[i]);
+    // The bands' cells are drawn small; their counts stay legible.
+    engine::Node items = content.Child(0).FindChild("items");
+    ASSERT_EQ(items.ChildCount(), 1);
+    auto* count = items.Child(0).FindChild("count").Get<engine::Label>();
+    ASSERT_TRUE(count);
+    EXPECT_EQ(UniTransform::GetText(items.Child(0).FindChild("count")), "x1000");
+    EXPECT_GE(static_cast<float>(count->FontSize()) * items.Scale().y, 18.f);
     EXPECT_FALSE(close.ActiveSelf()) << "the dialog's close, not a second one behind it";
     node.Find("groupReward/dialog/btnClose").Get<UniButton>()->onClick(TouchEvent{});
     engine.Run(0.5);
@@ -182,13 +275,10 @@ TEST_F(ArenaPagesTest, RewardTiersWearMedalsAndOnlyTheOpenDialogOffersAClose) {
 }
 
 TEST_F(ArenaPagesTest, LeaderboardRanksMedalsAndTheEndOfTheList) {
-    PageTops* page = UniPage::Show<PageTops>(false);
-    engine.Step(1.0 / 60);
-    MsgGetTops tops;
+    PageTops* page = Open<PageTops>();
+    MsgGetTops tops = TopsFrom(0);
     tops.kind = 0;
     tops.myRank = 0;
-    tops.users.SetEmpty();
-    for (int i = 0; i < 10; ++i) tops.users.push_back(Player(800001 + i, "夏侯子敬", i + 1));
     page->DrawPage(tops);
     engine.Run(0.5);
     engine::Node list = FindDeep(page->GetNode(), "_list_tops");
@@ -222,18 +312,10 @@ TEST_F(ArenaPagesTest, LeaderboardRanksMedalsAndTheEndOfTheList) {
 }
 
 TEST_F(ArenaPagesTest, AnotherRankingStartsAtItsTopAndWaitsForADragBeforeItsSecondPage) {
-    PageTops* page = UniPage::Show<PageTops>(false);
-    engine.Step(1.0 / 60);
-    auto pageOf = [](int first) {
-        MsgGetTops tops;
-        tops.users.SetEmpty();
-        for (int i = 0; i < 10; ++i)
-            tops.users.push_back(Player(800001 + first + i, "夏侯子敬", first + i + 1));
-        return tops;
-    };
-    page->DrawPage(pageOf(0));
+    PageTops* page = Open<PageTops>();
+    page->DrawPage(TopsFrom(0));
     page->page = 1;
-    page->DrawPage(pageOf(10));
+    page->DrawPage(TopsFrom(10));
     engine.Run(0.3);
     engine::Node scrollNode = FindDeep(page->GetNode(), "_scrollview_tops");
     auto* scroll = scrollNode.Get<engine::ScrollView>();
@@ -248,7 +330,7 @@ TEST_F(ArenaPagesTest, AnotherRankingStartsAtItsTopAndWaitsForADragBeforeItsSeco
     engine.Step(1.0 / 60);
     EXPECT_EQ(page->kind, 1);
     EXPECT_EQ(page->page, 0);
-    page->DrawPage(pageOf(0));
+    page->DrawPage(TopsFrom(0));
     for (int i = 0; i < 30; ++i) engine.Step(1.0 / 60);
     EXPECT_EQ(page->page, 0) << "the first page of the new ranking asked for the second by itself";
     EXPECT_FALSE(page->loading);

@@ -6,6 +6,7 @@
 
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widgets.h"
 #include "framework/UniHelper.h"
 #include "shell/Config.h"
@@ -86,6 +87,12 @@ void PageChat::Start() {
     _itemMsg.SetActive(false);
     _itemTalk.SetActive(false);
     engine::Node dialog = Dialog();
+    wellSize = dialog.FindChild("tray").Size();
+    wellAt = dialog.FindChild("tray").Position();
+    listSize = _scrollView0.Size();
+    listAt = _scrollView0.Position();
+    emptyAt = dialog.FindChild("txtEmpty").Position();
+    measured = true;
     for (int i = 1; i <= 4; ++i) {
         engine::Node copy = _scrollView0.Clone(dialog);
         copy.SetName("_scrollView" + std::to_string(i));
@@ -135,6 +142,7 @@ void PageChat::SelectTab(int i) {
         ScrollOf(j).SetActive(j == i);
     }
     _groupInput.SetActive(i != 1 && !_groupGuildInfo.ActiveSelf());
+    FitWell(i == 1);
     if (i == 3) {
         _hint_guild.SetActive(false);
         const int level = GuildLevel();
@@ -193,7 +201,33 @@ void PageChat::OnChat(const MsgChat& chat) {
 void PageChat::Append(engine::Node scroll, engine::Node) {
     engine::Node content = Content(scroll);
     while (content.ChildCount() > kMaxRows) content.Child(0).Destroy();
+    if (scroll != _simpleScrollView) RestAtFoot(scroll);
     social::GlideTo(scroll, 0, 0.3f);
+}
+
+void PageChat::FitWell(bool overInput) {
+    if (!measured) return;
+    const float grow = overInput ? kInputRow : 0.f;
+    engine::Node dialog = Dialog();
+    engine::Node tray = dialog.FindChild("tray");
+    tray.SetSize({wellSize.x, wellSize.y + grow});
+    tray.SetPosition({wellAt.x, wellAt.y - grow / 2, wellAt.z});
+    for (int j = 0; j < 5; ++j) {
+        engine::Node list = ScrollOf(j);
+        list.SetSize({listSize.x, listSize.y + grow});
+        list.SetPosition({listAt.x, listAt.y - grow / 2, listAt.z});
+        RestAtFoot(list);
+    }
+    dialog.FindChild("txtEmpty").SetPosition({emptyAt.x, emptyAt.y - grow / 2, emptyAt.z});
+}
+
+void PageChat::RestAtFoot(engine::Node scroll) {
+    auto* layout = Content(scroll).Get<engine::BoxLayout>();
+    if (!layout) return;
+    // What the rows take without the space above them; that space is what the view leaves.
+    const float rows = layout->PreferredSize().y - layout->padding.top;
+    layout->padding.top = std::max(kHeadRoom, scroll.RectSize().y - rows);
+    layout->SetDirty();
 }
 
 void PageChat::AddTalk(engine::Node scroll, const MsgChat& chat, int lineKind) {

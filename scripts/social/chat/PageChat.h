@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include "framework/ui/PageClass.h"
 #include "framework/ui/UniPage.h"
 #include "records/Records.h"
@@ -25,6 +28,10 @@ public:
     static constexpr int kMaxRows = 20;
     // The most UTF-16 units of one line.
     static constexpr std::size_t kMaxLength = 40;
+    // The least space above a list's first row.
+    static constexpr float kHeadRoom = 6;
+    // How far the well reaches down when there is no input row: the row and its gap above.
+    static constexpr float kInputRow = 86;
 
     static inline const std::string kinds[] = {"", "系统", "世界", "联盟", "私聊"};
     static inline const std::string kindColors[] = {"", "#A50000", "#0069AF", "#C06503", "#03C074"};
@@ -49,6 +56,10 @@ private:
     bool started = false;
     int siblingIndex = -1;  // the place to go back to on collapsing; -1 for none
     int tabIndex = 0;
+    // The well, its lists and its empty word as the template places them, above the input row.
+    glm::vec2 wellSize{}, listSize{};
+    glm::vec3 wellAt{}, listAt{}, emptyAt{};
+    bool measured = false;
 
     void Start() override;
     engine::Node Dialog() const;
@@ -63,6 +74,12 @@ private:
     void AddTalk(engine::Node scroll, const MsgChat& chat, int lineKind);
     void AddMessage(engine::Node scroll, const MsgChat& chat, int lineKind, bool ticker);
     void Append(engine::Node scroll, engine::Node row);
+    // Lines rest on the input, as talk does: a channel shorter than its list keeps its rows at the
+    // list's foot, under the space they leave; a full one scrolls with kHeadRoom above its first.
+    void RestAtFoot(engine::Node scroll);
+    // A channel without an input row (the system's) lets its well and list reach down over the
+    // row's place; the others keep them as the template lays them out.
+    void FitWell(bool overInput);
     void SetPlaceholder(const std::string& text);
     int GuildLevel() const;
 
