@@ -274,6 +274,27 @@ TEST_F(ArenaPagesTest, RewardTiersWearMedalsAndOnlyTheOpenDialogOffersAClose) {
     EXPECT_TRUE(close.ActiveSelf());
 }
 
+TEST_F(ArenaPagesTest, ALongRewardTableScrollsToItsLastBand) {
+    PagePVP* page = Open<PagePVP>();
+    engine::Node node = page->GetNode();
+    page->DrawRewards(
+        Bands({{1, 1}, {2, 3}, {4, 10}, {11, 50}, {51, 100}, {101, 200}, {201, 500}, {501, 1000}}));
+    engine.Run(0.5);
+    engine::Node view = node.Find("groupReward/dialog/scrollView/Viewport");
+    engine::Node content = node.Find("groupReward/dialog/scrollView/Viewport/content");
+    ASSERT_EQ(content.ChildCount(), 8);
+    auto* scroll = view.Get<engine::ScrollView>();
+    ASSERT_TRUE(scroll) << "the bands lie in a view that scrolls";
+    engine::Node last = content.Child(7);
+    // Canvas y runs up: a top is the larger figure.
+    EXPECT_LE(CanvasTop(content.Child(0)), CanvasTop(view) + 1) << "the first band starts in view";
+    EXPECT_LT(CanvasBottom(last), CanvasBottom(view)) << "eight bands are more than the view shows";
+    scroll->SetNormalizedPosition({0, 0});
+    engine.Run(0.5);
+    EXPECT_GE(CanvasBottom(last), CanvasBottom(view) - 1) << "scrolled to its end, the last band is whole";
+    EXPECT_LE(CanvasTop(last), CanvasTop(view)) << "and inside the view";
+}
+
 TEST_F(ArenaPagesTest, LeaderboardRanksMedalsAndTheEndOfTheList) {
     PageTops* page = Open<PageTops>();
     MsgGetTops tops = TopsFrom(0);
