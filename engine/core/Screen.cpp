@@ -1,6 +1,7 @@
 #include "engine/core/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 
@@ -9,10 +10,15 @@ namespace engine {
 void Screen::SetSize(glm::ivec2 pixels, glm::ivec2 window) {
     pixels_ = glm::max(pixels, glm::ivec2(1));
     window_ = glm::max(window, glm::ivec2(1));
-    scale_ =
+    const float fit =
         std::min(static_cast<float>(pixels_.x) / kCanvasWidth, static_cast<float>(pixels_.y) / kCanvasHeight);
-    offset_ = {(static_cast<float>(pixels_.x) - kCanvasWidth * scale_) / 2,
-               (static_cast<float>(pixels_.y) - kCanvasHeight * scale_) / 2};
+    // The canvas is 16 x 9 blocks of 80 canvas pixels. Drawn at a whole number of real pixels a
+    // block, and from a whole pixel, its edges fall between pixels, so no row or column of the
+    // window is half canvas and half bar (where a veil over the canvas would leave a bright line).
+    const float steps = std::floor(fit * kBlock);
+    scale_ = steps >= 1 ? steps / kBlock : fit;
+    offset_ = {std::floor((static_cast<float>(pixels_.x) - kCanvasWidth * scale_) / 2),
+               std::floor((static_cast<float>(pixels_.y) - kCanvasHeight * scale_) / 2)};
 }
 
 glm::vec2 Screen::ScreenToCanvas(glm::vec2 s) const {

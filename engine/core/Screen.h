@@ -1,7 +1,7 @@
 #pragma once
 // The screen and the canvas on it. The canvas is 1280 x 720 canvas pixels, drawn as large
-// as the window allows with its aspect kept (bars fill the rest). Screen coordinates are
-// the window's real pixels with the origin at the bottom-left corner and y up; canvas
+// as the window allows with its aspect kept and its edges on whole pixels (bars fill the rest). Screen
+// coordinates are the window's real pixels with the origin at the bottom-left corner and y up; canvas
 // coordinates have their origin at the canvas centre and y up.
 #include <glm/ext/vector_int2.hpp>
 #include <glm/vec2.hpp>
@@ -14,6 +14,8 @@ class Screen {
 public:
     static constexpr float kCanvasWidth = 1280;
     static constexpr float kCanvasHeight = 720;
+    // The largest square of canvas pixels that both sides are whole multiples of.
+    static constexpr float kBlock = 80;
 
     Screen() = default;
     explicit Screen(Engine&) {}

@@ -336,8 +336,11 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, boo
     SDL_RenderSetClipRect(renderer_, nullptr);
     bars_ = bars;
     inner_.reset();
-    glm::vec2 off = screen.Offset();
-    if (off.x < 0.5f && off.y < 0.5f) {
+    const glm::vec2 off = screen.Offset();
+    const float s = screen.Scale();
+    const glm::ivec2 px = screen.Pixels();
+    if (Screen::kCanvasWidth * s > static_cast<float>(px.x) - 0.5f &&
+        Screen::kCanvasHeight * s > static_cast<float>(px.y) - 0.5f) {
         // The canvas fills the output: one clear is all.
         SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 255);
         SDL_RenderClear(renderer_);
@@ -345,8 +348,6 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, boo
     }
     SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
     SDL_RenderClear(renderer_);
-    float s = screen.Scale();
-    glm::ivec2 px = screen.Pixels();
     SDL_FRect area{off.x, static_cast<float>(px.y) - off.y - Screen::kCanvasHeight * s,
                    Screen::kCanvasWidth * s, Screen::kCanvasHeight * s};
     // A pixel that the canvas edge cuts belongs to the bar: the scene covers only the pixels
