@@ -90,7 +90,7 @@ std::vector<engine::SpritePtr> Digits(glm::vec4 color, int px) {
     auto face = engine::FontFace::Default();
     std::vector<engine::SpritePtr> out;
     if (!face) return out;
-    TTF_Font* f = face->At(px, 0);
+    TTF_Font* f = face->At(px);
     const char* chars = "0123456789:";
     std::vector<SDL_Surface*> glyphs;
     int total = 0, height = 0;

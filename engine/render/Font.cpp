@@ -137,33 +137,29 @@ std::shared_ptr<FontFace> FontFace::FromBytes(std::string bytes) {
     if (!InitTtf() || bytes.empty()) return nullptr;
     std::shared_ptr<FontFace> f(new FontFace());
     f->bytes_ = std::move(bytes);
-    if (!f->At(16, 0)) {
+    if (!f->At(16)) {
         spdlog::error("font cannot be opened: {}", TTF_GetError());
         return nullptr;
     }
     return f;
 }
 
-TTF_Font* FontFace::At(int px, int outline) {
-    return Open(px, outline, false);
+TTF_Font* FontFace::At(int px) {
+    return Open(px, false);
 }
 
-TTF_Font* FontFace::Raster(int px, int outline) {
-    return Open(px, outline, px < kSmallRaster);
+TTF_Font* FontFace::Raster(int px) {
+    return Open(px, px < kSmallRaster);
 }
 
-TTF_Font* FontFace::Open(int px, int outline, bool fullHinting) {
+TTF_Font* FontFace::Open(int px, bool fullHinting) {
     if (px < 1) px = 1;
-    uint64_t key = (static_cast<uint64_t>(px) << 17) | (static_cast<uint64_t>(fullHinting) << 16) |
-                   static_cast<uint64_t>(outline);
+    uint64_t key = (static_cast<uint64_t>(px) << 1) | static_cast<uint64_t>(fullHinting);
     auto it = sizes_.find(key);
     if (it != sizes_.end()) return it->second;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-    if (font) {
-        TTF_SetFontHinting(font, fullHinting ? TTF_HINTING_NORMAL : TTF_HINTING_LIGHT);
-        if (outline > 0) TTF_SetFontOutline(font, outline);
-    }
+    if (font) TTF_SetFontHinting(font, fullHinting ? TTF_HINTING_NORMAL : TTF_HINTING_LIGHT);
     sizes_[key] = font;
     return font;
 }
@@ -173,24 +169,24 @@ float FontFace::Advance(uint32_t cp, int px) {
     auto it = advances_.find(key);
     if (it != advances_.end()) return it->second;
     int adv = 0;
-    TTF_Font* f = At(px, 0);
+    TTF_Font* f = At(px);
     if (f && TTF_GlyphMetrics32(f, cp, nullptr, nullptr, nullptr, nullptr, &adv) != 0) adv = px / 2;
     advances_[key] = static_cast<float>(adv);
     return static_cast<float>(adv);
 }
 
 int FontFace::Ascent(int px) {
-    TTF_Font* f = At(px, 0);
+    TTF_Font* f = At(px);
     return f ? TTF_FontAscent(f) : px;
 }
 
 int FontFace::LineHeight(int px) {
-    TTF_Font* f = At(px, 0);
+    TTF_Font* f = At(px);
     return f ? TTF_FontHeight(f) : px;
 }
 
 bool FontFace::Has(uint32_t cp) {
-    TTF_Font* f = At(16, 0);
+    TTF_Font* f = At(16);
     return f && TTF_GlyphIsProvided32(f, cp);
 }
 
@@ -215,7 +211,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::Get(FontFace& face, uint32_t cp, int px, in
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second.texture ? &it->second : nullptr;
     Glyph g;
-    TTF_Font* f = face.Raster(px, 0);
+    TTF_Font* f = face.Raster(px);
     SDL_Surface* s = f ? TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255}) : nullptr;
     if (s && outline > 0) {
         SDL_Surface* grown = Grown(s, outline);

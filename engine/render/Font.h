@@ -37,14 +37,14 @@ public:
     // The font that measures at `px`. Glyphs are rasterised from Raster(), which at small real
     // sizes snaps stems to whole pixels so that a thin upright stroke (the "1", the "l") keeps
     // one solid column instead of two faint half ones; it never changes the measurements.
-    TTF_Font* At(int px, int outline);
-    TTF_Font* Raster(int px, int outline);
+    TTF_Font* At(int px);
+    TTF_Font* Raster(int px);
     // Below this real pixel size glyphs are hinted fully and their coverage lifted.
     static constexpr int kSmallRaster = 16;
 
 private:
     FontFace() = default;
-    TTF_Font* Open(int px, int outline, bool fullHinting);
+    TTF_Font* Open(int px, bool fullHinting);
     std::string bytes_;
     std::string path_;
     std::unordered_map<uint64_t, TTF_Font*> sizes_;
