@@ -6,6 +6,7 @@
 
 #include "ShellPages.h"
 #include "ShellTestSupport.h"
+#include "engine/ui/Widgets.h"
 #include "framework/net/Schedule.h"
 #include "framework/net/UniHttp.h"
 #include "framework/net/UniSocket.h"
@@ -102,6 +103,13 @@ protected:
         ASSERT_TRUE(asked);
         server.Reply(MsgGetMyInfo{.round = "第一章 第三关", .heroCount = 7, .achievementCount = 2});
         ASSERT_TRUE(Until([&] { return UniTransform::GetOpacity(Page("PageMyInfo")) > 0.99f; }));
+    }
+
+    // Answers the card's question for the friend links and runs until the card has come up.
+    void AnswerFriends(const Refs<DBUserFriend>& links) {
+        ASSERT_TRUE(server.ReadAs<MsgGetFriends>()) << "the card asks for the friend links first";
+        server.Reply(MsgGetFriends{.friends = links});
+        ASSERT_TRUE(Until([&] { return UniTransform::GetOpacity(Page("PageUserInfo")) > 0.99f; }));
     }
 
     shell_test::TempFolder folder;
@@ -206,6 +214,7 @@ TEST_F(InfoPagesTest, TheVipDigitsStandOnTheBadgeWithNoPictureBehindThem) {
     PageUserInfo* card = Open<PageUserInfo>();
     ASSERT_TRUE(card);
     card->Init(Player(5, "刘玄德"), {});
+    AnswerFriends({});
     ASSERT_TRUE(Open<PageMyInfo>());
     AnswerMyInfo();
     const std::pair<const char*, const char*> holders[] = {
@@ -226,6 +235,7 @@ TEST_F(InfoPagesTest, BlockingAsksFirstAndUnblockingOnTheSameCardDoesNot) {
     ASSERT_TRUE(card);
     config.me->blacks = "9";
     card->Init(Player(5, "刘玄德"), {});
+    AnswerFriends({});
     engine::Node button = ChildAt(Page("PageUserInfo"), "_dialog/_btnBlack@");
     EXPECT_EQ(UniTransform::GetImageName(button), PageUserInfo::kBlockImage);
 
@@ -251,6 +261,77 @@ TEST_F(InfoPagesTest, BlockingAsksFirstAndUnblockingOnTheSameCardDoesNot) {
     ASSERT_TRUE(Until([&] { return config.me->blacks == "9"; }));
     Frame();
     EXPECT_EQ(UniTransform::GetImageName(button), PageUserInfo::kBlockImage);
+}
+
+Ref<DBUserFriend> Link(int id, int state) {
+    auto link = std::make_shared<DBUserFriend>();
+    link->friendId = id;
+    link->friendData = Player(id, "友人");
+    link->state = state;
+    return link;
+}
+
+TEST_F(InfoPagesTest, TheFriendButtonSaysWhetherThePlayerIsAFriendAlready) {
+    struct Row {
+        const char* why;
+        int state;  // the link to player 5; -1 for none
+        const char* text;
+        bool touchable;
+    };
+    const Row rows[] = {
+        {"a friend", 1, "已是好友", false},
+        {"a request of theirs", 0, "加为好友", true},
+        {"blocked", 2, "加为好友", true},
+        {"a stranger", -1, "加为好友", true},
+    };
+    Connect();
+    for (const Row& row : rows) {
+        PageUserInfo* card = Open<PageUserInfo>();
+        ASSERT_TRUE(card) << row.why;
+        card->Init(Player(5, "刘玄德"), {});
+        Refs<DBUserFriend> links;
+        links.push_back(Link(7, 1));
+        if (row.state >= 0) links.push_back(Link(5, row.state));
+        AnswerFriends(links);
+        engine::Node add = ChildAt(Page("PageUserInfo"), "_dialog/buttons/_btnAdd@");
+        EXPECT_EQ(UniTransform::GetText(add.FindChild("txt")), row.text) << row.why;
+        EXPECT_EQ(add.Get<engine::Button>()->interactable, row.touchable) << row.why;
+        if (row.touchable) {
+            Tap(add);
+            EXPECT_EQ(UniTransform::GetText(add.FindChild("txt")), "已请求") << row.why;
+            EXPECT_FALSE(add.Get<engine::Button>()->interactable) << row.why;
+        }
+        UniTransform::Free(Page("PageUserInfo"));
+        Frame(30);
+    }
+}
+
+TEST_F(InfoPagesTest, BlockingAFriendTurnsTheButtonBackToAdding) {
+    Connect();
+    PageUserInfo* card = Open<PageUserInfo>();
+    ASSERT_TRUE(card);
+    card->Init(Player(5, "刘玄德"), {});
+    AnswerFriends({Link(5, 1)});
+    engine::Node add = ChildAt(Page("PageUserInfo"), "_dialog/buttons/_btnAdd@");
+    EXPECT_EQ(UniTransform::GetText(add.FindChild("txt")), "已是好友");
+    card->ClickBtnBlack();
+    Frame(30);
+    Tap(ChildAt(canvas, "confirm/dialog/btnOK"));
+    ASSERT_TRUE(server.ReadAs<MsgBlackFriend>());
+    server.Reply(MsgBlackFriend{.targetId = 5, .blacks = {5}, .friends = {Link(5, 2)}});
+    ASSERT_TRUE(Until([&] { return UniTransform::GetText(add.FindChild("txt")) == "加为好友"; }));
+    EXPECT_TRUE(add.Get<engine::Button>()->interactable);
+}
+
+TEST_F(InfoPagesTest, TheOwnCardOffersNoFriendChatOrBlock) {
+    Connect();
+    PageUserInfo* card = Open<PageUserInfo>();
+    ASSERT_TRUE(card);
+    card->Init(Player(1, "曹孟德"), {});
+    ASSERT_TRUE(Until([&] { return UniTransform::GetOpacity(Page("PageUserInfo")) > 0.99f; }));
+    for (const char* path : {"_dialog/buttons/_btnAdd@", "_dialog/buttons/_btnChat@", "_dialog/_btnBlack@"})
+        EXPECT_FALSE(ChildAt(Page("PageUserInfo"), path).ActiveSelf()) << path;
+    EXPECT_FALSE(server.Read(std::chrono::milliseconds(200))) << "nothing is asked for one's own card";
 }
 
 TEST_F(InfoPagesTest, TheDeveloperPageListsTheServersTemplatesOrSaysThereAreNone) {

@@ -9,6 +9,7 @@
 #include "shell/Manager.h"
 #include "shell/cells/Cells.h"
 #include "shell/connections/GameSocket.h"
+#include "engine/ui/Widgets.h"
 
 namespace scripts {
 
@@ -39,6 +40,14 @@ bool PageUserInfo::Blocked(int id) {
     return false;
 }
 
+bool PageUserInfo::IsFriend(const Refs<DBUserFriend>& links, int id) {
+    for (const Ref<DBUserFriend>& link : links) {
+        if (!link || link->state != 1) continue;
+        if ((link->friendData ? link->friendData->id : link->friendId) == id) return true;
+    }
+    return false;
+}
+
 void PageUserInfo::Init(const Ref<DBUser>& shown, const Refs<DBUserHero>& heros) {
     user = shown;
     if (!user) return;
@@ -51,7 +60,34 @@ void PageUserInfo::Init(const Ref<DBUser>& shown, const Refs<DBUserHero>& heros)
     for (engine::Node child : _listHeros.Children()) child.Destroy();
     Manager::CreateUserHeros(_listHeros, heros);
     ShowBlockState();
-    Show(_dialog);
+    const Ref<DBUser>& me = Config::Get().me;
+    const bool own = me && me->id == user->id;
+    _btnAdd.SetActive(!own);
+    _btnChat.SetActive(!own);
+    _btnBlack.SetActive(!own);
+    requested = false;
+    links = {};
+    ShowFriendState();
+    if (own) {
+        Show(_dialog);
+        return;
+    }
+    // The card comes up once the friend button can say whether this player is a friend already.
+    Request(MsgGetFriends{}, [this, asked = user](const MsgGetFriends& reply) {
+        if (user != asked) return;
+        links = reply.friends;
+        ShowFriendState();
+        Show(_dialog);
+    });
+}
+
+void PageUserInfo::ShowFriendState() {
+    if (!user) return;
+    const bool friends = IsFriend(links, user->id);
+    engine::Node txt = _btnAdd.FindChild("txt");
+    UniTransform::SetText(txt, friends ? "已是好友" : requested ? "已请求" : "加为好友");
+    UniTransform::SetButtonGray(_btnAdd, friends || requested);
+    if (auto* button = _btnAdd.Get<engine::Button>()) button->interactable = !friends && !requested;
 }
 
 void PageUserInfo::ShowBlockState() {
@@ -74,7 +110,10 @@ void PageUserInfo::ClickBgClose() {
 }
 
 void PageUserInfo::ClickBtnAdd() {
-    if (user) GameSocket::AddFriend(user->id);
+    if (!user || requested || IsFriend(links, user->id)) return;
+    GameSocket::AddFriend(user->id);
+    requested = true;
+    ShowFriendState();
 }
 
 void PageUserInfo::ClickBtnChat() {
@@ -86,15 +125,19 @@ void PageUserInfo::ClickBtnChat() {
 void PageUserInfo::ClickBtnBlack() {
     if (!user) return;
     const Ref<DBUser> shown = user;
-    auto stored = [this, shown](const List<int>& blacks, const std::string& toast) {
+    auto stored = [this, shown](const List<int>& blacks, const Refs<DBUserFriend>& friends, const std::string& toast) {
         if (Config::Get().me) Config::Get().me->blacks = Join(blacks);
         Manager::Toast(toast);
-        if (user == shown) ShowBlockState();
+        if (user == shown) {
+            links = friends;
+            ShowBlockState();
+            ShowFriendState();
+        }
         UniBus::Post<BusEventType::EventReloadFriend>();
     };
     if (Blocked(shown->id)) {
         Request(MsgResumeFriend{.targetId = shown->id}, [shown, stored](const MsgResumeFriend& reply) {
-            stored(reply.blacks, "已把玩家" + shown->nickName.str() + "从黑名单中解除。");
+            stored(reply.blacks, reply.friends, "已把玩家" + shown->nickName.str() + "从黑名单中解除。");
         });
         return;
     }
@@ -103,7 +146,7 @@ void PageUserInfo::ClickBtnBlack() {
         [this, life = Owner(GetNode()), shown, stored] {
             if (!life.Alive()) return;
             Request(MsgBlackFriend{.targetId = shown->id}, [shown, stored](const MsgBlackFriend& reply) {
-                stored(reply.blacks, "已把玩家" + shown->nickName.str() + "加入了黑名单。");
+                stored(reply.blacks, reply.friends, "已把玩家" + shown->nickName.str() + "加入了黑名单。");
             });
         });
 }
