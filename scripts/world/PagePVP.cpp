@@ -204,7 +204,10 @@ void PagePVP::DrawRewards(const MsgGetPVPReward& reply) {
     UniTransform::SetText(my.FindChild("txtRank"), fmt::format("第{}名", rank));
     my.FindChild("txtEmpty").SetActive(!mine);
     UniTransform::ClearChildren(my.FindChild("items"));
-    if (mine) Manager::CreateSysItems(my.FindChild("items"), mine->rewardItemList, false);
+    if (mine) {
+        Manager::CreateSysItems(my.FindChild("items"), mine->rewardItemList, false);
+        KeepCountsLegible(my.FindChild("items"));
+    }
     UniTransform::Show(group);
     ShowPageClose(false);
 }

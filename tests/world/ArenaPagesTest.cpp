@@ -248,6 +248,7 @@ TEST_F(ArenaPagesTest, RewardTiersWearMedalsAndOnlyTheOpenDialogOffersAClose) {
     diamonds->propData->img = "props/diamond";
     diamonds->minCount = 1000;
     bands.rewards[0]->rewardItemList.push_back(diamonds);
+    bands.rewards[3]->rewardItemList.push_back(diamonds);  // the band of the own rank, 37
     page->DrawRewards(bands);
     engine.Run(0.5);
     engine::Node content = node.Find("groupReward/dialog/scrollView/Viewport/content");
@@ -263,6 +264,18 @@ TEST_F(ArenaPagesTest, RewardTiersWearMedalsAndOnlyTheOpenDialogOffersAClose) {
     ASSERT_TRUE(count);
     EXPECT_EQ(UniTransform::GetText(items.Child(0).FindChild("count")), "x1000");
     EXPECT_GE(static_cast<float>(count->FontSize()) * items.Scale().y, 18.f);
+    // Every reward cell, of a band and of the own rank, keeps a clear margin to its row's rims.
+    constexpr float kMargin = 8;
+    std::vector<engine::Node> rows = content.Children();
+    rows.push_back(node.Find("groupReward/dialog/myReward"));
+    for (engine::Node row : rows) {
+        for (engine::Node cell : row.FindChild("items").Children()) {
+            EXPECT_GE(CanvasTop(row) - CanvasTop(cell), kMargin) << UniTransform::GetText(row.FindChild("txtRank"));
+            EXPECT_GE(CanvasBottom(cell) - CanvasBottom(row), kMargin)
+                << UniTransform::GetText(row.FindChild("txtRank"));
+        }
+    }
+    EXPECT_GT(node.Find("groupReward/dialog/myReward/items").ChildCount(), 0) << "the own band has cells";
     EXPECT_FALSE(close.ActiveSelf()) << "the dialog's close, not a second one behind it";
     node.Find("groupReward/dialog/btnClose").Get<UniButton>()->onClick(TouchEvent{});
     engine.Run(0.5);
