@@ -6,7 +6,6 @@
 
 #include "ShellPages.h"
 #include "ShellTestSupport.h"
-#include "engine/ui/Widgets.h"
 #include "framework/net/Schedule.h"
 #include "framework/net/UniHttp.h"
 #include "framework/net/UniSocket.h"
@@ -276,7 +275,7 @@ TEST_F(InfoPagesTest, TheFriendButtonSaysWhetherThePlayerIsAFriendAlready) {
         const char* why;
         int state;  // the link to player 5; -1 for none
         const char* text;
-        bool touchable;
+        bool offered;  // the button asks to be tapped
     };
     const Row rows[] = {
         {"a friend", 1, "已是好友", false},
@@ -295,11 +294,11 @@ TEST_F(InfoPagesTest, TheFriendButtonSaysWhetherThePlayerIsAFriendAlready) {
         AnswerFriends(links);
         engine::Node add = ChildAt(Page("PageUserInfo"), "_dialog/buttons/_btnAdd@");
         EXPECT_EQ(UniTransform::GetText(add.FindChild("txt")), row.text) << row.why;
-        EXPECT_EQ(add.Get<engine::Button>()->interactable, row.touchable) << row.why;
-        if (row.touchable) {
+        EXPECT_EQ(UniTransform::GetGray(add), !row.offered) << row.why;
+        if (row.offered) {
             Tap(add);
             EXPECT_EQ(UniTransform::GetText(add.FindChild("txt")), "已请求") << row.why;
-            EXPECT_FALSE(add.Get<engine::Button>()->interactable) << row.why;
+            EXPECT_TRUE(UniTransform::GetGray(add)) << row.why;
         }
         UniTransform::Free(Page("PageUserInfo"));
         Frame(30);
@@ -320,7 +319,7 @@ TEST_F(InfoPagesTest, BlockingAFriendTurnsTheButtonBackToAdding) {
     ASSERT_TRUE(server.ReadAs<MsgBlackFriend>());
     server.Reply(MsgBlackFriend{.targetId = 5, .blacks = {5}, .friends = {Link(5, 2)}});
     ASSERT_TRUE(Until([&] { return UniTransform::GetText(add.FindChild("txt")) == "加为好友"; }));
-    EXPECT_TRUE(add.Get<engine::Button>()->interactable);
+    EXPECT_FALSE(UniTransform::GetGray(add));
 }
 
 TEST_F(InfoPagesTest, TheOwnCardOffersNoFriendChatOrBlock) {

@@ -552,7 +552,10 @@ TEST_F(GuildPagesTest, TheAppointmentDialogOpensVisibleAgainAfterItWasClosed) {
     EXPECT_EQ(ask->userId, 8);
     MsgGetUserInfo info;
     info.user = Player(8, "马孟起");
-    Answer(info);
+    // The card then asks for the friend links.
+    Answer(info, [&] { return Text(page->GetNode(), "_groupUserInfo/dialog/txtName") == "马孟起"; });
+    ASSERT_TRUE(Next<MsgGetFriends>());
+    Answer(MsgGetFriends{});
     engine::Node dialog = At(page->GetNode(), "_groupChangeJob");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -563,6 +566,46 @@ TEST_F(GuildPagesTest, TheAppointmentDialogOpensVisibleAgainAfterItWasClosed) {
         UniTransform::Hide(dialog);
         engine.Run(0.5);
         EXPECT_FALSE(dialog.ActiveSelf());
+    }
+}
+
+TEST_F(GuildPagesTest, AMemberCardOpensOnceItKnowsWhetherTheMemberIsAFriend) {
+    config.me->guildId = 3;
+    PageGuild* page = Open<PageGuild>();
+    ASSERT_TRUE(Next<MsgGetGuildInfo>());
+    Answer(OwnGuild({{config.me->id, 4, "曹孟德"}, {8, 1, "马孟起"}, {9, 1, "黄汉升"}}));
+    engine::Node card = At(page->GetNode(), "_groupUserInfo");
+    engine::Node add = At(card, "dialog/actions/btnAdd@");
+    const std::pair<int, const char*> members[] = {{8, "已是好友"}, {9, "加好友"}};
+    for (const auto& [id, text] : members) {
+        SCOPED_TRACE(id);
+        for (engine::Node r : At(page->GetNode(), "dialog/_groupMembers/_listMember/content").Children())
+            if (auto* m = UniTransform::GetData<Ref<DBGuildMember>>(r); m && *m && (*m)->userId == id)
+                r.Get<UniButton>()->onClick(TouchEvent{.sender = r});
+        ASSERT_TRUE(Next<MsgGetUserInfo>());
+        MsgGetUserInfo info;
+        info.user = Player(id, id == 8 ? "马孟起" : "黄汉升");
+        Answer(info, [&] { return Text(card, "dialog/txtName") == info.user->nickName.str(); });
+        EXPECT_FALSE(card.ActiveSelf()) << "not before the links are known";
+        ASSERT_TRUE(Next<MsgGetFriends>());
+        auto link = std::make_shared<DBUserFriend>();
+        link->friendId = 8;
+        link->friendData = Player(8, "马孟起");
+        link->state = 1;
+        MsgGetFriends links;
+        links.friends.push_back(link);
+        Answer(links);
+        engine.Run(0.5);
+        EXPECT_TRUE(card.ActiveSelf());
+        EXPECT_EQ(Text(card, "dialog/actions/btnAdd@/txt"), text);
+        EXPECT_EQ(UniTransform::GetGray(add), id == 8);
+        if (id == 9) {
+            Tap(page, "ClickBtnAdd");
+            EXPECT_EQ(Text(card, "dialog/actions/btnAdd@/txt"), "已请求");
+            EXPECT_TRUE(UniTransform::GetGray(add));
+        }
+        UniTransform::Hide(card);
+        engine.Run(0.5);
     }
 }
 

@@ -9,7 +9,6 @@
 #include "shell/Manager.h"
 #include "shell/cells/Cells.h"
 #include "shell/connections/GameSocket.h"
-#include "engine/ui/Widgets.h"
 
 namespace scripts {
 
@@ -87,7 +86,6 @@ void PageUserInfo::ShowFriendState() {
     engine::Node txt = _btnAdd.FindChild("txt");
     UniTransform::SetText(txt, friends ? "已是好友" : requested ? "已请求" : "加为好友");
     UniTransform::SetButtonGray(_btnAdd, friends || requested);
-    if (auto* button = _btnAdd.Get<engine::Button>()) button->interactable = !friends && !requested;
 }
 
 void PageUserInfo::ShowBlockState() {

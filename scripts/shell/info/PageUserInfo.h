@@ -7,8 +7,8 @@
 // heroes.
 //
 // Init asks for the player's friend links before the card comes up, so that the friend button
-// says what is true: "已是好友", greyed and untouchable, for a friend; "加为好友" otherwise, which
-// turns into a greyed "已请求" once tapped. A block or unblock reply carries the links again and
+// says what is true: "已是好友", greyed, for a friend; "加为好友" otherwise, which
+// turns into a greyed "已请求" once tapped; a greyed one does nothing. A block or unblock reply carries the links again and
 // the button follows it. The player's own card offers none of the three actions. Main thread only.
 
 #include "framework/ui/PageClass.h"

@@ -142,6 +142,7 @@ void PageChat::SelectTab(int i) {
         ScrollOf(j).SetActive(j == i);
     }
     _groupInput.SetActive(i != 1 && !_groupGuildInfo.ActiveSelf());
+    UniTransform::SetText(Dialog().Find("head/channel"), (i == 0 ? std::string("综合") : kinds[i]) + "频道");
     FitWell(i == 1);
     if (i == 3) {
         _hint_guild.SetActive(false);

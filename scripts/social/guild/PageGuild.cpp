@@ -14,6 +14,7 @@
 #include "shell/Manager.h"
 #include "shell/cells/Cells.h"
 #include "shell/connections/GameSocket.h"
+#include "shell/info/PageUserInfo.h"
 #include "shell/popups/Cloud.h"
 #include "shell/popups/PageGetItems.h"
 #include "social/SocialRows.h"
@@ -246,12 +247,29 @@ void PageGuild::ShowMember(const Ref<DBGuildMember>& member) {
         dialog.FindChild("btnKick@").SetActive(myJob > 2);
         dialog.FindChild("btnShowJob@").SetActive(myJob > 2);
         Manager::CreateUserHeros(social::Content(heros), reply.heros);
-        UniTransform::Show(_groupUserInfo);
+        ShowFriendButton(false, false);
+        // The card opens once its friend button can tell whether this member is a friend already.
+        Request(
+            MsgGetFriends{},
+            [this, member](const MsgGetFriends& links) {
+                if (viewUser != member) return;
+                ShowFriendButton(PageUserInfo::IsFriend(links.friends, member->userId), false);
+                UniTransform::Show(_groupUserInfo);
+            },
+            RequestOptions{.onFail = [this] { UniTransform::Show(_groupUserInfo); }});
     });
 }
 
+void PageGuild::ShowFriendButton(bool friends, bool requested) {
+    engine::Node add = _groupUserInfo.Find("dialog/actions/btnAdd@");
+    UniTransform::SetText(add.FindChild("txt"), friends ? "已是好友" : requested ? "已请求" : "加好友");
+    UniTransform::SetButtonGray(add, friends || requested);
+}
+
 void PageGuild::ClickBtnAdd() {
-    if (viewUser && viewUser->userData) GameSocket::AddFriend(viewUser->userData->id);
+    if (!viewUser || !viewUser->userData || ViewingMe()) return;
+    GameSocket::AddFriend(viewUser->userData->id);
+    ShowFriendButton(false, true);
 }
 
 void PageGuild::ClickBtnChat() {
