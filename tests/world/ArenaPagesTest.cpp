@@ -270,7 +270,8 @@ TEST_F(ArenaPagesTest, RewardTiersWearMedalsAndOnlyTheOpenDialogOffersAClose) {
     rows.push_back(node.Find("groupReward/dialog/myReward"));
     for (engine::Node row : rows) {
         for (engine::Node cell : row.FindChild("items").Children()) {
-            EXPECT_GE(CanvasTop(row) - CanvasTop(cell), kMargin) << UniTransform::GetText(row.FindChild("txtRank"));
+            EXPECT_GE(CanvasTop(row) - CanvasTop(cell), kMargin)
+                << UniTransform::GetText(row.FindChild("txtRank"));
             EXPECT_GE(CanvasBottom(cell) - CanvasBottom(row), kMargin)
                 << UniTransform::GetText(row.FindChild("txtRank"));
         }

@@ -85,7 +85,9 @@ void PageUserInfo::ShowFriendState() {
     const bool friends = IsFriend(links, user->id);
     engine::Node txt = _btnAdd.FindChild("txt");
     UniTransform::SetText(txt, friends ? "已是好友" : requested ? "已请求" : "加为好友");
-    UniTransform::SetButtonGray(_btnAdd, friends || requested);
+    // Light text on the greyed plate, as the kit's disabled buttons write it.
+    UniTransform::SetGray(_btnAdd, friends || requested);
+    UniTransform::SetColor(_btnAdd.FindChild("txt"), friends || requested ? "#f0f0f0" : "#4a2e12");
 }
 
 void PageUserInfo::ShowBlockState() {
@@ -123,7 +125,8 @@ void PageUserInfo::ClickBtnChat() {
 void PageUserInfo::ClickBtnBlack() {
     if (!user) return;
     const Ref<DBUser> shown = user;
-    auto stored = [this, shown](const List<int>& blacks, const Refs<DBUserFriend>& friends, const std::string& toast) {
+    auto stored = [this, shown](const List<int>& blacks, const Refs<DBUserFriend>& friends,
+                                const std::string& toast) {
         if (Config::Get().me) Config::Get().me->blacks = Join(blacks);
         Manager::Toast(toast);
         if (user == shown) {

@@ -8,8 +8,9 @@
 //
 // Init asks for the player's friend links before the card comes up, so that the friend button
 // says what is true: "已是好友", greyed, for a friend; "加为好友" otherwise, which
-// turns into a greyed "已请求" once tapped; a greyed one does nothing. A block or unblock reply carries the links again and
-// the button follows it. The player's own card offers none of the three actions. Main thread only.
+// turns into a greyed "已请求" once tapped; a greyed one does nothing. A block or unblock reply carries the
+// links again and the button follows it. The player's own card offers none of the three actions. Main thread
+// only.
 
 #include "framework/ui/PageClass.h"
 #include "framework/ui/UniPage.h"
@@ -46,9 +47,8 @@ private:
     void ShowBlockState();
     void ShowFriendState();
 
-    VELKOR_PAGE(PageUserInfo, _itemUser, _txtName, _txtPower, _txtGuild, _listHeros, _btnBlack, _btnAdd, _btnChat,
-                _dialog,
-                ClickBtnClose, ClickBgClose, ClickBtnAdd, ClickBtnChat, ClickBtnBlack);
+    VELKOR_PAGE(PageUserInfo, _itemUser, _txtName, _txtPower, _txtGuild, _listHeros, _btnBlack, _btnAdd,
+                _btnChat, _dialog, ClickBtnClose, ClickBgClose, ClickBtnAdd, ClickBtnChat, ClickBtnBlack);
 };
 
 }  // namespace scripts

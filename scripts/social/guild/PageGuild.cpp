@@ -263,7 +263,9 @@ void PageGuild::ShowMember(const Ref<DBGuildMember>& member) {
 void PageGuild::ShowFriendButton(bool friends, bool requested) {
     engine::Node add = _groupUserInfo.Find("dialog/actions/btnAdd@");
     UniTransform::SetText(add.FindChild("txt"), friends ? "已是好友" : requested ? "已请求" : "加好友");
-    UniTransform::SetButtonGray(add, friends || requested);
+    // Light text on the greyed plate, as the kit's disabled buttons write it.
+    UniTransform::SetGray(add, friends || requested);
+    UniTransform::SetColor(add.FindChild("txt"), friends || requested ? "#f0f0f0" : "#4a2e12");
 }
 
 void PageGuild::ClickBtnAdd() {

@@ -64,7 +64,8 @@ private:
                    const Refs<DBGuildRecord>& records);
     void ShowMember(const Ref<DBGuildMember>& member);
     bool ViewingMe() const;
-    // The member card's friend button: "已是好友" or "已请求" greyed (a tap then does nothing), else "加好友".
+    // The member card's friend button: "已是好友" or "已请求" greyed (a tap then does nothing), else
+    // "加好友".
     void ShowFriendButton(bool friends, bool requested);
     std::string ViewName() const;
 
