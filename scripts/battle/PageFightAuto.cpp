@@ -192,11 +192,38 @@ void PageFightAuto::ShowReward(bool showDialog) {
         UniTransform::ClearChildren(_listItems);
         for (const auto& item : reply.userItems)
             if (item) Manager::CreateSysItem(_listItems, item->data, item->count);
+        FitTray(static_cast<int>(reply.userItems.size()));
         UniTransform::SetText(_txtFastInfo, FastInfoText(SetupFight().fastAutoTime, reply.fastRewardCount));
         _hintFastGet.SetActive(reply.fastRewardCount > 0);
         _hintGet.SetActive(reply.time > 3600);
         if (showDialog) UniTransform::Show(_dialogReward);
     });
+}
+
+int TrayRows(int itemCount) {
+    return itemCount > 0 && itemCount <= kTrayWellsPerRow ? 1 : 2;
+}
+
+void PageFightAuto::FitTray(int itemCount) {
+    // A few rewards lie in one row of wells rather than beside a second, empty row: the tray and
+    // the dialog lose that row at the head, and keep their foot level with the collect button.
+    constexpr float kRowHeight = 112;  // a well and the gap under it
+    const float lost = kRowHeight * static_cast<float>(2 - TrayRows(itemCount));
+    engine::Node dialog = _dialogReward.FindChild("dialog");
+    if (!trayFitted) {
+        dialogSize = UniTransform::GetUISize(dialog);
+        dialogAt = dialog.Position();
+        traySize = UniTransform::GetUISize(dialog.FindChild("tray"));
+        trayFitted = true;
+    }
+    UniTransform::SetUISize(dialog, dialogSize.x, dialogSize.y - lost);
+    dialog.SetPosition(dialogAt - glm::vec3(0, lost / 2, 0));
+    UniTransform::SetUISize(dialog.FindChild("tray"), traySize.x, traySize.y - lost);
+    engine::Node scroll = dialog.FindChild("scroll");
+    UniTransform::SetUISize(scroll, UniTransform::GetUIWidth(scroll), traySize.y - 24 - lost);
+    const int shown = TrayRows(itemCount) * kTrayWellsPerRow;
+    int i = 0;
+    for (engine::Node well : dialog.FindChild("wells").Children()) well.SetActive(i++ < shown);
 }
 
 void PageFightAuto::ShowHint() {

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include <glm/vec3.hpp>
+
 #include "framework/ui/PageClass.h"
 #include "framework/ui/UniPage.h"
 #include "records/Forward.h"
@@ -28,6 +30,11 @@ void SetAutoTime(int userId, std::int64_t seconds);
 
 // "可领取快速挂机收益" + hours + "小时，今日剩余<color=#3B8B80>" + count + "</color>次".
 std::string FastInfoText(int fastAutoMinutes, int count);
+
+// The rows of carved wells that the reward tray shows for so many rewards: one while they fit in
+// it, else two; an empty tray keeps both under its note.
+constexpr int kTrayWellsPerRow = 6;
+int TrayRows(int itemCount);
 
 class PageFightAuto final : public UniPage {
 public:
@@ -48,12 +55,16 @@ private:
     Refs<DBUserHero> heros;
     MapFight* mapFight = nullptr;
     bool leaving = false;
+    // The reward dialog's full two-row size and place, read on the first fitting.
+    bool trayFitted = false;
+    glm::vec3 dialogSize{}, dialogAt{}, traySize{};
 
     void Start() override;
     void Destroyed() override;
     void ShowDropItem(Role* role);
     int Me() const;
     void ShowHint();
+    void FitTray(int itemCount);
     void ClickBtnReward();
     void ClickBtnGetReward();
     void ClickBtnGetFastReward();

@@ -119,6 +119,8 @@ void PageHero::ShowHero(bool reloadSpine) {
     UniTransform::SetText(_txt_level, fmt::format("等级 {}", hero->level));
     UniTransform::SetText(_txt_desc, role.des.str());
     UniTransform::SetImage(_imgQuality, QualityBadge(role.quality));
+    UniTransform::SetText(_groupInfo.FindChild("txtQuality"),
+                          role.quality >= 0 && role.quality < 5 ? std::string(Config::heroQualitys[role.quality]) : "");
     UniTransform::SetImage(_img_job, resPath() + fmt::format("job{}", role.job));
     UniTransform::SetText(_txtJob,
                           role.job >= 0 && role.job < 5 ? std::string(Config::heroJobs[role.job]) : "");
