@@ -149,13 +149,16 @@ TEST_F(PageFightAutoTest, AFewRewardsLieInOneRowOfWellsAndTheDialogKeepsItsFoot)
         int items, wells;
     } rows[] = {{3, 6}, {6, 6}, {7, 12}, {12, 12}, {0, 12}};
     PageFightAuto* page = Opened();
-    const engine::Node dialog = page->GetNode().Find("_groupUI/_dialogReward/dialog");
+    const engine::Node layer = page->GetNode().FindChild("_groupUI").FindChild("_dialogReward");
+    const engine::Node dialog = layer.FindChild("dialog");
+    ASSERT_TRUE(dialog);
     float foot = 0;
     for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.items << " rewards");
         Tap(page, "ClickBtnReward");
         ASSERT_TRUE(Next<MsgShowFightReward>());
-        Answer(*Waiting(600, row.items), [&] { return dialog.ActiveInHierarchy(); });
-        engine.Run(0.5);
+        const engine::Node list = dialog.FindChild("scroll").FindChild("content").FindChild("_listItems");
+        Answer(*Waiting(600, row.items), [&] { return static_cast<int>(list.ChildCount()) == row.items; });
         int wells = 0;
         for (engine::Node well : dialog.FindChild("wells").Children()) wells += well.ActiveSelf() ? 1 : 0;
         EXPECT_EQ(wells, row.wells) << row.items << " rewards";
@@ -167,7 +170,7 @@ TEST_F(PageFightAutoTest, AFewRewardsLieInOneRowOfWellsAndTheDialogKeepsItsFoot)
         EXPECT_NEAR(bottom, foot, 0.5) << "the foot, level with the collect button, stays";
         const float trayLow = std::min({t[0].y, t[1].y, t[2].y, t[3].y});
         const float trayHigh = std::max({t[0].y, t[1].y, t[2].y, t[3].y});
-        for (engine::Node cell : dialog.Find("scroll/content/_listItems").Children()) {
+        for (engine::Node cell : list.Children()) {
             const glm::vec2 c = Centre(cell);
             EXPECT_GT(c.y, trayLow) << row.items << " rewards: a cell below the tray";
             EXPECT_LT(c.y, trayHigh) << row.items << " rewards: a cell above the tray";
