@@ -144,10 +144,10 @@ TEST_F(PageFightAutoTest, MoreThanAnHourLightsTheCollectionAndAnEmptyListSaysSo)
     EXPECT_EQ(AutoTime(7), 0) << "a collection starts it afresh";
 }
 
-TEST_F(PageFightAutoTest, AFewRewardsLieInOneRowOfWellsAndTheDialogKeepsItsFoot) {
+TEST_F(PageFightAutoTest, EachRewardLiesInAWellOfAOneOrTwoRowTrayAndTheDialogKeepsItsFoot) {
     struct Row {
         int items, wells;
-    } rows[] = {{3, 6}, {6, 6}, {7, 12}, {12, 12}, {0, 12}};
+    } rows[] = {{3, 3}, {6, 6}, {7, 7}, {12, 12}, {0, 12}};
     PageFightAuto* page = Opened();
     const engine::Node layer = page->GetNode().FindChild("_groupUI").FindChild("_dialogReward");
     const engine::Node dialog = layer.FindChild("dialog");
@@ -170,8 +170,13 @@ TEST_F(PageFightAutoTest, AFewRewardsLieInOneRowOfWellsAndTheDialogKeepsItsFoot)
         EXPECT_NEAR(bottom, foot, 0.5) << "the foot, level with the collect button, stays";
         const float trayLow = std::min({t[0].y, t[1].y, t[2].y, t[3].y});
         const float trayHigh = std::max({t[0].y, t[1].y, t[2].y, t[3].y});
+        const float trayLeft = std::min({t[0].x, t[1].x, t[2].x, t[3].x});
+        const float trayRight = std::max({t[0].x, t[1].x, t[2].x, t[3].x});
+        EXPECT_NEAR((trayLeft + trayRight) / 2, Centre(dialog).x, 0.5) << "the tray stays centred";
         for (engine::Node cell : list.Children()) {
             const glm::vec2 c = Centre(cell);
+            EXPECT_GT(c.x, trayLeft) << row.items << " rewards: a cell left of the tray";
+            EXPECT_LT(c.x, trayRight) << row.items << " rewards: a cell right of the tray";
             EXPECT_GT(c.y, trayLow) << row.items << " rewards: a cell below the tray";
             EXPECT_LT(c.y, trayHigh) << row.items << " rewards: a cell above the tray";
         }
