@@ -1,5 +1,7 @@
 #include "battle/PageFightAuto.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <limits>
@@ -192,11 +194,51 @@ void PageFightAuto::ShowReward(bool showDialog) {
         UniTransform::ClearChildren(_listItems);
         for (const auto& item : reply.userItems)
             if (item) Manager::CreateSysItem(_listItems, item->data, item->count);
+        FitTray(static_cast<int>(reply.userItems.size()));
         UniTransform::SetText(_txtFastInfo, FastInfoText(SetupFight().fastAutoTime, reply.fastRewardCount));
         _hintFastGet.SetActive(reply.fastRewardCount > 0);
         _hintGet.SetActive(reply.time > 3600);
         if (showDialog) UniTransform::Show(_dialogReward);
     });
+}
+
+int TrayRows(int itemCount) {
+    return itemCount > 0 && itemCount <= kTrayWellsPerRow ? 1 : 2;
+}
+
+int TrayWells(int itemCount) {
+    return itemCount > 0 ? std::min(itemCount, 2 * kTrayWellsPerRow) : 2 * kTrayWellsPerRow;
+}
+
+void PageFightAuto::FitTray(int itemCount) {
+    // Every reward lies in a well of its own and no well stands empty beside it: a few rewards
+    // get a tray of one row just as wide as they need, centred; more fill a second row. The
+    // dialog loses the unused row at its head and keeps its foot level with the collect button.
+    constexpr float kRowHeight = 112;    // a well and the gap under it
+    constexpr float kColumnWidth = 114;  // a well and the gap beside it
+    const float lost = kRowHeight * static_cast<float>(2 - TrayRows(itemCount));
+    const int columns = itemCount > 0 ? std::min(itemCount, kTrayWellsPerRow) : kTrayWellsPerRow;
+    const float narrower = kColumnWidth * static_cast<float>(kTrayWellsPerRow - columns);
+    engine::Node dialog = _dialogReward.FindChild("dialog");
+    engine::Node tray = dialog.FindChild("tray");
+    engine::Node wells = dialog.FindChild("wells");
+    engine::Node scroll = dialog.FindChild("scroll");
+    if (!trayFitted) {
+        dialogSize = UniTransform::GetUISize(dialog);
+        dialogAt = dialog.Position();
+        traySize = UniTransform::GetUISize(tray);
+        wellsSize = UniTransform::GetUISize(wells);
+        trayFitted = true;
+    }
+    UniTransform::SetUISize(dialog, dialogSize.x, dialogSize.y - lost);
+    dialog.SetPosition(dialogAt - glm::vec3(0, lost / 2, 0));
+    UniTransform::SetUISize(tray, traySize.x - narrower, traySize.y - lost);
+    UniTransform::SetUISize(wells, wellsSize.x - narrower, wellsSize.y - lost);
+    UniTransform::SetUISize(scroll, wellsSize.x - narrower, wellsSize.y - lost);
+    UniTransform::SetUIWidth(_listItems, wellsSize.x - narrower);
+    const int shown = TrayWells(itemCount);
+    int i = 0;
+    for (engine::Node well : wells.Children()) well.SetActive(i++ < shown);
 }
 
 void PageFightAuto::ShowHint() {

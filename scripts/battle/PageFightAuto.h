@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include <glm/vec3.hpp>
+
 #include "framework/ui/PageClass.h"
 #include "framework/ui/UniPage.h"
 #include "records/Forward.h"
@@ -28,6 +30,12 @@ void SetAutoTime(int userId, std::int64_t seconds);
 
 // "可领取快速挂机收益" + hours + "小时，今日剩余<color=#3B8B80>" + count + "</color>次".
 std::string FastInfoText(int fastAutoMinutes, int count);
+
+// The reward tray for so many rewards: one row of carved wells while they fit in it, else two,
+// and a well for each reward (an empty tray keeps both full rows under its note).
+constexpr int kTrayWellsPerRow = 6;
+int TrayRows(int itemCount);
+int TrayWells(int itemCount);
 
 class PageFightAuto final : public UniPage {
 public:
@@ -48,12 +56,16 @@ private:
     Refs<DBUserHero> heros;
     MapFight* mapFight = nullptr;
     bool leaving = false;
+    // The reward dialog's full two-row size and place, read on the first fitting.
+    bool trayFitted = false;
+    glm::vec3 dialogSize{}, dialogAt{}, traySize{}, wellsSize{};
 
     void Start() override;
     void Destroyed() override;
     void ShowDropItem(Role* role);
     int Me() const;
     void ShowHint();
+    void FitTray(int itemCount);
     void ClickBtnReward();
     void ClickBtnGetReward();
     void ClickBtnGetFastReward();

@@ -201,11 +201,12 @@ void PageRound::CreateStar(engine::Node node, int star) {
         engine::Node image = UniTransform::Create();
         UniTransform::AddChild(node, image);
         UniTransform::SetImage(image, "imgs/common/star");
-        // Drawn large so that at half scale the three overlap a little at their tips and read as a
-        // row of won stars under the point rather than as specks.
-        UniTransform::SetUISize(image, 58, 58);
+        // Drawn large and shown at half scale so that they stay crisp; set apart by a little more
+        // than their width, the middle one dipping, so that they read as a row of separate stars
+        // under the point rather than one ragged band.
+        UniTransform::SetUISize(image, 56, 56);
         UniTransform::SetScale(image, 0.5f);
-        image.SetPosition({-25.0f + 25.0f * static_cast<float>(i), -30, 0});
+        image.SetPosition({-30.0f + 30.0f * static_cast<float>(i), i == 1 ? -34.0f : -30.0f, 0});
         UniTransform::SetGray(image, i >= star);
     }
 }

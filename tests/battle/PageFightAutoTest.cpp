@@ -144,6 +144,47 @@ TEST_F(PageFightAutoTest, MoreThanAnHourLightsTheCollectionAndAnEmptyListSaysSo)
     EXPECT_EQ(AutoTime(7), 0) << "a collection starts it afresh";
 }
 
+TEST_F(PageFightAutoTest, EachRewardLiesInAWellOfAOneOrTwoRowTrayAndTheDialogKeepsItsFoot) {
+    struct Row {
+        int items, wells;
+    } rows[] = {{3, 3}, {6, 6}, {7, 7}, {12, 12}, {0, 12}};
+    PageFightAuto* page = Opened();
+    const engine::Node layer = page->GetNode().FindChild("_groupUI").FindChild("_dialogReward");
+    const engine::Node dialog = layer.FindChild("dialog");
+    ASSERT_TRUE(dialog);
+    float foot = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.items << " rewards");
+        Tap(page, "ClickBtnReward");
+        ASSERT_TRUE(Next<MsgShowFightReward>());
+        const engine::Node list = dialog.FindChild("scroll").FindChild("content").FindChild("_listItems");
+        Answer(*Waiting(600, row.items), [&] { return static_cast<int>(list.ChildCount()) == row.items; });
+        int wells = 0;
+        for (engine::Node well : dialog.FindChild("wells").Children()) wells += well.ActiveSelf() ? 1 : 0;
+        EXPECT_EQ(wells, row.wells) << row.items << " rewards";
+        glm::vec2 d[4], t[4];
+        dialog.WorldCorners(d);
+        dialog.FindChild("tray").WorldCorners(t);
+        const float bottom = std::min({d[0].y, d[1].y, d[2].y, d[3].y});
+        if (foot == 0) foot = bottom;
+        EXPECT_NEAR(bottom, foot, 0.5) << "the foot, level with the collect button, stays";
+        const float trayLow = std::min({t[0].y, t[1].y, t[2].y, t[3].y});
+        const float trayHigh = std::max({t[0].y, t[1].y, t[2].y, t[3].y});
+        const float trayLeft = std::min({t[0].x, t[1].x, t[2].x, t[3].x});
+        const float trayRight = std::max({t[0].x, t[1].x, t[2].x, t[3].x});
+        EXPECT_NEAR((trayLeft + trayRight) / 2, Centre(dialog).x, 0.5) << "the tray stays centred";
+        for (engine::Node cell : list.Children()) {
+            const glm::vec2 c = Centre(cell);
+            EXPECT_GT(c.x, trayLeft) << row.items << " rewards: a cell left of the tray";
+            EXPECT_LT(c.x, trayRight) << row.items << " rewards: a cell right of the tray";
+            EXPECT_GT(c.y, trayLow) << row.items << " rewards: a cell below the tray";
+            EXPECT_LT(c.y, trayHigh) << row.items << " rewards: a cell above the tray";
+        }
+        Tap(page, "ClickBtnClose");
+        engine.Run(1);
+    }
+}
+
 TEST_F(PageFightAutoTest, TheWayBackFreesTheBattlefieldAndThePage) {
     PageFightAuto* page = Opened();
     const engine::Node node = page->GetNode();

@@ -188,11 +188,12 @@ TEST_F(HeroPagesTest, EveryPageShowsAHerosQualityWithTheSameBadge) {
     const struct {
         int quality;
         const char* badge;
-    } rows[] = {{0, "imgs/common/quality0"},
-                {2, "imgs/common/quality2"},
-                {4, "imgs/common/quality4"},
-                {9, "imgs/common/quality4"},
-                {-1, "imgs/common/quality0"}};
+        const char* word;  // beside the hero page's badge
+    } rows[] = {{0, "imgs/common/quality0", "勇将"},
+                {2, "imgs/common/quality2", "猛将"},
+                {4, "imgs/common/quality4", "神将"},
+                {9, "imgs/common/quality4", "神将"},
+                {-1, "imgs/common/quality0", "勇将"}};
     for (const auto& row : rows) {
         auto role = std::make_shared<DBRole>();
         role->id = 7;
@@ -213,6 +214,8 @@ TEST_F(HeroPagesTest, EveryPageShowsAHerosQualityWithTheSameBadge) {
         heroPage->ShowRoster(roster);
         engine.Run(0.1);
         EXPECT_EQ(UniTransform::GetImageName(heroPage->GetNode().Find("_groupInfo/_imgQuality")), row.badge)
+            << row.quality;
+        EXPECT_EQ(UniTransform::GetText(heroPage->GetNode().Find("_groupInfo/txtQuality")), row.word)
             << row.quality;
 
         PageGetHero* getHero = UniPage::Show<PageGetHero>(true);

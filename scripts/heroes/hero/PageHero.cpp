@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "framework/UniHelper.h"
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageServices.h"
@@ -119,6 +121,10 @@ void PageHero::ShowHero(bool reloadSpine) {
     UniTransform::SetText(_txt_level, fmt::format("等级 {}", hero->level));
     UniTransform::SetText(_txt_desc, role.des.str());
     UniTransform::SetImage(_imgQuality, QualityBadge(role.quality));
+    // The word follows the badge, out-of-range qualities included.
+    UniTransform::SetText(
+        _groupInfo.FindChild("txtQuality"),
+        std::string(Config::heroQualitys[static_cast<std::size_t>(std::clamp(role.quality, 0, 4))]));
     UniTransform::SetImage(_img_job, resPath() + fmt::format("job{}", role.job));
     UniTransform::SetText(_txtJob,
                           role.job >= 0 && role.job < 5 ? std::string(Config::heroJobs[role.job]) : "");
