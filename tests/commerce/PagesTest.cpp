@@ -50,6 +50,13 @@ protected:
     }
 };
 
+// Lower-left and upper-right corners of a node in world space.
+std::pair<glm::vec2, glm::vec2> Box(engine::Node node) {
+    glm::vec2 c[4];
+    node.WorldCorners(c);
+    return {c[0], c[2]};
+}
+
 TEST_F(PagesTest, EveryPageBindsItsTemplateAndShowsItself) {
     Enter(true);
     Audited<PagePay>();
@@ -253,6 +260,11 @@ TEST_F(PagesTest, AReachedAchievementPaysAndLeavesTheList) {
     Tap(Find<PageTask>("_dialog/_title@1"));
     Frames(2);
     Shot("task-achievements");
+    // Without the activity bar the list rises to the tabs' foot.
+    const float gap =
+        Box(Find<PageTask>("_dialog/_title@1")).first.y - Box(Find<PageTask>("_dialog/_scrollView")).second.y;
+    EXPECT_GE(gap, 0.f);
+    EXPECT_LT(gap, 12.f) << "between the tabs and the achievements";
     engine::Node row = Find<PageTask>("_dialog/_scrollView/content/_list_task").Child(0);
     ASSERT_TRUE(row);
     EXPECT_EQ(UniTransform::GetText(At(row, "btn_finish/txt")), "领取");
@@ -284,6 +296,55 @@ TEST_F(PagesTest, VipInfoWithNullRowsAndPrivilegesDrawsTheRest) {
     config.me->vip = std::numeric_limits<int>::max();
     page->DrawInfo(reply);
     EXPECT_EQ(UniTransform::GetText(Find<PageVip>("_dialog/_txt_info")), "已经是最高等级贵族");
+}
+
+// A level with one privilege and a level with six: each level's rows stand in the middle of its
+// panel, as far from its top as from its bottom.
+TEST_F(PagesTest, VipPrivilegesStandInTheMiddleOfTheirPanel) {
+    Enter(true);
+    Open<PageVip>();
+    RunFor(1);
+    auto* page = UniPage::GetPage<PageVip>().Get<PageVip>();
+    ASSERT_NE(page, nullptr);
+    MsgGetVipInfo reply;
+    for (int count : {1, 6}) {
+        auto level = std::make_shared<DBVip>();
+        level->vip = static_cast<int>(reply.vips.size());
+        for (int f = 0; f < count; ++f) {
+            auto func = std::make_shared<DBVipFunc>();
+            func->func = f;
+            func->count = 1;
+            level->funcList.push_back(func);
+        }
+        reply.vips.push_back(level);
+    }
+    page->DrawInfo(reply);
+    Frames(3);
+    engine::Node levels = Find<PageVip>("_dialog/levels/_page_view/content");
+    ASSERT_EQ(levels.ChildCount(), 2u);
+    for (engine::Node level : levels.Children()) {
+        engine::Node list = At(level, "scroll_view/content/list");
+        ASSERT_GT(list.ChildCount(), 0u);
+        const auto [viewLow, viewHigh] = Box(At(level, "scroll_view"));
+        const float top = Box(list.Child(0)).second.y;
+        const float bottom = Box(list.Child(list.ChildCount() - 1)).first.y;
+        EXPECT_NEAR(viewHigh.y - top, bottom - viewLow.y, 0.02f) << list.ChildCount() << " privileges";
+    }
+}
+
+// The seven-day tray is narrower than the panel for the two rewards of a day, and holds them.
+TEST_F(PagesTest, TheSevenDayTrayFitsTheRewardsOfTheDay) {
+    Enter();
+    Open<PageActivity>();
+    engine::Node seven = ShowPanel("七日登录", "Seven");
+    engine::Node row = At(seven, "listItems");
+    ASSERT_TRUE(Run([&] { return row.ChildCount() == 2; }));
+    Frames(2);
+    const auto [trayLow, trayHigh] = Box(At(seven, "rewardBack"));
+    const auto [rowLow, rowHigh] = Box(row);
+    EXPECT_LT(trayHigh.x - trayLow.x, (rowHigh.x - rowLow.x) * 0.8f);
+    EXPECT_LT(trayLow.x, Box(row.Child(0)).first.x);
+    EXPECT_GT(trayHigh.x, Box(row.Child(1)).second.x);
 }
 
 // A player record at the ends of the range (as a faulty reply may leave it) draws the VIP strip of

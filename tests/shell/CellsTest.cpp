@@ -300,6 +300,23 @@ TEST_F(CellsTest, TooltipsStayInsideTheTopLeftAndRightEdges) {
     EXPECT_TRUE(!page.Alive() || page.Get<PageHint>()->Closing());
 }
 
+TEST_F(CellsTest, ATooltipReachesFromItsTapTowardsTheMiddle) {
+    PageHint* hint = PageHint::Open();
+    hint->ShowHintText("银币", {0, 0, 0});
+    engine::Node box = ChildAt(hint->GetNode(), "_group_hint");
+    const float half = box.RectSize().x / 2;
+    // Left of the middle the box's left edge lies 60 units left of the tap; right of it, mirrored.
+    for (const float tap : {-300.f, 300.f}) {
+        hint->SetPos({tap, -100, 0}, box);
+        const float x = UniTransform::GetX(box);
+        if (tap < 0) {
+            EXPECT_FLOAT_EQ(x - half, tap - 60) << tap;
+        } else {
+            EXPECT_FLOAT_EQ(x + half, tap + 60) << tap;
+        }
+    }
+}
+
 TEST_F(CellsTest, ACellTapOpensItsTooltip) {
     auto entry = std::make_shared<DBItem>();
     entry->propId = 1;

@@ -205,8 +205,16 @@ def dot_marker(path, w, h, lit):
     write(path, w, h, body, grad("g", top, bottom))
 
 def arrow(path, down):
-    d = "M12 14 L40 14 L26 34 Z" if down else "M16 8 L36 24 L16 40 Z"
-    write(path, 52, 48, f'  <path d="{d}" fill="#e2c8a5" stroke="#3a2410" stroke-width="2"/>\n')
+    """The fold mark of a menu group: a bronze boss with a lacquer face, on which a gilt chevron
+    points down when the group is open and right when it is shut."""
+    d = "M17 20 L26 29 L35 20" if down else "M22 15 L31 24 L22 33"
+    body = ('  <circle cx="26" cy="25.5" r="20" fill="#1a0e08" opacity="0.35"/>\n'
+            '  <circle cx="26" cy="24" r="20" fill="url(#bronze)" stroke="#4a2e10" stroke-width="2.5"/>\n'
+            '  <circle cx="26" cy="24" r="14.5" fill="url(#lacquer)" stroke="#f0d080" stroke-width="1.5"/>\n'
+            f'  <path d="{d}" fill="none" stroke="#3a1a08" stroke-width="6.5" stroke-linecap="round" stroke-linejoin="round"/>\n'
+            f'  <path d="{d}" fill="none" stroke="url(#gilt)" stroke-width="4" stroke-linecap="round" stroke-linejoin="round"/>\n'
+            '  <path d="M12 17 Q16 9 24 7" stroke="#ffffff" stroke-width="1.8" fill="none" stroke-linecap="round" opacity="0.5"/>\n')
+    write(path, 52, 48, body, defs_of("bronze") + grad("lacquer", "#6a2a1e", "#2e120c") + grad("gilt", "#fff1c0", "#e0a842"))
 
 def chevron(path, d):
     """A bronze chevron with an ink rim, to turn pages on parchment."""
@@ -521,11 +529,12 @@ def main():
     write(shop + "light", 150, 56, '  <rect x="4" y="4" width="142" height="52" rx="12" fill="none" stroke="#f7e27a" stroke-width="5"/>\n')
 
     pay = "pages/PagePay/res/"
-    tab(pay + "tab1", 180, 60, True)
+    # The kit's tabs: the chosen one parchment like the page it opens, the others lacquer.
+    tab(pay + "tab1", 180, 60, True, light=True)
     tab(pay + "tab2", 180, 60, False)
     for n, label in enumerate(["元宝", "月卡", "礼包"], start=1):
-        word(pay + f"tab_txt_{n}_1", 120, 40, label, "#fff1d6")
-        word(pay + f"tab_txt_{n}_2", 120, 40, label, "#d8c8b0")
+        word(pay + f"tab_txt_{n}_1", 120, 40, label, "#63494C", outline=None)
+        word(pay + f"tab_txt_{n}_2", 120, 40, label, "#e2c8a5")
     for k in range(6):
         diamond_pile(pay + f"diamond{k+1}", k + 1)
     for n, (colors, kind) in enumerate(CARDS, start=1):

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "commerce/activity/PageActivity.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widgets.h"
 #include "framework/UniHelper.h"
 #include "shell/Manager.h"
@@ -18,6 +19,18 @@ void SetSignItem(engine::Node row, const DBRewardSign& sign) {
     SetActiveAt(row, "double", sign.vipDouble > 0);
     if (sign.vipDouble > 0) SetTextAt(row, "double/text", fmt::format("贵族{}双倍", sign.vipDouble));
     ShowItem(At(row, "cell"), first);
+}
+
+// The day's tray is as wide as its rewards with a margin, from a floor that holds the title up
+// to the width of the whole row, so that a day of two rewards does not lie in a wide empty band.
+void FitTray(engine::Node tray, engine::Node row) {
+    constexpr float kMargin = 90.f, kFloor = 440.f;
+    auto* box = row.Get<engine::BoxLayout>();
+    const auto count = static_cast<float>(row.ChildCount());
+    float width = 0.f;
+    for (engine::Node cell : row.Children()) width += cell.Size().x;
+    if (box && count > 1) width += (count - 1) * box->spacing;
+    UniTransform::SetUIWidth(tray, std::clamp(width + 2 * kMargin, kFloor, row.Size().x + 60.f));
 }
 
 // The day of the month of a date text, 0 when it is none.
@@ -148,6 +161,7 @@ private:
         for (const auto& r : last->rewards)
             if (r && r->value == d) items = r->itemList;
         ShowItems(At(panel, "listItems"), items);
+        FitTray(At(panel, "rewardBack"), At(panel, "listItems"));
         engine::Node btn = At(panel, "btnGetReward");
         bool grey = d < last->currDay || (d == last->currDay && last->todayGeted);
         UniTransform::SetButtonGray(btn, grey);

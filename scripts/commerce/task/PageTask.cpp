@@ -130,7 +130,8 @@ void PageTask::ClickTitle(const TouchEvent& e) {
     UniTransform::SetImage(_title1, resPath() + (kind == 1 ? "tab" : "tab_gray"));
     UniTransform::SetColor(_title0.FindChild("title"), kind == 0 ? "#604851" : "#e2c8a5");
     UniTransform::SetColor(_title1.FindChild("title"), kind == 1 ? "#604851" : "#e2c8a5");
-    UniTransform::SetUIHeight(_scrollView, kind == 0 ? 376.f : 504.f);
+    // Without the activity bar the achievements rise to the tabs' foot.
+    UniTransform::SetUIHeight(_scrollView, kind == 0 ? 376.f : 548.f);
     UniTransform::SetActive(_groupInfo, kind == 0);
     UniTransform::SetActive(_groupActive, kind == 0);
     if (msg) ShowTasks();

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "commerce/CommerceUi.h"
+#include "engine/core/World.h"
+#include "engine/ui/Layout.h"
 #include "framework/ui/PageView.h"
 #include "records/Enums.h"
 #include "shell/Config.h"
@@ -17,6 +19,18 @@ namespace {
 int MyVip() {
     const Ref<DBUser>& me = Config::Get().me;
     return me ? me->vip : 0;
+}
+
+// A level with few privileges holds them in the middle of its panel, not under its title.
+void CenterRows(engine::Node list, float window) {
+    auto* grid = list.Get<engine::GridLayout>();
+    if (!grid) return;
+    const int columns = std::max(1, grid->columns);
+    const int count = static_cast<int>(list.ChildCount());
+    const int rows = (count + columns - 1) / columns;
+    const float height = rows * grid->cellSize.y + std::max(0, rows - 1) * grid->spacing.y;
+    grid->padding.top = std::max(0.f, (window - height) / 2.f);
+    grid->SetDirty();
 }
 
 }  // namespace
@@ -72,6 +86,9 @@ void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
                 UniTransform::SetText(AddRow(list, _item_func),
                                       fmt::format("{}+{}", EnumLabel<VIPFunc>(func->func), func->count));
     }
+    if (engine::World* world = engine::World::Current()) world->RunLayout();
+    for (engine::Node level : _list_vip.Children())
+        CenterRows(At(level, "scroll_view/content/list"), At(level, "scroll_view").RectSize().y);
     page = vip;
     auto* view = _page_view.Get<PageView>();
     if (view) view->init();

@@ -1,5 +1,7 @@
 #include "shell/popups/PageHint.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Layout.h"
@@ -14,6 +16,9 @@
 namespace scripts {
 
 namespace {
+
+// How far a box reaches past the tap, away from the middle of the screen.
+constexpr float kOverhang = 60.f;
 
 engine::Node Child(engine::Node node, std::string_view path) {
     return NodeAt(node, path);
@@ -61,7 +66,10 @@ void PageHint::SetPos(glm::vec3 position, engine::Node group) {
     const float H = UniHelper::GetScreenHeight();
     const float W = UniHelper::GetScreenWidth();
     const glm::vec2 size = group.RectSize();
-    float x = position.x;
+    // The box reaches from just beyond the tap towards the middle of the screen, so that it leaves
+    // uncovered what stands beside the tapped cell on the near side, such as a panel's title.
+    const float reach = std::max(0.f, size.x / 2 - kOverhang);
+    float x = position.x < 0 ? position.x + reach : position.x - reach;
     float y = size.y + position.y + 20;
     if (y > H / 2 - 20) y = H / 2 - 20;
     if (x > W / 2 - 20 - size.x / 2) x = W / 2 - 20 - size.x / 2;

@@ -6,8 +6,9 @@
 //
 // Positions are tap positions as the click event carries them (canvas coordinates, origin at the
 // centre); only x and y count. A box's reference point is the middle of its top edge: SetPos puts
-// its lower edge 20 units above the tap and keeps it 20 units inside the top, left and right edges
-// of the screen (not the bottom).
+// its lower edge 20 units above the tap, lets it reach 60 units past the tap on the side of the
+// nearer screen edge and the rest of its width towards the middle, and keeps it 20 units inside
+// the top, left and right edges of the screen (not the bottom).
 //
 // The equipment box is filled by the equipment-info panel of the heroes' pages, through
 // Manager::Hooks::equipInfo; until that is wired, the box shows the piece's cell, name and description.
