@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 
 #include <SDL_image.h>
+#include <libdeflate.h>
 #include <boost/json.hpp>
 
 #include <fmt/format.h>
@@ -13,6 +14,9 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <list>
@@ -58,6 +62,173 @@ bool CheckMeta(const PictureMeta& meta, int width, int height, std::string_view 
         }
     }
     return true;
+}
+
+uint32_t BigEndian32(const unsigned char* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
+// The left, up and upper-left neighbour as the Paeth filter weighs them.
+unsigned char Paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a);
+    const int pb = std::abs(p - b);
+    const int pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return static_cast<unsigned char>(a);
+    return static_cast<unsigned char>(pb <= pc ? b : c);
+}
+
+// Undoes the row filters in place: row r of the inflated stream (its filter byte, then `stride`
+// bytes) becomes row r of a picture `stride` bytes wide at the front of the buffer. Each byte is
+// written no later than it is read, and the row above is already whole. False for an unknown
+// filter.
+bool Unfilter(unsigned char* data, int width, int height) {
+    constexpr int kPixel = 4;
+    const size_t stride = static_cast<size_t>(width) * kPixel;
+    for (size_t r = 0; r < static_cast<size_t>(height); ++r) {
+        const unsigned char* in = data + r * (stride + 1);
+        const unsigned char filter = *in++;
+        unsigned char* out = data + r * stride;
+        const unsigned char* up = r > 0 ? out - stride : nullptr;
+        switch (filter) {
+            case 0:
+                std::memmove(out, in, stride);
+                break;
+            case 1:
+                for (size_t i = 0; i < stride; ++i)
+                    out[i] = static_cast<unsigned char>(in[i] + (i >= kPixel ? out[i - kPixel] : 0));
+                break;
+            case 2:
+                for (size_t i = 0; i < stride; ++i)
+                    out[i] = static_cast<unsigned char>(in[i] + (up ? up[i] : 0));
+                break;
+            case 3:
+                for (size_t i = 0; i < stride; ++i) {
+                    const int left = i >= kPixel ? out[i - kPixel] : 0;
+                    const int above = up ? up[i] : 0;
+                    out[i] = static_cast<unsigned char>(in[i] + ((left + above) >> 1));
+                }
+                break;
+            case 4:
+                for (size_t i = 0; i < stride; ++i) {
+                    const int left = i >= kPixel ? out[i - kPixel] : 0;
+                    const int above = up ? up[i] : 0;
+                    const int corner = up && i >= kPixel ? up[i - kPixel] : 0;
+                    out[i] = static_cast<unsigned char>(in[i] + Paeth(left, above, corner));
+                }
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// Reads the PNGs that the asset build writes: 8-bit RGBA, not interlaced, every chunk's checksum
+// right. Their pixels are inflated in one pass straight into the picture's own memory, several
+// times faster than SDL_image reads them, which matters most when a page opens. Null for
+// anything else, damaged bytes included: SDL_image then reads it, or says what is wrong.
+std::shared_ptr<Picture> DecodeRgbaPng(std::string_view bytes) {
+    constexpr size_t kSignature = 8;
+    constexpr uint32_t kLargestSide = 1u << 14;
+    static constexpr std::string_view kPng("\x89PNG\r\n\x1a\n", kSignature);
+    if (!bytes.starts_with(kPng)) return nullptr;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    uint32_t width = 0, height = 0;
+    std::string_view idat;  // one chunk's data in place, or the chunks joined in `joined`
+    std::string joined;
+    int idats = 0;
+    bool ended = false;
+    for (size_t at = kSignature; !ended;) {
+        if (size - at < 12) return nullptr;
+        const uint32_t length = BigEndian32(data + at);
+        if (length > size - at - 12) return nullptr;
+        const unsigned char* type = data + at + 4;
+        const unsigned char* body = type + 4;
+        if (libdeflate_crc32(0, type, length + 4) != BigEndian32(body + length)) return nullptr;
+        const std::string_view name(reinterpret_cast<const char*>(type), 4);
+        if (at == kSignature) {
+            // Bit depth 8, colour type 6 (RGBA), standard compression and filters, no interlace.
+            static constexpr unsigned char kRgba8[] = {8, 6, 0, 0, 0};
+            if (name != "IHDR" || length != 13 || std::memcmp(body + 8, kRgba8, 5) != 0) return nullptr;
+            width = BigEndian32(body);
+            height = BigEndian32(body + 4);
+            if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) return nullptr;
+        } else if (name == "IDAT") {
+            const std::string_view part(reinterpret_cast<const char*>(body), length);
+            if (++idats == 1) {
+                idat = part;
+            } else {
+                if (idats == 2) joined = idat;
+                joined += part;
+                idat = joined;
+            }
+        } else if (name == "IEND") {
+            ended = true;
+        } else if (name != "PLTE" && (name[0] & 0x20) == 0) {
+            return nullptr;  // a critical chunk not read here
+        }
+        at += 12 + static_cast<size_t>(length);
+    }
+    if (idats == 0) return nullptr;
+    const size_t stride = static_cast<size_t>(width) * 4;
+    const size_t inflated = static_cast<size_t>(height) * (stride + 1);
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor) return nullptr;
+    auto pixels = std::make_unique_for_overwrite<unsigned char[]>(inflated);
+    // Without a place for the size it gives, the stream must fill the buffer exactly.
+    if (libdeflate_zlib_decompress(decompressor.get(), idat.data(), idat.size(), pixels.get(), inflated,
+                                   nullptr) != LIBDEFLATE_SUCCESS)
+        return nullptr;
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    if (!Unfilter(pixels.get(), w, h)) return nullptr;
+    auto picture = std::make_shared<Picture>();
+    picture->surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.get(), w, h, 32, static_cast<int>(stride), SDL_PIXELFORMAT_RGBA32));
+    if (!picture->surface) return nullptr;
+    picture->pixels = std::move(pixels);
+    return picture;
+}
+
+// Any PNG that SDL_image reads, as RGBA.
+std::shared_ptr<Picture> DecodeAnyPng(std::string_view bytes, std::string_view name) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) {
+        Log::Error("picture {} cannot be read: {}", name, SDL_GetError());
+        return nullptr;
+    }
+    // Pictures are PNG; other formats are refused rather than handed to their decoders.
+    if (!IMG_isPNG(rw)) {
+        SDL_RWclose(rw);
+        Log::Error("picture {} is not a PNG", name);
+        return nullptr;
+    }
+    SurfacePtr decoded(IMG_LoadPNG_RW(rw));
+    SDL_RWclose(rw);
+    if (!decoded) {
+        Log::Error("picture {} is corrupt: {}", name, IMG_GetError());
+        return nullptr;
+    }
+    auto picture = std::make_shared<Picture>();
+    // Most packed pictures decode as RGBA already; those are kept as they are, not copied.
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(decoded.get()) &&
+        SDL_HasColorKey(decoded.get()) == SDL_FALSE)
+        picture->surface = std::move(decoded);
+    else
+        picture->surface.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!picture->surface) {
+        Log::Error("picture {} cannot be converted: {}", name, SDL_GetError());
+        return nullptr;
+    }
+    return picture;
 }
 
 }  // namespace
@@ -119,34 +290,9 @@ std::shared_ptr<Picture> DecodePicture(std::string_view bytes, std::string_view 
         Log::Error("picture {} is empty", name);
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) {
-        Log::Error("picture {} cannot be read: {}", name, SDL_GetError());
-        return nullptr;
-    }
-    // Packed pictures are PNG; other formats are refused rather than handed to their decoders.
-    if (!IMG_isPNG(rw)) {
-        SDL_RWclose(rw);
-        Log::Error("picture {} is not a PNG", name);
-        return nullptr;
-    }
-    SurfacePtr decoded(IMG_LoadPNG_RW(rw));
-    SDL_RWclose(rw);
-    if (!decoded) {
-        Log::Error("picture {} is corrupt: {}", name, IMG_GetError());
-        return nullptr;
-    }
-    auto picture = std::make_shared<Picture>();
-    // Most packed pictures decode as RGBA already; those are kept as they are, not copied.
-    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(decoded.get()) &&
-        SDL_HasColorKey(decoded.get()) == SDL_FALSE)
-        picture->surface = std::move(decoded);
-    else
-        picture->surface.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!picture->surface) {
-        Log::Error("picture {} cannot be converted: {}", name, SDL_GetError());
-        return nullptr;
-    }
+    std::shared_ptr<Picture> picture = DecodeRgbaPng(bytes);
+    if (!picture) picture = DecodeAnyPng(bytes, name);
+    if (!picture) return nullptr;
     if (!metaJson.empty()) {
         std::optional<PictureMeta> meta = ParsePictureMeta(metaJson, name);
         if (!meta || !CheckMeta(*meta, picture->Width(), picture->Height(), name)) return nullptr;

@@ -45,6 +45,9 @@ struct PictureMeta {
 // A decoded picture: pixels in SDL_PIXELFORMAT_RGBA32 and its metadata, checked against its size
 // (insets that fit, sprites inside the picture).
 struct Picture {
+    // The memory of the surface's pixels when the decoder made it itself and the surface only
+    // points at it; null when the surface owns its pixels. Declared first, to outlive the surface.
+    std::unique_ptr<unsigned char[]> pixels;
     SurfacePtr surface;
     PictureMeta meta;
 

@@ -5,7 +5,10 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +31,83 @@ std::string MakePng(int w, int h) {
     IMG_SavePNG(surface, (dir / "p.png").c_str());
     SDL_FreeSurface(surface);
     return ReadBytes(dir / "p.png");
+}
+
+// How a PNG may lay its pixels out: the row filter asked of the writer, interlacing, and the
+// most bytes of compressed data in one chunk.
+struct Layout {
+    const char* what;
+    int filters;
+    int interlace;
+    size_t chunk;
+};
+
+// A w x h RGBA PNG of `pixels` written in that layout.
+std::string WritePng(const std::vector<uint8_t>& pixels, int w, int h, const Layout& layout) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGBA,
+                 layout.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, layout.filters);
+    png_set_compression_buffer_size(png, layout.chunk);
+    png_write_info(png, info);
+    const size_t stride = static_cast<size_t>(w) * 4;
+    std::vector<png_bytep> rows(static_cast<size_t>(h));
+    for (size_t y = 0; y < rows.size(); ++y) rows[y] = const_cast<png_bytep>(pixels.data()) + y * stride;
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Every row filter, compressed data cut into many chunks and interlacing give the same pixels.
+TEST(Picture, ReadsEveryLayoutOfRgbaAlike) {
+    constexpr int w = 37, h = 23;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4));
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        // Noise over gradients, so that each filter has something to predict and something not.
+        pixels[i] = static_cast<uint8_t>((i % 4 == 3 ? 255 - (i / 97) : i / 5) + ((seed >> 16) & 15));
+    }
+    const Layout layouts[] = {
+        {"no filter", PNG_FILTER_NONE, PNG_INTERLACE_NONE, 8192},
+        {"sub", PNG_FILTER_SUB, PNG_INTERLACE_NONE, 8192},
+        {"up", PNG_FILTER_UP, PNG_INTERLACE_NONE, 8192},
+        {"average", PNG_FILTER_AVG, PNG_INTERLACE_NONE, 8192},
+        {"paeth", PNG_FILTER_PAETH, PNG_INTERLACE_NONE, 8192},
+        {"each row its best", PNG_ALL_FILTERS, PNG_INTERLACE_NONE, 8192},
+        {"many chunks", PNG_ALL_FILTERS, PNG_INTERLACE_NONE, 64},
+        {"interlaced", PNG_ALL_FILTERS, PNG_INTERLACE_ADAM7, 8192},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        const std::string png = WritePng(pixels, w, h, layout);
+        ASSERT_FALSE(png.empty());
+        auto picture = engine::DecodePicture(png, "", layout.what);
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->Width(), w);
+        ASSERT_EQ(picture->Height(), h);
+        ASSERT_EQ(picture->surface->format->format, SDL_PIXELFORMAT_RGBA32);
+        const size_t stride = size_t{w} * 4, pitch = static_cast<size_t>(picture->surface->pitch);
+        int wrong = 0;
+        for (size_t y = 0; y < size_t{h}; ++y) {
+            const auto* row = static_cast<const uint8_t*>(picture->surface->pixels) + y * pitch;
+            for (size_t x = 0; x < stride; ++x) wrong += row[x] != pixels[y * stride + x];
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(Picture, DecodesPixelsAndMetadata) {
@@ -87,12 +167,27 @@ TEST(Picture, DamagedBytesAreALoggedNull) {
     const std::string png = MakePng(64, 64);
     std::string flipped = png;
     for (size_t i = 40; i < flipped.size() - 20; i += 7) flipped[i] = static_cast<char>(~flipped[i]);
+    // The compressed pixels damaged, and the chunk's checksum made to match them.
+    std::string resealed = png;
+    const size_t idat = resealed.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    const auto* length = reinterpret_cast<const unsigned char*>(resealed.data() + idat - 4);
+    const size_t size =
+        (size_t{length[0]} << 24) | (size_t{length[1]} << 16) | (size_t{length[2]} << 8) | length[3];
+    for (size_t i = idat + 6; i < idat + 4 + size; i += 3)
+        resealed[i] = static_cast<char>(resealed[i] ^ 0x5a);
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(resealed.data() + idat), static_cast<uInt>(size + 4));
+    for (int i = 0; i < 4; ++i)
+        resealed[idat + 4 + size + static_cast<size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""},
         {"header only", png.substr(0, 8)},
         {"cut in half", png.substr(0, png.size() / 2)},
         {"not a picture", "<svg xmlns='http://www.w3.org/2000/svg'/>"},
         {"scrambled", flipped},
+        {"no pixel data", png.substr(0, 33) + png.substr(png.size() - 12)},
+        {"pixel data damaged under a right checksum", resealed},
     };
     for (const auto& [what, bytes] : cases) {
         LogCapture errors;
