@@ -310,10 +310,13 @@ void HoleMask::Draw(DrawContext& ctx) const {
         return;
     }
     // Beyond the square around the circle the cover is plain: up to four bands of fill, cheap to
-    // rasterise, and the sectors below only span the square (whole units, so the edges meet).
-    r = r.Intersect(Rect{std::floor(centre.x - radius), std::floor(centre.y - radius),
-                         std::ceil(centre.x + radius) - std::floor(centre.x - radius),
-                         std::ceil(centre.y + radius) - std::floor(centre.y - radius)});
+    // rasterise, and the sectors below only span the square. Its corners fall on whole output
+    // pixels: a band's edge is rounded to the pixel, a sector's is not, and at a fractional edge
+    // a hairline seam would open or darken twice between them when the canvas is scaled.
+    const glm::vec2 low = ctx.SnapToPixel({std::floor(centre.x - radius), std::floor(centre.y - radius)});
+    const glm::vec2 high = ctx.SnapToPixel({std::ceil(centre.x + radius), std::ceil(centre.y + radius)});
+    r = r.Intersect(Rect{std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                         std::abs(high.y - low.y)});
     if (r.y > whole.y) ctx.Fill(Rect{whole.x, whole.y, whole.w, r.y - whole.y}, color);
     if (r.y + r.h < whole.y + whole.h)
         ctx.Fill(Rect{whole.x, r.y + r.h, whole.w, whole.y + whole.h - r.y - r.h}, color);

@@ -175,17 +175,19 @@ TEST_F(GuideTest, DialogsStayAboveTheGuide) {
 
 TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
     // Step 3 keeps her on the left. A button there sends her right, and one where her bubble would
-    // float over her head there sends the bubble beside her head.
+    // float over her head there sends the bubble beside her head. Where her whole figure would stand
+    // over a button on either side, only her medallion shows.
     struct Row {
         const char* what;
         glm::vec2 target;
         std::vector<glm::vec2> buttons;
-        bool right, beside;
+        bool right, beside, whole;
     };
     const Row rows[] = {
-        {"nothing in her way", {640, 360}, {}, false, false},
-        {"the target in her corner", {150, 100}, {}, true, false},
-        {"and a button over her head on the other side", {150, 100}, {{1110, 390}}, true, true},
+        {"nothing in her way", {640, 360}, {}, false, false, true},
+        {"the target in her corner", {150, 100}, {}, true, false, true},
+        {"and a button over her head on the other side", {150, 100}, {{1110, 390}}, true, true, true},
+        {"buttons at her feet on both sides", {640, 360}, {{190, 60}, {1090, 60}}, false, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -205,11 +207,13 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
         engine::Node bubble = npc.FindChild("bubble");
         EXPECT_EQ(npc.Position().x > 0, r.right);
         EXPECT_EQ(bubble.Position() != glm::vec3(4, 292, 0), r.beside);
+        EXPECT_EQ(npc.FindChild("figure").ActiveSelf(), r.whole);
+        EXPECT_NE(npc.FindChild("bust").ActiveSelf(), r.whole);
         const engine::Rect aim = Box(target);
         const float radius = 0.5f * std::hypot(aim.w, aim.h);
         const engine::Rect spot{aim.x + aim.w / 2 - radius, aim.y + aim.h / 2 - radius, 2 * radius,
                                 2 * radius};
-        for (engine::Node part : {npc.FindChild("figure"), bubble}) {
+        for (engine::Node part : {npc.FindChild(r.whole ? "figure" : "bust"), bubble}) {
             EXPECT_FALSE(Box(part).Overlaps(spot)) << part.Name();
             for (engine::Node b : buttons) EXPECT_FALSE(Box(part).Overlaps(Box(b))) << part.Name();
         }

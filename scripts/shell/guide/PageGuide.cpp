@@ -296,37 +296,49 @@ float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>
 std::vector<engine::Rect> PageGuide::NpcBoxes() const {
     std::vector<engine::Rect> out;
     if (!_npc.ActiveSelf()) return out;
-    for (const char* part : {"figure", "bubble"})
-        if (engine::Node n = _npc.FindChild(part)) out.push_back(WorldBox(n));
+    for (const char* part : {"figure", "bust", "bubble"})
+        if (engine::Node n = _npc.FindChild(part); n && n.ActiveSelf()) out.push_back(WorldBox(n));
     return out;
 }
 
 void PageGuide::PlaceNpcBest(bool right) {
     const std::vector<engine::Rect> telling = Telling();
     engine::Node bubble = _npc.FindChild("bubble");
+    engine::Node figure = _npc.FindChild("figure");
+    engine::Node bust = _npc.FindChild("bust");
     struct Place {
         bool right;
         glm::vec3 bubble;
+        bool whole;
     };
     // In order of preference: her own side with the bubble above her, the other side, and then
-    // the bubble beside her head on either.
-    const Place places[] = {
-        {right, bubbleAbove}, {!right, bubbleAbove}, {right, bubbleBeside}, {!right, bubbleBeside}};
-    const Place* best = &places[0];
-    float least = 0;
-    for (const Place& place : places) {
+    // the bubble beside her head on either; at full length first, and then as a medallion.
+    std::vector<Place> places;
+    for (bool whole : {true, false}) {
+        if (!whole && !bust) break;
+        for (const Place& place : {Place{right, bubbleAbove, whole}, Place{!right, bubbleAbove, whole},
+                                   Place{right, bubbleBeside, whole}, Place{!right, bubbleBeside, whole}})
+            places.push_back(place);
+    }
+    auto put = [&](const Place& place) {
         PlaceNpc(place.right);
         bubble.SetPosition(place.bubble);
+        figure.SetActive(place.whole);
+        bust.SetActive(!place.whole);
+    };
+    std::size_t best = 0;
+    float least = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        put(places[i]);
         float hidden = 0;
         for (const engine::Rect& box : NpcBoxes()) hidden += Hidden(box, telling);
-        if (&place == &places[0] || hidden < least) {
+        if (i == 0 || hidden < least) {
             least = hidden;
-            best = &place;
+            best = i;
         }
         if (least < kHidesNothing) break;
     }
-    PlaceNpc(best->right);
-    bubble.SetPosition(best->bubble);
+    put(places[best]);
 }
 
 void PageGuide::PlaceNpc(bool right) {

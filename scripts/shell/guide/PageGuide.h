@@ -91,7 +91,8 @@ private:
     // Puts the adviser and her bubble on the left or the right of the screen.
     void PlaceNpc(bool right);
     // Places the adviser and her bubble where they hide least of the page and never the
-    // spotlight: on the `right` side with the bubble above her unless another place hides less.
+    // spotlight: on the `right` side with the bubble above her unless another place hides less,
+    // and at full length unless only her medallion hides less.
     void PlaceNpcBest(bool right);
     // Places the adviser and the skip button for the shown step.
     void Settle();
