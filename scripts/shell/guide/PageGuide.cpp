@@ -27,6 +27,11 @@ namespace {
 constexpr float kFade = 0.3f;
 // A sliver of something large is no reason to move the adviser or the skip button.
 constexpr float kHidesNothing = 0.05f;
+// She gives up her full figure for the medallion only to uncover at least a good part of a text or
+// a control: a figure that hides a sliver is the better picture.
+constexpr float kWorthTheMedallion = 0.2f;
+// How far below the top of the screen her bubble hangs when she speaks from there.
+constexpr float kHighMargin = 96;
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -310,29 +315,39 @@ void PageGuide::PlaceNpcBest(bool right) {
         bool right;
         glm::vec3 bubble;
         bool whole;
+        bool high;
     };
     // In order of preference: her own side with the bubble above her, the other side, and then
-    // the bubble beside her head on either; at full length first, and then as a medallion.
+    // the bubble beside her head on either; at full length first, then as a medallion, and last
+    // as a medallion hanging from the top of the screen in the middle, where pages seldom put
+    // more than their title.
     std::vector<Place> places;
     for (bool whole : {true, false}) {
         if (!whole && !bust) break;
-        for (const Place& place : {Place{right, bubbleAbove, whole}, Place{!right, bubbleAbove, whole},
-                                   Place{right, bubbleBeside, whole}, Place{!right, bubbleBeside, whole}})
+        for (const Place& place :
+             {Place{right, bubbleAbove, whole, false}, Place{!right, bubbleAbove, whole, false},
+              Place{right, bubbleBeside, whole, false}, Place{!right, bubbleBeside, whole, false}})
             places.push_back(place);
     }
+    if (bust) places.push_back({right, bubbleAbove, false, true});
+    const float top = WorldBox(GetNode()).h;
     auto put = [&](const Place& place) {
         PlaceNpc(place.right);
         bubble.SetPosition(place.bubble);
         figure.SetActive(place.whole);
         bust.SetActive(!place.whole);
+        UniTransform::SetY(_npc, place.high ? top - kHighMargin - place.bubble.y - bubble.Size().y : 0.f);
+        if (place.high) UniTransform::SetX(_npc, 0);
     };
     std::size_t best = 0;
     float least = 0;
     for (std::size_t i = 0; i < places.size(); ++i) {
+        if (!places[i].whole && places[best].whole && least < kWorthTheMedallion) break;
         put(places[i]);
         float hidden = 0;
         for (const engine::Rect& box : NpcBoxes()) hidden += Hidden(box, telling);
-        if (i == 0 || hidden < least) {
+        if (places[i].whole == places[best].whole ? i == 0 || hidden < least
+                                                  : hidden < least - kWorthTheMedallion) {
             least = hidden;
             best = i;
         }
@@ -387,7 +402,8 @@ void PageGuide::PointAt(engine::Node node) {
     if (hand_tween) hand_tween->Stop();
     // From the middle of what it points at, whatever that node's pivot. The hand reaches up from
     // below and bobs downwards; where the screen ends too soon below, it reaches down from above
-    // and bobs upwards.
+    // and bobs upwards. The bob is short, so that the finger never comes to rest on a neighbour.
+    constexpr float kBob = 36;
     const engine::Rect box = WorldBox(node);
     const glm::vec2 middle = glm::vec2{box.x + box.w / 2, box.y + box.h / 2} - GetNode().WorldPosition();
     const engine::Rect screen = WorldBox(GetNode().Parent());
@@ -395,13 +411,13 @@ void PageGuide::PointAt(engine::Node node) {
     UniTransform::SetScaleY(_hand, 1);
     UniTransform::SetPosition(_hand, glm::vec3(at, 0));
     engine::Rect hand = WorldBox(_hand);
-    float bob = -std::min(hand.y - screen.y, 100.f);
+    float bob = -std::min(hand.y - screen.y, kBob);
     if (hand.y - screen.y < 30) {
         at = middle + glm::vec2(30, 30);
         UniTransform::SetScaleY(_hand, -1);
         UniTransform::SetPosition(_hand, glm::vec3(at, 0));
         hand = WorldBox(_hand);
-        bob = std::clamp(screen.y + screen.h - (hand.y + hand.h), 30.f, 100.f);
+        bob = std::clamp(screen.y + screen.h - (hand.y + hand.h), 30.f, kBob);
     }
     hand_tween = UniTransform::CreateTween(_hand);
     hand_tween->MoveBy({0, bob, 0}, 0.5f).Move(glm::vec3(at, 0), 0.5f).SetLoop(true);
