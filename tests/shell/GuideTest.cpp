@@ -210,7 +210,7 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
          {640, 150},
          {{158, 242}, {1122, 242}},
          false,
-         false,
+         true,
          false,
          false,
          true},

@@ -102,10 +102,15 @@ bool Telling(engine::Node node, float screen) {
     return telling && Area(WorldBox(node)) < screen * 0.25f;
 }
 
-void CollectTelling(engine::Node node, float screen, std::vector<engine::Rect>& out) {
+// Collects the telling nodes' boxes; the texts go to `texts` instead when it is given.
+void CollectTelling(engine::Node node, float screen, std::vector<engine::Rect>& out,
+                    std::vector<engine::Rect>* texts) {
     if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return;
-    if (node.HasRect() && Telling(node, screen)) out.push_back(WorldBox(node));
-    for (engine::Node child : node.Children()) CollectTelling(child, screen, out);
+    if (node.HasRect() && Telling(node, screen)) {
+        const auto* label = node.Get<engine::Label>();
+        (texts && label && !label->Text().empty() ? *texts : out).push_back(WorldBox(node));
+    }
+    for (engine::Node child : node.Children()) CollectTelling(child, screen, out, texts);
 }
 
 }  // namespace
@@ -273,12 +278,12 @@ void PageGuide::Settle() {
     PlaceSkip();
 }
 
-std::vector<engine::Rect> PageGuide::Telling() const {
+std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts) const {
     std::vector<engine::Rect> out;
     engine::Node canvas = GetNode().Parent();
     const float screen = Area(WorldBox(canvas));
     for (engine::Node page : canvas.Children())
-        if (page != GetNode()) CollectTelling(page, screen, out);
+        if (page != GetNode()) CollectTelling(page, screen, out, texts);
     return out;
 }
 
@@ -290,11 +295,14 @@ engine::Rect PageGuide::Spotlight() const {
     return {box.x + box.w / 2 - r, box.y + box.h / 2 - r, 2 * r, 2 * r};
 }
 
-float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling) const {
+float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling,
+                        const std::vector<engine::Rect>& texts) const {
     // Covering what she points at is never worth it; after that, the less of the page, the better.
     if (target && Overlap(box, Spotlight()) > 0) return 1e12f;
     float hidden = 0;
     for (const engine::Rect& r : telling) hidden += Share(box, r);
+    // A text is as unreadable half hidden as a large one is, however few characters it has.
+    for (const engine::Rect& r : texts) hidden += Overlap(box, r) / std::max(Area(r), 1.f);
     return hidden;
 }
 
@@ -307,7 +315,8 @@ std::vector<engine::Rect> PageGuide::NpcBoxes() const {
 }
 
 void PageGuide::PlaceNpcBest(bool right) {
-    const std::vector<engine::Rect> telling = Telling();
+    std::vector<engine::Rect> texts;
+    const std::vector<engine::Rect> telling = Telling(&texts);
     engine::Node bubble = _npc.FindChild("bubble");
     engine::Node figure = _npc.FindChild("figure");
     engine::Node bust = _npc.FindChild("bust");
@@ -319,8 +328,8 @@ void PageGuide::PlaceNpcBest(bool right) {
     };
     // In order of preference: her own side with the bubble above her, the other side, and then
     // the bubble beside her head on either; at full length first, then as a medallion, and last
-    // as a medallion hanging from the top of the screen in the middle, where pages seldom put
-    // more than their title.
+    // as a medallion with the bubble beside it along the top of the screen, in the middle, where
+    // pages seldom put more than their title.
     std::vector<Place> places;
     for (bool whole : {true, false}) {
         if (!whole && !bust) break;
@@ -329,7 +338,7 @@ void PageGuide::PlaceNpcBest(bool right) {
               Place{right, bubbleBeside, whole, false}, Place{!right, bubbleBeside, whole, false}})
             places.push_back(place);
     }
-    if (bust) places.push_back({right, bubbleAbove, false, true});
+    if (bust) places.push_back({false, bubbleBeside, false, true});
     const float top = WorldBox(GetNode()).h;
     auto put = [&](const Place& place) {
         PlaceNpc(place.right);
@@ -337,7 +346,12 @@ void PageGuide::PlaceNpcBest(bool right) {
         figure.SetActive(place.whole);
         bust.SetActive(!place.whole);
         UniTransform::SetY(_npc, place.high ? top - kHighMargin - place.bubble.y - bubble.Size().y : 0.f);
-        if (place.high) UniTransform::SetX(_npc, 0);
+        if (place.high) {
+            // The medallion and the bubble beside it, centred across the screen.
+            const float from = bust.Position().x - bust.Size().x / 2;
+            const float to = place.bubble.x + bubble.Size().x;
+            UniTransform::SetX(_npc, _npc.Size().x / 2 - (from + to) / 2);
+        }
     };
     std::size_t best = 0;
     float least = 0;
@@ -345,7 +359,7 @@ void PageGuide::PlaceNpcBest(bool right) {
         if (!places[i].whole && places[best].whole && least < kWorthTheMedallion) break;
         put(places[i]);
         float hidden = 0;
-        for (const engine::Rect& box : NpcBoxes()) hidden += Hidden(box, telling);
+        for (const engine::Rect& box : NpcBoxes()) hidden += Hidden(box, telling, texts);
         if (places[i].whole == places[best].whole ? i == 0 || hidden < least
                                                   : hidden < least - kWorthTheMedallion) {
             least = hidden;

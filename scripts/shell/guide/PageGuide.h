@@ -98,12 +98,14 @@ private:
     void Settle();
     // Where the adviser's figure and bubble lie as placed.
     std::vector<engine::Rect> NpcBoxes() const;
-    // The texts and controls that the pages under the guide show.
-    std::vector<engine::Rect> Telling() const;
+    // The texts and controls that the pages under the guide show; the texts apart in `texts`
+    // when it is given.
+    std::vector<engine::Rect> Telling(std::vector<engine::Rect>* texts = nullptr) const;
     // The square round the spotlight's hole.
     engine::Rect Spotlight() const;
     // How much of `telling` the box hides; without measure when it lies over the spotlight.
-    float Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling) const;
+    float Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling,
+                 const std::vector<engine::Rect>& texts) const;
     void MaskClicked();
 
     void EventShowGuide();
