@@ -300,8 +300,7 @@ bool HoleMask::HitTest(glm::vec2 p) const {
 }
 
 void HoleMask::Draw(DrawContext& ctx) const {
-    const Rect whole = GetNode().LocalRect();
-    Rect r = whole;
+    const Rect r = GetNode().LocalRect();
     if (r.w <= 0 || r.h <= 0) return;
     if (radius <= 0 || !r.Contains(centre)) {
         // A closed hole, or one outside the rectangle, leaves nothing of the rectangle to see
@@ -309,17 +308,9 @@ void HoleMask::Draw(DrawContext& ctx) const {
         ctx.Fill(r, color);
         return;
     }
-    // Beyond the square around the circle the cover is plain: up to four bands of fill, cheap to
-    // rasterise, and the sectors below only span the square (whole units, so the edges meet).
-    r = r.Intersect(Rect{std::floor(centre.x - radius), std::floor(centre.y - radius),
-                         std::ceil(centre.x + radius) - std::floor(centre.x - radius),
-                         std::ceil(centre.y + radius) - std::floor(centre.y - radius)});
-    if (r.y > whole.y) ctx.Fill(Rect{whole.x, whole.y, whole.w, r.y - whole.y}, color);
-    if (r.y + r.h < whole.y + whole.h)
-        ctx.Fill(Rect{whole.x, r.y + r.h, whole.w, whole.y + whole.h - r.y - r.h}, color);
-    if (r.x > whole.x) ctx.Fill(Rect{whole.x, r.y, r.x - whole.x, r.h}, color);
-    if (r.x + r.w < whole.x + whole.w)
-        ctx.Fill(Rect{r.x + r.w, r.y, whole.x + whole.w - r.x - r.w, r.h}, color);
+    // The sectors span the whole rectangle: a plain band beside them would meet them along an edge
+    // that the renderer rounds one way for a band and another for a sector, and at a fractional
+    // edge (a canvas scaled by a fraction) a hairline seam would open or darken twice.
     // The rectangle less the circle, cut into sectors around the centre: each runs from the
     // circle (or the edge, where the circle reaches past it) out to where its two rays leave the
     // rectangle, taking in the rectangle's corner that lies between them. The sectors only touch,

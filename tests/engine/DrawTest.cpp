@@ -250,6 +250,62 @@ TEST_F(DrawTest, HoleMaskDarkensEverythingButTheHoleEvenly) {
     }
 }
 
+// In a window that scales the canvas by a fraction, the square round the hole no longer falls on
+// whole pixels: every pixel outside the hole must still get the same shade, with no hairline seam
+// where the plain cover meets the sectors.
+TEST_F(DrawTest, HoleMaskHasNoSeamsInAScaledWindow) {
+    Node canvas = Canvas::Create();
+    Node mask = Node::CreateUI("mask", canvas);
+    build::Stretch(mask);
+    auto* hole = mask.Add<HoleMask>();
+    hole->color = {0, 0, 0, 0.6f};
+    painter.background = {1, 1, 1, 1};
+    struct Hole {
+        glm::vec2 centre;
+        float radius;
+    };
+    for (glm::ivec2 window : {glm::ivec2{1000, 900}, glm::ivec2{1111, 625}})
+        for (const Hole& h : {Hole{{153.3f, -81.7f}, 137.4f}, Hole{{378.4f, -114.3f}, 262.2f},
+                              Hole{{-401.7f, 52.6f}, 58.3f}}) {
+            SCOPED_TRACE(testing::Message() << window.x << "x" << window.y << " " << h.centre.x);
+            painter.SetRenderer(nullptr);
+            renderer = Renderer::Offscreen(window.x, window.y);
+            ASSERT_TRUE(renderer);
+            painter.SetRenderer(renderer.get());
+            const glm::vec2 centre = h.centre;
+            const float radius = h.radius;
+            hole->Set(centre, radius);
+            Frame();
+            const Screen& screen = GetScreen();
+            const glm::vec2 low = screen.CanvasToScreen({-640, -360}),
+                            high = screen.CanvasToScreen({640, 360});
+            const glm::vec2 middle = screen.CanvasToScreen(centre);
+            const float scale = (high.x - low.x) / 1280;
+            const int x0 = static_cast<int>(low.x) + 2, x1 = static_cast<int>(high.x) - 2;
+            const int rows = screen.Pixels().y;
+            const int y0 = rows - static_cast<int>(high.y) + 2, y1 = rows - static_cast<int>(low.y) - 2;
+            const int w = x1 - x0;
+            std::vector<uint32_t> pixels(static_cast<size_t>(w));
+            const Uint8 dark = At(-600, 330).r;
+            ASSERT_LT(dark, 150);
+            int uneven = 0;
+            for (int y = y0; y < y1; ++y) {
+                SDL_Rect line{x0, y, w, 1};
+                ASSERT_EQ(SDL_RenderReadPixels(renderer->Sdl(), &line, SDL_PIXELFORMAT_ARGB8888,
+                                               pixels.data(), w * 4),
+                          0);
+                for (int i = 0; i < w; ++i) {
+                    const float dx = static_cast<float>(x0 + i) - middle.x;
+                    const float dy = static_cast<float>(rows - 1 - y) - middle.y;
+                    if (std::hypot(dx, dy) < radius * scale + 3) continue;
+                    const int red = static_cast<int>((pixels[static_cast<size_t>(i)] >> 16) & 0xff);
+                    if (std::abs(red - dark) > 2) ++uneven;
+                }
+            }
+            EXPECT_EQ(uneven, 0);
+        }
+}
+
 // In a small window 14-pixel text is rasterised 9 to 11 pixels high, where the upright stroke of a
 // "1" is about a pixel wide. It must still draw whole and solid, not as a faint stub, whichever way
 // the glyph's size was rounded.

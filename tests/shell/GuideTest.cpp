@@ -175,17 +175,45 @@ TEST_F(GuideTest, DialogsStayAboveTheGuide) {
 
 TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
     // Step 3 keeps her on the left. A button there sends her right, and one where her bubble would
-    // float over her head there sends the bubble beside her head.
+    // float over her head there sends the bubble beside her head. Where her whole figure would stand
+    // over a button on either side, only her medallion shows, but not for a sliver of one; and where
+    // that too would, she speaks from the top of the screen.
     struct Row {
         const char* what;
         glm::vec2 target;
         std::vector<glm::vec2> buttons;
-        bool right, beside;
+        bool right, beside, whole;
+        bool slivers;  // of the buttons may stay under her
+        bool high;
     };
     const Row rows[] = {
-        {"nothing in her way", {640, 360}, {}, false, false},
-        {"the target in her corner", {150, 100}, {}, true, false},
-        {"and a button over her head on the other side", {150, 100}, {{1110, 390}}, true, true},
+        {"nothing in her way", {640, 360}, {}, false, false, true, false, false},
+        {"the target in her corner", {150, 100}, {}, true, false, true, false, false},
+        {"and a button over her head on the other side",
+         {150, 100},
+         {{1110, 390}},
+         true,
+         true,
+         true,
+         false,
+         false},
+        {"buttons at her feet on both sides",
+         {640, 360},
+         {{190, 60}, {1090, 60}},
+         false,
+         false,
+         false,
+         false,
+         false},
+        {"only slivers of them", {640, 360}, {{300, 60}, {980, 60}}, false, false, true, true, false},
+        {"buttons where she stands on both sides",
+         {640, 150},
+         {{158, 242}, {1122, 242}},
+         false,
+         true,
+         false,
+         false,
+         true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -205,13 +233,22 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
         engine::Node bubble = npc.FindChild("bubble");
         EXPECT_EQ(npc.Position().x > 0, r.right);
         EXPECT_EQ(bubble.Position() != glm::vec3(4, 292, 0), r.beside);
+        EXPECT_EQ(npc.FindChild("figure").ActiveSelf(), r.whole);
+        EXPECT_EQ(npc.Position().y > 0, r.high);
+        EXPECT_NE(npc.FindChild("bust").ActiveSelf(), r.whole);
         const engine::Rect aim = Box(target);
         const float radius = 0.5f * std::hypot(aim.w, aim.h);
         const engine::Rect spot{aim.x + aim.w / 2 - radius, aim.y + aim.h / 2 - radius, 2 * radius,
                                 2 * radius};
-        for (engine::Node part : {npc.FindChild("figure"), bubble}) {
+        for (engine::Node part : {npc.FindChild(r.whole ? "figure" : "bust"), bubble}) {
             EXPECT_FALSE(Box(part).Overlaps(spot)) << part.Name();
-            for (engine::Node b : buttons) EXPECT_FALSE(Box(part).Overlaps(Box(b))) << part.Name();
+            for (engine::Node b : buttons) {
+                const engine::Rect box = Box(b);
+                const float limit = r.slivers ? 0.2f * box.w * box.h : 0;
+                const engine::Rect under =
+                    Box(part).Overlaps(box) ? Box(part).Intersect(box) : engine::Rect{};
+                EXPECT_LE(under.w * under.h, limit) << part.Name();
+            }
         }
         // The hand stays on the screen even for a target at its foot.
         const engine::Rect hand = Box(page->GetNode().FindChild("_hand"));
@@ -220,6 +257,25 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
         page->GetNode().Destroy();
         canvas.FindChild("SceneCity").Destroy();
         engine.Run(0.1);
+    }
+}
+
+TEST_F(GuideTest, TheFingerStaysOnALargeTargetThroughItsBob) {
+    // A building in the city is a large target; a long bob would bring the finger to rest on the
+    // button below it.
+    engine::Node target = Build(kRound);
+    Place(target, {900, 420}, {300, 200});
+    PageGuide* page = Open(3);
+    engine.Run(1.5);
+    ASSERT_TRUE(page->Shown());
+    engine::Node hand = page->GetNode().FindChild("_hand");
+    glm::vec2 o[4];
+    canvas.WorldCorners(o);
+    const engine::Rect aim = Box(target);
+    for (int i = 0; i < 20; ++i) {
+        engine.Run(0.05);
+        const glm::vec2 tip = glm::vec2(hand.WorldPosition()) - o[0];
+        EXPECT_TRUE(aim.Contains(tip)) << i << ": " << tip.x << ", " << tip.y;
     }
 }
 

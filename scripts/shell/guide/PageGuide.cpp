@@ -27,6 +27,11 @@ namespace {
 constexpr float kFade = 0.3f;
 // A sliver of something large is no reason to move the adviser or the skip button.
 constexpr float kHidesNothing = 0.05f;
+// She gives up her full figure for the medallion only to uncover at least a good part of a text or
+// a control: a figure that hides a sliver is the better picture.
+constexpr float kWorthTheMedallion = 0.2f;
+// How far below the top of the screen her bubble hangs when she speaks from there.
+constexpr float kHighMargin = 96;
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -97,10 +102,15 @@ bool Telling(engine::Node node, float screen) {
     return telling && Area(WorldBox(node)) < screen * 0.25f;
 }
 
-void CollectTelling(engine::Node node, float screen, std::vector<engine::Rect>& out) {
+// Collects the telling nodes' boxes; the texts go to `texts` instead when it is given.
+void CollectTelling(engine::Node node, float screen, std::vector<engine::Rect>& out,
+                    std::vector<engine::Rect>* texts) {
     if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return;
-    if (node.HasRect() && Telling(node, screen)) out.push_back(WorldBox(node));
-    for (engine::Node child : node.Children()) CollectTelling(child, screen, out);
+    if (node.HasRect() && Telling(node, screen)) {
+        const auto* label = node.Get<engine::Label>();
+        (texts && label && !label->Text().empty() ? *texts : out).push_back(WorldBox(node));
+    }
+    for (engine::Node child : node.Children()) CollectTelling(child, screen, out, texts);
 }
 
 }  // namespace
@@ -268,12 +278,12 @@ void PageGuide::Settle() {
     PlaceSkip();
 }
 
-std::vector<engine::Rect> PageGuide::Telling() const {
+std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts) const {
     std::vector<engine::Rect> out;
     engine::Node canvas = GetNode().Parent();
     const float screen = Area(WorldBox(canvas));
     for (engine::Node page : canvas.Children())
-        if (page != GetNode()) CollectTelling(page, screen, out);
+        if (page != GetNode()) CollectTelling(page, screen, out, texts);
     return out;
 }
 
@@ -285,48 +295,79 @@ engine::Rect PageGuide::Spotlight() const {
     return {box.x + box.w / 2 - r, box.y + box.h / 2 - r, 2 * r, 2 * r};
 }
 
-float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling) const {
+float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling,
+                        const std::vector<engine::Rect>& texts) const {
     // Covering what she points at is never worth it; after that, the less of the page, the better.
     if (target && Overlap(box, Spotlight()) > 0) return 1e12f;
     float hidden = 0;
     for (const engine::Rect& r : telling) hidden += Share(box, r);
+    // A text is as unreadable half hidden as a large one is, however few characters it has.
+    for (const engine::Rect& r : texts) hidden += Overlap(box, r) / std::max(Area(r), 1.f);
     return hidden;
 }
 
 std::vector<engine::Rect> PageGuide::NpcBoxes() const {
     std::vector<engine::Rect> out;
     if (!_npc.ActiveSelf()) return out;
-    for (const char* part : {"figure", "bubble"})
-        if (engine::Node n = _npc.FindChild(part)) out.push_back(WorldBox(n));
+    for (const char* part : {"figure", "bust", "bubble"})
+        if (engine::Node n = _npc.FindChild(part); n && n.ActiveSelf()) out.push_back(WorldBox(n));
     return out;
 }
 
 void PageGuide::PlaceNpcBest(bool right) {
-    const std::vector<engine::Rect> telling = Telling();
+    std::vector<engine::Rect> texts;
+    const std::vector<engine::Rect> telling = Telling(&texts);
     engine::Node bubble = _npc.FindChild("bubble");
+    engine::Node figure = _npc.FindChild("figure");
+    engine::Node bust = _npc.FindChild("bust");
     struct Place {
         bool right;
         glm::vec3 bubble;
+        bool whole;
+        bool high;
     };
     // In order of preference: her own side with the bubble above her, the other side, and then
-    // the bubble beside her head on either.
-    const Place places[] = {
-        {right, bubbleAbove}, {!right, bubbleAbove}, {right, bubbleBeside}, {!right, bubbleBeside}};
-    const Place* best = &places[0];
-    float least = 0;
-    for (const Place& place : places) {
+    // the bubble beside her head on either; at full length first, then as a medallion, and last
+    // as a medallion with the bubble beside it along the top of the screen, in the middle, where
+    // pages seldom put more than their title.
+    std::vector<Place> places;
+    for (bool whole : {true, false}) {
+        if (!whole && !bust) break;
+        for (const Place& place :
+             {Place{right, bubbleAbove, whole, false}, Place{!right, bubbleAbove, whole, false},
+              Place{right, bubbleBeside, whole, false}, Place{!right, bubbleBeside, whole, false}})
+            places.push_back(place);
+    }
+    if (bust) places.push_back({false, bubbleBeside, false, true});
+    const float top = WorldBox(GetNode()).h;
+    auto put = [&](const Place& place) {
         PlaceNpc(place.right);
         bubble.SetPosition(place.bubble);
+        figure.SetActive(place.whole);
+        bust.SetActive(!place.whole);
+        UniTransform::SetY(_npc, place.high ? top - kHighMargin - place.bubble.y - bubble.Size().y : 0.f);
+        if (place.high) {
+            // The medallion and the bubble beside it, centred across the screen.
+            const float from = bust.Position().x - bust.Size().x / 2;
+            const float to = place.bubble.x + bubble.Size().x;
+            UniTransform::SetX(_npc, _npc.Size().x / 2 - (from + to) / 2);
+        }
+    };
+    std::size_t best = 0;
+    float least = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (!places[i].whole && places[best].whole && least < kWorthTheMedallion) break;
+        put(places[i]);
         float hidden = 0;
-        for (const engine::Rect& box : NpcBoxes()) hidden += Hidden(box, telling);
-        if (&place == &places[0] || hidden < least) {
+        for (const engine::Rect& box : NpcBoxes()) hidden += Hidden(box, telling, texts);
+        if (places[i].whole == places[best].whole ? i == 0 || hidden < least
+                                                  : hidden < least - kWorthTheMedallion) {
             least = hidden;
-            best = &place;
+            best = i;
         }
         if (least < kHidesNothing) break;
     }
-    PlaceNpc(best->right);
-    bubble.SetPosition(best->bubble);
+    put(places[best]);
 }
 
 void PageGuide::PlaceNpc(bool right) {
@@ -375,7 +416,8 @@ void PageGuide::PointAt(engine::Node node) {
     if (hand_tween) hand_tween->Stop();
     // From the middle of what it points at, whatever that node's pivot. The hand reaches up from
     // below and bobs downwards; where the screen ends too soon below, it reaches down from above
-    // and bobs upwards.
+    // and bobs upwards. The bob is short, so that the finger never comes to rest on a neighbour.
+    constexpr float kBob = 36;
     const engine::Rect box = WorldBox(node);
     const glm::vec2 middle = glm::vec2{box.x + box.w / 2, box.y + box.h / 2} - GetNode().WorldPosition();
     const engine::Rect screen = WorldBox(GetNode().Parent());
@@ -383,13 +425,13 @@ void PageGuide::PointAt(engine::Node node) {
     UniTransform::SetScaleY(_hand, 1);
     UniTransform::SetPosition(_hand, glm::vec3(at, 0));
     engine::Rect hand = WorldBox(_hand);
-    float bob = -std::min(hand.y - screen.y, 100.f);
+    float bob = -std::min(hand.y - screen.y, kBob);
     if (hand.y - screen.y < 30) {
         at = middle + glm::vec2(30, 30);
         UniTransform::SetScaleY(_hand, -1);
         UniTransform::SetPosition(_hand, glm::vec3(at, 0));
         hand = WorldBox(_hand);
-        bob = std::clamp(screen.y + screen.h - (hand.y + hand.h), 30.f, 100.f);
+        bob = std::clamp(screen.y + screen.h - (hand.y + hand.h), 30.f, kBob);
     }
     hand_tween = UniTransform::CreateTween(_hand);
     hand_tween->MoveBy({0, bob, 0}, 0.5f).Move(glm::vec3(at, 0), 0.5f).SetLoop(true);

@@ -91,18 +91,21 @@ private:
     // Puts the adviser and her bubble on the left or the right of the screen.
     void PlaceNpc(bool right);
     // Places the adviser and her bubble where they hide least of the page and never the
-    // spotlight: on the `right` side with the bubble above her unless another place hides less.
+    // spotlight: on the `right` side with the bubble above her unless another place hides less,
+    // and at full length unless only her medallion hides less.
     void PlaceNpcBest(bool right);
     // Places the adviser and the skip button for the shown step.
     void Settle();
     // Where the adviser's figure and bubble lie as placed.
     std::vector<engine::Rect> NpcBoxes() const;
-    // The texts and controls that the pages under the guide show.
-    std::vector<engine::Rect> Telling() const;
+    // The texts and controls that the pages under the guide show; the texts apart in `texts`
+    // when it is given.
+    std::vector<engine::Rect> Telling(std::vector<engine::Rect>* texts = nullptr) const;
     // The square round the spotlight's hole.
     engine::Rect Spotlight() const;
     // How much of `telling` the box hides; without measure when it lies over the spotlight.
-    float Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling) const;
+    float Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling,
+                 const std::vector<engine::Rect>& texts) const;
     void MaskClicked();
 
     void EventShowGuide();
