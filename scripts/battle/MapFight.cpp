@@ -6,6 +6,7 @@
 #include "battle/rules/FighterBars.h"
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -505,14 +506,13 @@ std::vector<battle::NumberBox> MapFight::BarBoxes() const {
         const Fighter* f = r ? r->F() : nullptr;
         if (!f || !(f->lessHp > 0)) continue;
         if (r->bar.ActiveSelf()) {
-            const float y = f->pos.y + r->bar.Position().y + kBarY;
-            add({f->pos.x - kBarHalfWidth, y - kBarHalfHeight},
-                {f->pos.x + kBarHalfWidth, y + kBarHalfHeight});
+            const float x = f->pos.x + r->bar.Position().x, y = f->pos.y + r->bar.Position().y + kBarY;
+            add({x - kBarHalfWidth, y - kBarHalfHeight}, {x + kBarHalfWidth, y + kBarHalfHeight});
         }
         if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0) {
-            const float y = f->pos.y + r->buffs.Position().y;
-            add({f->pos.x + kBuffX - kBuffHalf, y - kBuffHalf},
-                {f->pos.x + kBuffX + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
+            const float x = f->pos.x + r->buffs.Position().x, y = f->pos.y + r->buffs.Position().y;
+            add({x + kBuffX - kBuffHalf, y - kBuffHalf},
+                {x + kBuffX + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
         }
     }
     return boxes;
@@ -637,13 +637,16 @@ void MapFight::HangBars() {
     }
     const std::vector<bool> under = battle::BarsUnderFeet(feet);
     const std::vector<float> lifts = battle::BarLifts(feet, under);
+    const float halfScreen = UniHelper::GetScreenWidth() / 2 / 100;
     for (std::size_t i = 0; i < roles.size(); ++i) {
-        // The bar's pieces stand at kBarY inside it; the node itself moves them as one.
+        // The bar's pieces stand at kBarY inside it; the node itself moves them as one, and
+        // sideways only as far as keeps the bars of a fighter at the canvas's edge whole on it.
         const float barY = under[i] ? kUnderBarY - kBarY : lifts[i];
         const float buffY = under[i] ? kUnderBarY - kBuffGap : kBarY + kBuffGap + lifts[i];
-        if (std::abs(roles[i]->bar.Position().y - barY) > 1e-4f) roles[i]->bar.SetPosition({0, barY, 0});
-        if (std::abs(roles[i]->buffs.Position().y - buffY) > 1e-4f)
-            roles[i]->buffs.SetPosition({0, buffY, 0});
+        const float x = battle::BarShift(feet[i].x, kBarHalfWidth, halfScreen);
+        const glm::vec3 bar{x, barY, 0}, buffs{x, buffY, 0};
+        if (glm::length(roles[i]->bar.Position() - bar) > 1e-4f) roles[i]->bar.SetPosition(bar);
+        if (glm::length(roles[i]->buffs.Position() - buffs) > 1e-4f) roles[i]->buffs.SetPosition(buffs);
     }
 }
 

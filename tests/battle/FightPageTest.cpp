@@ -630,6 +630,21 @@ TEST(FightReckoning, BarsOfFightersCrowdedLevelStepUpOverOneAnother) {
     }
 }
 
+TEST(FightReckoning, BarsOfAFighterAtTheCanvasEdgeStayWholeOnIt) {
+    // Bars 0.52 to each side on a canvas 6.4 to each side, 0.06 clear of its edge.
+    struct Case {
+        const char* name;
+        float x, shift;
+    } const cases[] = {
+        {"in the middle", 0, 0},
+        {"just clear of the left edge", -5.8f, 0},
+        {"at the left edge", -6.2f, 0.38f},
+        {"at the right edge", 6.0f, -0.18f},
+        {"still running in from beyond the edge", -8.0f, 0},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(battle::BarShift(c.x, 0.52f, 6.4f), c.shift, 1e-4f) << c.name;
+}
+
 TEST(FightReckoning, TheMerchantStaysOnScreen) {
     for (int r1 : {0, 1280 - 102})
         for (int r2 : {0, 249}) {

@@ -1,5 +1,7 @@
 #include "battle/rules/Battle.h"
 
+#include "battle/rules/FieldSpots.h"
+
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -700,18 +702,34 @@ void Battle::CloseTarget(const std::shared_ptr<CastState>& cast) {
     }
     if (caster->ExistsBuff(BuffKind::束缚)) return;
     const int cid = caster->uid;
+    // Every fighter closing in on one target would otherwise stop where its straight way first
+    // comes within reach, all on one spot; each goes to a spot of its own beside the target.
+    std::vector<glm::vec2> taken;
+    for (int other : roles_) {
+        if (other == cid || other == tid) continue;
+        const Fighter* o = Get(other);
+        if (!o) continue;
+        auto m = motions_.find(other);
+        taken.push_back(m != motions_.end() && m->second.active ? m->second.to : o->pos);
+    }
+    const glm::vec2 aim = t->pos;
+    const glm::vec2 spot =
+        ApproachSpot(caster->pos, aim, reach, taken, FieldOf(setup_.halfScreenWidth, setup_.cameraX));
     Play(cid, kRun, true);
     MoveUniform(
-        cid, t->pos, caster->moveSpeed,
+        cid, spot, caster->moveSpeed,
         [this, cast, cid] {
             Play(cid, kIdle, true);
             UseSkill(cast);
         },
-        [this, cast, cid, tid, reach]() -> bool {
+        [this, cast, cid, tid, reach, aim]() -> bool {
             Fighter* me = Get(cid);
             Fighter* target = Get(tid);
             if (!me || !target || !(me->lessHp > 0)) return true;
-            if (Dist(me->pos, target->pos) <= reach) {
+            // A target that stays put is struck from the spot; one that moves, as soon as it is
+            // within reach.
+            constexpr float kMoved = 0.2f;
+            if (Dist(target->pos, aim) > kMoved && Dist(me->pos, target->pos) <= reach) {
                 Play(cid, kIdle, true);
                 UseSkill(cast);
                 return true;
