@@ -507,6 +507,27 @@ TEST(FightReckoning, NumbersThatComeQuicklyStackInLanesClearOfEachOtherAndOfBars
         << later.x << "," << later.y;
 }
 
+TEST(FightReckoning, NumbersOfACrowdUnderTheTopOfTheScreenSpreadSidewaysApart) {
+    // Three fighters of the back row, their lanes cut short by the band along the top.
+    using K = battle::NumberKind;
+    const battle::NumberBox screen{{-632, -352}, {632, 270}};
+    const glm::vec2 heads[] = {{0, 100}, {40, 110}, {-30, 105}};
+    std::vector<battle::ShownNumber> live;
+    double now = 10;
+    for (int i = 0; i < 12; ++i, now += 0.05) {
+        const std::size_t who = static_cast<std::size_t>(i) % std::size(heads);
+        battle::PlaceNumber(live,
+                            {static_cast<int>(who), i % 2 ? K::Crit : K::Miss, i % 2 ? 4144 : 0, heads[who]},
+                            {}, now, i + 1, screen);
+    }
+    ASSERT_EQ(live.size(), 12u);
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        EXPECT_LE(live[i].at.y + live[i].halfHeight + battle::kNumberRise, screen.max.y + 1e-3f) << i;
+        for (std::size_t j = i + 1; j < live.size(); ++j)
+            EXPECT_TRUE(NumbersApart(live[i], live[j])) << "numbers " << i << " and " << j;
+    }
+}
+
 TEST(FightReckoning, RepeatedNumbersOfOneKindJoinWhileFreshAndSmallOnesAreDrawnSmaller) {
     using K = battle::NumberKind;
     struct Row {

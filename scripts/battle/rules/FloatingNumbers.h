@@ -6,10 +6,11 @@
 // lowest step of its lane that covers no number still seen and no fighter's bars; numbers of one
 // fighter therefore stack upward while the earlier ones are seen, also at double speed; a step
 // counts as taken up to where an older number below it will have risen. Only when every step is
-// taken does a number go to a lane beside, and only when those are taken as well does it take the
-// place that covers least, bars counting more than numbers. A hit or a heal on a fighter that comes
-// while its last one of that kind is still fresh joins it: the two are shown as one number of
-// their sum, in the older one's place. Amounts under ten, but for critical hits, are drawn smaller.
+// taken does a number go to a lane beside (one width away, then two, then three), and only when those are
+// taken as well does it take the place that covers least, bars counting more than numbers. A hit
+// or a heal on a fighter that comes while its last one of that kind is still fresh joins it: the
+// two are shown as one number of their sum, in the older one's place. Amounts under ten, but for
+// critical hits, are drawn a little smaller.
 #include <cstdint>
 #include <optional>
 #include <span>
