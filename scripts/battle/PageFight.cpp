@@ -141,6 +141,7 @@ void PageFight::InitRound(const MsgStartRoundFight& result) {
         return;
     }
     if (PageStory* story = UniPage::Show<PageStory>(false)) {
+        Cloud::Hold();
         story->Init(before, [this, map] { ShowRoundFight(map); });
     } else {
         ShowRoundFight(map);
