@@ -570,8 +570,10 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     const double now = e ? e->Time().time : 0;
     const int key = ++nextNumber_;
     const std::vector<battle::NumberBox> bars = BarBoxes();
-    const battle::NumberPlace place = battle::PlaceNumber(
-        shownNumbers_, {target.uid, kind, amount, NumberHead(target)}, bars, now, key, NumberScreen());
+    const double seconds = battle::NumberSeconds(e ? e->TimeScale() : 1);
+    const battle::NumberPlace place =
+        battle::PlaceNumber(shownNumbers_, {target.uid, kind, amount, NumberHead(target), {}, seconds}, bars,
+                            now, key, NumberScreen());
     if (place.joined != 0) {
         auto it = numberNodes_.find(place.joined);
         if (it != numberNodes_.end()) {
@@ -610,11 +612,14 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     UniTweenPtr fadeIn = UniTransform::Show(n);
     numberNodes_[key] = {n, fadeIn};
     UniTransform::SetScale(n, kComingNumber * place.scale);
+    // At a faster pace it holds its risen place a while before it fades (a move by nothing waits).
+    const float hold = static_cast<float>(seconds - battle::kNumberSeconds);
     UniTransform::CreateTween(n)
         ->Scale(settled, static_cast<float>(battle::kComeInSeconds))
         .MoveBy({0, battle::kNumberRise, 0}, static_cast<float>(battle::kRiseSeconds))
+        .MoveBy({0, 0, 0}, hold)
         .FadeOut(0.2f);
-    UniTransform::Free(n, 0.3f, static_cast<float>(battle::kNumberSeconds) + 0.2f);
+    UniTransform::Free(n, 0.3f, static_cast<float>(seconds) + 0.2f);
 }
 
 void MapFight::Update(float dt) {

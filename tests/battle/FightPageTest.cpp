@@ -528,6 +528,23 @@ TEST(FightReckoning, NumbersOfACrowdUnderTheTopOfTheScreenSpreadSidewaysApart) {
     }
 }
 
+TEST(FightReckoning, AtDoubleSpeedANumberIsSeenLongerInGameTimeYetNotAsLongInRealTime) {
+    EXPECT_DOUBLE_EQ(battle::NumberSeconds(1), battle::kNumberSeconds);
+    EXPECT_DOUBLE_EQ(battle::NumberSeconds(0), battle::kNumberSeconds) << "paused";
+    const double twice = battle::NumberSeconds(2);
+    EXPECT_GT(twice, battle::kNumberSeconds * 1.3);
+    EXPECT_LT(twice / 2, battle::kNumberSeconds);
+    // It keeps its place for that long: a later number on the same fighter stacks over it.
+    using K = battle::NumberKind;
+    std::vector<battle::ShownNumber> live;
+    const glm::vec2 first = battle::PlaceNumber(live, {1, K::Crit, 950, {300, 400}, {}, twice}, {}, 0, 1).at;
+    const glm::vec2 later = battle::PlaceNumber(live, {1, K::Crit, 950, {300, 400}, {}, twice}, {},
+                                                battle::kNumberSeconds + 0.1, 2)
+                                .at;
+    EXPECT_EQ(live.size(), 2u);
+    EXPECT_NE(later, first);
+}
+
 TEST(FightReckoning, RepeatedNumbersOfOneKindJoinWhileFreshAndSmallOnesAreDrawnSmaller) {
     using K = battle::NumberKind;
     struct Row {

@@ -38,6 +38,10 @@ std::int64_t Sum(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
+double NumberSeconds(float timeScale) {
+    return kNumberSeconds * std::sqrt(std::max(1.0, static_cast<double>(timeScale)));
+}
+
 float NumberHalfWidth(int digits) {
     constexpr float kDigit = 24, kPad = 6;
     return static_cast<float>(std::max(digits, 1)) * kDigit / 2 + kPad;
@@ -124,7 +128,7 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
         }
     }
     live.push_back(
-        {place.at, half, now + kNumberSeconds, key, fresh.target, fresh.kind, place.amount, now, halfHigh});
+        {place.at, half, now + fresh.seconds, key, fresh.target, fresh.kind, place.amount, now, halfHigh});
     return place;
 }
 

@@ -24,8 +24,8 @@ namespace battle {
 // A skill's name rises over its caster like a number, in the hits' lane, and never joins another.
 enum class NumberKind { Hit, Crit, Heal, Miss, SkillName };
 
-// How long a number is seen, in game seconds, and how far it rises meanwhile: steadily, over
-// kRiseSeconds, after it has come in.
+// How long a number is seen at the usual pace, in game seconds, and how far it rises meanwhile:
+// steadily, over kRiseSeconds, after it has come in.
 inline constexpr double kNumberSeconds = 0.8;
 inline constexpr float kNumberRise = 40;
 inline constexpr double kComeInSeconds = 0.2, kRiseSeconds = 0.4;
@@ -50,14 +50,21 @@ struct ShownNumber {
 };
 
 // A number to show: the fighter it is on, its kind, the amount without sign, and the point over
-// the fighter's bars where its lanes begin; for a skill's name, its half size once settled.
+// the fighter's bars where its lanes begin; for a skill's name, its half size once settled; and
+// how long it is seen, in game seconds.
 struct NewNumber {
     int target = 0;
     NumberKind kind = NumberKind::Hit;
     std::int64_t amount = 0;
     glm::vec2 head{0};
     glm::vec2 half{0};
+    double seconds = kNumberSeconds;
 };
+
+// How long a number is seen, in game seconds, at the fight's pace `timeScale`: longer when the
+// fight runs faster, so that a number stays readable at double speed without the field filling
+// with numbers.
+double NumberSeconds(float timeScale);
 
 // Where a new number goes and what it shows.
 struct NumberPlace {
