@@ -546,6 +546,11 @@ TEST(FieldSpots, TheLordsGuardsStandOnTheFieldApartFromEachOtherAndTheAssassins)
     for (int pos = 1; pos <= 5; ++pos)               // where the assassins halt
         for (RoleGroup side : {RoleGroup::友方, RoleGroup::敌方})
             places.push_back(Battle::GetPos(pos, side, false));
+    // No back guard stands right over another, where their figures and heals would make one column.
+    for (int a = 2; a < 5; ++a)
+        for (int b = 2; b < a; ++b)
+            EXPECT_TRUE(places[a].x != places[b].x || std::abs(places[a].y - places[b].y) > 1.5f)
+                << a << " over " << b;
     for (std::size_t i = 0; i < places.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             EXPECT_TRUE(std::abs(places[i].x - places[j].x) >= 0.8f ||

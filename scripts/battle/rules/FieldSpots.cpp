@@ -20,8 +20,10 @@ constexpr float kLowest = -3.35f, kHighest = -0.9f;
 constexpr float kApartX = 0.8f, kApartY = 0.4f;
 // A spot lies this far into the reach, and a row above or below the target by this much.
 constexpr float kInto = 0.9f, kRow = 0.55f;
-// The experience trial's back guards stand here, between the front guards and the assassins.
-constexpr float kBackGuardX = -2.5f;
+// The experience trial's back guards stand here, between the front guards and the assassins, the
+// middle one a little forward: a curved wall, in which no guard stands right over another and
+// their heals rise as lights of their own.
+constexpr float kBackGuardX = -2.5f, kMiddleGuardX = -3.0f;
 
 int Crowd(glm::vec2 at, std::span<const glm::vec2> taken) {
     return static_cast<int>(std::count_if(taken.begin(), taken.end(), [&](glm::vec2 q) {
@@ -81,7 +83,7 @@ glm::vec2 GuardPos(int pos, glm::vec2 usual, const FightField& field) {
     } else if (pos <= 2) {
         at.x += 2.0f;
     } else {
-        at.x = kBackGuardX;
+        at.x = pos == 4 ? kMiddleGuardX : kBackGuardX;
     }
     return OnField(at, field);
 }

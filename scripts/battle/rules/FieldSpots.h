@@ -32,8 +32,9 @@ glm::vec2 ApproachSpot(glm::vec2 from, glm::vec2 target, float reach, std::span<
 
 // Where a fighter of the experience trial's line-up stands beside the lord it guards: the lord
 // (position 6) in the middle of the field, positions 1 and 2 two units nearer the middle than
-// their usual places, positions 3 to 5 between the lord's guards and the assassins' front line,
-// facing them. `usual` is the usual place of the position (Battle::GetPos, own side).
+// their usual places, positions 3 to 5 in a curved wall between the lord's guards and the
+// assassins' front line, facing them, none right over another. `usual` is the usual place of the position
+// (Battle::GetPos, own side).
 glm::vec2 GuardPos(int pos, glm::vec2 usual, const FightField& field);
 
 }  // namespace scripts::battle
