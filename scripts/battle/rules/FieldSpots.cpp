@@ -39,6 +39,10 @@ bool Inside(glm::vec2 at, const FightField& field) {
 
 }  // namespace
 
+bool SpotFree(glm::vec2 at, std::span<const glm::vec2> taken, const FightField& field) {
+    return Inside(at, field) && Crowd(at, taken) == 0;
+}
+
 FightField FieldOf(float halfScreenWidth, float cameraX) {
     const float half = std::max(halfScreenWidth - kFigureHalf, 0.0f);
     return {{cameraX - half, kLowest}, {cameraX + half, kHighest}};

@@ -2,9 +2,10 @@
 // Where fighters stand, so that each is seen whole on the canvas and none stands on another.
 //
 // The field is the ground on which a fighter's feet may stand while its whole figure and its bars
-// stay on the canvas. A fighter that closes in on its target goes to a spot beside it rather than
-// straight at it, so that several fighters closing in on one target stand side by side and one
-// above the other instead of in one heap, each with its bars readable. All places are world units,
+// stay on the canvas. A fighter that closes in on its target runs straight at it, unless another
+// fighter stands or is headed where that way comes within reach; it then goes to a free spot
+// beside the target, so that several fighters closing in on one target stand side by side and
+// one above the other instead of in one heap, each with its bars readable. All places are world units,
 // y up; the canvas is 100 pixels to a unit.
 #include <span>
 
@@ -21,6 +22,9 @@ FightField FieldOf(float halfScreenWidth, float cameraX = 0);
 
 // `at` moved the least way onto the field.
 glm::vec2 OnField(glm::vec2 at, const FightField& field);
+
+// Whether a fighter at `at` would stand on the field clear of every fighter at `taken`.
+bool SpotFree(glm::vec2 at, std::span<const glm::vec2> taken, const FightField& field);
 
 // The spot from which a fighter now at `from`, with the reach `reach`, strikes a target standing
 // at `target`: within its reach and on the field, on the fighter's own side of the target first,
