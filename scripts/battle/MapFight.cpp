@@ -6,6 +6,7 @@
 #include "battle/rules/FighterBars.h"
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -505,14 +506,13 @@ std::vector<battle::NumberBox> MapFight::BarBoxes() const {
         const Fighter* f = r ? r->F() : nullptr;
         if (!f || !(f->lessHp > 0)) continue;
         if (r->bar.ActiveSelf()) {
-            const float y = f->pos.y + r->bar.Position().y + kBarY;
-            add({f->pos.x - kBarHalfWidth, y - kBarHalfHeight},
-                {f->pos.x + kBarHalfWidth, y + kBarHalfHeight});
+            const float x = f->pos.x + r->bar.Position().x, y = f->pos.y + r->bar.Position().y + kBarY;
+            add({x - kBarHalfWidth, y - kBarHalfHeight}, {x + kBarHalfWidth, y + kBarHalfHeight});
         }
         if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0) {
-            const float y = f->pos.y + r->buffs.Position().y;
-            add({f->pos.x + kBuffX - kBuffHalf, y - kBuffHalf},
-                {f->pos.x + kBuffX + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
+            const float x = f->pos.x + r->buffs.Position().x, y = f->pos.y + r->buffs.Position().y;
+            add({x + kBuffX - kBuffHalf, y - kBuffHalf},
+                {x + kBuffX + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
         }
     }
     return boxes;
@@ -570,8 +570,10 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     const double now = e ? e->Time().time : 0;
     const int key = ++nextNumber_;
     const std::vector<battle::NumberBox> bars = BarBoxes();
-    const battle::NumberPlace place = battle::PlaceNumber(
-        shownNumbers_, {target.uid, kind, amount, NumberHead(target)}, bars, now, key, NumberScreen());
+    const double seconds = battle::NumberSeconds(e ? e->TimeScale() : 1);
+    const battle::NumberPlace place =
+        battle::PlaceNumber(shownNumbers_, {target.uid, kind, amount, NumberHead(target), {}, seconds}, bars,
+                            now, key, NumberScreen());
     if (place.joined != 0) {
         auto it = numberNodes_.find(place.joined);
         if (it != numberNodes_.end()) {
@@ -610,11 +612,14 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     UniTweenPtr fadeIn = UniTransform::Show(n);
     numberNodes_[key] = {n, fadeIn};
     UniTransform::SetScale(n, kComingNumber * place.scale);
+    // At a faster pace it holds its risen place a while before it fades (a move by nothing waits).
+    const float hold = static_cast<float>(seconds - battle::kNumberSeconds);
     UniTransform::CreateTween(n)
         ->Scale(settled, static_cast<float>(battle::kComeInSeconds))
         .MoveBy({0, battle::kNumberRise, 0}, static_cast<float>(battle::kRiseSeconds))
+        .MoveBy({0, 0, 0}, hold)
         .FadeOut(0.2f);
-    UniTransform::Free(n, 0.3f, static_cast<float>(battle::kNumberSeconds) + 0.2f);
+    UniTransform::Free(n, 0.3f, static_cast<float>(seconds) + 0.2f);
 }
 
 void MapFight::Update(float dt) {
@@ -637,13 +642,16 @@ void MapFight::HangBars() {
     }
     const std::vector<bool> under = battle::BarsUnderFeet(feet);
     const std::vector<float> lifts = battle::BarLifts(feet, under);
+    const float halfScreen = UniHelper::GetScreenWidth() / 2 / 100;
     for (std::size_t i = 0; i < roles.size(); ++i) {
-        // The bar's pieces stand at kBarY inside it; the node itself moves them as one.
+        // The bar's pieces stand at kBarY inside it; the node itself moves them as one, and
+        // sideways only as far as keeps the bars of a fighter at the canvas's edge whole on it.
         const float barY = under[i] ? kUnderBarY - kBarY : lifts[i];
         const float buffY = under[i] ? kUnderBarY - kBuffGap : kBarY + kBuffGap + lifts[i];
-        if (std::abs(roles[i]->bar.Position().y - barY) > 1e-4f) roles[i]->bar.SetPosition({0, barY, 0});
-        if (std::abs(roles[i]->buffs.Position().y - buffY) > 1e-4f)
-            roles[i]->buffs.SetPosition({0, buffY, 0});
+        const float x = battle::BarShift(feet[i].x, kBarHalfWidth, halfScreen);
+        const glm::vec3 bar{x, barY, 0}, buffs{x, buffY, 0};
+        if (glm::length(roles[i]->bar.Position() - bar) > 1e-4f) roles[i]->bar.SetPosition(bar);
+        if (glm::length(roles[i]->buffs.Position() - buffs) > 1e-4f) roles[i]->buffs.SetPosition(buffs);
     }
 }
 

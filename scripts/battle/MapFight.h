@@ -12,8 +12,9 @@
 //   returns the hub to city mode.
 // - A fighter's bars and buff row hang over its head, or under its feet while a fighter just
 //   behind would have them across its face; bars of fighters crowded level step up over one
-//   another (HangBars). Floating numbers rise in lanes over the bars and keep clear of every
-//   fighter's bars (battle::PlaceNumber).
+//   another, and those of a fighter at the canvas's edge move in to stay whole (HangBars).
+//   Floating numbers rise in lanes over the bars and keep clear of every fighter's bars
+//   (battle::PlaceNumber); at a faster pace they stay a little longer.
 // - Every rig, effect, buff figure and picture a fight can show is loaded when the fighter that
 //   may show it is created (PreloadFor), never in mid-fight.
 // - The simulation's four reports that cross pages become bus events: EventHeroDamage,

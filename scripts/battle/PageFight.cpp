@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/rules/FieldSpots.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "framework/UniHelper.h"
@@ -140,6 +141,7 @@ void PageFight::InitRound(const MsgStartRoundFight& result) {
         return;
     }
     if (PageStory* story = UniPage::Show<PageStory>(false)) {
+        Cloud::Hold();
         story->Init(before, [this, map] { ShowRoundFight(map); });
     } else {
         ShowRoundFight(map);
@@ -285,13 +287,11 @@ void PageFight::CreateHeros() {
         if (!role) continue;
         report.Add(RoleGroup::友方, hero, 0);
         if (!guard) continue;
-        glm::vec2 at = battle::Battle::GetPos(hero->pos, RoleGroup::友方, false);
-        if (hero->pos == 6) {
-            at = {0, -2};
-        } else {
-            at.x += hero->pos <= 2 ? 2.0f : -2.0f;
-        }
-        mapFight->Sim().SetPosition(role->uid, at);
+        battle::Battle& sim = mapFight->Sim();
+        const glm::vec2 at =
+            battle::GuardPos(hero->pos, battle::Battle::GetPos(hero->pos, RoleGroup::友方, false),
+                             battle::FieldOf(sim.Setup().halfScreenWidth, sim.Setup().cameraX));
+        sim.SetPosition(role->uid, at);
         mapFight->Sim().SetLeft(role->uid, hero->pos > 2);
     }
 }

@@ -507,6 +507,44 @@ TEST(FightReckoning, NumbersThatComeQuicklyStackInLanesClearOfEachOtherAndOfBars
         << later.x << "," << later.y;
 }
 
+TEST(FightReckoning, NumbersOfACrowdUnderTheTopOfTheScreenSpreadSidewaysApart) {
+    // Three fighters of the back row, their lanes cut short by the band along the top.
+    using K = battle::NumberKind;
+    const battle::NumberBox screen{{-632, -352}, {632, 270}};
+    const glm::vec2 heads[] = {{0, 100}, {40, 110}, {-30, 105}};
+    std::vector<battle::ShownNumber> live;
+    double now = 10;
+    for (int i = 0; i < 12; ++i, now += 0.05) {
+        const std::size_t who = static_cast<std::size_t>(i) % std::size(heads);
+        battle::PlaceNumber(live,
+                            {static_cast<int>(who), i % 2 ? K::Crit : K::Miss, i % 2 ? 4144 : 0, heads[who]},
+                            {}, now, i + 1, screen);
+    }
+    ASSERT_EQ(live.size(), 12u);
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        EXPECT_LE(live[i].at.y + live[i].halfHeight + battle::kNumberRise, screen.max.y + 1e-3f) << i;
+        for (std::size_t j = i + 1; j < live.size(); ++j)
+            EXPECT_TRUE(NumbersApart(live[i], live[j])) << "numbers " << i << " and " << j;
+    }
+}
+
+TEST(FightReckoning, AtDoubleSpeedANumberIsSeenLongerInGameTimeYetNotAsLongInRealTime) {
+    EXPECT_DOUBLE_EQ(battle::NumberSeconds(1), battle::kNumberSeconds);
+    EXPECT_DOUBLE_EQ(battle::NumberSeconds(0), battle::kNumberSeconds) << "paused";
+    const double twice = battle::NumberSeconds(2);
+    EXPECT_GT(twice, battle::kNumberSeconds * 1.3);
+    EXPECT_LT(twice / 2, battle::kNumberSeconds);
+    // It keeps its place for that long: a later number on the same fighter stacks over it.
+    using K = battle::NumberKind;
+    std::vector<battle::ShownNumber> live;
+    const glm::vec2 first = battle::PlaceNumber(live, {1, K::Crit, 950, {300, 400}, {}, twice}, {}, 0, 1).at;
+    const glm::vec2 later = battle::PlaceNumber(live, {1, K::Crit, 950, {300, 400}, {}, twice}, {},
+                                                battle::kNumberSeconds + 0.1, 2)
+                                .at;
+    EXPECT_EQ(live.size(), 2u);
+    EXPECT_NE(later, first);
+}
+
 TEST(FightReckoning, RepeatedNumbersOfOneKindJoinWhileFreshAndSmallOnesAreDrawnSmaller) {
     using K = battle::NumberKind;
     struct Row {
@@ -628,6 +666,21 @@ TEST(FightReckoning, BarsOfFightersCrowdedLevelStepUpOverOneAnother) {
         for (std::size_t i = 0; i < lifts.size(); ++i)
             EXPECT_NEAR(lifts[i], 0.2f * static_cast<float>(c.steps[i]), 1e-4f) << c.name << " " << i;
     }
+}
+
+TEST(FightReckoning, BarsOfAFighterAtTheCanvasEdgeStayWholeOnIt) {
+    // Bars 0.52 to each side on a canvas 6.4 to each side, 0.06 clear of its edge.
+    struct Case {
+        const char* name;
+        float x, shift;
+    } const cases[] = {
+        {"in the middle", 0, 0},
+        {"just clear of the left edge", -5.8f, 0},
+        {"at the left edge", -6.2f, 0.38f},
+        {"at the right edge", 6.0f, -0.18f},
+        {"still running in from beyond the edge", -8.0f, 0},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(battle::BarShift(c.x, 0.52f, 6.4f), c.shift, 1e-4f) << c.name;
 }
 
 TEST(FightReckoning, TheMerchantStaysOnScreen) {

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 #include "battle/rules/Battle.h"
+#include "battle/rules/FieldSpots.h"
 #include "battle/rules/SampleFight.h"
 
 namespace scripts::battle {
@@ -459,6 +461,101 @@ TEST_F(RulesTest, FightersRunInToTheirSlotsInOneSecond) {
     battle.SetPosition(lord, {0, -2});
     Run(1.05);
     EXPECT_EQ(battle.Get(lord)->pos, glm::vec2(0, -2));
+}
+
+// ----- Where fighters stand -------------------------------------------------------------------
+
+TEST_F(RulesTest, MeleeFightersClosingInOnOneTargetStandApartWithinReach) {
+    auto attack = MakeSkill(SkillKind::伤害, 1);
+    attack->tigger = static_cast<int>(SkillTigger::攻速CD);
+    const int target = Add(MakeHero(1, 0, 1e9f), RoleGroup::敌方, {2, -2.1f});
+    std::vector<int> melee;
+    for (int i = 0; i < 5; ++i) {
+        auto hero = MakeHero(1, 0, 1e9f);
+        hero->roleData->attLength = 1.3f;
+        hero->roleData->skillList = {attack};
+        melee.push_back(Add(hero, RoleGroup::友方, {-5.3f, -1.0f - 0.55f * static_cast<float>(i)}));
+    }
+    for (int uid : melee) battle.StartFight(uid);
+    Run(3);
+    const FightField field = FieldOf(setup.halfScreenWidth);
+    for (std::size_t i = 0; i < melee.size(); ++i) {
+        const glm::vec2 at = battle.Get(melee[i])->pos;
+        EXPECT_LE(glm::length(at - battle.Get(target)->pos), 1.3f + 1e-4f) << i;
+        EXPECT_EQ(OnField(at, field), at) << i;
+        for (std::size_t j = 0; j < i; ++j) {
+            const glm::vec2 other = battle.Get(melee[j])->pos;
+            EXPECT_TRUE(std::abs(at.x - other.x) >= 0.8f || std::abs(at.y - other.y) >= 0.4f)
+                << i << " stands on " << j << " at " << at.x << "," << at.y;
+        }
+    }
+    EXPECT_FALSE(heard.numbers.empty());  // they strike from there
+}
+
+TEST(FieldSpots, AnApproachTakesTheNearestFreeSpotWithinReachOnTheField) {
+    const FightField field = FieldOf(6.4f);
+    struct Case {
+        const char* name;
+        glm::vec2 from, target;
+        std::vector<glm::vec2> taken;
+        glm::vec2 spot;
+    } const cases[] = {
+        {"level on its own side", {5, -2}, {0, -2}, {}, {0.9f, -2}},
+        {"from the left", {-5, -2}, {0, -2}, {}, {-0.9f, -2}},
+        {"level taken: the row nearer its way in", {5, -1.6f}, {0, -2}, {{0.9f, -2}}, {0.7124f, -1.45f}},
+        {"its side taken: the far side, the nearer way round",
+         {5, -2},
+         {0, -2},
+         {{0.9f, -2}, {0.75f, -1.45f}, {0.75f, -2.55f}},
+         {-0.7124f, -1.45f}},
+        {"every spot taken: the least crowded",
+         {5, -2},
+         {0, -2},
+         {{0.9f, -2},
+          {0.9f, -2},
+          {0.75f, -1.45f},
+          {0.75f, -2.55f},
+          {-0.9f, -2},
+          {-0.75f, -1.45f},
+          {-0.75f, -2.55f}},
+         {0.7124f, -1.45f}},
+        {"a target at the edge, struck from inside", {-6, -2}, {-5.65f, -2}, {}, {-4.9376f, -1.45f}},
+        {"a target in the front row: no spot above the field",
+         {5, -1},
+         {0, -1},
+         {{0.9f, -1}},
+         {0.7124f, -1.55f}},
+    };
+    for (const Case& c : cases) {
+        const glm::vec2 at = ApproachSpot(c.from, c.target, 1.0f, c.taken, field);
+        EXPECT_NEAR(at.x, c.spot.x, 1e-3f) << c.name;
+        EXPECT_NEAR(at.y, c.spot.y, 1e-3f) << c.name;
+    }
+}
+
+TEST(FieldSpots, TheLordsGuardsStandOnTheFieldApartFromEachOtherAndTheAssassins) {
+    const FightField field = FieldOf(6.4f);
+    std::vector<glm::vec2> places;
+    for (int pos = 1; pos <= 6; ++pos) {
+        const glm::vec2 at = GuardPos(pos, Battle::GetPos(pos, RoleGroup::友方, false), field);
+        EXPECT_EQ(OnField(at, field), at) << pos;
+        places.push_back(at);
+    }
+    EXPECT_EQ(places[5], glm::vec2(0, -2));          // the lord in the middle
+    EXPECT_EQ(places[0], glm::vec2(-1.5f, -1.55f));  // the front guards two nearer it
+    for (int pos = 1; pos <= 5; ++pos)               // where the assassins halt
+        for (RoleGroup side : {RoleGroup::友方, RoleGroup::敌方})
+            places.push_back(Battle::GetPos(pos, side, false));
+    // No back guard stands right over another, where their figures and heals would make one column.
+    for (int a = 2; a < 5; ++a)
+        for (int b = 2; b < a; ++b)
+            EXPECT_TRUE(places[a].x != places[b].x || std::abs(places[a].y - places[b].y) > 1.5f)
+                << a << " over " << b;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_TRUE(std::abs(places[i].x - places[j].x) >= 0.8f ||
+                        std::abs(places[i].y - places[j].y) >= 0.4f)
+                << i << " and " << j;
 }
 
 // ----- Buffs -----------------------------------------------------------------------------------

@@ -168,6 +168,26 @@ TEST_F(JumpsTest, OneCurtainAtATime) {
     EXPECT_EQ(log.Errors(), 0) << log.All();
 }
 
+TEST_F(JumpsTest, ACurtainHeldForATalkIsOneBankUntilItOpens) {
+    Cloud::Hold();  // none: nothing
+    Cloud::Show({});
+    Run(0.5);
+    engine::Node bank = Cloud::Current().FindChild("bank");
+    ASSERT_TRUE(bank);
+    EXPECT_FALSE(bank.ActiveSelf()) << "a curtain that only passes shows its halves";
+    Cloud::Hold();
+    Run(0.35);
+    EXPECT_TRUE(bank.ActiveSelf());
+    EXPECT_FLOAT_EQ(UniTransform::GetOpacity(bank), 1);
+    Cloud::Hold();  // again: it stays
+    Cloud::Free();
+    Run(0.35);
+    EXPECT_FALSE(bank.Alive() && bank.ActiveSelf()) << "it fades as the halves part";
+    Run(0.6);
+    EXPECT_FALSE(Cloud::Current());
+    EXPECT_EQ(log.Errors(), 0) << log.All();
+}
+
 TEST_F(JumpsTest, TheSpotlightSettlesOnHalfTheDiagonalAndCloses) {
     engine::Node mask = engine::Node::CreateUI("mask", canvas);
     mask.SetAnchors({0, 0}, {1, 1});

@@ -1,5 +1,7 @@
 #include "battle/rules/Battle.h"
 
+#include "battle/rules/FieldSpots.h"
+
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -381,6 +383,7 @@ void Battle::MoveUniform(int uid, glm::vec2 to, float speedPerFrame, std::functi
     m.uniform = true;
     m.from = f->pos;
     m.to = to;
+    m.end = to;
     m.speed = speedPerFrame;
     m.onArrive = std::move(onArrive);
     m.onUpdate = std::move(onUpdate);
@@ -395,6 +398,7 @@ void Battle::MoveOver(int uid, glm::vec2 to, float seconds, std::function<void()
     m.active = true;
     m.from = f->pos;
     m.to = to;
+    m.end = to;
     m.duration = seconds;
     m.onArrive = std::move(onArrive);
     m.generation = ++nextId_;
@@ -700,24 +704,45 @@ void Battle::CloseTarget(const std::shared_ptr<CastState>& cast) {
     }
     if (caster->ExistsBuff(BuffKind::束缚)) return;
     const int cid = caster->uid;
+    // The fighter runs straight at the target and strikes as soon as it is within reach, unless
+    // another stands or is headed where that way ends: fighters closing in on one target would
+    // then stop on one spot, so it goes to a spot of its own beside the target instead.
+    std::vector<glm::vec2> taken;
+    for (int other : roles_) {
+        if (other == cid || other == tid) continue;
+        const Fighter* o = Get(other);
+        if (!o) continue;
+        auto m = motions_.find(other);
+        taken.push_back(m != motions_.end() && m->second.active ? m->second.end : o->pos);
+    }
+    const glm::vec2 aim = t->pos;
+    const FightField field = FieldOf(setup_.halfScreenWidth, setup_.cameraX);
+    const glm::vec2 way = caster->pos - aim;
+    const glm::vec2 stop = aim + way * (reach / std::max(glm::length(way), 1e-6f));
+    const bool straight = SpotFree(stop, taken, field);
+    const glm::vec2 spot = straight ? aim : ApproachSpot(caster->pos, aim, reach, taken, field);
     Play(cid, kRun, true);
     MoveUniform(
-        cid, t->pos, caster->moveSpeed,
+        cid, spot, caster->moveSpeed,
         [this, cast, cid] {
             Play(cid, kIdle, true);
             UseSkill(cast);
         },
-        [this, cast, cid, tid, reach]() -> bool {
+        [this, cast, cid, tid, reach, aim, straight]() -> bool {
             Fighter* me = Get(cid);
             Fighter* target = Get(tid);
             if (!me || !target || !(me->lessHp > 0)) return true;
-            if (Dist(me->pos, target->pos) <= reach) {
+            // A target that stays put is struck from the spot; one that moves, as soon as it is
+            // within reach.
+            constexpr float kMoved = 0.2f;
+            if ((straight || Dist(target->pos, aim) > kMoved) && Dist(me->pos, target->pos) <= reach) {
                 Play(cid, kIdle, true);
                 UseSkill(cast);
                 return true;
             }
             return false;
         });
+    if (auto m = motions_.find(cid); m != motions_.end()) m->second.end = straight ? stop : spot;
 }
 
 void Battle::UseSkill(const std::shared_ptr<CastState>& cast) {

@@ -248,6 +248,7 @@ private:
         bool active = false;
         bool uniform = false;
         glm::vec2 from{0}, to{0};
+        glm::vec2 end{0};  // where the fighter will stand: `to`, or short of it for an approach
         float speed = 0;
         double elapsed = 0, duration = 0;
         std::function<void()> onArrive;

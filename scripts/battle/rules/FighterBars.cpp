@@ -66,5 +66,14 @@ std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<b
     return lift;
 }
 
+float BarShift(float x, float halfWidth, float halfScreen) {
+    constexpr float kEdgeAir = 0.06f;
+    // A fighter still running in from beyond the edge brings its bars along.
+    if (std::abs(x) > halfScreen) return 0;
+    const float lo = -halfScreen + kEdgeAir + halfWidth - x, hi = halfScreen - kEdgeAir - halfWidth - x;
+    if (lo > hi) return -x;
+    return std::clamp(0.0f, lo, hi);
+}
+
 }  // namespace battle
 }  // namespace scripts

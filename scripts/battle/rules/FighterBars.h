@@ -24,5 +24,10 @@ std::vector<bool> BarsUnderFeet(std::span<const glm::vec2> feet);
 // bar already placed. Bars under the feet (`under`) stay, 0.
 std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<bool>& under);
 
+// How far sideways a fighter's bars, `halfWidth` wide on each side of its feet at `x`, move from
+// over its feet so that they stay whole on a canvas `halfScreen` units wide on each side of 0;
+// none while the feet are beyond the canvas's edge.
+float BarShift(float x, float halfWidth, float halfScreen);
+
 }  // namespace battle
 }  // namespace scripts

@@ -18,7 +18,7 @@ constexpr int kLaneSteps = 8;        // steps up a fighter's own lane
 constexpr int kAsideSteps = 5;       // steps up each lane beside it
 constexpr double kJoinWithin = 0.4;  // a number this young takes the next of its kind in
 constexpr std::int64_t kSmall = 10;  // amounts under this are drawn smaller
-constexpr float kSmallScale = 0.7f;
+constexpr float kSmallScale = 0.85f;
 constexpr float kBarWeight = 4;    // covering a bar counts this many times a number
 constexpr float kCritSize = 1.3f;  // critical hits are drawn in larger digits
 
@@ -37,6 +37,10 @@ std::int64_t Sum(std::int64_t a, std::int64_t b) {
 }
 
 }  // namespace
+
+double NumberSeconds(float timeScale) {
+    return kNumberSeconds * std::sqrt(std::max(1.0, static_cast<double>(timeScale)));
+}
 
 float NumberHalfWidth(int digits) {
     constexpr float kDigit = 24, kPad = 6;
@@ -104,11 +108,15 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
             return at;
         };
         std::vector<glm::vec2> steps;
-        steps.reserve(kLaneSteps + 2 * kAsideSteps);
+        steps.reserve(kLaneSteps + 6 * kAsideSteps);
         for (int k = 0; k < kLaneSteps; ++k) steps.push_back(inside(lane + glm::vec2(0, k * line)));
+        // Beside it, one to three widths away: under the top of the screen, where a crowd's lanes
+        // are cut short, the numbers of a crowd spread sideways instead of over each other.
         const float aside = 2 * half + 8;
         for (int k = 0; k < kAsideSteps; ++k)
-            for (float side : {-aside, aside}) steps.push_back(inside(lane + glm::vec2(side, k * line)));
+            for (float widths : {1.0f, 2.0f, 3.0f})
+                for (float side : {-widths * aside, widths * aside})
+                    steps.push_back(inside(lane + glm::vec2(side, k * line)));
         float least = -1;
         for (glm::vec2 at : steps) {
             const float area = cost(at);
@@ -120,7 +128,7 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
         }
     }
     live.push_back(
-        {place.at, half, now + kNumberSeconds, key, fresh.target, fresh.kind, place.amount, now, halfHigh});
+        {place.at, half, now + fresh.seconds, key, fresh.target, fresh.kind, place.amount, now, halfHigh});
     return place;
 }
 

@@ -6,10 +6,11 @@
 // lowest step of its lane that covers no number still seen and no fighter's bars; numbers of one
 // fighter therefore stack upward while the earlier ones are seen, also at double speed; a step
 // counts as taken up to where an older number below it will have risen. Only when every step is
-// taken does a number go to a lane beside, and only when those are taken as well does it take the
-// place that covers least, bars counting more than numbers. A hit or a heal on a fighter that comes
-// while its last one of that kind is still fresh joins it: the two are shown as one number of
-// their sum, in the older one's place. Amounts under ten, but for critical hits, are drawn smaller.
+// taken does a number go to a lane beside (one width away, then two, then three), and only when those are
+// taken as well does it take the place that covers least, bars counting more than numbers. A hit
+// or a heal on a fighter that comes while its last one of that kind is still fresh joins it: the
+// two are shown as one number of their sum, in the older one's place. Amounts under ten, but for
+// critical hits, are drawn a little smaller.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,8 +24,8 @@ namespace battle {
 // A skill's name rises over its caster like a number, in the hits' lane, and never joins another.
 enum class NumberKind { Hit, Crit, Heal, Miss, SkillName };
 
-// How long a number is seen, in game seconds, and how far it rises meanwhile: steadily, over
-// kRiseSeconds, after it has come in.
+// How long a number is seen at the usual pace, in game seconds, and how far it rises meanwhile:
+// steadily, over kRiseSeconds, after it has come in.
 inline constexpr double kNumberSeconds = 0.8;
 inline constexpr float kNumberRise = 40;
 inline constexpr double kComeInSeconds = 0.2, kRiseSeconds = 0.4;
@@ -49,14 +50,21 @@ struct ShownNumber {
 };
 
 // A number to show: the fighter it is on, its kind, the amount without sign, and the point over
-// the fighter's bars where its lanes begin; for a skill's name, its half size once settled.
+// the fighter's bars where its lanes begin; for a skill's name, its half size once settled; and
+// how long it is seen, in game seconds.
 struct NewNumber {
     int target = 0;
     NumberKind kind = NumberKind::Hit;
     std::int64_t amount = 0;
     glm::vec2 head{0};
     glm::vec2 half{0};
+    double seconds = kNumberSeconds;
 };
+
+// How long a number is seen, in game seconds, at the fight's pace `timeScale`: longer when the
+// fight runs faster, so that a number stays readable at double speed without the field filling
+// with numbers.
+double NumberSeconds(float timeScale);
 
 // Where a new number goes and what it shows.
 struct NumberPlace {

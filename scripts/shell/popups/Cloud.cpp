@@ -35,10 +35,18 @@ void Cloud::Show(std::function<void()> cb) {
         0.5f);
 }
 
+void Cloud::Hold() {
+    engine::Node cloud = Current();
+    if (!cloud) return;
+    engine::Node bank = cloud.FindChild("bank");
+    if (bank && !bank.ActiveSelf()) UniTransform::Show(bank);
+}
+
 void Cloud::Free() {
     engine::Node cloud = Current();
     if (!cloud) return;
     try {
+        if (engine::Node bank = cloud.FindChild("bank"); bank && bank.ActiveSelf()) UniTransform::Hide(bank);
         UniTransform::CreateTween(cloud.FindChild("yun1"))->MoveX(-1200, time);
         UniTransform::CreateTween(cloud.FindChild("yun2"))->MoveX(1200, time);
         UniTransform::Hide(cloud.FindChild("group"));

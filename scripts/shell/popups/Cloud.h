@@ -17,6 +17,10 @@ public:
     static constexpr float time = 0.4f;
 
     static void Show(std::function<void()> cb);
+    // For a talk held over the closed curtain before it opens: the halves' meeting seam gives way
+    // to one whole bank of cloud, which Free fades out again as the halves part. Nothing without
+    // a curtain.
+    static void Hold();
     static void Free();
     // The curtain that is up; empty when there is none.
     static engine::Node Current();
