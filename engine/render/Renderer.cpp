@@ -291,6 +291,10 @@ bool Renderer::BeginKept() {
     BeginOver();
     if (target_) {
         SDL_RenderFlush(renderer_);
+        // SDL's software renderer leaves the clip of the last draw on the surface, and a blit keeps
+        // to it: the copy would come back only within that clip. The renderer sets the clip anew
+        // before its next draw.
+        SDL_SetClipRect(target_, nullptr);
         return SDL_BlitSurface(keptSurface_, nullptr, target_, nullptr) == 0;
     }
     return SDL_RenderCopy(renderer_, kept_, nullptr, nullptr) == 0;
