@@ -197,6 +197,32 @@ bool OpaqueSprite(const SpriteFrame& sprite) {
     return opaque;
 }
 
+// Whether every pixel of a sprite that shows is dark, found once per sprite: a shade laid over
+// what lies beneath to dim it, not a picture of anything.
+bool ShadeSprite(const SpriteFrame& sprite) {
+    if (sprite.shade >= 0) return sprite.shade > 0;
+    constexpr int kDarkest = 64;  // the brightest channel a shade may have
+    bool shade = false;
+    SDL_Surface* s = sprite.picture ? sprite.picture->Surface() : nullptr;
+    if (s && s->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s) && sprite.w > 0 &&
+        sprite.h > 0 && sprite.x >= 0 && sprite.y >= 0 && sprite.x + sprite.w <= s->w &&
+        sprite.y + sprite.h <= s->h) {
+        shade = true;
+        for (int y = sprite.y; shade && y < sprite.y + sprite.h; ++y) {
+            const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+            for (int x = sprite.x; x < sprite.x + sprite.w; ++x) {
+                const Uint8* p = row + x * 4;
+                if (p[3] > 0 && std::max({p[0], p[1], p[2]}) > kDarkest) {
+                    shade = false;
+                    break;
+                }
+            }
+        }
+    }
+    sprite.shade = shade ? 1 : 0;
+    return shade;
+}
+
 // An image that paints every pixel of its rectangle, upright.
 bool OpaqueCover(const World& w, const NodeData* d) {
     if (!d->hasRect || !d->drawer || !d->drawer->IsActive()) return false;
@@ -208,8 +234,8 @@ bool OpaqueCover(const World& w, const NodeData* d) {
     return OpaqueSprite(*im->Sprite());
 }
 
-// A veil: an upright picture or colour laid over the whole canvas that lets it show through (the
-// dimming behind a dialog, a fight result's shade). Drawn alone it would stop at the canvas edge
+// A veil: an upright dark picture or colour laid over the whole canvas that lets it show through
+// (the dimming behind a dialog, a fight result's shade). Drawn alone it would stop at the canvas edge
 // and leave the bars beside it bright; so the bars get what the veil holds at the canvas edge,
 // each row or column of the edge drawn out to the edge of the output, and the corners the veil's
 // corner. Drawn after the veil itself, straight to the output: it is not part of the node's box,
@@ -225,6 +251,10 @@ void DrawVeilBeyond(const World& w, const NodeData* d, DrawContext& ctx, const s
     if (clip && !Within(kCanvasArea, *clip)) return;
     const Rect box = CanvasBox(w, d);
     if (!Within(kCanvasArea, box) || OpaqueCover(w, d)) return;
+    // Only a shade: a layer of the scene's own picture (a landscape's ground) stops at the edge.
+    constexpr float kDarkest = 0.25f;
+    const glm::vec4 tint = im->Color();
+    if (sprite ? !ShadeSprite(*sprite) : std::max({tint.r, tint.g, tint.b}) > kDarkest) return;
     const Screen& screen = *ctx.screen;
     const float k = screen.Scale();
     const glm::vec2 off = screen.Offset();

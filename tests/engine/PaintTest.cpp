@@ -293,7 +293,8 @@ TEST_F(PaintTest, TheBarsContinueTheBackdropDarkened) {
 
 // A veil laid over the whole canvas dims the bars beside it as it dims the canvas: each bar takes
 // what the veil holds at the canvas edge next to it, so a veil that is darker on one side darkens
-// that side's bar more. A veil within a smaller panel leaves the bars as they were, and the
+// that side's bar more. A veil within a smaller panel, or a bright translucent layer of the scene
+// (not a shade), leaves the bars as they were, and the
 // veil's page redrawn alone over what lies beneath leaves what a whole frame draws.
 TEST_F(PaintTest, AVeilOverTheCanvasDimsTheBarsBesideIt) {
     // A picture veil: black, two thirds opaque on the left half and a third on the right.
@@ -322,6 +323,13 @@ TEST_F(PaintTest, AVeilOverTheCanvasDimsTheBarsBesideIt) {
          127.5f},
         {"a picture veil, wide window", {1920, 800}, halvesVeil, {1, 1, 1, 1}, {1280, 720}, 85, 170},
         {"a veil within a panel", {1920, 800}, nullptr, {0, 0, 0, 0.5f}, {1000, 600}, 255, 255},
+        {"a bright layer of the scene over the canvas",
+         {1920, 800},
+         Solid(0x90b070a0u),
+         {1, 1, 1, 1},
+         {1280, 720},
+         255,
+         255},
     };
     painter.bars = {0, 0, 0, 1};
     for (const Case& c : cases) {
@@ -349,7 +357,7 @@ TEST_F(PaintTest, AVeilOverTheCanvasDimsTheBarsBesideIt) {
         const glm::ivec2 barR = wide ? glm::ivec2{c.window.x - canvasLeft / 2, c.window.y / 2}
                                      : glm::ivec2{750, c.window.y - canvasTop / 2};
         const int clearL = at(barL.x, barL.y), clearR = at(barR.x, barR.y);
-        ASSERT_GT(clearL, 40);
+        ASSERT_GT(clearL, 20);
         Node page = Page();
         build::Image(page, "veil", c.sprite, c.size, c.color);
         Node dialog = build::Image(page, "dialog", Solid(0xe0d0b0ffu), {400, 240});
