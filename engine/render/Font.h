@@ -41,7 +41,7 @@ public:
     TTF_Font* Raster(int px);
     // Below this real pixel size glyphs are hinted fully, their stems darkened by a fraction of a
     // pixel and their coverage lifted, so that text drawn small keeps the weight it has larger.
-    static constexpr int kSmallRaster = 16;
+    static constexpr int kSmallRaster = 17;
 
 private:
     FontFace() = default;

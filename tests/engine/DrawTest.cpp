@@ -330,16 +330,17 @@ TEST_F(DrawTest, SmallTextIsDrawnHeavierThanItsPlainGlyphs) {
     };
     struct Case {
         glm::ivec2 window;
-        int px;              // the text's real size there
         double least, most;  // the ink drawn against the plain glyphs'
     } cases[] = {
-        {{1280, 720}, 24, 0.98, 1.02},
-        {{800, 450}, 15, 1.5, 2.2},
-        {{640, 360}, 12, 1.5, 2.2},
+        {{1280, 720}, 0.98, 1.02},  // 24 pixels
+        {{1000, 900}, 0.98, 1.02},  // 19
+        {{853, 480}, 1.5, 2.2},     // 16
+        {{640, 360}, 1.5, 2.2},     // 12
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
-        const double ratio = drawn(c.window) / plain(c.px);
+        const double ink = drawn(c.window);
+        const double ratio = ink / plain(static_cast<int>(std::lround(24 * GetScreen().Scale())));
         EXPECT_GE(ratio, c.least);
         EXPECT_LE(ratio, c.most);
     }
