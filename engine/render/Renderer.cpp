@@ -482,9 +482,10 @@ SDL_Texture* Renderer::Backdrop(const SDL_Rect& canvas) {
                 wash[(static_cast<size_t>(cy) * kWashW + static_cast<size_t>(cx)) * 3 +
                      static_cast<size_t>(i)] = sum[i] * kDark / (255.f * kBlockW * kBlockH);
         }
-    // Spread over half the output in each direction, eased between cell centres so that no crease
-    // shows where one cell's slope meets the next; the renderer doubles it.
-    const int spreadW = std::max(1, (size_.x + 1) / 2), spreadH = std::max(1, (size_.y + 1) / 2);
+    // Spread eight times finer, eased between cell centres so that no crease shows where one
+    // cell's slope meets the next; the renderer's filtering stretches that smoothly (it is not
+    // tinted) over the output.
+    constexpr int spreadW = kWashW * 8, spreadH = kWashH * 8;
     SDL_Surface* spread =
         ok ? SDL_CreateRGBSurfaceWithFormat(0, spreadW, spreadH, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     ok = spread != nullptr;

@@ -325,7 +325,6 @@ struct Covers {
     };
     std::vector<Cover> list;
     const NodeData* whole{};  // the last one that hides the whole canvas
-    const NodeData* back{};   // the first such: the scene's backdrop
     uint32_t walk{};
 };
 
@@ -344,10 +343,7 @@ void WalkCovers(const World& w, const NodeData* d, float alpha, const std::optio
         constexpr float kSmallest = 48 * 48;
         if (b.w * b.h >= kSmallest) {
             cs.list.push_back({d->drawFrom, b});
-            if (Within(kCanvasArea, b)) {
-                if (!cs.back) cs.back = d;
-                cs.whole = d;
-            }
+            if (Within(kCanvasArea, b)) cs.whole = d;
         }
     }
     std::optional<Rect> inner = clip;
@@ -696,13 +692,15 @@ std::vector<SDL_Rect> DamagedRects(const std::vector<glm::vec4>& boxes, const gl
     return out;
 }
 
-// The picture behind the scene: the first of the canvases' that hides the whole canvas, or else
-// the world's picture drawn first of those as tall as the canvas (a fight's sky); null if none.
+// The picture that the bars beside the canvas continue: the last of the canvases' that hides the
+// whole canvas, which is what fills it (a page's own ground over the city); null when that is a
+// plain colour. Without one, the world's picture drawn first of those as tall as the canvas (a
+// fight's sky); null if none.
 const SpriteFrame* Backdrop(const World& w, const Covers& covers, const Screen& screen) {
-    if (covers.back)
-        if (auto* im = dynamic_cast<const Image*>(covers.back->drawer);
-            im && im->Sprite() && im->Sprite()->picture)
-            return im->Sprite().get();
+    if (covers.whole) {
+        auto* im = dynamic_cast<const Image*>(covers.whole->drawer);
+        return im && im->Sprite() && im->Sprite()->picture ? im->Sprite().get() : nullptr;
+    }
     const float tall = Screen::kCanvasHeight * screen.Scale() - 1;
     const SpriteFrame* best = nullptr;
     int order = 0;
