@@ -384,8 +384,8 @@ bool Renderer::FrameCanvas(const SDL_Rect& canvas) {
     const float x1 = x0 + static_cast<float>(canvas.w), y1 = y0 + static_cast<float>(canvas.h);
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
-    // A quad from a, b (along the canvas edge) out to c, d, coloured black at `near` alpha on the
-    // canvas side and `far` on the other.
+    // A quad from a, b (along the canvas edge) out to c, d, in `tint` at alpha `nearA` on the
+    // canvas side and `farA` on the other.
     auto band = [&](SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d, Uint8 nearA, Uint8 farA,
                     SDL_Color tint = {0, 0, 0, 0}) {
         const int base = static_cast<int>(v.size());
@@ -436,9 +436,9 @@ SDL_Texture* Renderer::Backdrop(const SDL_Rect& canvas) {
     if (backdrop_) SDL_DestroyTexture(backdrop_);
     backdrop_ = nullptr;
     // The picture brought down to a few of its colours and spread smoothly back over the output
-    // reads as a soft wash of it; darkened, it stays behind the canvas. The spreading is done here
-    // rather than by the renderer's filtering, which SDL's software renderer does not do for a
-    // tinted copy (it would show bands a few dozen pixels high).
+    // reads as a soft wash of it; darkened, it stays behind the canvas. The averaging, darkening
+    // and easing are done here: SDL's software renderer neither averages when it shrinks nor
+    // filters a tinted copy, and a plain stretch of a few cells shows creases at their centres.
     constexpr int kGrabW = 192, kGrabH = 112, kWashW = 24, kWashH = 14;
     constexpr int kDark = 110;
     SDL_Texture* grab =
