@@ -211,7 +211,7 @@ bool ShadeSprite(const SpriteFrame& sprite) {
         for (int y = sprite.y; shade && y < sprite.y + sprite.h; ++y) {
             const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
             for (int x = sprite.x; x < sprite.x + sprite.w; ++x) {
-                const Uint8* p = row + x * 4;
+                const Uint8* p = row + static_cast<ptrdiff_t>(x) * 4;
                 if (p[3] > 0 && std::max({p[0], p[1], p[2]}) > kDarkest) {
                     shade = false;
                     break;
