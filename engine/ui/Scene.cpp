@@ -242,6 +242,15 @@ bool OpaqueCover(const World& w, const NodeData* d) {
 // and a frame that redraws a part of the canvas clips it away.
 void DrawVeilBeyond(const World& w, const NodeData* d, DrawContext& ctx, const std::optional<Rect>& clip) {
     if (!ctx.renderer || ctx.dry || !d->hasRect) return;
+    const Screen& screen = *ctx.screen;
+    const float k = screen.Scale();
+    const glm::vec2 off = screen.Offset();
+    const glm::ivec2 px = screen.Pixels();
+    const float H = static_cast<float>(px.y);
+    const float x0 = off.x, x1 = off.x + Screen::kCanvasWidth * k;
+    const float y0 = H - off.y - Screen::kCanvasHeight * k, y1 = H - off.y;
+    const float X = static_cast<float>(px.x);
+    if (x0 < 0.5f && y0 < 0.5f && x1 > X - 0.5f && y1 > H - 0.5f) return;  // no bars
     auto* im = dynamic_cast<const Image*>(d->drawer);
     if (!im || im->preserveAspect || im->GetType() == Image::Type::Filled) return;
     const SpritePtr& sprite = im->Sprite();
@@ -255,15 +264,6 @@ void DrawVeilBeyond(const World& w, const NodeData* d, DrawContext& ctx, const s
     constexpr float kDarkest = 0.25f;
     const glm::vec4 tint = im->Color();
     if (sprite ? !ShadeSprite(*sprite) : std::max({tint.r, tint.g, tint.b}) > kDarkest) return;
-    const Screen& screen = *ctx.screen;
-    const float k = screen.Scale();
-    const glm::vec2 off = screen.Offset();
-    const glm::ivec2 px = screen.Pixels();
-    const float H = static_cast<float>(px.y);
-    const float x0 = off.x, x1 = off.x + Screen::kCanvasWidth * k;
-    const float y0 = H - off.y - Screen::kCanvasHeight * k, y1 = H - off.y;
-    const float X = static_cast<float>(px.x);
-    if (x0 < 0.5f && y0 < 0.5f && x1 > X - 0.5f && y1 > H - 0.5f) return;  // no bars
     const glm::vec4 c = im->Color();
     const float a = c.a * ctx.alpha;
     if (a <= 0.002f) return;
