@@ -20,6 +20,8 @@ namespace engine {
 namespace {
 constexpr const char* kPackagedFont = "/usr/share/fonts/truetype/lxgw-wenkai/LXGWWenKai-Regular.ttf";
 constexpr int kPage = 1024;
+// How much a small glyph's stems are widened, in pixels (see Darkened).
+constexpr float kStemDarkening = 0.3f;
 
 std::shared_ptr<FontFace>& DefaultSlot() {
     static std::shared_ptr<FontFace> face;
@@ -47,6 +49,40 @@ void LiftCoverage(SDL_Surface& glyph) {
         }
     }
     if (SDL_MUSTLOCK(&glyph)) SDL_UnlockSurface(&glyph);
+}
+
+// Darkens the stems of a glyph rasterised a few pixels high, where a stroke is about a pixel wide
+// and reads lighter than the same stroke drawn larger: each pixel gains `amount` of the coverage
+// of its neighbour to the left and above, as if the outline were grown by that much to the right
+// and downwards. The picture grows by a pixel to the right and below to hold it.
+SDL_Surface* Darkened(SDL_Surface* glyph, float amount) {
+    SDL_Surface* plain = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!plain) return nullptr;
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, plain->w + 1, plain->h + 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out || (SDL_MUSTLOCK(plain) && SDL_LockSurface(plain) != 0)) {
+        SDL_FreeSurface(plain);
+        if (out) SDL_FreeSurface(out);
+        return nullptr;
+    }
+    const auto alpha = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= plain->w || y >= plain->h) return 0;
+        const auto* row =
+            static_cast<const uint8_t*>(plain->pixels) + static_cast<ptrdiff_t>(y) * plain->pitch;
+        return static_cast<int>(reinterpret_cast<const uint32_t*>(row)[x] >> 24);
+    };
+    const int gain = static_cast<int>(std::lround(amount * 256));
+    for (int y = 0; y < out->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
+                                                static_cast<ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < out->w; ++x) {
+            const int a = alpha(x, y) + (std::max(alpha(x - 1, y), alpha(x, y - 1)) * gain >> 8);
+            row[x] = 0x00ffffffu | (static_cast<uint32_t>(std::min(a, 255)) << 24);
+        }
+    }
+    if (SDL_MUSTLOCK(plain)) SDL_UnlockSurface(plain);
+    SDL_FreeSurface(plain);
+    return out;
 }
 
 // An outlined glyph: the plain glyph's coverage grown by `r` pixels on every side. A pixel at a
@@ -213,6 +249,11 @@ const GlyphAtlas::Glyph* GlyphAtlas::Get(FontFace& face, uint32_t cp, int px, in
     Glyph g;
     TTF_Font* f = face.Raster(px);
     SDL_Surface* s = f ? TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255}) : nullptr;
+    if (s && px < FontFace::kSmallRaster) {
+        SDL_Surface* dark = Darkened(s, kStemDarkening);
+        SDL_FreeSurface(s);
+        s = dark;
+    }
     if (s && outline > 0) {
         SDL_Surface* grown = Grown(s, outline);
         SDL_FreeSurface(s);

@@ -39,8 +39,9 @@ public:
     // one solid column instead of two faint half ones; it never changes the measurements.
     TTF_Font* At(int px);
     TTF_Font* Raster(int px);
-    // Below this real pixel size glyphs are hinted fully and their coverage lifted.
-    static constexpr int kSmallRaster = 16;
+    // Below this real pixel size glyphs are hinted fully, their stems darkened by a fraction of a
+    // pixel and their coverage lifted, so that text drawn small keeps the weight it has larger.
+    static constexpr int kSmallRaster = 17;
 
 private:
     FontFace() = default;

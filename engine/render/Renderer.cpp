@@ -291,6 +291,10 @@ bool Renderer::BeginKept() {
     BeginOver();
     if (target_) {
         SDL_RenderFlush(renderer_);
+        // SDL's software renderer leaves the clip of the last draw on the surface, and a blit keeps
+        // to it: the copy would come back only within that clip. The renderer sets the clip anew
+        // before its next draw.
+        SDL_SetClipRect(target_, nullptr);
         return SDL_BlitSurface(keptSurface_, nullptr, target_, nullptr) == 0;
     }
     return SDL_RenderCopy(renderer_, kept_, nullptr, nullptr) == 0;
@@ -301,7 +305,7 @@ void Renderer::BeginPart(SDL_Color canvas, const std::vector<SDL_Rect>& damage) 
     Target();
     ResetDamage();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_Texture* backdrop = inner_ ? Backdrop() : nullptr;
+    SDL_Texture* backdrop = inner_ ? Backdrop(*inner_) : nullptr;
     for (const SDL_Rect& d : damage)
         if (d.w > 0 && d.h > 0) {
             damage_.push_back(d);
@@ -354,7 +358,7 @@ void Renderer::Begin(SDL_Color bars, SDL_Color canvas, const Screen& screen, boo
     // whose centres lie on the canvas, so a canvas fill there would show as a line of its colour.
     const int x0 = static_cast<int>(std::ceil(area.x)), x1 = static_cast<int>(std::floor(area.x + area.w));
     const int y0 = static_cast<int>(std::ceil(area.y)), y1 = static_cast<int>(std::floor(area.y + area.h));
-    if (SDL_Texture* backdrop = Backdrop()) {
+    if (SDL_Texture* backdrop = Backdrop({x0, y0, x1 - x0, y1 - y0})) {
         // Only the bars: the canvas is filled over its own area below.
         const SDL_Rect bands[] = {
             {0, 0, x0, px.y}, {x1, 0, px.x - x1, px.y}, {0, 0, px.x, y0}, {0, y1, px.x, px.y - y1}};
@@ -374,21 +378,74 @@ void Renderer::SetBackdrop(SDL_Texture* texture, const SDL_Rect& src) {
     backdrop_ = nullptr;
 }
 
-SDL_Texture* Renderer::Backdrop() {
+bool Renderer::FrameCanvas(const SDL_Rect& canvas) {
+    const float X = static_cast<float>(size_.x), Y = static_cast<float>(size_.y);
+    const float x0 = static_cast<float>(canvas.x), y0 = static_cast<float>(canvas.y);
+    const float x1 = x0 + static_cast<float>(canvas.w), y1 = y0 + static_cast<float>(canvas.h);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    // A quad from a, b (along the canvas edge) out to c, d, in `tint` at alpha `nearA` on the
+    // canvas side and `farA` on the other.
+    auto band = [&](SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d, Uint8 nearA, Uint8 farA,
+                    SDL_Color tint = {0, 0, 0, 0}) {
+        const int base = static_cast<int>(v.size());
+        const SDL_Color n{tint.r, tint.g, tint.b, nearA}, f{tint.r, tint.g, tint.b, farA};
+        v.push_back({a, n, {0, 0}});
+        v.push_back({b, n, {0, 0}});
+        v.push_back({c, f, {0, 0}});
+        v.push_back({d, f, {0, 0}});
+        for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+    };
+    // Each bar falls away into shade towards the window's edge, as a scene lit from its middle.
+    constexpr Uint8 kEdgeShade = 120;
+    if (x0 > 0) {
+        band({x0, 0}, {x0, Y}, {0, Y}, {0, 0}, 0, kEdgeShade);
+        band({x1, 0}, {x1, Y}, {X, Y}, {X, 0}, 0, kEdgeShade);
+    }
+    if (y0 > 0) {
+        band({0, y0}, {X, y0}, {X, 0}, {0, 0}, 0, kEdgeShade);
+        band({0, y1}, {X, y1}, {X, Y}, {0, Y}, 0, kEdgeShade);
+    }
+    // The canvas stands a little off the bars: a short shadow falls from its edge.
+    const float shadow = std::max(3.f, std::round(static_cast<float>(canvas.h) / 60));
+    constexpr Uint8 kShadow = 150;
+    auto outline = [&](float w, Uint8 nearA, Uint8 farA, SDL_Color tint, float from) {
+        const float l = x0 - from, r = x1 + from, t = y0 - from, b = y1 + from;
+        if (x0 > 0) {
+            band({l, t}, {l, b}, {l - w, b + w}, {l - w, t - w}, nearA, farA, tint);
+            band({r, t}, {r, b}, {r + w, b + w}, {r + w, t - w}, nearA, farA, tint);
+        }
+        if (y0 > 0) {
+            band({l, t}, {r, t}, {r + w, t - w}, {l - w, t - w}, nearA, farA, tint);
+            band({l, b}, {r, b}, {r + w, b + w}, {l - w, b + w}, nearA, farA, tint);
+        }
+    };
+    // A hairline of bronze along the edge, then the shadow beyond it.
+    constexpr SDL_Color kBronze{0x9a, 0x74, 0x42, 0};
+    outline(1, 200, 200, kBronze, 0);
+    outline(shadow, kShadow, 0, {0, 0, 0, 0}, 1);
+    if (v.empty()) return true;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                              static_cast<int>(idx.size())) == 0;
+}
+
+SDL_Texture* Renderer::Backdrop(const SDL_Rect& canvas) {
     if (!backdropFrom_ || size_.x <= 0 || size_.y <= 0) return nullptr;
-    if (backdrop_ && backdropSize_ == size_) return backdrop_;
+    if (backdrop_ && backdropSize_ == size_ && SameRect(canvas, backdropCanvas_)) return backdrop_;
     if (backdrop_) SDL_DestroyTexture(backdrop_);
     backdrop_ = nullptr;
-    // The picture brought down to a few of its colours and stretched back up with filtering
-    // reads as a soft wash of it; darkened, it stays behind the canvas.
-    constexpr int kWashW = 24, kWashH = 14;
-    constexpr Uint8 kDark = 110;
-    SDL_Texture* wash =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWashW, kWashH);
-    SDL_Texture* out =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size_.x, size_.y);
+    // The picture brought down to a few of its colours and spread smoothly back over the output
+    // reads as a soft wash of it; darkened, it stays behind the canvas. The averaging, darkening
+    // and easing are done here: SDL's software renderer neither averages when it shrinks nor
+    // filters a tinted copy, and a plain stretch of a few cells shows creases at their centres.
+    constexpr int kGrabW = 192, kGrabH = 112, kWashW = 24, kWashH = 14;
+    constexpr int kDark = 110;
+    SDL_Texture* grab =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kGrabW, kGrabH);
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    bool ok = wash && out;
+    std::vector<uint32_t> grabbed(static_cast<size_t>(kGrabW) * kGrabH);
+    bool ok = grab != nullptr;
     if (ok) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -398,20 +455,93 @@ SDL_Texture* Renderer::Backdrop() {
         // Over black, so that what the picture leaves clear comes out dark too.
         SDL_SetTextureBlendMode(backdropFrom_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(backdropFrom_, SDL_ScaleModeLinear);
-        ok = SDL_SetRenderTarget(renderer_, wash) == 0 &&
+        ok = SDL_SetRenderTarget(renderer_, grab) == 0 &&
              SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && SDL_RenderClear(renderer_) == 0 &&
-             SDL_RenderCopy(renderer_, backdropFrom_, &backdropSrc_, nullptr) == 0;
+             SDL_RenderCopy(renderer_, backdropFrom_, &backdropSrc_, nullptr) == 0 &&
+             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, grabbed.data(), kGrabW * 4) ==
+                 0;
         SDL_SetTextureBlendMode(backdropFrom_, mode);
         SDL_SetTextureScaleMode(backdropFrom_, scale);
-        SDL_SetTextureBlendMode(wash, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(wash, SDL_ScaleModeLinear);
-        SDL_SetTextureColorMod(wash, kDark, kDark, kDark);
-        ok = ok && SDL_SetRenderTarget(renderer_, out) == 0 &&
-             SDL_RenderCopy(renderer_, wash, nullptr, nullptr) == 0;
         SDL_SetRenderTarget(renderer_, target);
-        SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
     }
-    if (wash) SDL_DestroyTexture(wash);
+    if (grab) SDL_DestroyTexture(grab);
+    // Each wash cell the mean of its block of the grab, darkened; channels as floats.
+    std::vector<float> wash(static_cast<size_t>(kWashW) * kWashH * 3);
+    constexpr int kBlockW = kGrabW / kWashW, kBlockH = kGrabH / kWashH;
+    for (int cy = 0; ok && cy < kWashH; ++cy)
+        for (int cx = 0; cx < kWashW; ++cx) {
+            float sum[3] = {0, 0, 0};
+            for (int y = cy * kBlockH; y < (cy + 1) * kBlockH; ++y)
+                for (int x = cx * kBlockW; x < (cx + 1) * kBlockW; ++x) {
+                    const uint32_t p = grabbed[static_cast<size_t>(y) * kGrabW + static_cast<size_t>(x)];
+                    sum[0] += static_cast<float>((p >> 16) & 0xff);
+                    sum[1] += static_cast<float>((p >> 8) & 0xff);
+                    sum[2] += static_cast<float>(p & 0xff);
+                }
+            for (int i = 0; i < 3; ++i)
+                wash[(static_cast<size_t>(cy) * kWashW + static_cast<size_t>(cx)) * 3 +
+                     static_cast<size_t>(i)] = sum[i] * kDark / (255.f * kBlockW * kBlockH);
+        }
+    // Spread eight times finer, eased between cell centres so that no crease shows where one
+    // cell's slope meets the next; the renderer's filtering stretches that smoothly (it is not
+    // tinted) over the output.
+    constexpr int spreadW = kWashW * 8, spreadH = kWashH * 8;
+    SDL_Surface* spread =
+        ok ? SDL_CreateRGBSurfaceWithFormat(0, spreadW, spreadH, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    ok = spread != nullptr;
+    if (ok) {
+        const auto ease = [](float t) { return t * t * (3 - 2 * t); };
+        // For each column (and row) the two cells it lies between and the eased weight of the second.
+        const auto cells = [&](int n, int cellsN) {
+            std::vector<std::pair<int, float>> out(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const float at =
+                    (static_cast<float>(i) + 0.5f) * static_cast<float>(cellsN) / static_cast<float>(n) -
+                    0.5f;
+                const float c = std::clamp(at, 0.f, static_cast<float>(cellsN - 1));
+                const int c0 = std::min(static_cast<int>(c), cellsN - 2);
+                out[static_cast<size_t>(i)] = {c0, ease(c - static_cast<float>(c0))};
+            }
+            return out;
+        };
+        const auto cols = cells(spreadW, kWashW), rows = cells(spreadH, kWashH);
+        for (int y = 0; y < spreadH; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(spread->pixels) +
+                                                    static_cast<ptrdiff_t>(y) * spread->pitch);
+            const auto [r0, fy] = rows[static_cast<size_t>(y)];
+            for (int x = 0; x < spreadW; ++x) {
+                const auto [c0, fx] = cols[static_cast<size_t>(x)];
+                uint32_t pixel = 0xff000000u;
+                for (int i = 0; i < 3; ++i) {
+                    const auto cell = [&](int cx, int cy) {
+                        return wash[(static_cast<size_t>(cy) * kWashW + static_cast<size_t>(cx)) * 3 +
+                                    static_cast<size_t>(i)];
+                    };
+                    const float top = cell(c0, r0) + (cell(c0 + 1, r0) - cell(c0, r0)) * fx;
+                    const float bottom = cell(c0, r0 + 1) + (cell(c0 + 1, r0 + 1) - cell(c0, r0 + 1)) * fx;
+                    const auto v =
+                        static_cast<uint32_t>(std::lround(std::clamp(top + (bottom - top) * fy, 0.f, 255.f)));
+                    pixel |= v << (16 - 8 * i);
+                }
+                row[x] = pixel;
+            }
+        }
+    }
+    SDL_Texture* smooth = ok ? SDL_CreateTextureFromSurface(renderer_, spread) : nullptr;
+    if (spread) SDL_FreeSurface(spread);
+    SDL_Texture* out = smooth ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_TEXTUREACCESS_TARGET, size_.x, size_.y)
+                              : nullptr;
+    ok = out != nullptr;
+    if (ok) {
+        SDL_SetTextureBlendMode(smooth, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(smooth, SDL_ScaleModeLinear);
+        ok = SDL_SetRenderTarget(renderer_, out) == 0 &&
+             SDL_RenderCopy(renderer_, smooth, nullptr, nullptr) == 0 && FrameCanvas(canvas);
+        SDL_SetRenderTarget(renderer_, target);
+    }
+    SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+    if (smooth) SDL_DestroyTexture(smooth);
     if (!ok) {
         if (out) SDL_DestroyTexture(out);
         backdropFrom_ = nullptr;  // plain bars, rather than trying again each frame
@@ -420,6 +550,7 @@ SDL_Texture* Renderer::Backdrop() {
     SDL_SetTextureBlendMode(out, SDL_BLENDMODE_NONE);
     backdrop_ = out;
     backdropSize_ = size_;
+    backdropCanvas_ = canvas;
     return backdrop_;
 }
 

@@ -133,7 +133,12 @@ private:
     SDL_Rect backdropSrc_{};
     SDL_Texture* backdrop_{};
     glm::ivec2 backdropSize_{};
-    SDL_Texture* Backdrop();
+    SDL_Rect backdropCanvas_{};
+    // The bars' picture for a canvas at `canvas` (output pixels): the backdrop's wash, falling
+    // into shade towards the window's edges, with a bronze hairline and a short shadow along the
+    // canvas edge, so that the bars frame the scene.
+    SDL_Texture* Backdrop(const SDL_Rect& canvas);
+    bool FrameCanvas(const SDL_Rect& canvas);
     // With more than one damaged rectangle: the clip asked for cut to each of them, which each
     // draw goes to in turn; clip_ is then the box around them all.
     std::vector<SDL_Rect> cuts_;

@@ -71,6 +71,8 @@ struct SpriteFrame {
     glm::vec2 pivot{0.5f, 0.5f};
     // Whether every pixel is opaque: -1 until the painter first asks.
     mutable signed char opaque{-1};
+    // Whether it is a shade, every pixel that shows dark: -1 until the painter first asks.
+    mutable signed char shade{-1};
 
     static std::shared_ptr<SpriteFrame> Whole(std::shared_ptr<Texture> picture, const std::string& name = {});
     bool Sliced() const { return slice[0] || slice[1] || slice[2] || slice[3]; }

@@ -99,6 +99,8 @@ void DrewNothing(const NodeData* d, uint32_t frame) {
     d->drawnDigest = DrawContext::Drawn::kEmptyDigest;
 }
 
+void DrawVeilBeyond(const World& w, const NodeData* d, DrawContext& ctx, const std::optional<Rect>& clip);
+
 // Draws a subtree. While `from` is set, nothing is drawn until that node: a picture that hides
 // the whole canvas, so that all drawn before it would be painted over. With `frame` set, each
 // node reached notes what it and its subtree drew (see NodeData::drawnFrame).
@@ -122,6 +124,7 @@ glm::vec4 DrawUI(const World& w, const NodeData* d, DrawContext& ctx, float alph
             ctx.clip = clip;
             ApplyClip(ctx, clip);
             DrawOwn(d, ctx, frame);
+            DrawVeilBeyond(w, d, ctx, clip);
         }
     }
     glm::vec4 tree = d->drawnOwn;
@@ -194,6 +197,32 @@ bool OpaqueSprite(const SpriteFrame& sprite) {
     return opaque;
 }
 
+// Whether every pixel of a sprite that shows is dark, found once per sprite: a shade laid over
+// what lies beneath to dim it, not a picture of anything.
+bool ShadeSprite(const SpriteFrame& sprite) {
+    if (sprite.shade >= 0) return sprite.shade > 0;
+    constexpr int kDarkest = 64;  // the brightest channel a shade may have
+    bool shade = false;
+    SDL_Surface* s = sprite.picture ? sprite.picture->Surface() : nullptr;
+    if (s && s->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s) && sprite.w > 0 &&
+        sprite.h > 0 && sprite.x >= 0 && sprite.y >= 0 && sprite.x + sprite.w <= s->w &&
+        sprite.y + sprite.h <= s->h) {
+        shade = true;
+        for (int y = sprite.y; shade && y < sprite.y + sprite.h; ++y) {
+            const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+            for (int x = sprite.x; x < sprite.x + sprite.w; ++x) {
+                const Uint8* p = row + static_cast<ptrdiff_t>(x) * 4;
+                if (p[3] > 0 && std::max({p[0], p[1], p[2]}) > kDarkest) {
+                    shade = false;
+                    break;
+                }
+            }
+        }
+    }
+    sprite.shade = shade ? 1 : 0;
+    return shade;
+}
+
 // An image that paints every pixel of its rectangle, upright.
 bool OpaqueCover(const World& w, const NodeData* d) {
     if (!d->hasRect || !d->drawer || !d->drawer->IsActive()) return false;
@@ -205,6 +234,88 @@ bool OpaqueCover(const World& w, const NodeData* d) {
     return OpaqueSprite(*im->Sprite());
 }
 
+// A veil: an upright dark picture or colour laid over the whole canvas that lets it show through
+// (the dimming behind a dialog, a fight result's shade). Drawn alone it would stop at the canvas edge
+// and leave the bars beside it bright; so the bars get what the veil holds at the canvas edge,
+// each row or column of the edge drawn out to the edge of the output, and the corners the veil's
+// corner. Drawn after the veil itself, straight to the output: it is not part of the node's box,
+// and a frame that redraws a part of the canvas clips it away.
+void DrawVeilBeyond(const World& w, const NodeData* d, DrawContext& ctx, const std::optional<Rect>& clip) {
+    if (!ctx.renderer || ctx.dry || !d->hasRect) return;
+    const Screen& screen = *ctx.screen;
+    const float k = screen.Scale();
+    const glm::vec2 off = screen.Offset();
+    const glm::ivec2 px = screen.Pixels();
+    const float H = static_cast<float>(px.y);
+    const float x0 = off.x, x1 = off.x + Screen::kCanvasWidth * k;
+    const float y0 = H - off.y - Screen::kCanvasHeight * k, y1 = H - off.y;
+    const float X = static_cast<float>(px.x);
+    if (x0 < 0.5f && y0 < 0.5f && x1 > X - 0.5f && y1 > H - 0.5f) return;  // no bars
+    auto* im = dynamic_cast<const Image*>(d->drawer);
+    if (!im || im->preserveAspect || im->GetType() == Image::Type::Filled) return;
+    const SpritePtr& sprite = im->Sprite();
+    if (im->GetType() == Image::Type::Sliced && sprite && sprite->Sliced()) return;
+    const glm::mat3& m = w.WorldMatrix(d);
+    if (m[0].y != 0 || m[1].x != 0 || m[0].x <= 0 || m[1].y <= 0) return;
+    if (clip && !Within(kCanvasArea, *clip)) return;
+    const Rect box = CanvasBox(w, d);
+    if (!Within(kCanvasArea, box) || OpaqueCover(w, d)) return;
+    // Only a shade: a layer of the scene's own picture (a landscape's ground) stops at the edge.
+    constexpr float kDarkest = 0.25f;
+    const glm::vec4 tint = im->Color();
+    if (sprite ? !ShadeSprite(*sprite) : std::max({tint.r, tint.g, tint.b}) > kDarkest) return;
+    const glm::vec4 c = im->Color();
+    const float a = c.a * ctx.alpha;
+    if (a <= 0.002f) return;
+    auto u8 = [](float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f, 1.f) * 255)); };
+    const SDL_Color color{u8(c.r), u8(c.g), u8(c.b), u8(a)};
+    SDL_Texture* tex = sprite ? ctx.TextureOf(sprite->picture.get(), im->GetLook()) : nullptr;
+    if (sprite && !tex) return;
+    if (!tex) tex = ctx.renderer->White();
+    // The texel of the veil's picture under a canvas point, as a one-texel span of texture
+    // coordinates (so that a copy takes exactly that texel).
+    const float W = sprite && sprite->picture ? static_cast<float>(sprite->picture->Width()) : 1;
+    const float Ht = sprite && sprite->picture ? static_cast<float>(sprite->picture->Height()) : 1;
+    const float sx = sprite ? static_cast<float>(sprite->x) : 0,
+                sy = sprite ? static_cast<float>(sprite->y) : 0;
+    const float sw = sprite ? static_cast<float>(sprite->w) : 1,
+                sh = sprite ? static_cast<float>(sprite->h) : 1;
+    auto texelU = [&](float cx) {
+        const float t = std::floor(sx + (cx - box.x) / box.w * sw);
+        return std::clamp(t, sx, sx + sw - 1);
+    };
+    auto texelV = [&](float cy) {  // canvas y runs up, picture rows down
+        const float t = std::floor(sy + (box.y + box.h - cy) / box.h * sh);
+        return std::clamp(t, sy, sy + sh - 1);
+    };
+    const float left = -Screen::kCanvasWidth / 2, right = Screen::kCanvasWidth / 2;
+    const float top = Screen::kCanvasHeight / 2, bottom = -Screen::kCanvasHeight / 2;
+    // Half a canvas pixel inside the edge: the veil's own outermost drawn row or column.
+    const float inL = left + 0.5f, inR = right - 0.5f, inT = top - 0.5f, inB = bottom + 0.5f;
+    // One rectangle of the output with the texture span from (ua, va) to (ub, vb), in texels.
+    auto put = [&](float px0, float py0, float px1, float py1, float ua, float va, float ub, float vb) {
+        if (px1 - px0 < 0.5f || py1 - py0 < 0.5f) return;
+        const SDL_FPoint pos[4] = {{px0, py1}, {px0, py0}, {px1, py0}, {px1, py1}};
+        const SDL_FPoint uv[4] = {{ua / W, vb / Ht}, {ua / W, va / Ht}, {ub / W, va / Ht}, {ub / W, vb / Ht}};
+        ctx.renderer->Quad(tex, pos, uv, color);
+    };
+    const float uL = texelU(inL), uR = texelU(inR), vT = texelV(inT), vB = texelV(inB);
+    // The rows of the picture that the canvas shows, top to bottom, and its columns.
+    const float vTop = texelV(top), vBottom = texelV(bottom) + 1;
+    const float uLeft = texelU(left), uRight = texelU(right) + 1;
+    ctx.renderer->SetClip(nullptr);
+    put(0, y0, x0, y1, uL, vTop, uL + 1, vBottom);  // left
+    put(x1, y0, X, y1, uR, vTop, uR + 1, vBottom);  // right
+    put(x0, 0, x1, y0, uLeft, vT, uRight, vT + 1);  // above
+    put(x0, y1, x1, H, uLeft, vB, uRight, vB + 1);  // below
+    put(0, 0, x0, y0, uL, vT, uL + 1, vT + 1);      // the corners
+    put(x1, 0, X, y0, uR, vT, uR + 1, vT + 1);
+    put(0, y1, x0, H, uL, vB, uL + 1, vB + 1);
+    put(x1, y1, X, H, uR, vB, uR + 1, vB + 1);
+    ctx.renderer->Flush();
+    ApplyClip(ctx, clip);
+}
+
 // The opaque pictures of the canvases in drawing order, found by one walk of the canvases. The
 // walk stamps every node it reaches with its place in that order and the end of its subtree's.
 struct Covers {
@@ -214,7 +325,6 @@ struct Covers {
     };
     std::vector<Cover> list;
     const NodeData* whole{};  // the last one that hides the whole canvas
-    const NodeData* back{};   // the first such: the scene's backdrop
     uint32_t walk{};
 };
 
@@ -233,10 +343,7 @@ void WalkCovers(const World& w, const NodeData* d, float alpha, const std::optio
         constexpr float kSmallest = 48 * 48;
         if (b.w * b.h >= kSmallest) {
             cs.list.push_back({d->drawFrom, b});
-            if (Within(kCanvasArea, b)) {
-                if (!cs.back) cs.back = d;
-                cs.whole = d;
-            }
+            if (Within(kCanvasArea, b)) cs.whole = d;
         }
     }
     std::optional<Rect> inner = clip;
@@ -585,13 +692,15 @@ std::vector<SDL_Rect> DamagedRects(const std::vector<glm::vec4>& boxes, const gl
     return out;
 }
 
-// The picture behind the scene: the first of the canvases' that hides the whole canvas, or else
-// the world's picture drawn first of those as tall as the canvas (a fight's sky); null if none.
+// The picture that the bars beside the canvas continue: the last of the canvases' that hides the
+// whole canvas, which is what fills it (a page's own ground over the city); null when that is a
+// plain colour. Without one, the world's picture drawn first of those as tall as the canvas (a
+// fight's sky); null if none.
 const SpriteFrame* Backdrop(const World& w, const Covers& covers, const Screen& screen) {
-    if (covers.back)
-        if (auto* im = dynamic_cast<const Image*>(covers.back->drawer);
-            im && im->Sprite() && im->Sprite()->picture)
-            return im->Sprite().get();
+    if (covers.whole) {
+        auto* im = dynamic_cast<const Image*>(covers.whole->drawer);
+        return im && im->Sprite() && im->Sprite()->picture ? im->Sprite().get() : nullptr;
+    }
     const float tall = Screen::kCanvasHeight * screen.Scale() - 1;
     const SpriteFrame* best = nullptr;
     int order = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cmath>
 #include <vector>
@@ -342,6 +343,62 @@ TEST_F(DrawTest, SmallTextKeepsItsThinStrokesSolid) {
         }
         ASSERT_GE(bestLit, 6) << "the stroke runs the digit's height";
         EXPECT_GE(bestSum / bestLit, 190) << "the stroke is solid, not a grey hairline";
+    }
+    painter.SetRenderer(nullptr);
+}
+
+// Text a few pixels high is drawn with its stems darkened: a stroke there is about a pixel wide and
+// would read faint in the text's colour, so it carries clearly more ink than the plain glyphs at
+// that size. Text drawn large is drawn as the glyphs are.
+TEST_F(DrawTest, SmallTextIsDrawnHeavierThanItsPlainGlyphs) {
+    std::shared_ptr<FontFace> face = FontFace::Default();
+    if (!face) GTEST_SKIP() << "no font";
+    const std::u32string line = U"常山赵子龙长坂坡";
+    Node canvas = Canvas::Create();
+    build::Text(canvas, "line", "常山赵子龙长坂坡", 24, {1, 1, 1, 1}, {400, 60});
+    // The ink of a picture: its coverage summed, in whole pixels.
+    const auto plain = [&](int px) {
+        double sum = 0;
+        for (char32_t cp : line) {
+            SDL_Surface* g = TTF_RenderGlyph32_Blended(face->Raster(px), cp, SDL_Color{255, 255, 255, 255});
+            if (!g) continue;
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(g);
+            for (int y = 0; argb && y < argb->h; ++y)
+                for (int x = 0; x < argb->w; ++x)
+                    sum += static_cast<double>(
+                               static_cast<const uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x] >> 24) /
+                           255;
+            SDL_FreeSurface(argb);
+        }
+        return sum;
+    };
+    const auto drawn = [&](glm::ivec2 window) {
+        painter.SetRenderer(nullptr);
+        renderer = Renderer::Offscreen(window.x, window.y);
+        painter.SetRenderer(renderer.get());
+        Frame();
+        std::vector<uint32_t> pixels(static_cast<size_t>(window.x) * static_cast<size_t>(window.y));
+        SDL_RenderReadPixels(renderer->Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), window.x * 4);
+        double sum = 0;
+        for (uint32_t p : pixels) sum += static_cast<double>((p >> 16) & 0xff) / 255;
+        return sum;
+    };
+    struct Case {
+        glm::ivec2 window;
+        double least, most;  // the ink drawn against the plain glyphs'
+    } cases[] = {
+        {{1280, 720}, 0.98, 1.02},  // 24 pixels
+        {{1000, 900}, 0.98, 1.02},  // 19
+        {{853, 480}, 1.5, 2.2},     // 16
+        {{640, 360}, 1.5, 2.2},     // 12
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
+        const double ink = drawn(c.window);
+        const double ratio = ink / plain(static_cast<int>(std::lround(24 * GetScreen().Scale())));
+        EXPECT_GE(ratio, c.least);
+        EXPECT_LE(ratio, c.most);
     }
     painter.SetRenderer(nullptr);
 }

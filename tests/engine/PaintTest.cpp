@@ -291,6 +291,87 @@ TEST_F(PaintTest, TheBarsContinueTheBackdropDarkened) {
     EXPECT_EQ(plain.b, 0);
 }
 
+// A veil laid over the whole canvas dims the bars beside it as it dims the canvas: each bar takes
+// what the veil holds at the canvas edge next to it, so a veil that is darker on one side darkens
+// that side's bar more. A veil within a smaller panel, or a bright translucent layer of the scene
+// (not a shade), leaves the bars as they were, and the
+// veil's page redrawn alone over what lies beneath leaves what a whole frame draws.
+TEST_F(PaintTest, AVeilOverTheCanvasDimsTheBarsBesideIt) {
+    // A picture veil: black, two thirds opaque on the left half and a third on the right.
+    SDL_Surface* halves = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(halves);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            static_cast<uint32_t*>(halves->pixels)[y * halves->pitch / 4 + x] =
+                SDL_MapRGBA(halves->format, 0, 0, 0, x < 2 ? 170 : 85);
+    const SpritePtr halvesVeil = SpriteFrame::Whole(Texture::FromSurface(halves));
+    struct Case {
+        const char* what;
+        glm::ivec2 window;
+        SpritePtr sprite;
+        glm::vec4 color;
+        glm::vec2 size;
+        float left, right;  // how much of the bar each side keeps, in 1/255ths of what it was
+    } cases[] = {
+        {"a plain veil, tall window", {1000, 900}, nullptr, {0, 0, 0, 0.5f}, {1280, 720}, 127.5f, 127.5f},
+        {"a plain veil reaching past the canvas, wide window",
+         {1920, 800},
+         nullptr,
+         {0, 0, 0, 0.5f},
+         {1500, 900},
+         127.5f,
+         127.5f},
+        {"a picture veil, wide window", {1920, 800}, halvesVeil, {1, 1, 1, 1}, {1280, 720}, 85, 170},
+        {"a veil within a panel", {1920, 800}, nullptr, {0, 0, 0, 0.5f}, {1000, 600}, 255, 255},
+        {"a bright layer of the scene over the canvas",
+         {1920, 800},
+         Solid(0x90b070a0u),
+         {1, 1, 1, 1},
+         {1280, 720},
+         255,
+         255},
+    };
+    painter.bars = {0, 0, 0, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        painter.SetRenderer(nullptr);
+        renderer = Renderer::Offscreen(c.window.x, c.window.y);
+        ASSERT_TRUE(renderer);
+        painter.SetRenderer(renderer.get());
+        Scene();
+        canvas.FindChild("sky").Get<Image>()->SetSprite(Solid(0xc8a078ffu));
+        Frame(2);
+        const auto at = [&](int x, int y) {
+            uint32_t v = 0;
+            SDL_Rect r{x, y, 1, 1};
+            SDL_RenderReadPixels(renderer->Sdl(), &r, SDL_PIXELFORMAT_ARGB8888, &v, 4);
+            return static_cast<int>((v >> 16) & 0xff);  // red: the sky's strongest
+        };
+        const glm::vec2 corner = GetScreen().CanvasToScreen({-640, 360});
+        const int canvasLeft = static_cast<int>(corner.x),
+                  canvasTop = c.window.y - static_cast<int>(corner.y);
+        const bool wide = canvasLeft > 0;
+        // A pixel of each bar, and of the canvas just inside its edge on that side.
+        const glm::ivec2 barL =
+            wide ? glm::ivec2{canvasLeft / 2, c.window.y / 2} : glm::ivec2{250, canvasTop / 2};
+        const glm::ivec2 barR = wide ? glm::ivec2{c.window.x - canvasLeft / 2, c.window.y / 2}
+                                     : glm::ivec2{750, c.window.y - canvasTop / 2};
+        const int clearL = at(barL.x, barL.y), clearR = at(barR.x, barR.y);
+        ASSERT_GT(clearL, 20);
+        Node page = Page();
+        build::Image(page, "veil", c.sprite, c.size, c.color);
+        Node dialog = build::Image(page, "dialog", Solid(0xe0d0b0ffu), {400, 240});
+        Frame();
+        EXPECT_NEAR(at(barL.x, barL.y), clearL * c.left / 255, 3);
+        EXPECT_NEAR(at(barR.x, barR.y), clearR * c.right / 255, 3);
+        dialog.SetPosition({40, 30, 0});
+        Frame();
+        EXPECT_TRUE(painter.LastStats().part);
+        EXPECT_EQ(DiffersFromWhole(), 0);
+        NextCase();
+    }
+}
+
 // Where the canvas edge falls inside a pixel, that pixel belongs to the bar: the canvas and the
 // bars meet without a line of the canvas colour between them, on every side and at every shape.
 TEST_F(PaintTest, TheCanvasMeetsTheBarsWithoutASeam) {
