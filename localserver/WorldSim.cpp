@@ -99,6 +99,18 @@ std::optional<std::pair<int, int>> WorldSim::FreeCellNear(int x, int y, int radi
     return std::nullopt;
 }
 
+std::optional<std::pair<int, int>> WorldSim::FreeSquareCell(int x, int y, int radius) {
+    std::vector<std::pair<int, int>> free;
+    for (int cy = -kSquare; cy <= kSquare; ++cy)
+        for (int cx = -kSquare; cx <= kSquare; ++cx)
+            if (std::max(std::abs(cx), std::abs(cy)) >= 2 && std::abs(cx - x) <= radius &&
+                std::abs(cy - y) <= radius && !Occupied(cx, cy))
+                free.emplace_back(cx, cy);
+    if (free.empty()) return std::nullopt;
+    std::uniform_int_distribution<std::size_t> pick(0, free.size() - 1);
+    return free[pick(random())];
+}
+
 WorldSim::Figure* WorldSim::FindFigure(int worldId) {
     auto it = figures_.find(worldId);
     return it == figures_.end() ? nullptr : &it->second;
@@ -279,7 +291,11 @@ WorldSim::Figure WorldSim::MakeRobot(int index) {
     r->face = 1 + index % 6;
     r->vip = index % 4;
     r->power = 100;
-    auto cell = FreeCellNear(0, 0, 10).value_or(std::make_pair(1, 1));
+    // The first walker to come while nobody keeps the square keeps it.
+    f.keepsSquare =
+        std::ranges::none_of(figures_, [](const auto& entry) { return entry.second.keepsSquare; });
+    auto cell = (f.keepsSquare ? FreeSquareCell() : std::nullopt)
+                    .value_or(FreeCellNear(0, 0, 10).value_or(std::make_pair(1, 1)));
     r->posX = cell.first;
     r->posY = cell.second;
     f.heros.SetEmpty();
@@ -391,17 +407,20 @@ void WorldSim::Tick() {
 }
 
 void WorldSim::StepRobots() {
-    std::vector<int> robots, present;
+    std::vector<int> robots, leavers;
     for (const auto& [id, f] : figures_)
-        if (f.robot) robots.push_back(id);
+        if (f.robot) {
+            robots.push_back(id);
+            if (!f.keepsSquare) leavers.push_back(id);
+        }
     const WorldTable& t = hub_.state().tables().world;
     std::uniform_int_distribution<int> roll(0, 99);
     const int r = roll(random());
     // One robot acts each step: mostly a walk, sometimes a fight, now and then one leaves or comes.
-    if (r < 8 && robots.size() > 2) {
-        std::uniform_int_distribution<std::size_t> pick(0, robots.size() - 1);
+    if (r < 8 && robots.size() > 2 && !leavers.empty()) {
+        std::uniform_int_distribution<std::size_t> pick(0, leavers.size() - 1);
         MsgWorldUserQuit quit;
-        quit.userId = robots[pick(random())];
+        quit.userId = leavers[pick(random())];
         figures_.erase(quit.userId);
         PushWorld(PushFrame(quit));
         return;
@@ -428,9 +447,11 @@ void WorldSim::StepRobots() {
         return;
     }
     if (f.fighting) return;
-    // A walk of a few cells, kept near the town so that players meet the walkers.
+    // A walk of a few cells, kept near the town so that players meet the walkers; the square's
+    // walker strolls about the square.
     const int homeX = std::clamp(f.record->posX, -20, 20), homeY = std::clamp(f.record->posY, -20, 20);
-    if (auto cell = FreeCellNear(homeX, homeY, 6)) {
+    if (auto cell = f.keepsSquare ? FreeSquareCell(f.record->posX, f.record->posY, 3)
+                                  : FreeCellNear(homeX, homeY, 6)) {
         f.record->posX = cell->first;
         f.record->posY = cell->second;
         MsgWorldUserMove move;

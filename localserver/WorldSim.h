@@ -6,8 +6,9 @@
 //
 // Only the server's thread touches it. The handlers of the "world" controller reach it through
 // Of(state); its own timer moves the walkers, refills stamina, notices closed connections and
-// brings back what was beaten, pushing what changed to every player on the map. Nothing of it is
-// saved but what a player keeps (SavedWorld).
+// brings back what was beaten, pushing what changed to every player on the map. One walker always
+// keeps about the town's square, where newcomers arrive; the others roam the country round it. Nothing of it
+// is saved but what a player keeps (SavedWorld).
 
 #include <cstdint>
 #include <map>
@@ -43,6 +44,8 @@ public:
         Ref<scripts::DBUserWorld> record;
         Refs<scripts::DBUserHero> heros;
         bool robot = false;
+        // A walker who stays about the town's square, so that a newcomer meets someone there.
+        bool keepsSquare = false;
         bool fighting = false;
         std::int64_t protectUntil = 0;  // robots only; players keep theirs in SavedWorld
     };
@@ -65,6 +68,11 @@ public:
     bool Occupied(int x, int y) const;
     // A free cell, as near as the search finds to (x, y) within `radius`.
     std::optional<std::pair<int, int>> FreeCellNear(int x, int y, int radius);
+    // A free cell of the town's square (the cells up to kSquare from the middle), within `radius`
+    // of (x, y), that leaves the middle and the cells round it, where newcomers arrive, to them;
+    // null when there is none.
+    std::optional<std::pair<int, int>> FreeSquareCell(int x = 0, int y = 0, int radius = kSquare);
+    static constexpr int kSquare = 4;
 
     // The line-up of a monster row or a boss, as fighters.
     Refs<scripts::DBUserHero> MonstersOf(const Placed& placed) const;
