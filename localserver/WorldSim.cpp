@@ -99,16 +99,41 @@ std::optional<std::pair<int, int>> WorldSim::FreeCellNear(int x, int y, int radi
     return std::nullopt;
 }
 
+bool WorldSim::OpenToWalkers(int x, int y) {
+    if (worldmap::TerrainAt(x, y) != '+') return true;
+    // The wall runs round the paving's edge.
+    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const char next = worldmap::TerrainAt(x + dx, y + dy);
+        if (next != '+' && next != '=') return false;
+    }
+    const int reach = std::max(std::abs(x), std::abs(y));
+    if (reach <= kSquare) {
+        // The ornaments stand a step in from the square's edge: at its corners, sides and ends.
+        constexpr int in = kSquare - 1;
+        return !((std::abs(x) == in || x == 0) && (std::abs(y) == in || y == 0) && (x != 0 || y != 0));
+    }
+    return reach == kSquare + 2 || std::abs(x) <= 1 || std::abs(y) <= 1;
+}
+
 std::optional<std::pair<int, int>> WorldSim::FreeSquareCell(int x, int y, int radius) {
     std::vector<std::pair<int, int>> free;
     for (int cy = -kSquare; cy <= kSquare; ++cy)
         for (int cx = -kSquare; cx <= kSquare; ++cx)
             if (std::max(std::abs(cx), std::abs(cy)) >= 2 && std::abs(cx - x) <= radius &&
-                std::abs(cy - y) <= radius && !Occupied(cx, cy))
+                std::abs(cy - y) <= radius && OpenToWalkers(cx, cy) && !Occupied(cx, cy))
                 free.emplace_back(cx, cy);
     if (free.empty()) return std::nullopt;
     std::uniform_int_distribution<std::size_t> pick(0, free.size() - 1);
     return free[pick(random())];
+}
+
+std::optional<std::pair<int, int>> WorldSim::FreeWalkerCell(int x, int y, int radius) {
+    std::uniform_int_distribution<int> d(-radius, radius);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int cx = std::clamp(x + d(random()), -50, 49), cy = std::clamp(y + d(random()), -50, 49);
+        if (OpenToWalkers(cx, cy) && !Occupied(cx, cy)) return std::make_pair(cx, cy);
+    }
+    return std::nullopt;
 }
 
 WorldSim::Figure* WorldSim::FindFigure(int worldId) {
@@ -294,7 +319,7 @@ WorldSim::Figure WorldSim::MakeRobot(int index) {
     // The first walker to come while nobody keeps the square keeps it.
     f.keepsSquare =
         std::ranges::none_of(figures_, [](const auto& entry) { return entry.second.keepsSquare; });
-    auto cell = (f.keepsSquare ? FreeSquareCell() : std::nullopt)
+    auto cell = (f.keepsSquare ? FreeSquareCell() : FreeWalkerCell(0, 0, 10))
                     .value_or(FreeCellNear(0, 0, 10).value_or(std::make_pair(1, 1)));
     r->posX = cell.first;
     r->posY = cell.second;
@@ -451,7 +476,7 @@ void WorldSim::StepRobots() {
     // walker strolls about the square.
     const int homeX = std::clamp(f.record->posX, -20, 20), homeY = std::clamp(f.record->posY, -20, 20);
     if (auto cell = f.keepsSquare ? FreeSquareCell(f.record->posX, f.record->posY, 3)
-                                  : FreeCellNear(homeX, homeY, 6)) {
+                                  : FreeWalkerCell(homeX, homeY, 6)) {
         f.record->posX = cell->first;
         f.record->posY = cell->second;
         MsgWorldUserMove move;

@@ -68,11 +68,19 @@ public:
     bool Occupied(int x, int y) const;
     // A free cell, as near as the search finds to (x, y) within `radius`.
     std::optional<std::pair<int, int>> FreeCellNear(int x, int y, int radius);
+    // A free cell open to walkers within `radius` of (x, y), found by chance; null when the tries
+    // find none.
+    std::optional<std::pair<int, int>> FreeWalkerCell(int x, int y, int radius);
     // A free cell of the town's square (the cells up to kSquare from the middle), within `radius`
     // of (x, y), that leaves the middle and the cells round it, where newcomers arrive, to them;
     // null when there is none.
     std::optional<std::pair<int, int>> FreeSquareCell(int x = 0, int y = 0, int radius = kSquare);
     static constexpr int kSquare = 4;
+    // Whether a walker may stand on the cell as far as the town goes: in the town only on its
+    // square (clear of the lanterns, banners and cauldrons about it), on the streets from its
+    // gates and on the lane round its market, never in a house, a stall or the wall; anywhere
+    // outside it.
+    static bool OpenToWalkers(int x, int y);
 
     // The line-up of a monster row or a boss, as fighters.
     Refs<scripts::DBUserHero> MonstersOf(const Placed& placed) const;
