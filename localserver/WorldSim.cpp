@@ -464,6 +464,8 @@ void WorldSim::StepRobots() {
     std::uniform_int_distribution<std::size_t> pick(0, robots.size() - 1);
     Figure& f = figures_[robots[pick(random())]];
     if (r < 26) {
+        // The square's walker strolls and never fights, so that a newcomer may always challenge it.
+        if (f.keepsSquare) return;
         f.fighting = !f.fighting;
         MsgWorldUserFightState fight;
         fight.userId = f.record->id;

@@ -44,7 +44,8 @@ public:
         Ref<scripts::DBUserWorld> record;
         Refs<scripts::DBUserHero> heros;
         bool robot = false;
-        // A walker who stays about the town's square, so that a newcomer meets someone there.
+        // A walker who stays about the town's square and never fights, so that a newcomer meets
+        // someone there to challenge.
         bool keepsSquare = false;
         bool fighting = false;
         std::int64_t protectUntil = 0;  // robots only; players keep theirs in SavedWorld

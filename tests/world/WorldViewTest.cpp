@@ -129,6 +129,7 @@ TEST_F(WorldViewTest, ElementsAndFiguresHaveTheirSizesAndBoxes) {
     } rows[] = {
         {"monster", Named(1), {0.5f, 0.5f}, {0.64f, 2.24f}, {0, 0}},
         {"boss", Named(3), {1, 1}, {1.92f, 1.92f}, {0, 0.96f}},
+        {"event", Named(2), {0.5f, 0.5f}, {1.28f, 1.28f}, {0, 0}},
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(r.node) << r.what;
@@ -214,6 +215,38 @@ TEST_F(WorldViewTest, ANewWalkEndsTheOldOneWithoutReportingItsArrival) {
     engine.Run(3);
     EXPECT_EQ(over, 1);
     EXPECT_EQ(view->me->CurrentCell().x, 5);
+}
+
+// The answer to the own move may arrive as a push: it leaves the walk to a monster alone, so that
+// its dialog still opens; a push elsewhere turns the figure, and a walker's push walks the walker.
+TEST_F(WorldViewTest, TheOwnMoveComingBackKeepsTheWalkToItsTarget) {
+    Enter();
+    int opened = 0;
+    view->MoveToTargetAround(Named(1), [&] { ++opened; });
+    engine.Run(0.3);
+    ASSERT_TRUE(view->me->Walking());
+    const Cell end = view->me->Destination();
+    MsgWorldUserMove echo;
+    echo.userId = view->me->data->id;
+    echo.x = end.x;
+    echo.y = end.y;
+    view->OnUserMove(echo);
+    engine.Run(4);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(view->me->CurrentCell(), end);
+
+    echo.x = end.x - 2;
+    view->OnUserMove(echo);
+    engine.Run(3);
+    EXPECT_EQ(view->me->CurrentCell(), (Cell{end.x - 2, end.y, 0}));
+    WorldPlayer* other = view->FindPlayer(900001);
+    ASSERT_NE(other, nullptr);
+    echo.userId = 900001;
+    echo.x = other->CurrentCell().x;
+    echo.y = other->CurrentCell().y - 2;
+    view->OnUserMove(echo);
+    engine.Run(3);
+    EXPECT_EQ(other->CurrentCell(), (Cell{echo.x, echo.y, 0}));
 }
 
 TEST_F(WorldViewTest, ATargetWithoutAFreeNeighbourOpensAtOnceWithoutAWalk) {
