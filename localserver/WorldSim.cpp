@@ -41,7 +41,11 @@ Refs<DBUserHero> Fighters(const Tables& tables, const WorldFighter& f, int first
 
 }  // namespace
 
-WorldSim::WorldSim(Hub& hub) : hub_(hub) {
+WorldSim::WorldSim(Hub& hub) : hub_(hub), walkerRandom_(hub.state().random()) {
+    // Where the square's walker strolls and where walkers step off a house or a stall is drawn
+    // from a generator of the world's own, started a stretch beyond the game's, so that the
+    // game's own draws (summons, fights, the arena) stay as they would be without it.
+    walkerRandom_.discard(3);
     Registry()[&hub.state()] = this;
 }
 
@@ -124,13 +128,14 @@ std::optional<std::pair<int, int>> WorldSim::FreeSquareCell(int x, int y, int ra
                 free.emplace_back(cx, cy);
     if (free.empty()) return std::nullopt;
     std::uniform_int_distribution<std::size_t> pick(0, free.size() - 1);
-    return free[pick(random())];
+    return free[pick(walkerRandom_)];
 }
 
 std::optional<std::pair<int, int>> WorldSim::FreeWalkerCell(int x, int y, int radius) {
     std::uniform_int_distribution<int> d(-radius, radius);
     for (int attempt = 0; attempt < 200; ++attempt) {
-        const int cx = std::clamp(x + d(random()), -50, 49), cy = std::clamp(y + d(random()), -50, 49);
+        const int cx = std::clamp(x + d(walkerRandom_), -50, 49),
+                  cy = std::clamp(y + d(walkerRandom_), -50, 49);
         if (OpenToWalkers(cx, cy) && !Occupied(cx, cy)) return std::make_pair(cx, cy);
     }
     return std::nullopt;
@@ -319,8 +324,10 @@ WorldSim::Figure WorldSim::MakeRobot(int index) {
     // The first walker to come while nobody keeps the square keeps it.
     f.keepsSquare =
         std::ranges::none_of(figures_, [](const auto& entry) { return entry.second.keepsSquare; });
-    auto cell = (f.keepsSquare ? FreeSquareCell() : FreeWalkerCell(0, 0, 10))
-                    .value_or(FreeCellNear(0, 0, 10).value_or(std::make_pair(1, 1)));
+    const auto near = FreeCellNear(0, 0, 10).value_or(std::make_pair(1, 1));
+    auto cell = f.keepsSquare                            ? FreeSquareCell().value_or(near)
+                : OpenToWalkers(near.first, near.second) ? near
+                                                         : FreeWalkerCell(0, 0, 10).value_or(near);
     r->posX = cell.first;
     r->posY = cell.second;
     f.heros.SetEmpty();
@@ -443,9 +450,11 @@ void WorldSim::StepRobots() {
     const int r = roll(random());
     // One robot acts each step: mostly a walk, sometimes a fight, now and then one leaves or comes.
     if (r < 8 && robots.size() > 2 && !leavers.empty()) {
-        std::uniform_int_distribution<std::size_t> pick(0, leavers.size() - 1);
+        std::uniform_int_distribution<std::size_t> pick(0, robots.size() - 1);
         MsgWorldUserQuit quit;
-        quit.userId = leavers[pick(random())];
+        quit.userId = robots[pick(random())];
+        // The square's walker stays: another leaves in its place.
+        if (std::ranges::find(leavers, quit.userId) == leavers.end()) quit.userId = leavers.front();
         figures_.erase(quit.userId);
         PushWorld(PushFrame(quit));
         return;
@@ -464,8 +473,12 @@ void WorldSim::StepRobots() {
     std::uniform_int_distribution<std::size_t> pick(0, robots.size() - 1);
     Figure& f = figures_[robots[pick(random())]];
     if (r < 26) {
-        // The square's walker strolls and never fights, so that a newcomer may always challenge it.
-        if (f.keepsSquare) return;
+        // The square's walker never fights, so that a newcomer may always challenge it: it stops
+        // a while to look about instead.
+        if (f.keepsSquare) {
+            f.pausing = !f.pausing;
+            return;
+        }
         f.fighting = !f.fighting;
         MsgWorldUserFightState fight;
         fight.userId = f.record->id;
@@ -473,12 +486,16 @@ void WorldSim::StepRobots() {
         PushWorld(PushFrame(fight));
         return;
     }
-    if (f.fighting) return;
+    if (f.fighting || f.pausing) return;
     // A walk of a few cells, kept near the town so that players meet the walkers; the square's
     // walker strolls about the square.
     const int homeX = std::clamp(f.record->posX, -20, 20), homeY = std::clamp(f.record->posY, -20, 20);
-    if (auto cell = f.keepsSquare ? FreeSquareCell(f.record->posX, f.record->posY, 3)
-                                  : FreeWalkerCell(homeX, homeY, 6)) {
+    auto cell = FreeCellNear(homeX, homeY, 6);
+    if (f.keepsSquare)
+        cell = FreeSquareCell(f.record->posX, f.record->posY, 3);
+    else if (cell && !OpenToWalkers(cell->first, cell->second))
+        cell = FreeWalkerCell(homeX, homeY, 6);
+    if (cell) {
         f.record->posX = cell->first;
         f.record->posY = cell->second;
         MsgWorldUserMove move;

@@ -48,6 +48,7 @@ public:
         // someone there to challenge.
         bool keepsSquare = false;
         bool fighting = false;
+        bool pausing = false;           // the square's walker, standing a while
         std::int64_t protectUntil = 0;  // robots only; players keep theirs in SavedWorld
     };
     struct Placed {
@@ -108,6 +109,7 @@ private:
     void PushWorld(const std::string& frame, int exceptUserId = 0);
 
     Hub& hub_;
+    std::mt19937_64 walkerRandom_;
     Clock::TimerId timer_ = 0;
     bool running_ = false;
     int nextElementId_ = 1;

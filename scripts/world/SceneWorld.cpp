@@ -83,7 +83,9 @@ void ShowLoneFoe(engine::Node dialog, const Refs<DBUserHero>& line) {
     UniTransform::SetText(lone.FindChild("txtName"), role.name.str());
     const bool known = role.job >= 0 && role.job < static_cast<int>(Config::heroJobs.size());
     lone.FindChild("job").SetActive(known);
-    if (known) UniTransform::SetText(lone.Find("job/txt"), std::string(Config::heroJobs[static_cast<std::size_t>(role.job)]));
+    if (known)
+        UniTransform::SetText(lone.Find("job/txt"),
+                              std::string(Config::heroJobs[static_cast<std::size_t>(role.job)]));
     UniTransform::SetText(lone.FindChild("txtDes"), role.des.str());
 }
 

@@ -296,7 +296,8 @@ private:
         };
         auto laneByWall = [&](int x, int y) {
             if (worldmap::TerrainAt(x, y) != '+' || wallAt(x, y) || street(x, y) ||
-                (std::abs(x) <= kSquare + 2 && std::abs(y) <= kSquare + 2) || floors[Index(x, y)] != TownFloor::plain)
+                (std::abs(x) <= kSquare + 2 && std::abs(y) <= kSquare + 2) ||
+                floors[Index(x, y)] != TownFloor::plain)
                 return false;
             bool byWall = false;
             for (int dy = -1; dy <= 1; ++dy)
@@ -314,7 +315,8 @@ private:
                 bool crowded = false;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
-                        crowded = crowded || (InMap(x + dx, y + dy) && (dx || dy) && Cell(x + dx, y + dy) >= kTree);
+                        crowded =
+                            crowded || (InMap(x + dx, y + dy) && (dx || dy) && Cell(x + dx, y + dy) >= kTree);
                 if (crowded) continue;
                 Cell(x, y) = kLane + lanePieces++ % kLanes;
             }

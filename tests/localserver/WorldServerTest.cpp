@@ -243,13 +243,14 @@ TEST(WorldWalkers, KeepToTheTownsOpenWays) {
         bool open;
         const char* what;
     } rows[] = {
-        {2, 2, true, "the square"},          {3, 3, false, "a lantern"},    {-3, 0, false, "a banner"},
-        {0, 3, false, "a cauldron"},         {5, 4, false, "the market"},   {6, 2, true, "the market's lane"},
-        {8, -5, false, "a house's lot"},      {1, 9, true, "a street"},      {9, -1, true, "a street"},
-        {1, 11, false, "the wall"},          {-11, 5, false, "the wall"},   {20, 20, true, "the country"},
+        {2, 2, true, "the square"},      {3, 3, false, "a lantern"},  {-3, 0, false, "a banner"},
+        {0, 3, false, "a cauldron"},     {5, 4, false, "the market"}, {6, 2, true, "the market's lane"},
+        {8, -5, false, "a house's lot"}, {1, 9, true, "a street"},    {9, -1, true, "a street"},
+        {1, 11, false, "the wall"},      {-11, 5, false, "the wall"}, {20, 20, true, "the country"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(WorldSim::OpenToWalkers(row.x, row.y), row.open) << row.what << " at " << row.x << "," << row.y;
+        EXPECT_EQ(WorldSim::OpenToWalkers(row.x, row.y), row.open)
+            << row.what << " at " << row.x << "," << row.y;
 }
 
 TEST_F(WorldServerTest, ANewcomerMeetsAWalkerOnTheSquareHoweverLongTheWalkersHaveWandered) {

@@ -217,8 +217,8 @@ TEST_F(SceneWorldEventTest, ALoneFoesCardFillsItsTrayWithWhoItIs) {
         SCOPED_TRACE(*row.line);
         page->GetMonsterInfo(foe);
         ASSERT_TRUE(Next<MsgWorldGetMonsterInfo>());
-        const Ref<MsgWorldGetMonsterInfo> reply =
-            FromJson<MsgWorldGetMonsterInfo>(R"({"fightPower":100,"needPower":10,"monsters":)" + *row.line + "}");
+        const Ref<MsgWorldGetMonsterInfo> reply = FromJson<MsgWorldGetMonsterInfo>(
+            R"({"fightPower":100,"needPower":10,"monsters":)" + *row.line + "}");
         ASSERT_TRUE(reply);
         server.Reply(*reply);
         ASSERT_TRUE(Run([&] { return group.ActiveSelf() && lone.ActiveSelf() == row.alone; }));
