@@ -41,7 +41,11 @@ Refs<DBUserHero> Fighters(const Tables& tables, const WorldFighter& f, int first
 
 }  // namespace
 
-WorldSim::WorldSim(Hub& hub) : hub_(hub) {
+WorldSim::WorldSim(Hub& hub) : hub_(hub), walkerRandom_(hub.state().random()) {
+    // Where the square's walker strolls and where walkers step off a house or a stall is drawn
+    // from a generator of the world's own, started a stretch beyond the game's, so that the
+    // game's own draws (summons, fights, the arena) stay as they would be without it.
+    walkerRandom_.discard(3);
     Registry()[&hub.state()] = this;
 }
 
@@ -96,6 +100,44 @@ std::optional<std::pair<int, int>> WorldSim::FreeCellNear(int x, int y, int radi
                 if (std::max(std::abs(dx), std::abs(dy)) == r && !Occupied(x + dx, y + dy) && x + dx >= -50 &&
                     x + dx <= 49 && y + dy >= -50 && y + dy <= 49)
                     return std::make_pair(x + dx, y + dy);
+    return std::nullopt;
+}
+
+bool WorldSim::OpenToWalkers(int x, int y) {
+    if (worldmap::TerrainAt(x, y) != '+') return true;
+    // The wall runs round the paving's edge.
+    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const char next = worldmap::TerrainAt(x + dx, y + dy);
+        if (next != '+' && next != '=') return false;
+    }
+    const int reach = std::max(std::abs(x), std::abs(y));
+    if (reach <= kSquare) {
+        // The ornaments stand a step in from the square's edge: at its corners, sides and ends.
+        constexpr int in = kSquare - 1;
+        return !((std::abs(x) == in || x == 0) && (std::abs(y) == in || y == 0) && (x != 0 || y != 0));
+    }
+    return reach == kSquare + 2 || std::abs(x) <= 1 || std::abs(y) <= 1;
+}
+
+std::optional<std::pair<int, int>> WorldSim::FreeSquareCell(int x, int y, int radius) {
+    std::vector<std::pair<int, int>> free;
+    for (int cy = -kSquare; cy <= kSquare; ++cy)
+        for (int cx = -kSquare; cx <= kSquare; ++cx)
+            if (std::max(std::abs(cx), std::abs(cy)) >= 2 && std::abs(cx - x) <= radius &&
+                std::abs(cy - y) <= radius && OpenToWalkers(cx, cy) && !Occupied(cx, cy))
+                free.emplace_back(cx, cy);
+    if (free.empty()) return std::nullopt;
+    std::uniform_int_distribution<std::size_t> pick(0, free.size() - 1);
+    return free[pick(walkerRandom_)];
+}
+
+std::optional<std::pair<int, int>> WorldSim::FreeWalkerCell(int x, int y, int radius) {
+    std::uniform_int_distribution<int> d(-radius, radius);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int cx = std::clamp(x + d(walkerRandom_), -50, 49),
+                  cy = std::clamp(y + d(walkerRandom_), -50, 49);
+        if (OpenToWalkers(cx, cy) && !Occupied(cx, cy)) return std::make_pair(cx, cy);
+    }
     return std::nullopt;
 }
 
@@ -279,7 +321,13 @@ WorldSim::Figure WorldSim::MakeRobot(int index) {
     r->face = 1 + index % 6;
     r->vip = index % 4;
     r->power = 100;
-    auto cell = FreeCellNear(0, 0, 10).value_or(std::make_pair(1, 1));
+    // The first walker to come while nobody keeps the square keeps it.
+    f.keepsSquare =
+        std::ranges::none_of(figures_, [](const auto& entry) { return entry.second.keepsSquare; });
+    const auto near = FreeCellNear(0, 0, 10).value_or(std::make_pair(1, 1));
+    auto cell = f.keepsSquare                            ? FreeSquareCell().value_or(near)
+                : OpenToWalkers(near.first, near.second) ? near
+                                                         : FreeWalkerCell(0, 0, 10).value_or(near);
     r->posX = cell.first;
     r->posY = cell.second;
     f.heros.SetEmpty();
@@ -391,17 +439,22 @@ void WorldSim::Tick() {
 }
 
 void WorldSim::StepRobots() {
-    std::vector<int> robots, present;
+    std::vector<int> robots, leavers;
     for (const auto& [id, f] : figures_)
-        if (f.robot) robots.push_back(id);
+        if (f.robot) {
+            robots.push_back(id);
+            if (!f.keepsSquare) leavers.push_back(id);
+        }
     const WorldTable& t = hub_.state().tables().world;
     std::uniform_int_distribution<int> roll(0, 99);
     const int r = roll(random());
     // One robot acts each step: mostly a walk, sometimes a fight, now and then one leaves or comes.
-    if (r < 8 && robots.size() > 2) {
+    if (r < 8 && robots.size() > 2 && !leavers.empty()) {
         std::uniform_int_distribution<std::size_t> pick(0, robots.size() - 1);
         MsgWorldUserQuit quit;
         quit.userId = robots[pick(random())];
+        // The square's walker stays: another leaves in its place.
+        if (std::ranges::find(leavers, quit.userId) == leavers.end()) quit.userId = leavers.front();
         figures_.erase(quit.userId);
         PushWorld(PushFrame(quit));
         return;
@@ -420,6 +473,12 @@ void WorldSim::StepRobots() {
     std::uniform_int_distribution<std::size_t> pick(0, robots.size() - 1);
     Figure& f = figures_[robots[pick(random())]];
     if (r < 26) {
+        // The square's walker never fights, so that a newcomer may always challenge it: it stops
+        // a while to look about instead.
+        if (f.keepsSquare) {
+            f.pausing = !f.pausing;
+            return;
+        }
         f.fighting = !f.fighting;
         MsgWorldUserFightState fight;
         fight.userId = f.record->id;
@@ -427,10 +486,16 @@ void WorldSim::StepRobots() {
         PushWorld(PushFrame(fight));
         return;
     }
-    if (f.fighting) return;
-    // A walk of a few cells, kept near the town so that players meet the walkers.
+    if (f.fighting || f.pausing) return;
+    // A walk of a few cells, kept near the town so that players meet the walkers; the square's
+    // walker strolls about the square.
     const int homeX = std::clamp(f.record->posX, -20, 20), homeY = std::clamp(f.record->posY, -20, 20);
-    if (auto cell = FreeCellNear(homeX, homeY, 6)) {
+    auto cell = FreeCellNear(homeX, homeY, 6);
+    if (f.keepsSquare)
+        cell = FreeSquareCell(f.record->posX, f.record->posY, 3);
+    else if (cell && !OpenToWalkers(cell->first, cell->second))
+        cell = FreeWalkerCell(homeX, homeY, 6);
+    if (cell) {
         f.record->posX = cell->first;
         f.record->posY = cell->second;
         MsgWorldUserMove move;

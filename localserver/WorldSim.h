@@ -6,8 +6,9 @@
 //
 // Only the server's thread touches it. The handlers of the "world" controller reach it through
 // Of(state); its own timer moves the walkers, refills stamina, notices closed connections and
-// brings back what was beaten, pushing what changed to every player on the map. Nothing of it is
-// saved but what a player keeps (SavedWorld).
+// brings back what was beaten, pushing what changed to every player on the map. One walker always
+// keeps about the town's square, where newcomers arrive; the others roam the country round it. Nothing of it
+// is saved but what a player keeps (SavedWorld).
 
 #include <cstdint>
 #include <map>
@@ -43,7 +44,11 @@ public:
         Ref<scripts::DBUserWorld> record;
         Refs<scripts::DBUserHero> heros;
         bool robot = false;
+        // A walker who stays about the town's square and never fights, so that a newcomer meets
+        // someone there to challenge.
+        bool keepsSquare = false;
         bool fighting = false;
+        bool pausing = false;           // the square's walker, standing a while
         std::int64_t protectUntil = 0;  // robots only; players keep theirs in SavedWorld
     };
     struct Placed {
@@ -65,6 +70,19 @@ public:
     bool Occupied(int x, int y) const;
     // A free cell, as near as the search finds to (x, y) within `radius`.
     std::optional<std::pair<int, int>> FreeCellNear(int x, int y, int radius);
+    // A free cell open to walkers within `radius` of (x, y), found by chance; null when the tries
+    // find none.
+    std::optional<std::pair<int, int>> FreeWalkerCell(int x, int y, int radius);
+    // A free cell of the town's square (the cells up to kSquare from the middle), within `radius`
+    // of (x, y), that leaves the middle and the cells round it, where newcomers arrive, to them;
+    // null when there is none.
+    std::optional<std::pair<int, int>> FreeSquareCell(int x = 0, int y = 0, int radius = kSquare);
+    static constexpr int kSquare = 4;
+    // Whether a walker may stand on the cell as far as the town goes: in the town only on its
+    // square (clear of the lanterns, banners and cauldrons about it), on the streets from its
+    // gates and on the lane round its market, never in a house, a stall or the wall; anywhere
+    // outside it.
+    static bool OpenToWalkers(int x, int y);
 
     // The line-up of a monster row or a boss, as fighters.
     Refs<scripts::DBUserHero> MonstersOf(const Placed& placed) const;
@@ -91,6 +109,7 @@ private:
     void PushWorld(const std::string& frame, int exceptUserId = 0);
 
     Hub& hub_;
+    std::mt19937_64 walkerRandom_;
     Clock::TimerId timer_ = 0;
     bool running_ = false;
     int nextElementId_ = 1;

@@ -105,6 +105,9 @@ Answer WorldUserEnter(Call& call, MsgWorldUserEnter& m) {
     sim.Refill(w, call.Now());
     if (sim.Occupied(w.posX, w.posY)) {
         auto cell = sim.FreeCellNear(w.posX, w.posY, 3);
+        // Beside where they stood, on open ground rather than in a house, a stall or an ornament.
+        if (cell && !WorldSim::OpenToWalkers(cell->first, cell->second))
+            if (auto open = sim.FreeWalkerCell(w.posX, w.posY, 3)) cell = open;
         if (!cell) return Refuse("世界地图已满，请稍后再来。");
         w.posX = cell->first;
         w.posY = cell->second;

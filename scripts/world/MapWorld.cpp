@@ -127,8 +127,11 @@ engine::Node MapWorld::CreateElement(const Ref<Element>& el) {
                 UniTransform::SetSprite(node, "pages/MapWorld/res/" + file);
             else
                 UniHelper::error("图片未找到", file);
+            // The picture is drawn at twice a cell's size, so that the event's card shows it sharp,
+            // and halved with the node on the map; the box, a cell, is halved with it.
+            node.SetScale({0.5f, 0.5f, 1});
             auto* c = node.Add<engine::BoxCollider>();
-            c->size = {w, h};
+            c->size = {2 * w, 2 * h};
             UniTransform::SetZIndex(node);
             break;
         }
@@ -220,7 +223,14 @@ void MapWorld::OnUserQuit(const MsgWorldUserQuit& msg) {
 
 void MapWorld::OnUserMove(const MsgWorldUserMove& msg) {
     UniHelper::log(fmt::format("玩家移动{}", msg.userId));
-    if (WorldPlayer* p = FindPlayer(msg.userId)) p->MoveTo({msg.x, msg.y, 0}, nullptr);
+    WorldPlayer* p = FindPlayer(msg.userId);
+    if (!p) return;
+    // The own move comes back as well: the socket matches a walker's move push with the own
+    // request, and its answer then arrives as a push. Walking again to where the figure already
+    // goes would drop the walk's callback, and with it the dialog the walk was for.
+    const Cell to{msg.x, msg.y, 0};
+    if (p == me && p->Destination() == to) return;
+    p->MoveTo(to, nullptr);
 }
 
 void MapWorld::OnUserFightState(const MsgWorldUserFightState& msg) {

@@ -67,6 +67,28 @@ void ShowLeadFigure(engine::Node model, const Refs<DBUserHero>& line) {
         spine->Play(SpineAction::待机, true);
 }
 
+// The width of the hero list of the enemy's card: the whole tray, or one card at its left.
+constexpr float kLineUpWidth = 520, kLoneCardWidth = 120;
+
+// A line-up of one (a boss) leaves its tray wide: its card moves to the tray's left and the
+// foe's name, calling and description fill the rest. A larger line-up keeps the tray to its cards.
+void ShowLoneFoe(engine::Node dialog, const Refs<DBUserHero>& line) {
+    engine::Node heros = dialog.FindChild("listHeros");
+    engine::Node lone = dialog.FindChild("loneFoe");
+    const DBUserHero* foe = line.size() == 1 ? LeadOf(line) : nullptr;
+    lone.SetActive(foe != nullptr);
+    heros.SetSize({foe ? kLoneCardWidth : kLineUpWidth, heros.Size().y});
+    if (!foe) return;
+    const DBRole& role = *foe->roleData;
+    UniTransform::SetText(lone.FindChild("txtName"), role.name.str());
+    const bool known = role.job >= 0 && role.job < static_cast<int>(Config::heroJobs.size());
+    lone.FindChild("job").SetActive(known);
+    if (known)
+        UniTransform::SetText(lone.Find("job/txt"),
+                              std::string(Config::heroJobs[static_cast<std::size_t>(role.job)]));
+    UniTransform::SetText(lone.FindChild("txtDes"), role.des.str());
+}
+
 const Ref<Element>* ElementOf(engine::Node node) {
     return UniTransform::GetData<Ref<Element>>(node);
 }
@@ -234,6 +256,7 @@ void SceneWorld::GetMonsterInfo(engine::Node target) {
         engine::Node heros = dialog.FindChild("listHeros");
         UniTransform::ClearChildren(heros);
         Manager::CreateUserHeros(heros, reply.monsters);
+        ShowLoneFoe(dialog, reply.monsters);
         engine::Node items = dialog.Find("listItems/Viewport/Content");
         UniTransform::ClearChildren(items);
         Manager::CreateSysItems(items, reply.items, false);

@@ -151,6 +151,7 @@ void WorldPlayer::MoveTo(Cell end_pos, WalkDone cb) {
         return;
     }
     pathes = std::move(*path);
+    walkEnd = pathes.back();
     Move(std::move(cb));
 }
 

@@ -38,6 +38,8 @@ public:
     // The cell the figure stands in (or passes through).
     Cell CurrentCell() const;
     bool Walking() const { return tween != nullptr; }
+    // Where the walk in progress ends, or the figure's cell when it stands.
+    Cell Destination() const { return Walking() ? walkEnd : CurrentCell(); }
     // Hides the figure's name while any part of it would lie over one of `covered` (canvas
     // rectangles), and shows it again once it is clear. With `taken`, the canvas rectangles of
     // the names already placed this frame, the name first rises a line at a time (three at
@@ -51,6 +53,7 @@ public:
     UniTweenPtr tween;
     int direction = 2;
     std::vector<Cell> pathes;
+    Cell walkEnd{};
 
     const char* TypeName() const override { return "WorldPlayer"; }
 

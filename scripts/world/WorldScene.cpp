@@ -104,10 +104,13 @@ constexpr Standing kStanding[] = {
     {"tile_market0", 3},        {"tile_market1", 3},       {"tile_pavilion", 3},
     {"tile_temple", 3},         {"tile_wall_gate_h", 2},   {"tile_wall_gate_v", 2},
     {"tile_square_lantern", 3}, {"tile_square_banner", 3}, {"tile_square_cauldron", 3},
-    {"tile_yard0", 3},          {"tile_yard1", 3},         {"tile_yard2", 3}};
+    {"tile_yard0", 3},          {"tile_yard1", 3},         {"tile_yard2", 3},
+    {"tile_lane0", 3},          {"tile_lane1", 3},         {"tile_lane2", 3},
+    {"tile_lane3", 3},          {"tile_lane4", 3}};
 constexpr int kWoods = 0, kHills = 3, kHouse = 6, kWallH = 9, kWallV = 10, kTower = 11, kDetail = 12,
               kMoreHouses = 15, kMarket = 18, kPavilion = 20, kTemple = 21, kGateH = 22, kGateV = 23,
-              kLantern = 24, kBanner = 25, kCauldron = 26, kTree = 27, kWell = 29;
+              kLantern = 24, kBanner = 25, kCauldron = 26, kTree = 27, kWell = 29, kLane = 30;
+constexpr int kLanes = 5;
 // One cell in this many of open grass, earth and meadow has a small thing on it.
 constexpr unsigned kDetailEvery = 9;
 // The square about the town's middle, where players gather, is open and paved in flagstones;
@@ -281,6 +284,41 @@ private:
                 const unsigned pick = Mixed(x * 5 + 1, y * 3 + 2);
                 if (crowded || pick % 2 != 0) continue;
                 Cell(x, y) = pick / 2 % 6 == 0 ? kWell : kTree + static_cast<int>(pick / 2 % 2);
+            }
+        // The lanes along the inside of the wall: a cart, goods, townsfolk, a willow or a tea stall
+        // on every other cell, off the streets and the market, never before a house nor
+        // beside another, nor beside a road through the wall.
+        auto wallAt = [](int x, int y) {
+            if (worldmap::TerrainAt(x, y) != '+') return false;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                if (!InTown(worldmap::TerrainAt(x + dx, y + dy))) return true;
+            return false;
+        };
+        auto laneByWall = [&](int x, int y) {
+            if (worldmap::TerrainAt(x, y) != '+' || wallAt(x, y) || street(x, y) ||
+                (std::abs(x) <= kSquare + 2 && std::abs(y) <= kSquare + 2) ||
+                floors[Index(x, y)] != TownFloor::plain)
+                return false;
+            bool byWall = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (worldmap::TerrainAt(x + dx, y + dy) == '=') return false;
+                    byWall = byWall || wallAt(x + dx, y + dy);
+                }
+            return byWall;
+        };
+        // Their kinds go in turn, so that every kind stands somewhere and like ones stand apart.
+        int lanePieces = 0;
+        for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
+            for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
+                if (!laneByWall(x, y) || beforeLot(x, y) || Cell(x, y) >= 0) continue;
+                bool crowded = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        crowded =
+                            crowded || (InMap(x + dx, y + dy) && (dx || dy) && Cell(x + dx, y + dy) >= kTree);
+                if (crowded) continue;
+                Cell(x, y) = kLane + lanePieces++ % kLanes;
             }
     }
 };

@@ -2,6 +2,7 @@
 // shown to the others, elements on free cells, the dialogs' data, fights and their pushes.
 
 #include "TestClient.h"
+#include "localserver/WorldSim.h"
 #include "records/worldmap/WorldMapData.h"
 
 namespace localserver::test {
@@ -218,6 +219,57 @@ TEST_F(WorldServerTest, AFightWithoutStaminaIsRefused) {
             EXPECT_NE(reply.msg.str().find("体力"), std::string::npos) << reply.msg.str();
             break;
         }
+}
+
+}  // namespace
+}  // namespace localserver::test
+
+namespace localserver::test {
+namespace {
+
+// Whether somebody other than `me` stands on the town's square, clear of the middle and the cells
+// round it, where newcomers arrive.
+bool SomebodyOnTheSquare(const MsgWorldUserEnter& entry, int me) {
+    return std::ranges::any_of(entry.users, [me](const auto& u) {
+        const int reach = std::max(std::abs(u->posX), std::abs(u->posY));
+        return u->id != me && reach >= 2 && reach <= WorldSim::kSquare;
+    });
+}
+
+// In the town walkers keep to the square, the streets from the gates and the lane round the market.
+TEST(WorldWalkers, KeepToTheTownsOpenWays) {
+    struct Row {
+        int x, y;
+        bool open;
+        const char* what;
+    } rows[] = {
+        {2, 2, true, "the square"},      {3, 3, false, "a lantern"},  {-3, 0, false, "a banner"},
+        {0, 3, false, "a cauldron"},     {5, 4, false, "the market"}, {6, 2, true, "the market's lane"},
+        {8, -5, false, "a house's lot"}, {1, 9, true, "a street"},    {9, -1, true, "a street"},
+        {1, 11, false, "the wall"},      {-11, 5, false, "the wall"}, {20, 20, true, "the country"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(WorldSim::OpenToWalkers(row.x, row.y), row.open)
+            << row.what << " at " << row.x << "," << row.y;
+}
+
+TEST_F(WorldServerTest, ANewcomerMeetsAWalkerOnTheSquareHoweverLongTheWalkersHaveWandered) {
+    Start();
+    Visitor a = Enter("player01", "甘兴霸");
+    ASSERT_TRUE(a.entry && a.entry->user);
+    EXPECT_EQ(a.entry->user->posX, 0);
+    EXPECT_EQ(a.entry->user->posY, 0);
+    EXPECT_TRUE(SomebodyOnTheSquare(*a.entry, a.entry->user->id));
+    // Long enough for every walker to have walked, fought, left and come again many times.
+    for (int i = 0; i < 40; ++i) server_->Advance(3000).wait();
+    Visitor b = Enter("player02", "周幼平");
+    ASSERT_TRUE(b.entry && b.entry->user);
+    EXPECT_TRUE(SomebodyOnTheSquare(*b.entry, b.entry->user->id));
+    // The walkers still come and go round it, and none stands in a house, a stall, an ornament
+    // of the square or the wall.
+    EXPECT_GT(b.entry->users.size(), 2u);
+    for (const auto& u : b.entry->users)
+        EXPECT_TRUE(WorldSim::OpenToWalkers(u->posX, u->posY)) << u->posX << "," << u->posY;
 }
 
 }  // namespace

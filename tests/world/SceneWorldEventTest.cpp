@@ -191,6 +191,52 @@ TEST_F(SceneWorldEventTest, ThePlayerDialogShowsTheVipOfThePlayerItShows) {
     }
 }
 
+// A foe who fights alone (a boss) has its card at the tray's left and its name, calling and
+// description beside it; a line-up of several gets the whole tray back for its cards.
+TEST_F(SceneWorldEventTest, ALoneFoesCardFillsItsTrayWithWhoItIs) {
+    SceneWorld* page = OpenEvent();
+    ASSERT_NE(page, nullptr);
+    UniTransform::Hide(engine::ChildAt(page->GetNode(), "_groupEventInfo"));
+    engine::Node group = engine::ChildAt(page->GetNode(), "_groupMonsterInfo");
+    engine::Node dialog = group.FindChild("dialog");
+    engine::Node lone = dialog.FindChild("loneFoe");
+    engine::Node heros = dialog.FindChild("listHeros");
+    ASSERT_TRUE(lone && heros);
+    const float whole = heros.Size().x;
+    const std::string boss =
+        R"([{"level":40,"roleData":{"name":"董卓","fileName":"dongzhuo","job":1,"des":"西凉军阀，专权乱政。"}}])";
+    const std::string pair = R"([{"level":6,"roleData":{"name":"官兵","fileName":"dongzhuo","job":0}},)"
+                             R"({"level":6,"roleData":{"name":"官兵","fileName":"dongzhuo","job":0}}])";
+    struct Row {
+        const std::string* line;
+        bool alone;
+    } rows[] = {{&boss, true}, {&pair, false}, {&boss, true}};
+    engine::Node foe = engine::Node::Create("monster");
+    UniTransform::SetData(foe, FromJson<Element>(R"({"id":5,"kind":1,"fileName":"dongzhuo"})"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(*row.line);
+        page->GetMonsterInfo(foe);
+        ASSERT_TRUE(Next<MsgWorldGetMonsterInfo>());
+        const Ref<MsgWorldGetMonsterInfo> reply = FromJson<MsgWorldGetMonsterInfo>(
+            R"({"fightPower":100,"needPower":10,"monsters":)" + *row.line + "}");
+        ASSERT_TRUE(reply);
+        server.Reply(*reply);
+        ASSERT_TRUE(Run([&] { return group.ActiveSelf() && lone.ActiveSelf() == row.alone; }));
+        if (row.alone) {
+            EXPECT_EQ(UniTransform::GetText(lone.FindChild("txtName")), "董卓");
+            EXPECT_EQ(UniTransform::GetText(lone.Find("job/txt")), "战士");
+            EXPECT_EQ(UniTransform::GetText(lone.FindChild("txtDes")), "西凉军阀，专权乱政。");
+            // The card keeps clear of the text beside it.
+            EXPECT_LE(heros.Position().x + heros.Size().x, lone.Position().x);
+        } else {
+            EXPECT_EQ(heros.Size().x, whole);
+        }
+        UniTransform::Hide(group);
+        engine.Run(0.5);
+    }
+    foe.Destroy();
+}
+
 // The enemy card names a listed boss by the boss list and any other foe by its lead fighter's
 // role, with the lead's level; a fighter without a role is passed over.
 TEST(SceneWorldFoe, TheCardNamesBossesByTheListAndOthersByTheirLead) {

@@ -129,6 +129,7 @@ TEST_F(WorldViewTest, ElementsAndFiguresHaveTheirSizesAndBoxes) {
     } rows[] = {
         {"monster", Named(1), {0.5f, 0.5f}, {0.64f, 2.24f}, {0, 0}},
         {"boss", Named(3), {1, 1}, {1.92f, 1.92f}, {0, 0.96f}},
+        {"event", Named(2), {0.5f, 0.5f}, {1.28f, 1.28f}, {0, 0}},
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(r.node) << r.what;
@@ -216,6 +217,38 @@ TEST_F(WorldViewTest, ANewWalkEndsTheOldOneWithoutReportingItsArrival) {
     EXPECT_EQ(view->me->CurrentCell().x, 5);
 }
 
+// The answer to the own move may arrive as a push: it leaves the walk to a monster alone, so that
+// its dialog still opens; a push elsewhere turns the figure, and a walker's push walks the walker.
+TEST_F(WorldViewTest, TheOwnMoveComingBackKeepsTheWalkToItsTarget) {
+    Enter();
+    int opened = 0;
+    view->MoveToTargetAround(Named(1), [&] { ++opened; });
+    engine.Run(0.3);
+    ASSERT_TRUE(view->me->Walking());
+    const Cell end = view->me->Destination();
+    MsgWorldUserMove echo;
+    echo.userId = view->me->data->id;
+    echo.x = end.x;
+    echo.y = end.y;
+    view->OnUserMove(echo);
+    engine.Run(4);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(view->me->CurrentCell(), end);
+
+    echo.x = end.x - 2;
+    view->OnUserMove(echo);
+    engine.Run(3);
+    EXPECT_EQ(view->me->CurrentCell(), (Cell{end.x - 2, end.y, 0}));
+    WorldPlayer* other = view->FindPlayer(900001);
+    ASSERT_NE(other, nullptr);
+    echo.userId = 900001;
+    echo.x = other->CurrentCell().x;
+    echo.y = other->CurrentCell().y - 2;
+    view->OnUserMove(echo);
+    engine.Run(3);
+    EXPECT_EQ(other->CurrentCell(), (Cell{echo.x, echo.y, 0}));
+}
+
 TEST_F(WorldViewTest, ATargetWithoutAFreeNeighbourOpensAtOnceWithoutAWalk) {
     Enter();
     for (int dx = -1; dx <= 1; ++dx)
@@ -255,7 +288,8 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     const auto isHouse = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17); };
     int houses = 0, towers = 0, details = 0, gates = 0, stalls = 0, landmarks = 0, kinds = 0, ornaments = 0,
         yards = 0;
-    std::set<int> houseKinds;
+    std::set<int> houseKinds, lanes;
+    int laneCells = 0;
     for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
         for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
             const char letter = worldmap::TerrainAt(x, y);
@@ -316,10 +350,21 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
                 continue;
             }
             EXPECT_TRUE(standing == -1 || isHouse(standing) || (standing >= 20 && standing <= 21) ||
-                        (standing >= 27 && standing <= 29));
+                        (standing >= 27 && standing <= 34));
             houses += isHouse(standing);
             landmarks += standing == 20 || standing == 21;
-            yards += standing >= 27;
+            yards += standing >= 27 && standing <= 29;
+            if (standing >= 30) {
+                // Carts, goods, townsfolk, willows and tea stalls keep to the lanes by the wall.
+                bool byWall = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        for (auto [ex, ey] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                            byWall = byWall || !town(worldmap::TerrainAt(x + dx + ex, y + dy + ey));
+                EXPECT_TRUE(byWall) << "a lane's piece away from the wall";
+                lanes.insert(standing);
+                ++laneCells;
+            }
             if (isHouse(standing)) houseKinds.insert(standing);
         }
     kinds = static_cast<int>(houseKinds.size());
@@ -327,6 +372,8 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     EXPECT_EQ(gates, 4) << "a gatehouse on each side";
     EXPECT_GE(houses, 8) << "the town is built up";
     EXPECT_GE(yards, 8) << "trees and wells in the yards";
+    EXPECT_GE(laneCells, 10) << "the lanes along the wall have their life";
+    EXPECT_EQ(lanes.size(), 5u) << "every kind of thing along the lanes";
     EXPECT_EQ(kinds, 6) << "every kind of house";
     EXPECT_GE(landmarks, 3) << "temples and towers among the houses";
     EXPECT_GE(stalls, 8) << "the market round the square";
@@ -365,7 +412,7 @@ TEST(WorldStanding, TheTownsLotsKeepLanesAndStreetsClear) {
             }
         for (int dx = -1; dx <= 1; ++dx) {
             const int before = StandingAt(lot.x + dx, lot.y - 1);
-            EXPECT_FALSE(before >= 27 && before <= 29) << "a tree or a well before the house";
+            EXPECT_FALSE(before >= 27 && before <= 34) << "a tree, a well or a lane's piece before the house";
         }
         for (const Lot& other : lots)
             if (&other != &lot && other.y == lot.y) {

@@ -151,7 +151,17 @@ Answer Driver::Tap(const Path& p, double hold) {
     n = OnScreen(p, n);
     ScrollIntoView(n);
     glm::vec2 at;
-    if (Answer a = Aim(n, p.Text(), at); !a.ok) return a;
+    if (Answer a = Aim(n, p.Text(), at); !a.ok) {
+        // Of several figures on the map that answer to the path, the press goes to the topmost
+        // one that it would reach, when the interface or another figure stands over the first.
+        bool aimed = false;
+        if (!n.InCanvas()) {
+            auto all = p.Matches();
+            for (auto it = all.rbegin(); it != all.rend() && !aimed; ++it)
+                if (*it != n && !it->InCanvas()) aimed = Aim(*it, p.Text(), at).ok;
+        }
+        if (!aimed) return a;
+    }
     Press(at);
     RunFor(std::max(hold, 1.0 / 60));
     Release(at);

@@ -21,7 +21,7 @@ committed, this file is not packed. It writes into res/:
   tile_pavilion.svg,       and west, gate_h, or north and south, gate_v), and small things on
   tile_wall_<part>.svg,    the open ground (a tuft, stones, a bush) and about the town's
   tile_square_<kind>.svg,  square (a stone lantern, a banner, a bronze cauldron).
-  tile_detail<i>.svg       The town's own pieces (houses, stalls, temple and tower, what
+  tile_detail<i>.svg,      The town's own pieces (houses, stalls, temple and tower, what
   tile_yard<i>.svg         stands about the square, and the trees and the well of its yards,
                            tile_yard<i>) are 192 x 192, three cells across, with the cell
                            likewise the lower middle third (x 64 to 128, y 128 to 192), so
@@ -311,6 +311,7 @@ ROOFS = {
     "ochre": ("#7a5436", "#98704c", "#46301f", "#bb9670"),
     "gold": ("#b8862e", "#d4a648", "#6e4a18", "#ecd08a"),
     "thatch": ("#a88c5a", "#c2a872", "#6e5834", "#d8c494"),
+    "indigo": ("#3a4a6a", "#56688a", "#1e2838", "#8a9ac0"),
 }
 
 
@@ -411,25 +412,141 @@ def courtyard_front(left, right):
     return wall_run(LOT_LEFT - 2, left, LOT_FRONT) + wall_run(right, LOT_RIGHT + 2, LOT_FRONT)
 
 
-# The houses of the town: width, wall height, roof height, tiles, and what else stands by them.
-HOUSES = [(76, 30, 30, "grey", ""), (60, 26, 26, "grey", "lantern"), (88, 28, 32, "grey", ""),
-          (64, 28, 26, "green", "tree"), (56, 24, 24, "thatch", "jars"), (80, 30, 30, "ochre", "lantern")]
+SKIN, HAIR = "#f0cfa8", "#2b2420"
+
+
+def person(x, base, robe, hat="bun", facing=1, carry=""):
+    """A townsman or townswoman standing at (x, base), about 40 units tall, in the figures' own
+    manner: a large head, a robe with a sash, and what they wear on the head (a bun, a straw hat
+    or a cloth cap); `carry` adds a basket, a broom or a carrying pole with two loads."""
+    f = facing
+    out = [f'<ellipse cx="{x:.1f}" cy="{base:.1f}" rx="8" ry="2.2" fill="#2f3529" opacity="0.3"/>']
+    if carry == "pole":
+        out.append(f'<path d="M{x - 20:.1f} {base - 27:.1f} L{x + 20:.1f} {base - 29:.1f}" stroke="#6e5430" stroke-width="1.8" stroke-linecap="round"/>')
+        for end in (-18, 18):
+            out.append(f'<path d="M{x + end:.1f} {base - 28:.1f} V{base - 15:.1f}" stroke="#4a3a2a" stroke-width="0.7"/>'
+                       f'<path d="M{x + end - 5:.1f} {base - 15:.1f} h10 l-1.5 9 h-7 Z" fill="#a8885c" stroke="{INK}" stroke-width="0.8"/>'
+                       f'<path d="M{x + end - 4:.1f} {base - 12:.1f} h8" stroke="#7a5a38" stroke-width="0.7"/>')
+    # Legs and shoes under the robe.
+    out.append(f'<path d="M{x - 3:.1f} {base - 7:.1f} V{base - 1.5:.1f} M{x + 3:.1f} {base - 7:.1f} V{base - 1.5:.1f}" stroke="#3a3030" stroke-width="2.6" stroke-linecap="round"/>')
+    out.append(f'<path d="M{x - 7:.1f} {base - 24:.1f} L{x - 9:.1f} {base - 5:.1f} H{x + 9:.1f} L{x + 7:.1f} {base - 24:.1f} Z" fill="{robe}" stroke="{INK}" stroke-width="0.9" stroke-linejoin="round"/>'
+               f'<path d="M{x - 7.6:.1f} {base - 15:.1f} H{x + 7.6:.1f}" stroke="#e8dcc0" stroke-width="1.8"/>'
+               f'<path d="M{x:.1f} {base - 24:.1f} L{x + f * 3:.1f} {base - 15:.1f}" stroke="{INK}" stroke-width="0.6" opacity="0.6"/>')
+    # Arms: one at the side, one forward holding what is carried.
+    out.append(f'<path d="M{x - f * 6.5:.1f} {base - 22:.1f} q{-f * 3:.1f} 5 {-f * 1.5:.1f} 10" stroke="{robe}" stroke-width="3.4" fill="none" stroke-linecap="round"/>'
+               f'<path d="M{x + f * 6.5:.1f} {base - 22:.1f} q{f * 4:.1f} 3 {f * 5:.1f} 8" stroke="{robe}" stroke-width="3.4" fill="none" stroke-linecap="round"/>'
+               f'<circle cx="{x + f * 11.5:.1f}" cy="{base - 14:.1f}" r="1.6" fill="{SKIN}"/>')
+    if carry == "basket":
+        out.append(f'<path d="M{x + f * 8:.1f} {base - 14:.1f} h{f * 9:.1f} l{-f * 1.5:.1f} 7 h{-f * 6:.1f} Z" fill="#b8945c" stroke="{INK}" stroke-width="0.8"/>'
+                   f'<path d="M{x + f * 9:.1f} {base - 14:.1f} q{f * 3.5:.1f} -6 {f * 7:.1f} 0" stroke="#7a5a38" stroke-width="0.9" fill="none"/>'
+                   f'<circle cx="{x + f * 11:.1f}" cy="{base - 15:.1f}" r="1.8" fill="#c8402e"/><circle cx="{x + f * 14:.1f}" cy="{base - 15:.1f}" r="1.8" fill="#6f8a5e"/>')
+    elif carry == "broom":
+        out.append(f'<path d="M{x + f * 12:.1f} {base - 26:.1f} L{x + f * 16:.1f} {base - 3:.1f}" stroke="#8a6a3a" stroke-width="1.4"/>'
+                   f'<path d="M{x + f * 13:.1f} {base - 6:.1f} l{f * 7:.1f} 5 l{-f * 1:.1f} 1.5 l{-f * 8:.1f} -2 Z" fill="#c8a860" stroke="{INK}" stroke-width="0.6"/>')
+    # The head, its hair and what covers it.
+    out.append(f'<circle cx="{x:.1f}" cy="{base - 31:.1f}" r="7" fill="{SKIN}" stroke="{INK}" stroke-width="0.9"/>'
+               f'<circle cx="{x + f * 2.6:.1f}" cy="{base - 31:.1f}" r="0.9" fill="{INK}"/>'
+               f'<path d="M{x + f * 1:.1f} {base - 27.5:.1f} q{f * 1.5:.1f} 1 {f * 3:.1f} 0" stroke="#a0584a" stroke-width="0.7" fill="none"/>')
+    if hat == "straw":
+        out.append(f'<path d="M{x - 12:.1f} {base - 34:.1f} Q{x:.1f} {base - 48:.1f} {x + 12:.1f} {base - 34:.1f} Z" fill="#d8b86a" stroke="{INK}" stroke-width="0.9"/>'
+                   f'<path d="M{x - 8:.1f} {base - 37:.1f} Q{x:.1f} {base - 40:.1f} {x + 8:.1f} {base - 37:.1f}" stroke="#a8883a" stroke-width="0.7" fill="none"/>')
+    elif hat == "cap":
+        out.append(f'<path d="M{x - 7.2:.1f} {base - 32:.1f} Q{x - 7:.1f} {base - 40.5:.1f} {x:.1f} {base - 40.5:.1f} Q{x + 7:.1f} {base - 40.5:.1f} {x + 7.2:.1f} {base - 32:.1f} Z" fill="#3a4a6a" stroke="{INK}" stroke-width="0.8"/>')
+    else:
+        out.append(f'<path d="M{x - 7.2:.1f} {base - 31:.1f} Q{x - 7:.1f} {base - 39:.1f} {x:.1f} {base - 38.6:.1f} Q{x + 7:.1f} {base - 39:.1f} {x + 7.2:.1f} {base - 31:.1f} '
+                   f'Q{x + f * 2:.1f} {base - 35:.1f} {x - f * 7.2:.1f} {base - 31:.1f} Z" fill="{HAIR}"/>'
+                   f'<circle cx="{x - f * 1:.1f}" cy="{base - 40.5:.1f}" r="3.2" fill="{HAIR}"/>'
+                   f'<path d="M{x - f * 4:.1f} {base - 40.5:.1f} h{f * 6:.1f}" stroke="#c8402e" stroke-width="1"/>')
+    return "".join(out)
+
+
+def folk(x, base, scale, *args, **kwargs):
+    """A person as person() draws one, `scale` times as large, standing on the same point."""
+    return (f'<g transform="translate({x:.1f} {base:.1f}) scale({scale}) translate({-x:.1f} {-base:.1f})">'
+            f'{person(x, base, *args, **kwargs)}</g>')
+
+
+def fence(x0, x1, base, h=9):
+    """A low bamboo fence along the front of a yard, from x0 to x1."""
+    if x1 - x0 < 2:
+        return []
+    out = [f'<path d="M{x0:.1f} {base - h * 0.4:.1f} H{x1:.1f} M{x0:.1f} {base - h * 0.8:.1f} H{x1:.1f}" stroke="#8a7a4a" stroke-width="1.4"/>']
+    x = x0 + 1
+    while x < x1:
+        out.append(f'<path d="M{x:.1f} {base:.1f} V{base - h:.1f}" stroke="#a89658" stroke-width="1.8" stroke-linecap="round"/>'
+                   f'<path d="M{x:.1f} {base - h * 0.55:.1f} h0.01" stroke="#6e6030" stroke-width="2"/>')
+        x += 4.5
+    return out
+
+
+def hedge(x0, x1, base):
+    """A clipped hedge with a few flowers along the front of a yard, from x0 to x1."""
+    if x1 - x0 < 2:
+        return []
+    rng = random.Random(f"hedge{x0}{x1}")
+    out = [f'<rect x="{x0:.1f}" y="{base - 8:.1f}" width="{x1 - x0:.1f}" height="8" rx="3.5" fill="#5d7a52" stroke="#33442c" stroke-width="0.8"/>']
+    x = x0 + 2
+    while x < x1 - 2:
+        out.append(f'<ellipse cx="{x:.1f}" cy="{base - 7.5:.1f}" rx="3.4" ry="2.6" fill="#6f8a5e"/>')
+        if rng.random() < 0.35:
+            out.append(f'<circle cx="{x + 1:.1f}" cy="{base - 6:.1f}" r="1.2" fill="{rng.choice(("#e8a0a8", "#f0d070", "#f2f0e8"))}"/>')
+        x += 5
+    return out
+
+
+# The houses of the town: width, wall height, roof height, tiles, what closes the yard (a plastered
+# wall, a bamboo fence or a hedge), what stands by the house, and who is about in the yard.
+HOUSES = [(76, 30, 30, "grey", "wall", "tree", ("#7a5436", "bun", 1, "broom")),
+          (60, 26, 26, "indigo", "fence", "lantern", ("#4f7a8a", "cap", -1, "")),
+          (88, 28, 32, "grey", "hedge", "tree", None),
+          (64, 28, 26, "green", "fence", "tree", ("#b8332a", "bun", 1, "basket")),
+          (56, 24, 24, "thatch", "fence", "jars", ("#8a7a4a", "straw", -1, "pole")),
+          (80, 30, 30, "ochre", "hedge", "lantern", ("#5a6a4a", "cap", 1, ""))]
+
+
+def yard_back(enclosure):
+    """What closes a lot behind and beside its house: a plastered wall, or for a fence or a hedge
+    only low posts of it down the sides, so that the yard opens to the lane."""
+    if enclosure == "wall":
+        return courtyard_back()
+    out = []
+    for x in (LOT_LEFT, LOT_RIGHT):
+        y = LOT_BACK
+        while y < LOT_FRONT - 4:
+            if enclosure == "fence":
+                out.append(f'<path d="M{x:.1f} {y + 6:.1f} V{y - 2:.1f}" stroke="#a89658" stroke-width="1.6" stroke-linecap="round"/>')
+            else:
+                out.append(f'<ellipse cx="{x:.1f}" cy="{y:.1f}" rx="3.2" ry="4" fill="#5d7a52" stroke="#33442c" stroke-width="0.6"/>')
+            y += 7
+    return out
+
+
+def yard_front(enclosure, left, right):
+    """The front of a lot on either side of its house, as its enclosure closes it."""
+    if enclosure == "wall":
+        return courtyard_front(left, right)
+    draw = fence if enclosure == "fence" else hedge
+    return draw(LOT_LEFT - 2, left, LOT_FRONT) + draw(right, LOT_RIGHT + 2, LOT_FRONT)
 
 
 def house(variant):
     """A house of the town: white walls, red timbers and a roof with lifted eaves, standing on
-    its cell and rising over the one above. They differ in breadth, roof and what stands by."""
-    w, h, rh, tiles, extra = HOUSES[variant]
+    its cell and rising over the one above. They differ in breadth, roof, what closes their yard,
+    what stands by them and who is about."""
+    w, h, rh, tiles, enclosure, extra, folk = HOUSES[variant]
     x0, base = 64 - w / 2, 122
     top = base - h
-    body = courtyard_back()
+    body = yard_back(enclosure)
+    rng = random.Random(f"house{variant}")
     if extra == "tree":
-        # A courtyard tree behind the house, its crown over the roof's shoulder.
-        body.append(tree(x0 + w - 2, top - 6, 30, random.Random(f"house{variant}")))
+        # A tree in the yard behind the house, its crown over the roof's shoulder.
+        side = 1 if variant % 2 == 0 else -1
+        tx = x0 + w - 4 if side > 0 else x0 + 4
+        body.append(tree(tx, top - 4, 40, rng))
     body.append(shadow(w, base))
-    body += courtyard_front(x0 - 4, x0 + w + 4)
     body += storey(x0, w, base, h)
     body += roof(x0, w, top, rh, tiles)
+    body += yard_front(enclosure, x0 - 4, x0 + w + 4)
     if extra == "lantern":
         body.append(f'<ellipse cx="{64 + 13}" cy="{top + 8:.1f}" rx="3" ry="4" fill="#c8402e" stroke="{INK}" stroke-width="0.6"/>'
                     f'<ellipse cx="{64 - 13}" cy="{top + 8:.1f}" rx="3" ry="4" fill="#c8402e" stroke="{INK}" stroke-width="0.6"/>')
@@ -437,7 +554,12 @@ def house(variant):
         for jx in (x0 - 6, x0 + 1):
             body.append(f'<ellipse cx="{jx:.1f}" cy="{base - 4:.1f}" rx="4" ry="5" fill="#6a4a32" stroke="{INK}" stroke-width="0.8"/>'
                         f'<rect x="{jx - 2.5:.1f}" y="{base - 10.5:.1f}" width="5" height="2" fill="#4a3424"/>')
-    return big("A house of the town in its walled yard, on clear ground.", "\n".join(body), 1.6)
+    if folk:
+        robe, hat, facing, carry = folk
+        # In the yard beside the house, a little in front of it.
+        fx = x0 + w + 7 if facing < 0 else x0 - 7
+        body.append(person(fx, base + 2, robe, hat, facing, carry))
+    return big("A house of the town in its yard, on clear ground.", "\n".join(body), 1.6)
 
 
 def pavilion():
@@ -483,9 +605,14 @@ def market(variant):
     base = 122
     cloths = [("#b8332a", "#e8d8b8"), ("#3f6a8a", "#e8d8b8")] if variant == 0 else [("#c8902e", "#f0e2c0"), ("#4f7a4a", "#e8d8b8")]
     body = [shadow(70, base)]
+    vendors = [("#7a5436", "cap", 1), ("#4f7a8a", "bun", -1)] if variant == 0 else [("#5a6a4a", "bun", 1), ("#8a4a3a", "cap", -1)]
     for k, (x, (cloth, stripe)) in enumerate(zip((22, 66), cloths)):
         y = base - 2 - k * 4
-        # The table and its goods.
+        # The awning's shadow falls on the ground to the south-east of the stall.
+        body.append(f'<path d="M{x - 1} {y + 1} L{x + 40} {y + 1} L{x + 44} {y + 6} L{x + 4} {y + 6} Z" fill="#2f3529" opacity="0.22"/>')
+        # The seller behind the table, and the table and its goods.
+        robe, hat, facing = vendors[k]
+        body.append(folk(x + 20, y - 6, 0.6, robe, hat, facing))
         body.append(f'<rect x="{x + 2}" y="{y - 12}" width="36" height="12" fill="#8a6a48" stroke="{INK}" stroke-width="0.9"/>')
         for g in range(4):
             gx = x + 7 + g * 8
@@ -500,6 +627,11 @@ def market(variant):
             body.append(f'<path d="M{sx} {y - 42} L{sx - 3 + s * 0.3:.1f} {y - 30}" stroke="{stripe}" stroke-width="2.4" opacity="0.8"/>')
         hem = " q2.7 4 5.4 0" * 8
         body.append(f'<path d="M{x - 3} {y - 30}{hem}" stroke="{INK}" stroke-width="0.9" fill="{cloth}"/>')
+    # A customer in front of the stalls.
+    if variant == 0:
+        body.append(folk(48, base + 3, 0.7, "#b8332a", "bun", 1, "basket"))
+    else:
+        body.append(folk(84, base + 3, 0.7, "#3f6a8a", "straw", -1))
     if variant == 0:
         body.append(f'<path d="M58 {base - 40} V{base - 62}" stroke="#4a3a2a" stroke-width="1.4"/>'
                     f'<path d="M58 {base - 62} h12 v16 h-12 Z" fill="#e8dcc0" stroke="{INK}" stroke-width="0.8"/>'
@@ -538,6 +670,65 @@ def yard(variant):
         body.append(f'<path d="M82 120 l1.5 -7 h8 l1.5 7 Z" fill="#8a6a48" stroke="{INK}" stroke-width="0.8"/>')
     return big("A tree or a well of the town's yards, on clear ground.", "\n".join(body), 1.5)
 
+
+
+def lane(variant):
+    """What stands along the lanes inside the town wall: a hand cart of sacks by its carter (0),
+    crates and jars stacked under a mat (1), two townsfolk meeting (2), a willow over a bench
+    (3), and a tea stall with its kettle steaming (4)."""
+    rng = random.Random(f"lane{variant}")
+    base = 121
+    body = []
+    if variant == 0:
+        body.append('<ellipse cx="62" cy="121" rx="26" ry="4.5" fill="#2f3529" opacity="0.24"/>')
+        body.append(f'<path d="M40 110 H84 L82 101 H42 Z" fill="#8a6a48" stroke="{INK}" stroke-width="1"/>'
+                    f'<path d="M84 106 L100 100" stroke="#6e5430" stroke-width="2.2" stroke-linecap="round"/>')
+        for sx, sy, c in ((50, 97, "#e8dcc0"), (62, 95, "#d8c8a0"), (74, 97, "#e8dcc0"), (56, 89, "#d8c8a0"), (68, 89, "#e8dcc0")):
+            body.append(f'<ellipse cx="{sx}" cy="{sy}" rx="7" ry="5.5" fill="{c}" stroke="{INK}" stroke-width="0.8"/>'
+                        f'<path d="M{sx - 2} {sy - 5} q2 2 4 0" stroke="#8a7a5a" stroke-width="0.8" fill="none"/>')
+        body.append(f'<circle cx="52" cy="113" r="8" fill="none" stroke="#4a3a2a" stroke-width="2.4"/>'
+                    f'<path d="M52 105 V121 M44 113 H60" stroke="#4a3a2a" stroke-width="1"/>')
+        body.append(folk(100, base + 1, 0.75, "#7a6a4a", "straw", -1))
+    elif variant == 1:
+        body.append('<ellipse cx="64" cy="121" rx="24" ry="4.5" fill="#2f3529" opacity="0.24"/>')
+        body.append(f'<path d="M44 104 Q64 96 86 104" stroke="#c8a860" stroke-width="1" fill="none"/>')
+        for bx, by, bw, bh in ((44, 106, 18, 15), (62, 108, 16, 13), (50, 92, 16, 14)):
+            body.append(f'<rect x="{bx}" y="{by}" width="{bw}" height="{bh}" fill="#a8885c" stroke="{INK}" stroke-width="0.9"/>'
+                        f'<path d="M{bx} {by + bh / 2:.1f} H{bx + bw} M{bx + 3} {by} V{by + bh} M{bx + bw - 3} {by} V{by + bh}" stroke="#7a5a38" stroke-width="0.8"/>')
+        for jx in (82, 90):
+            body.append(f'<ellipse cx="{jx}" cy="{base - 6}" rx="5" ry="6.5" fill="#6a4a32" stroke="{INK}" stroke-width="0.8"/>'
+                        f'<rect x="{jx - 3}" y="{base - 14}" width="6" height="2.5" fill="#4a3424"/>'
+                        f'<path d="M{jx - 3} {base - 8} q3 -2 6 0" stroke="#8a6a4a" stroke-width="0.8" fill="none"/>')
+        body.append(f'<path d="M48 92 q8 -4 16 0" stroke="#c8a860" stroke-width="1.2" fill="none"/>')
+    elif variant == 2:
+        body.append(folk(52, base, 0.8, "#4f7a8a", "cap", 1, "pole"))
+        body.append(folk(78, base + 1, 0.8, "#a8412e", "bun", -1, "basket"))
+    elif variant == 3:
+        body.append('<ellipse cx="64" cy="121" rx="26" ry="5" fill="#2f3529" opacity="0.24"/>')
+        body.append(f'<path d="M62 121 q-2 -20 2 -44" stroke="#4a3a2a" stroke-width="4.5" fill="none" stroke-linecap="round"/>'
+                    f'<ellipse cx="64" cy="70" rx="24" ry="16" fill="#6f8a5e" opacity="0.92"/>'
+                    f'<ellipse cx="56" cy="64" rx="14" ry="10" fill="#86a070" opacity="0.9"/>')
+        for k in range(13):
+            sx = 42 + k * 3.6 + rng.uniform(-1, 1)
+            body.append(f'<path d="M{sx:.1f} {68 + rng.uniform(-4, 4):.1f} q{rng.uniform(-2, 2):.1f} 14 {rng.uniform(-3, 3):.1f} {rng.uniform(22, 34):.1f}" '
+                        f'stroke="#5d7a52" stroke-width="1.3" fill="none" stroke-linecap="round" opacity="0.9"/>')
+        body.append(f'<rect x="72" y="112" width="24" height="4" fill="#8a6a48" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<path d="M75 116 V121 M93 116 V121" stroke="#5a4030" stroke-width="2"/>')
+    else:
+        body.append('<ellipse cx="64" cy="121" rx="26" ry="4.5" fill="#2f3529" opacity="0.24"/>')
+        body.append(folk(60, base - 8, 0.62, "#5a6a4a", "cap", 1))
+        body.append(f'<rect x="40" y="104" width="40" height="16" fill="#8a6a48" stroke="{INK}" stroke-width="0.9"/>'
+                    f'<path d="M38 104 H82" stroke="#6e5430" stroke-width="2.4"/>'
+                    f'<ellipse cx="50" cy="101" rx="5.5" ry="4" fill="#3a3a36" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<path d="M50 96 q-4 -8 1 -14 t-1 -12" stroke="#9a9a90" stroke-width="1.2" fill="none" opacity="0.65"/>'
+                    f'<circle cx="64" cy="102" r="2.4" fill="#e8dcc0" stroke="{INK}" stroke-width="0.5"/>'
+                    f'<circle cx="71" cy="102" r="2.4" fill="#e8dcc0" stroke="{INK}" stroke-width="0.5"/>')
+        body.append(f'<path d="M38 70 V104 M82 70 V104" stroke="#4a3a2a" stroke-width="1.6"/>'
+                    f'<path d="M34 74 L42 64 H78 L86 74 Z" fill="#e8dcc0" stroke="{INK}" stroke-width="0.9"/>'
+                    f'<path d="M56 64 V74 M64 64 V74" stroke="#b8332a" stroke-width="1.6"/>')
+        body.append(f'<rect x="88" y="112" width="9" height="8" fill="#8a6a48" stroke="{INK}" stroke-width="0.7"/>')
+        body.append(folk(96, base + 1, 0.72, "#8a7a4a", "straw", -1))
+    return big("What stands along a lane inside the town wall, on clear ground.", "\n".join(body), 1.5)
 
 
 def battlements(x0, x1, y):
@@ -656,27 +847,29 @@ def square():
 
 
 def court():
-    """The floor of a walled yard: square bricks laid in a basket weave, paler and greyer than
-    the street's flagstones, a little mossy at the joints."""
-    base, dark, light = KINDS["paving"]
+    """The floor of a house's yard: packed earth, warmer than the street's flagstones, with a few
+    stepping stones and tufts of grass and moss, every pattern repeating every 64 pixels."""
+    base, dark, light = KINDS["earth"]
     rng = random.Random("court")
-    body = [f'<rect width="64" height="64" fill="#a9a593"/>']
-    for row in range(4):
-        for col in range(4):
-            x, y = col * 16, row * 16
-            tone = rng.choice(("#bdb8a5", "#b6b19d", "#c3bead", "#b2ad99"))
-            body.append(f'<rect x="{x + 0.8:.1f}" y="{y + 0.8:.1f}" width="14.4" height="14.4" fill="{tone}" '
-                        f'stroke="#7f7a68" stroke-width="0.7" stroke-opacity="0.55"/>')
-            # Each square is two bricks, turned a quarter from its neighbours'.
-            if (row + col) % 2:
-                body.append(f'<path d="M{x + 8:.1f} {y + 1:.1f} V{y + 15:.1f}" stroke="#7f7a68" stroke-width="0.6" opacity="0.5"/>')
-            else:
-                body.append(f'<path d="M{x + 1:.1f} {y + 8:.1f} H{x + 15:.1f}" stroke="#7f7a68" stroke-width="0.6" opacity="0.5"/>')
-    for _ in range(5):
-        x, y = rng.choice((0, 16, 32, 48)), rng.uniform(2, 62)
-        body.append(f'<path d="M{x:.1f} {y:.1f} v{rng.uniform(3, 7):.1f}" stroke="#8a9a6a" stroke-width="1.2" opacity="0.35"/>')
-    body.append(f'<ellipse cx="32" cy="32" rx="26" ry="18" fill="{light}" opacity="0.15"/>')
-    return head("The brick floor of a walled yard, repeating every 64 pixels.", "") + "\n".join(body) + "\n</svg>\n"
+    body = [f'<rect x="-64" y="-64" width="192" height="192" fill="#cdb488"/>']
+    for i in range(7):
+        x, y = rng.uniform(0, S), rng.uniform(0, S)
+        rx, ry = rng.uniform(9, 18), rng.uniform(5, 10)
+        fill = ("#b9a074", "#dcc69c", "#a9b27c")[i % 3]
+        for dx, dy in wrapped(x, y):
+            body.append(f'<ellipse cx="{x + dx:.1f}" cy="{y + dy:.1f}" rx="{rx:.1f}" ry="{ry:.1f}" fill="{fill}" opacity="0.45"/>')
+    for _ in range(3):
+        x, y = rng.uniform(0, S), rng.uniform(0, S)
+        rx, ry = rng.uniform(4, 6), rng.uniform(2.5, 3.5)
+        for dx, dy in wrapped(x, y):
+            body.append(f'<ellipse cx="{x + dx:.1f}" cy="{y + dy:.1f}" rx="{rx:.1f}" ry="{ry:.1f}" fill="#d8ceb4" '
+                        f'stroke="#8a7a5a" stroke-width="0.7" opacity="0.85"/>')
+    for _ in range(6):
+        x, y = rng.uniform(0, S), rng.uniform(0, S)
+        for dx, dy in wrapped(x, y):
+            body.append(f'<path d="M{x + dx:.1f} {y + dy:.1f} l-1.5 -4 M{x + dx:.1f} {y + dy:.1f} l1.6 -3.6" '
+                        f'stroke="#6f8a5e" stroke-width="0.9" stroke-linecap="round" opacity="0.7"/>')
+    return head("The packed earth of a house's yard, repeating every 64 pixels.", "") + "\n".join(body) + "\n</svg>\n"
 
 
 def ornament(kind):
@@ -773,6 +966,9 @@ def main():
     for i in range(3):
         with open(os.path.join(out, f"tile_yard{i}.svg"), "w") as f:
             f.write(yard(i))
+    for i in range(5):
+        with open(os.path.join(out, f"tile_lane{i}.svg"), "w") as f:
+            f.write(lane(i))
     for kind in ("lantern", "banner", "cauldron"):
         with open(os.path.join(out, f"tile_square_{kind}.svg"), "w") as f:
             f.write(ornament(kind))
