@@ -512,10 +512,11 @@ TEST_F(SocketTest, AConnectThatHangsGivesUpWithoutBlocking) {
     }
 
     socket->SetConnectTimeout(0.3);
-    const auto start = std::chrono::steady_clock::now();
     socket->connect("127.0.0.1", ntohs(a.sin_port));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "connect returns at once";
+    // Returned while the connect is under way: a connect that blocked would come back only once
+    // its time was up, with the failure already told.
     EXPECT_EQ(socket->State(), SocketState::Connecting);
+    EXPECT_EQ(Count("connect-fail"), 0);
     EXPECT_TRUE(Run([&] { return Count("connect-fail") == 1; }));
     EXPECT_TRUE(log.Contains("连接超时"));
     for (int f : fillers) ::close(f);
