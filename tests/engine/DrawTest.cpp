@@ -251,9 +251,9 @@ TEST_F(DrawTest, HoleMaskDarkensEverythingButTheHoleEvenly) {
     }
 }
 
-// In a window that scales the canvas by a fraction, the square round the hole no longer falls on
-// whole pixels: every pixel outside the hole must still get the same shade, with no hairline seam
-// where the plain cover meets the sectors.
+// In a window that scales the canvas by a fraction, the cover's edges no longer fall on whole
+// pixels: every pixel outside the hole must still get the same shade, with no hairline seam where
+// two pieces of the cover meet.
 TEST_F(DrawTest, HoleMaskHasNoSeamsInAScaledWindow) {
     Node canvas = Canvas::Create();
     Node mask = Node::CreateUI("mask", canvas);
@@ -269,10 +269,7 @@ TEST_F(DrawTest, HoleMaskHasNoSeamsInAScaledWindow) {
         for (const Hole& h : {Hole{{153.3f, -81.7f}, 137.4f}, Hole{{378.4f, -114.3f}, 262.2f},
                               Hole{{-401.7f, 52.6f}, 58.3f}}) {
             SCOPED_TRACE(testing::Message() << window.x << "x" << window.y << " " << h.centre.x);
-            painter.SetRenderer(nullptr);
-            renderer = Renderer::Offscreen(window.x, window.y);
-            ASSERT_TRUE(renderer);
-            painter.SetRenderer(renderer.get());
+            ASSERT_TRUE(UseWindow(window));
             const glm::vec2 centre = h.centre;
             const float radius = h.radius;
             hole->Set(centre, radius);
@@ -316,10 +313,7 @@ TEST_F(DrawTest, SmallTextKeepsItsThinStrokesSolid) {
     build::Text(canvas, "digit", "1", 14, {1, 1, 1, 1}, {40, 40});
     for (glm::ivec2 window : {glm::ivec2{800, 450}, glm::ivec2{1000, 562}, glm::ivec2{1280, 720}}) {
         SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
-        painter.SetRenderer(nullptr);
-        renderer = Renderer::Offscreen(window.x, window.y);
-        ASSERT_TRUE(renderer);
-        painter.SetRenderer(renderer.get());
+        ASSERT_TRUE(UseWindow(window));
         Frame();
         // The brightest column around the digit, and how bright its lit pixels are on average.
         const glm::vec2 centre = GetScreen().CanvasToScreen({0, 0});
@@ -410,10 +404,7 @@ TEST_F(DrawTest, GlyphsLandOnWholePixelsAtAnySubpixelPosition) {
     if (!FontFace::Default()) GTEST_SKIP() << "no font";
     Node canvas = Canvas::Create();
     Node digit = build::Text(canvas, "digit", "1", 19, {1, 1, 1, 1}, {40, 40}, Align::Left);
-    painter.SetRenderer(nullptr);
-    renderer = Renderer::Offscreen(1000, 900);
-    ASSERT_TRUE(renderer);
-    painter.SetRenderer(renderer.get());
+    ASSERT_TRUE(UseWindow({1000, 900}));
     Frame();
     for (int step = 0; step < 40; ++step) {
         const glm::vec2 shift{static_cast<float>(step) * 0.16f + 0.01f, static_cast<float>(step) * 0.27f};

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -25,6 +27,15 @@ struct OffscreenTest : ::testing::Test {
         ASSERT_TRUE(renderer);
         painter.SetRenderer(renderer.get());
         painter.background = {0, 0, 0, 1};
+    }
+    // Draws from now on into a window of `size` pixels; the old renderer and its textures go.
+    // False when the new renderer cannot be made.
+    bool UseWindow(glm::ivec2 size) {
+        painter.SetRenderer(nullptr);
+        renderer = Renderer::Offscreen(size.x, size.y);
+        if (!renderer) return false;
+        painter.SetRenderer(renderer.get());
+        return true;
     }
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) engine.Step(1.0 / 60);

@@ -98,9 +98,7 @@ TEST_F(PaintTest, SlowMotionDrawsOnceItMovedAPixelAndLandsWhereItStops) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        renderer = Renderer::Offscreen(c.window.x, c.window.y);
-        ASSERT_TRUE(renderer);
-        painter.SetRenderer(renderer.get());
+        ASSERT_TRUE(UseWindow(c.window));
         Node cloud = Scene();
         Frame(2);
         const long long before = painter.FramesDrawn();
@@ -262,9 +260,7 @@ TEST_F(PaintTest, AWindowsPartFrameEqualsItsWholeFrame) {
 // backdrop, darkened; without a backdrop they keep the bar colour. A part frame leaves them as a
 // whole frame draws them.
 TEST_F(PaintTest, TheBarsContinueTheBackdropDarkened) {
-    renderer = Renderer::Offscreen(1000, 900);
-    ASSERT_TRUE(renderer);
-    painter.SetRenderer(renderer.get());
+    ASSERT_TRUE(UseWindow({1000, 900}));
     painter.bars = {0, 0, 0, 1};
     Node cloud = Scene();
     canvas.FindChild("sky").Get<Image>()->SetSprite(Solid(0xc8a078ffu));
@@ -334,10 +330,7 @@ TEST_F(PaintTest, AVeilOverTheCanvasDimsTheBarsBesideIt) {
     painter.bars = {0, 0, 0, 1};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        painter.SetRenderer(nullptr);
-        renderer = Renderer::Offscreen(c.window.x, c.window.y);
-        ASSERT_TRUE(renderer);
-        painter.SetRenderer(renderer.get());
+        ASSERT_TRUE(UseWindow(c.window));
         Scene();
         canvas.FindChild("sky").Get<Image>()->SetSprite(Solid(0xc8a078ffu));
         Frame(2);
@@ -379,9 +372,7 @@ TEST_F(PaintTest, TheCanvasMeetsTheBarsWithoutASeam) {
     painter.background = {0, 0, 1, 1};  // a colour no picture here has
     for (const glm::ivec2 size : {glm::ivec2{1000, 900}, glm::ivec2{1921, 1080}, glm::ivec2{1366, 777}}) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-        renderer = Renderer::Offscreen(size.x, size.y);
-        ASSERT_TRUE(renderer);
-        painter.SetRenderer(renderer.get());
+        ASSERT_TRUE(UseWindow(size));
         if (!canvas.FindChild("sky")) Scene();
         canvas.FindChild("sky").Get<Image>()->SetSprite(Solid(0xc8a078ffu));
         Frame(2);
@@ -419,10 +410,7 @@ TEST_F(PaintTest, APartRedrawnAtTheCanvasEdgeMeetsTheBarsWithoutASeam) {
     painter.background = {0, 0, 1, 1};  // a colour no picture here has
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        painter.SetRenderer(nullptr);
-        renderer = Renderer::Offscreen(c.window.x, c.window.y);
-        ASSERT_TRUE(renderer);
-        painter.SetRenderer(renderer.get());
+        ASSERT_TRUE(UseWindow(c.window));
         Node cloud = Scene();
         canvas.FindChild("sky").Get<Image>()->SetSprite(Solid(0xc8a078ffu));
         cloud.SetPosition(c.from);
