@@ -175,52 +175,42 @@ bool SubtreeBox(const World& w, const NodeData* d, std::optional<Rect>& box) {
     return true;
 }
 
+// Whether `holds` is true of every pixel (its four RGBA bytes) of a sprite whose picture can be
+// read in place; false for one that cannot.
+template <typename Holds>
+bool EveryPixel(const SpriteFrame& sprite, Holds holds) {
+    SDL_Surface* s = sprite.picture ? sprite.picture->Surface() : nullptr;
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s) || sprite.w <= 0 ||
+        sprite.h <= 0 || sprite.x < 0 || sprite.y < 0 || sprite.x + sprite.w > s->w ||
+        sprite.y + sprite.h > s->h)
+        return false;
+    for (int y = sprite.y; y < sprite.y + sprite.h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        for (int x = sprite.x; x < sprite.x + sprite.w; ++x)
+            if (!holds(row + static_cast<ptrdiff_t>(x) * 4)) return false;
+    }
+    return true;
+}
+
 // Whether every pixel of a sprite is opaque, found once per sprite.
 bool OpaqueSprite(const SpriteFrame& sprite) {
-    if (sprite.opaque >= 0) return sprite.opaque > 0;
-    bool opaque = false;
-    SDL_Surface* s = sprite.picture ? sprite.picture->Surface() : nullptr;
-    if (s && s->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s) && sprite.w > 0 &&
-        sprite.h > 0 && sprite.x >= 0 && sprite.y >= 0 && sprite.x + sprite.w <= s->w &&
-        sprite.y + sprite.h <= s->h) {
-        opaque = true;
-        for (int y = sprite.y; opaque && y < sprite.y + sprite.h; ++y) {
-            const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-            for (int x = sprite.x; x < sprite.x + sprite.w; ++x)
-                if (row[x * 4 + 3] != 255) {
-                    opaque = false;
-                    break;
-                }
-        }
-    }
-    sprite.opaque = opaque ? 1 : 0;
-    return opaque;
+    if (sprite.opaque < 0)
+        sprite.opaque = EveryPixel(sprite, [](const Uint8* p) { return p[3] == 255; }) ? 1 : 0;
+    return sprite.opaque > 0;
 }
 
 // Whether every pixel of a sprite that shows is dark, found once per sprite: a shade laid over
 // what lies beneath to dim it, not a picture of anything.
 bool ShadeSprite(const SpriteFrame& sprite) {
-    if (sprite.shade >= 0) return sprite.shade > 0;
     constexpr int kDarkest = 64;  // the brightest channel a shade may have
-    bool shade = false;
-    SDL_Surface* s = sprite.picture ? sprite.picture->Surface() : nullptr;
-    if (s && s->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s) && sprite.w > 0 &&
-        sprite.h > 0 && sprite.x >= 0 && sprite.y >= 0 && sprite.x + sprite.w <= s->w &&
-        sprite.y + sprite.h <= s->h) {
-        shade = true;
-        for (int y = sprite.y; shade && y < sprite.y + sprite.h; ++y) {
-            const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-            for (int x = sprite.x; x < sprite.x + sprite.w; ++x) {
-                const Uint8* p = row + static_cast<ptrdiff_t>(x) * 4;
-                if (p[3] > 0 && std::max({p[0], p[1], p[2]}) > kDarkest) {
-                    shade = false;
-                    break;
-                }
-            }
-        }
-    }
-    sprite.shade = shade ? 1 : 0;
-    return shade;
+    if (sprite.shade < 0)
+        sprite.shade = EveryPixel(sprite,
+                                  [](const Uint8* p) {
+                                      return p[3] == 0 || std::max({p[0], p[1], p[2]}) <= kDarkest;
+                                  })
+                           ? 1
+                           : 0;
+    return sprite.shade > 0;
 }
 
 // An image that paints every pixel of its rectangle, upright.
