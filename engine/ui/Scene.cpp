@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Font.h"
 #include "engine/text/TextLayout.h"
@@ -252,9 +253,8 @@ void DrawVeilBeyond(const World& w, const NodeData* d, DrawContext& ctx, const s
     if (!Within(kCanvasArea, box) || OpaqueCover(w, d)) return;
     // Only a shade: a layer of the scene's own picture (a landscape's ground) stops at the edge.
     constexpr float kDarkest = 0.25f;
-    const glm::vec4 tint = im->Color();
-    if (sprite ? !ShadeSprite(*sprite) : std::max({tint.r, tint.g, tint.b}) > kDarkest) return;
     const glm::vec4 c = im->Color();
+    if (sprite ? !ShadeSprite(*sprite) : std::max({c.r, c.g, c.b}) > kDarkest) return;
     const float a = c.a * ctx.alpha;
     if (a <= 0.002f) return;
     auto u8 = [](float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f, 1.f) * 255)); };
@@ -737,7 +737,11 @@ DrawStats DrawScene(World& w, Renderer* renderer, const NodeData* from) {
         if (frame)
             for (const NodeData* d : w.SceneRoot().children) NoteWorldTrees(d);
     }
+    const bool over = from != nullptr;
     for (const NodeData* c : CanvasRoots(w)) DrawUI(w, c, ctx, 1, canvasArea, from, frame);
+    // A frame drawn from a picture that its walk never reached drew nothing over what lay there:
+    // what should lie above it stays beneath, or the frame shows what it covered.
+    if (over && from) Log::Error("painter: a frame drawn from {} never reached it", from->name);
     if (renderer) {
         renderer->SetClip(nullptr);
         renderer->Flush();

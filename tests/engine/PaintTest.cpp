@@ -453,6 +453,74 @@ TEST_F(PaintTest, APageFadingInOverTheSceneDrawsAlone) {
     EXPECT_EQ(DiffersFromWhole(), 0);
 }
 
+// A figure of the world that keeps moving beneath a veil stays beneath it in every frame, drawn in
+// part or whole: while the veil's page fades in, stands, fades out and gives way to the next one
+// (a level-up, then a new function), the figure shows exactly as dimmed as a whole frame shows it.
+TEST_F(PaintTest, AFigureMovingBeneathAVeilNeverShowsAboveIt) {
+    struct Case {
+        const char* what;
+        glm::vec2 step;  // world units a frame, back and forth
+    } cases[] = {
+        {"by less than a pixel a frame", {0.004f, 0.003f}},
+        {"by pixels a frame", {0.03f, 0.02f}},
+    };
+    Node ground = Node::Create("ground");
+    ground.Add<SpriteRenderer>()->SetSprite(Solid(0x404040ffu, {1280, 720}));
+    Node figure = Node::Create("figure");
+    auto* look = figure.Add<SpriteRenderer>();
+    look->SetSprite(Solid(0xffffffffu, {100, 160}));
+    look->sortingOrder = 5;
+    auto open = [&] {
+        Node page = Page();
+        page.Add<CanvasGroup>()->SetAlpha(0);
+        build::Image(page, "veil", nullptr, {1280, 720}, {0, 0, 0, 0.75f});
+        build::Image(page, "dialog", Solid(0x603020ffu), {400, 300});
+        return page;
+    };
+    // The veils' opacity frame by frame: the first page fades in, stands and fades out, the next
+    // fades in and stands.
+    std::vector<float> first, next;
+    for (int i = 1; i <= 10; ++i) first.push_back(0.1f * static_cast<float>(i));
+    first.insert(first.end(), 20, 1.f);
+    for (int i = 9; i >= 0; --i) first.push_back(0.1f * static_cast<float>(i));
+    for (int i = 1; i <= 10; ++i) next.push_back(0.1f * static_cast<float>(i));
+    next.insert(next.end(), 30, 1.f);
+    // Plays both pages, each frame whole or as the painter likes; gives the figure's colour in each.
+    int parts = 0;  // frames that redrew a part, in the runs left to the painter
+    auto play = [&](glm::vec2 step, bool whole) {
+        std::vector<int> seen;
+        int t = 0;
+        for (const std::vector<float>* run : {&first, &next}) {
+            Node page = open();
+            for (float alpha : *run) {
+                ++t;
+                figure.SetPosition({1.6f + step.x * static_cast<float>(t % 7),
+                                    -1.5f + step.y * static_cast<float>(t % 5), 0});
+                page.Get<CanvasGroup>()->SetAlpha(alpha);
+                if (whole) painter.Invalidate();
+                const long long before = painter.FramesDrawn();
+                Frame();
+                parts += !whole && painter.FramesDrawn() > before && painter.LastStats().part;
+                seen.push_back(At(160, -130).r);
+            }
+            page.Destroy();
+        }
+        Frame();
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        figure.SetPosition({1.6f, -1.5f, 0});
+        Frame(2);
+        const std::vector<int> whole = play(c.step, true);
+        const std::vector<int> drawn = play(c.step, false);
+        ASSERT_EQ(drawn.size(), whole.size());
+        for (size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i], whole[i], 2) << "frame " << i;
+        EXPECT_LT(whole[25], 128) << "the veil dims the figure";
+    }
+    EXPECT_GT(parts, 10) << "the veils' coming is drawn over what lies beneath";
+}
+
 // A page filled while it is still transparent (as a page waits for its reply) draws no frame,
 // however much it holds; when it fades in, it alone is drawn over what lies beneath.
 TEST_F(PaintTest, APageFilledWhileTransparentDrawsNothingUntilItFadesIn) {
