@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 
 #include "../support/Pointer.h"
@@ -266,6 +267,19 @@ TEST_F(ClientTest, EveryRegisteredPageFitsItsTemplate) {
     const auto problems = scripts::AuditPages();
     for (const auto& [page, lines] : problems)
         for (const std::string& line : lines) ADD_FAILURE() << line;
+}
+
+// Not a check but a list for the pages' owners: every page's labels whose type reads small in the
+// smallest window, each page opened and given a second to settle. Run it with
+//   app_tests --gtest_also_run_disabled_tests --gtest_filter='*SmallText*'
+TEST_F(ClientTest, DISABLED_ListThePagesSmallText) {
+    auto client = Open(Options());
+    engine.Step(1.0 / 60);
+    const auto small = scripts::SmallTextOfPages([this] {
+        for (int i = 0; i < 60; ++i) engine.Step(1.0 / 60);
+    });
+    for (const auto& [page, lines] : small)
+        for (const std::string& line : lines) std::cout << line << "\n";
 }
 
 TEST_F(ClientTest, EveryRegisteredPageOpensWithAllItsAssets) {

@@ -415,6 +415,40 @@ TEST_F(PageTest, TheAuditNamesALabelLaidAcrossAKitPieceThatItsTextOverflows) {
     }
 }
 
+// The small-text list names a label by its type as drawn: its font size times the scale of the
+// nodes above it, shown or hidden; large type and empty labels are left out.
+TEST_F(PageTest, TheSmallTextListNamesTypeDrawnBelowTheReadableHeight) {
+    struct Row {
+        const char* name;
+        int size;
+        float scale;  // of the panel that holds the label
+        const char* text;
+        bool hidden;
+        const char* listed;  // the line, or null
+    } rows[] = {
+        {"tip", 18, 1, "点击关闭", false, "PageSmall: 节点panel/tip的文字“点击关闭”字高18，小于20.5"},
+        {"name", 24, 0.8f, "赵云", false, "PageSmall: 节点panel/name的文字“赵云”字高19.2，小于20.5"},
+        {"title", 22, 1, "出征", false, nullptr},
+        {"grown", 18, 1.25f, "出征", false, nullptr},
+        {"empty", 14, 1, "", false, nullptr},
+        {"hidden", 16, 1, "明日再来", true, "PageSmall: 节点panel/hidden的文字“明日再来”字高16，小于20.5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::Node panel = engine::Node::CreateUI("panel", canvas);
+        panel.SetScale({row.scale, row.scale, 1});
+        engine::Node label =
+            engine::build::Text(panel, row.name, row.text, row.size, {1, 1, 1, 1}, {200, 40});
+        label.SetActive(!row.hidden);
+        const std::vector<std::string> listed = AuditSmallText(panel, "PageSmall");
+        if (row.listed)
+            EXPECT_EQ(listed, std::vector<std::string>{row.listed});
+        else
+            EXPECT_TRUE(listed.empty()) << fmt::format("{}", fmt::join(listed, "\n"));
+        panel.Destroy();
+    }
+}
+
 TEST_F(PageTest, ANodePathThatFindsNothingIsLoggedOnceAndFailsTheAudit) {
     const std::vector<std::string> expected = {"PageMisses: 路径scrollView/content/list没有节点"};
     EXPECT_EQ(AuditPage("PageMisses"), expected);

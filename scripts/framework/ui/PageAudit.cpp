@@ -52,6 +52,26 @@ std::vector<std::string> AuditTextFit(engine::Node root, std::string_view pageNa
     return problems;
 }
 
+std::vector<std::string> AuditSmallText(engine::Node root, std::string_view pageName, float least) {
+    std::vector<std::string> small;
+    std::function<void(engine::Node, const std::string&, float)> walk =
+        [&](engine::Node n, const std::string& path, float scale) {
+            scale *= std::abs(n.Scale().y);
+            const engine::Label* label = n.Get<engine::Label>();
+            if (label && !label->Text().empty()) {
+                const float height = static_cast<float>(label->FontSize()) * scale;
+                if (height < least - 0.01f)
+                    small.push_back(fmt::format("{}: 节点{}的文字“{}”字高{:g}，小于{:g}", pageName, path,
+                                                label->Text(), std::round(height * 10) / 10,
+                                                std::round(least * 10) / 10));
+            }
+            for (engine::Node child : n.Children())
+                walk(child, path + "/" + std::string(child.Name()), scale);
+        };
+    walk(root, std::string(root.Name()), 1);
+    return small;
+}
+
 std::vector<std::string> AuditPage(std::string_view name) {
     engine::Node node = UniPage::Show(name, true);
     const UniPage* page = node.Get<UniPage>();
@@ -75,6 +95,26 @@ std::map<std::string, std::vector<std::string>> AuditPages() {
         if (!cls->page) continue;
         std::vector<std::string> problems = AuditPage(cls->name);
         if (!problems.empty()) all.emplace(cls->name, std::move(problems));
+    }
+    return all;
+}
+
+std::map<std::string, std::vector<std::string>> SmallTextOfPages(const std::function<void()>& settle,
+                                                                 float least) {
+    std::map<std::string, std::vector<std::string>> all;
+    for (const BehaviourClass* cls : BehaviourClasses()) {
+        if (!cls->page) continue;
+        engine::Node node = UniPage::Show(cls->name, true);
+        if (!node.Get<UniPage>()) continue;
+        if (engine::World* world = engine::World::Current()) world->RunStarts();
+        std::vector<std::string> small = AuditSmallText(node, cls->name, least);
+        if (settle) settle();
+        // A page that closes itself without its data is read as it opened.
+        if (node.Alive()) {
+            small = AuditSmallText(node, cls->name, least);
+            UniTransform::Free(node, 0, 0);
+        }
+        if (!small.empty()) all.emplace(cls->name, std::move(small));
     }
     return all;
 }

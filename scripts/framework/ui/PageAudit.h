@@ -13,6 +13,7 @@
 //     this run so far ("路径scrollView/content/list没有节点").
 // Nodes inside a page that carries its own page class are that page's business.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -32,5 +33,19 @@ std::vector<std::string> AuditTextFit(engine::Node root, std::string_view pageNa
 std::vector<std::string> AuditPage(std::string_view name);
 // Every registered page class, by name, with its problems; pages without problems are left out.
 std::map<std::string, std::vector<std::string>> AuditPages();
+
+// The smallest type that reads at every window size: the canvas drawn into a window 1000 pixels
+// wide shows at 1000/1280 of its size, and text below 16 pixels on screen is hard to read there.
+constexpr float kLeastReadableTextHeight = 16 * 1280.f / 1000.f;
+// The labels under `root`, shown or not, whose type is drawn smaller than `least` canvas pixels
+// (their font size times the scale of the nodes above them), one line each
+// ("PageShop: 节点bg/txtTip的文字“限购”字高18，小于20.5"). Empty labels are left out.
+std::vector<std::string> AuditSmallText(engine::Node root, std::string_view pageName,
+                                        float least = kLeastReadableTextHeight);
+// Opens every registered page as AuditPage does, lets `settle` run (frames, so that a page that
+// pops in reaches its size) and lists its small texts, as it opened if it closed itself meanwhile;
+// pages without any are left out.
+std::map<std::string, std::vector<std::string>> SmallTextOfPages(const std::function<void()>& settle,
+                                                                 float least = kLeastReadableTextHeight);
 
 }  // namespace scripts
