@@ -177,7 +177,8 @@ TEST_F(PageFightAutoTest, EachRewardLiesInAWellOfAOneOrTwoRowTrayAndTheDialogKee
         dialog.FindChild("_txtFastInfo").WorldCorners(f);
         const float infoTop = std::max({f[0].y, f[1].y, f[2].y, f[3].y});
         EXPECT_GT(trayLow, infoTop) << "the quick-reward line stays under the tray";
-        EXPECT_LT(trayLow - infoTop, 48) << "no band of bare parchment between the tray and the quick-reward line";
+        EXPECT_LT(trayLow - infoTop, 48)
+            << "no band of bare parchment between the tray and the quick-reward line";
         for (engine::Node cell : list.Children()) {
             const glm::vec2 c = Centre(cell);
             EXPECT_GT(c.x, trayLeft) << row.items << " rewards: a cell left of the tray";
