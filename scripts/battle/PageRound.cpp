@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle/FightRoutes.h"
+#include "engine/ui/Graphics.h"
 #include "engine/ui/Widgets.h"
 #include "framework/UniHelper.h"
 #include "framework/bus/UniBus.h"
@@ -229,7 +230,8 @@ void PageRound::ShowStarReward() {
     _hintRight.SetActive(CheckRightHint());
     const int sum = round_rules::StarSum(userRounds, currMap, currHard);
     UniTransform::SetText(_txtStarCount, fmt::format("已获星星：{}", sum));
-    UniTransform::SetProgress(_groupStar.FindChild("progress"), static_cast<float>(sum) / 36.0f);
+    if (auto* gold = _groupStar.FindChild("progress").FindChild("fill").Get<engine::Image>())
+        gold->SetFillAmount(static_cast<float>(sum) / 36.0f);
     engine::Node chests[] = {_reward1, _reward2, _reward3};
     for (int k = 1; k <= 3; ++k) {
         const int threshold = 12 * k;

@@ -173,6 +173,12 @@ TEST_F(PageFightAutoTest, EachRewardLiesInAWellOfAOneOrTwoRowTrayAndTheDialogKee
         const float trayLeft = std::min({t[0].x, t[1].x, t[2].x, t[3].x});
         const float trayRight = std::max({t[0].x, t[1].x, t[2].x, t[3].x});
         EXPECT_NEAR((trayLeft + trayRight) / 2, Centre(dialog).x, 0.5) << "the tray stays centred";
+        glm::vec2 f[4];
+        dialog.FindChild("_txtFastInfo").WorldCorners(f);
+        const float infoTop = std::max({f[0].y, f[1].y, f[2].y, f[3].y});
+        EXPECT_GT(trayLow, infoTop) << "the quick-reward line stays under the tray";
+        EXPECT_LT(trayLow - infoTop, 48)
+            << "no band of bare parchment between the tray and the quick-reward line";
         for (engine::Node cell : list.Children()) {
             const glm::vec2 c = Centre(cell);
             EXPECT_GT(c.x, trayLeft) << row.items << " rewards: a cell left of the tray";

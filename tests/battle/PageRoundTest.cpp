@@ -4,6 +4,7 @@
 
 #include "BattlePages.h"
 #include "battle/PageRound.h"
+#include "engine/ui/Graphics.h"
 #include "framework/ui/PageView.h"
 #include "framework/ui/UniButton.h"
 #include "shell/popups/Cloud.h"
@@ -125,6 +126,8 @@ TEST_F(PageRoundTest, AChapterShowsItsPointsStarsAndTheSelectedRound) {
     EXPECT_EQ(node.Find("groupInfo/rewards/content/_listItems").ChildCount(), 2)
         << "first-clear rewards of an unwon round too";
     EXPECT_EQ(Text(node, "_groupStar/_txtStarCount"), "已获星星：6");
+    EXPECT_FLOAT_EQ(node.Find("_groupStar/progress/fill").Get<engine::Image>()->FillAmount(), 6.0f / 36.0f)
+        << "the gauge shows the chapter's share of its 36 stars";
     EXPECT_FALSE(node.Find("_groupStar/_reward@1/hint").ActiveSelf());
     // A won round selected by its point shows only its ordinary rewards.
     TouchEvent tap;

@@ -356,6 +356,8 @@ TEST_F(HeroPagesTest, ADismissalReplyIsStoredAtOnceAndFreesHeroesQueuedMeanwhile
         TouchEvent tab;
         tab.sender = page->GetNode().Find("groupTab/_tab@4");
         page->GetClass().FindClick("ClickTab")->call(*page, tab);
+        EXPECT_FALSE(page->GetNode().Find("btnTeam@").ActiveSelf())
+            << "no line-up button under the dismissal panel";
         auto tapCandidate = [&](int id) {
             for (engine::Node cell :
                  page->GetNode().Find("_groupSplit/candidates/content/_listSplitHeros").Children()) {

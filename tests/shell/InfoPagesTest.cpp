@@ -363,6 +363,24 @@ TEST_F(InfoPagesTest, TheDeveloperPageListsTheServersTemplatesOrSaysThereAreNone
     }
 }
 
+TEST_F(InfoPagesTest, TheDeveloperLogRestsUnderItsLedgerUntilTheFirstReportTakesItsPlace) {
+    Connect();
+    auto* page = Open<PageGM>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(server.ReadAs<MsgGMGetRoles>());
+    server.Reply(MsgGMGetRoles{});
+    const engine::Node frame = ChildAt(Page("PageGM"), "_dialog/side/device/logFrame");
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame.FindChild("idle").ActiveSelf());
+    EXPECT_TRUE(Shows("纹理格式"));
+    page->ClickBtnCall();
+    Frame(2);
+    EXPECT_FALSE(frame.FindChild("idle").ActiveSelf()) << "the report is not drawn over the ledger";
+    EXPECT_TRUE(Shows("是否支持ETC")) << "the report stands in the log";
+    UniTransform::Free(Page("PageGM"));
+    Frame(2);
+}
+
 TEST(PageGMTest, TheTextureReportNamesEveryFormatInOrder) {
     const bool answers[6] = {true, false, false, true, true, false};
     EXPECT_EQ(PageGM::FormatReport(answers),

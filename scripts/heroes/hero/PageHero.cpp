@@ -224,6 +224,8 @@ void PageHero::ClickTab(const TouchEvent& e) {
     _groupSkill.SetActive(some && on({2}));
     _groupStar.SetActive(some && on({3}));
     _groupSplit.SetActive(on({4}));
+    // The dismissal panel runs down to the page's foot, where the line-up button would peep out.
+    At(GetNode(), "btnTeam@").SetActive(on({0, 1, 2, 3}));
     _groupHeros.SetActive(on({0, 1, 2, 3}));
     _groupModel.SetActive(some && on({0, 1, 2, 3}));
     _groupInfo.SetActive(some && on({0, 1, 2, 3}));

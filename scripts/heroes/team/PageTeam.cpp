@@ -66,7 +66,7 @@ void PageTeam::ShowTeam() {
         UniTransform::SetPosition(node, {0, 0, 0});
         UniTransform::SetData(node, hero);
         UniSpine* spine = node.GetOrAdd<UniSpine>()->LoadGui(AnimationKind::角色,
-                                                             hero->roleData->fileName.str(), 0.7f, true);
+                                                             hero->roleData->fileName.str(), 0.86f, true);
         spine->Play(SpineAction::待机, true);
         spine->SetLeft(false);
         auto* drag = node.GetOrAdd<UniDrag>();

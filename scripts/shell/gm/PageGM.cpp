@@ -89,6 +89,7 @@ void PageGM::ClickBtnCall() {
         HasExtension("GL_ARB_ES3_compatibility"),
         HasExtension("GL_IMG_texture_compression_pvrtc"),
     };
+    _txtLog.Parent().FindChild("idle").SetActive(false);
     UniTransform::SetText(_txtLog, FormatReport(supported));
 }
 
