@@ -371,7 +371,9 @@ void PageChat::ClickBtnSend() {
     UniTransform::SetText(_inputChat, "");
 }
 
-void PageChat::ClickOpenEmote() { SetEmoteOpen(!emoteOpen); }
+void PageChat::ClickOpenEmote() {
+    SetEmoteOpen(!emoteOpen);
+}
 
 void PageChat::ClickEmote(const TouchEvent& e) {
     UniTransform::SetText(_inputChat, UniTransform::GetText(_inputChat) + "<sprite=" + e.Data() + ">");
