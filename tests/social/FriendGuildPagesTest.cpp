@@ -566,7 +566,7 @@ TEST_F(GuildPagesTest, TheApplicantsAndTheBoardEndInATrayThatNamesWhatIsThere) {
     EXPECT_TRUE(board.ActiveSelf());
     EXPECT_EQ(Text(node, "dialog/_groupNotify/tray/txtEmpty"), "盟中大事，皆记于此");
     // A date row and a line above it; the tray takes the rest.
-    EXPECT_NEAR(board.RectSize().y, At(node, "dialog/_groupNotify").RectSize().y - (6 + 34 + 4 + 30) - 12,
+    EXPECT_NEAR(board.RectSize().y, At(node, "dialog/_groupNotify").RectSize().y - (6 + 34 + 4 + 34) - 12,
                 0.5f);
 }
 
