@@ -772,19 +772,22 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
         int fs = Int(el, "font-size", 24);
         glm::vec4 tc = Colour(el, "text-color", {0, 0, 0, 1});
         Align al = AlignByName(el.attribute("align") ? el.attribute("align").value() : "left");
+        const bool multiLine = Bool(el, "multiline", false);
+        // A one-line field centres its line; a field of several lines starts them below its rim.
+        const float insetY = multiLine ? 12.f : 4.f;
         Node text = build::Text(n, "text", "", fs, tc, {0, 0}, al);
-        build::Stretch(text, 14, 14, 4, 4);
-        text.Get<Label>()->SetWrap(Bool(el, "multiline", false));
+        build::Stretch(text, 14, 14, insetY, insetY);
+        text.Get<Label>()->SetWrap(multiLine);
         Node ph = build::Text(n, "placeholder", el.attribute("placeholder").value(), fs,
                               Colour(el, "placeholder-color", {tc.r, tc.g, tc.b, tc.a * 0.5f}), {0, 0}, al);
-        build::Stretch(ph, 14, 14, 4, 4);
+        build::Stretch(ph, 14, 14, insetY, insetY);
         ph.Get<Label>()->SetWrap(false);
         auto* f = n.Add<InputField>();
         f->textNode = text;
         f->placeholderNode = ph;
         f->characterLimit = Int(el, "limit", 0);
         f->password = Bool(el, "password", false);
-        f->multiLine = Bool(el, "multiline", false);
+        f->multiLine = multiLine;
         if (el.attribute("text")) f->SetText(el.attribute("text").value());
     }
     if (tag == "slider") {

@@ -78,16 +78,17 @@ void FitTrayTo(engine::Node tray, float height, bool empty, std::string_view emp
     tray.SetSize({tray.Size().x, height});
     engine::Node word = tray.FindChild("txtEmpty");
     UniTransform::SetText(word, std::string(empty ? emptyWord : restWord));
-    // The picture shrinks in a low tray, and picture and word stand centred together; a tray too
-    // low for the picture keeps the word alone in its middle.
-    constexpr float kLeastForPicture = 170.f;
+    // The picture shrinks in a low tray, and picture and word stand centred together, clear of the
+    // tray's carved rim; a tray too low for the picture at half its size keeps the word alone in
+    // its middle. Together they reach 25 + 110 * scale above and below their centre.
+    constexpr float kRim = 22.f;
+    const float scale = std::min(1.f, (height - 2 * kRim - 50.f) / 220.f);
     engine::Node art = word.FindChild("art");
-    art.SetActive(height >= kLeastForPicture);
-    if (height < kLeastForPicture) {
+    art.SetActive(scale >= 0.5f);
+    if (scale < 0.5f) {
         word.SetPosition({0.f, 0.f, 0.f});
         return;
     }
-    const float scale = std::clamp((height - 110.f) / 240.f, 0.5f, 1.f);
     art.SetScale({scale, scale, 1.f});
     word.SetPosition({0.f, -(5.f + 110.f * scale), 0.f});
 }

@@ -37,7 +37,7 @@ float TrayHeight(float listHeight, int rows, float rowHeight, float rowSpacing);
 // Fits the tray under a list of `listHeight` that shows `rows` rows: hidden when TrayHeight leaves
 // none, else as high as it gives, its label "txtEmpty" saying `emptyWord` without rows and
 // `restWord` under them, and that label's picture "art" shrunk to a low tray, both centred in it
-// (a tray too low for the picture keeps the word alone).
+// and clear of its rim (a tray too low for the picture keeps the word alone).
 void FitTray(engine::Node tray, float listHeight, int rows, float rowHeight, float rowSpacing,
              std::string_view emptyWord, std::string_view restWord);
 // The same for a tray of a height worked out by the caller (0 hides it), under a list that is

@@ -177,6 +177,31 @@ TEST_F(TemplateTest, InstantiateBuildsTheTreeBeforeAnyHookRuns) {
     EXPECT_FALSE(Instantiate("<nonsense", canvas));
 }
 
+TEST_F(TemplateTest, AFieldOfSeveralLinesWrapsAndStartsItsTextBelowItsRim) {
+    Engine engine{std::make_unique<SteppedClock>()};
+    Node canvas = Canvas::Create();
+    Compiled c = Compile("p.xml", R"(<page name="PageForm">
+  <input name="one" size="300 50" placeholder="名字"/>
+  <input name="many" size="300 150" multiline="true" align="top-left" placeholder="内容"/>
+</page>)",
+                         Src());
+    ASSERT_TRUE(c.Ok()) << c.issues[0].Text();
+    Node page = Instantiate(c.xml, canvas);
+    ASSERT_TRUE(page);
+    auto inset = [](Node field, const char* part) {
+        const Node text = field.FindChild(part);
+        return field.RectSize().y - text.RectSize().y;
+    };
+    for (const char* part : {"text", "placeholder"}) {
+        SCOPED_TRACE(part);
+        EXPECT_FLOAT_EQ(inset(page.FindChild("one"), part), 8) << "a single line keeps the field's height";
+        EXPECT_GE(inset(page.FindChild("many"), part), 20) << "lines of a tall field keep clear of its rims";
+    }
+    EXPECT_FALSE(page.Find("one/text").Get<Label>()->Wrap());
+    EXPECT_TRUE(page.Find("many/text").Get<Label>()->Wrap());
+    EXPECT_TRUE(page.FindChild("many").Get<InputField>()->multiLine);
+}
+
 TEST(VocabularyTest, EveryElementsAttributesAreKnown) {
     for (const ElementSpec& e : Elements()) {
         std::string list = e.attrs;

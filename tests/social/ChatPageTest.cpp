@@ -210,6 +210,29 @@ float CanvasBottom(engine::Node n) {
     return (n.WorldMatrix() * glm::vec3(r.x, r.y, 1)).y;
 }
 
+TEST_F(ChatPageTest, TheEmptyWordStaysAboveTheOpenEmotePanelAndGoesBackWhenItCloses) {
+    PageChat* page = Chat();
+    engine::Node node = page->GetNode();
+    engine::Node empty = At(node, "_groupDetail/dialog/txtEmpty");
+    engine::Node emote = At(node, "_groupDetail/dialog/_groupEmote");
+    const float restBottom = CanvasBottom(empty);
+    ASSERT_LT(restBottom, CanvasTop(emote)) << "the fixture must show the word under the panel's place";
+
+    Tap(page, "ClickOpenEmote");
+    engine.Step(1.0 / 60);
+    ASSERT_TRUE(emote.ActiveSelf());
+    EXPECT_GT(CanvasBottom(empty), CanvasTop(emote));
+    EXPECT_LT(CanvasTop(empty), CanvasTop(At(node, "_groupDetail/dialog/tray"))) << "still inside the well";
+
+    Tap(page, "ClickEmote", At(emote, "emotes/emote@2"));
+    EXPECT_FALSE(emote.ActiveSelf());
+    EXPECT_FLOAT_EQ(CanvasBottom(empty), restBottom);
+
+    Tap(page, "ClickOpenEmote");
+    Tap(page, "ClickOpenEmote");
+    EXPECT_FLOAT_EQ(CanvasBottom(empty), restBottom) << "the word goes back as the panel fades out";
+}
+
 TEST_F(ChatPageTest, AShortChannelRestsOnTheInputAndAFullOneScrollsFromItsFirstLine) {
     PageChat* page = Chat();
     engine::Node scroll = At(page->GetNode(), "_groupDetail/dialog/_scrollView2");

@@ -437,6 +437,40 @@ TEST_F(GuildPagesTest, ASaveSendsTheSettingsThePanelShowsAfterAReloadReplacedThe
     EXPECT_EQ(save->guild->des, "旧宣言");
 }
 
+// The top and bottom of a node's rectangle on the canvas.
+std::pair<float, float> CanvasSpan(engine::Node n) {
+    const engine::Rect r = n.LocalRect();
+    const glm::mat3 m = n.WorldMatrix();
+    return {(m * glm::vec3(r.x, r.y, 1)).y, (m * glm::vec3(r.x, r.y + r.h, 1)).y};
+}
+
+TEST_F(GuildPagesTest, ATraysPictureAndWordKeepClearOfItsRimAtEveryHeight) {
+    config.me->guildId = 3;
+    PageGuild* page = Open<PageGuild>();
+    engine::Node group = At(page->GetNode(), "dialog/_groupNotify");
+    group.SetActive(true);
+    engine::Node tray = group.FindChild("tray");
+    engine::Node word = tray.FindChild("txtEmpty");
+    engine::Node art = word.FindChild("art");
+    constexpr float kRim = 20;
+    for (float height : {100.f, 175.f, 205.f, 260.f, 330.f, 420.f}) {
+        SCOPED_TRACE(height);
+        social::FitTrayTo(tray, height, false, "暂时没有联盟动态", "盟中大事，皆记于此");
+        engine.Step(1.0 / 60);
+        const auto [trayBottom, trayTop] = CanvasSpan(tray);
+        ASSERT_NEAR(trayTop - trayBottom, height, 0.5f);
+        const auto [wordBottom, wordTop] = CanvasSpan(word);
+        EXPECT_GE(wordBottom, trayBottom + kRim);
+        EXPECT_LE(wordTop, trayTop - kRim);
+        if (height >= 260) {
+            EXPECT_TRUE(art.ActiveSelf()) << "a tall tray shows its picture";
+        }
+        if (art.ActiveSelf()) {
+            EXPECT_LE(CanvasSpan(art).second, trayTop - kRim);
+        }
+    }
+}
+
 // A member's news during the boss fight reloads the page behind the battlefield; it stays hidden
 // until the fight has ended, and comes back then.
 TEST_F(GuildPagesTest, NewsDuringTheBossFightLeaveThePageHiddenUntilTheFightEnds) {
@@ -532,7 +566,7 @@ TEST_F(GuildPagesTest, TheApplicantsAndTheBoardEndInATrayThatNamesWhatIsThere) {
     EXPECT_TRUE(board.ActiveSelf());
     EXPECT_EQ(Text(node, "dialog/_groupNotify/tray/txtEmpty"), "盟中大事，皆记于此");
     // A date row and a line above it; the tray takes the rest.
-    EXPECT_NEAR(board.RectSize().y, At(node, "dialog/_groupNotify").RectSize().y - (6 + 34 + 4 + 30) - 12,
+    EXPECT_NEAR(board.RectSize().y, At(node, "dialog/_groupNotify").RectSize().y - (6 + 34 + 4 + 34) - 12,
                 0.5f);
 }
 

@@ -18,7 +18,7 @@ namespace scripts {
 
 class PageMyInfo final : public UniPage {
 public:
-    static constexpr float kExpWidth = 198;
+    static constexpr float kExpWidth = 190;
 
     void OnMusicVolumeChanged();
     void OnSoundVolumeChanged();

@@ -108,7 +108,7 @@ void PageChat::Start() {
 
     UniTransform::BringToFront(_groupEmote);
     UniTransform::AddClick(
-        GetNode(), [this](const TouchEvent&) { _groupEmote.SetActive(false); }, false);
+        GetNode(), [this](const TouchEvent&) { SetEmoteOpen(false, false); }, false);
     UniTransform::AddClick(
         _groupSimple, [this](const TouchEvent&) { ClickGroupSimple(); }, false);
     UniTransform::AddClick(
@@ -219,7 +219,36 @@ void PageChat::FitWell(bool overInput) {
         list.SetPosition({listAt.x, listAt.y - grow / 2, listAt.z});
         RestAtFoot(list);
     }
-    dialog.FindChild("txtEmpty").SetPosition({emptyAt.x, emptyAt.y - grow / 2, emptyAt.z});
+    emptyDrop = grow / 2;
+    PlaceEmpty();
+}
+
+void PageChat::PlaceEmpty() {
+    if (!measured) return;
+    engine::Node empty = Dialog().FindChild("txtEmpty");
+    float lift = 0.f;
+    if (emoteOpen && _groupEmote.InCanvas()) {
+        // Both lie in the dialog, so their gap in the canvas is their gap in the dialog.
+        empty.SetPosition({emptyAt.x, emptyAt.y - emptyDrop, emptyAt.z});
+        glm::vec2 word[4], panel[4];
+        empty.WorldCorners(word);
+        _groupEmote.WorldCorners(panel);
+        constexpr float kGap = 10.f;
+        lift = std::max(0.f, panel[1].y + kGap - word[0].y);
+    }
+    empty.SetPosition({emptyAt.x, emptyAt.y - emptyDrop + lift, emptyAt.z});
+}
+
+void PageChat::SetEmoteOpen(bool open, bool fade) {
+    if (open) {
+        UniTransform::Show(_groupEmote);
+    } else if (fade && _groupEmote.ActiveSelf()) {
+        UniTransform::Hide(_groupEmote);
+    } else {
+        _groupEmote.SetActive(false);
+    }
+    emoteOpen = open;
+    PlaceEmpty();
 }
 
 void PageChat::RestAtFoot(engine::Node scroll) {
@@ -343,16 +372,12 @@ void PageChat::ClickBtnSend() {
 }
 
 void PageChat::ClickOpenEmote() {
-    if (_groupEmote.ActiveSelf()) {
-        UniTransform::Hide(_groupEmote);
-    } else {
-        UniTransform::Show(_groupEmote);
-    }
+    SetEmoteOpen(!emoteOpen);
 }
 
 void PageChat::ClickEmote(const TouchEvent& e) {
     UniTransform::SetText(_inputChat, UniTransform::GetText(_inputChat) + "<sprite=" + e.Data() + ">");
-    _groupEmote.SetActive(false);
+    SetEmoteOpen(false, false);
 }
 
 void PageChat::EventChatUser(const Ref<DBUser>& user, bool showPanel) {

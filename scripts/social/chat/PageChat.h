@@ -59,7 +59,9 @@ private:
     // The well, its lists and its empty word as the template places them, above the input row.
     glm::vec2 wellSize{}, listSize{};
     glm::vec3 wellAt{}, listAt{}, emptyAt{};
+    float emptyDrop = 0.f;  // how far FitWell lowers the empty word below its template place
     bool measured = false;
+    bool emoteOpen = false;
 
     void Start() override;
     engine::Node Dialog() const;
@@ -80,6 +82,11 @@ private:
     // A channel without an input row (the system's) lets its well and list reach down over the
     // row's place; the others keep them as the template lays them out.
     void FitWell(bool overInput);
+    // The empty word sits at its place in the well, or, while the emote panel is open over
+    // that place, just above the panel, so that it stays readable.
+    void PlaceEmpty();
+    // Opening fades the panel in; closing fades it out, or drops it at once without `fade`.
+    void SetEmoteOpen(bool open, bool fade = true);
     void SetPlaceholder(const std::string& text);
     int GuildLevel() const;
 
