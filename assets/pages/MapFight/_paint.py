@@ -53,7 +53,9 @@ STONE = ('<linearGradient id="stoneFace" x1="0" y1="0" x2="0" y2="1"><stop offse
          '<linearGradient id="post" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#e0664a"/>'
          '<stop offset="0.4" stop-color="#b3261e"/><stop offset="1" stop-color="#6e140e"/></linearGradient>'
          '<linearGradient id="footing" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#c7b186"/>'
-         '<stop offset="1" stop-color="#8f7a54"/></linearGradient>')
+         '<stop offset="1" stop-color="#8f7a54"/></linearGradient>'
+         '<linearGradient id="barrel" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#b08450"/>'
+         '<stop offset="0.45" stop-color="#8a6234"/><stop offset="1" stop-color="#553a1c"/></linearGradient>')
 SOFT = ('<filter id="soft" x="-30%" y="-200%" width="160%" height="500%"><feGaussianBlur stdDeviation="9"/></filter>'
         '<filter id="haze" x="-10%" y="-100%" width="120%" height="300%"><feGaussianBlur stdDeviation="4"/></filter>')
 
@@ -440,6 +442,25 @@ def feature(kind, x, base, c, rng):
         out.append('<line x1="%.1f" y1="%d" x2="%.1f" y2="%d" stroke="%s" stroke-width="3"/>' % (fx, base, fx, base - 124, INK))
         out.append('<path d="M%.1f %d Q%.1f %d %.1f %d Q%.1f %d %.1f %d L%.1f %d Z" fill="%s" stroke="%s" stroke-width="1.5"/>' % (
             fx, base - 120, fx + 24, base - 126, fx + 48, base - 112, fx + 30, base - 104, fx + 44, base - 92, fx, base - 96, accent, INK))
+        # Between this tent and the next: a rack of spears, or two barrels of supplies under a
+        # lashed sack, each lit on its left and casting its shade on the ground.
+        gx = x + 168
+        out.append('<ellipse cx="%d" cy="%d" rx="30" ry="4" fill="#000" opacity="0.16"/>' % (gx + 4, base))
+        if x % W in (130, 660, 1190):
+            out.append('<path d="M%d %d v-46 M%d %d v-46" stroke="#5a4026" stroke-width="5" stroke-linecap="round"/>' % (gx - 22, base, gx + 22, base))
+            out.append('<path d="M%d %d h52 M%d %d h52" stroke="#6e5030" stroke-width="4"/>' % (gx - 26, base - 40, gx - 26, base - 16))
+            for k in range(4):
+                sx = gx - 15 + k * 10
+                out.append('<path d="M%d %d l%d -74" stroke="#7a5a36" stroke-width="2.4"/>' % (sx, base - 4, (k - 1.5) * 3))
+                tip_x = sx + (k - 1.5) * 3
+                out.append('<path d="M%.1f %d l-3 8 h6 Z" fill="#d8dde0" stroke="%s" stroke-width="1"/>' % (tip_x, base - 86, INK))
+                out.append('<path d="M%.1f %d h6" stroke="%s" stroke-width="2"/>' % (tip_x - 3, base - 76, accent))
+        else:
+            for bx in (gx - 13, gx + 13):
+                out.append('<rect x="%d" y="%d" width="24" height="30" rx="5" fill="url(#barrel)" stroke="%s" stroke-width="1.5"/>' % (bx - 12, base - 30, INK))
+                out.append('<path d="M%d %d h24 M%d %d h24" stroke="#3a2a18" stroke-width="2"/>' % (bx - 12, base - 23, bx - 12, base - 8))
+            out.append('<path d="M%d %d q20 -22 40 0 Z" fill="#cdb98c" stroke="%s" stroke-width="1.5"/>' % (gx - 20, base - 30, INK))
+            out.append('<path d="M%d %d q6 -10 14 -12" stroke="#f2e6c6" stroke-width="1.5" fill="none"/>' % (gx - 14, base - 33))
     elif kind == "pillars":
         # The trial grounds: carved stone pillars with a coiling dragon band, braziers between.
         h = rng.randint(150, 200)
@@ -530,7 +551,7 @@ def mid(name, c, rng):
                 body.extend(feature(kind, x + dx, HORIZON + 8, c, random.Random(x)))
     if kind == "palace":
         body.extend(fence(HORIZON + 44))
-    return svg("\n".join(body), ROOFS + SOFT + (STONE if kind in ("pagodas", "palace") else ""))
+    return svg("\n".join(body), ROOFS + SOFT + (STONE if kind in ("pagodas", "palace", "tents") else ""))
 
 
 def road(name, c, rng):
