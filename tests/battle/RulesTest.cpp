@@ -562,9 +562,10 @@ TEST(FieldSpots, TheExperienceTrialsTwoSidesFaceEachOtherInRanksWithRoomBetween)
                 << i << " and " << j;
 }
 
-// Ten fighters closing in on two: those that find a spot beside a target strike from it; the
-// rest hold their places in the line rather than pile on, and nobody stands on another.
-TEST_F(RulesTest, FightersFindingEverySpotTakenHoldTheirPlaceInTheLine) {
+// The experience trial's ten assassins closing in on two guards: those that find a spot beside a
+// target strike from it; the rest hold their places in the line rather than pile on, and nobody
+// stands on another.
+TEST_F(RulesTest, AssassinsFindingEverySpotTakenHoldTheirPlaceInTheLine) {
     auto attack = MakeSkill(SkillKind::伤害, 1);
     attack->tigger = static_cast<int>(SkillTigger::攻速CD);
     const std::vector<int> targets{Add(MakeHero(1, 0, 1e9f), RoleGroup::友方, {-2, -1.55f}),
@@ -576,7 +577,7 @@ TEST_F(RulesTest, FightersFindingEverySpotTakenHoldTheirPlaceInTheLine) {
         hero->roleData->attLength = 1.3f;
         hero->roleData->skillList = {attack};
         const glm::vec2 at = AssassinPos(i, false, FieldOf(setup.halfScreenWidth));
-        melee.push_back(Add(hero, RoleGroup::敌方, at));
+        melee.push_back(Add(hero, RoleGroup::敌方, at, RoleMode::保卫主公模式));
         lined.push_back(at);
     }
     for (int uid : melee) battle.StartFight(uid);

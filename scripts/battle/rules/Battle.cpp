@@ -721,10 +721,11 @@ void Battle::CloseTarget(const std::shared_ptr<CastState>& cast) {
     const glm::vec2 stop = aim + way * (reach / std::max(glm::length(way), 1e-6f));
     const bool straight = SpotFree(stop, taken, field);
     const glm::vec2 spot = straight ? aim : ApproachSpot(caster->pos, aim, reach, taken, field);
-    // With every spot round the target taken, the fighter holds its place in the line and tries
-    // again at its next attack, as a rear rank waits its turn: pushing in would pile the fighters
-    // in one heap where neither figures nor bars can be told apart.
-    if (!straight && !SpotFree(spot, taken, field)) return;
+    // The ten assassins of a wave outnumber the lord's side: one that finds every spot round its
+    // target taken holds its place in the line and tries again at its next attack, as a rear rank
+    // waits its turn, rather than pile onto the others in one heap where neither figures nor bars
+    // can be told apart.
+    if (!straight && caster->mode == RoleMode::保卫主公模式 && !SpotFree(spot, taken, field)) return;
     Play(cid, kRun, true);
     MoveUniform(
         cid, spot, caster->moveSpeed,

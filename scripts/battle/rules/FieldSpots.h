@@ -5,9 +5,9 @@
 // stay on the canvas. A fighter that closes in on its target runs straight at it, unless another
 // fighter stands or is headed where that way comes within reach; it then goes to a free spot
 // beside the target, so that several fighters closing in on one target stand side by side and
-// one above the other instead of in one heap, each with its bars readable; when every spot beside
-// the target is taken, it holds its place until one comes free. All places are world units,
-// y up; the canvas is 100 pixels to a unit.
+// one above the other instead of in one heap, each with its bars readable (in the experience
+// trial, when every spot beside the target is taken, it holds its place until one comes free). All places are
+// world units, y up; the canvas is 100 pixels to a unit.
 #include <span>
 
 #include <glm/vec2.hpp>
