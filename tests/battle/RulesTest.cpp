@@ -563,8 +563,8 @@ TEST(FieldSpots, TheExperienceTrialsTwoSidesFaceEachOtherInRanksWithRoomBetween)
 }
 
 // The experience trial's ten assassins closing in on two guards: those that find a spot beside a
-// target strike from it; the rest hold their places in the line rather than pile on, and nobody
-// stands on another.
+// target a rank clear of the others strike from it; the rest hold their places in the line
+// rather than pile on, and nobody stands on another.
 TEST_F(RulesTest, AssassinsFindingEverySpotTakenHoldTheirPlaceInTheLine) {
     auto attack = MakeSkill(SkillKind::伤害, 1);
     attack->tigger = static_cast<int>(SkillTigger::攻速CD);
@@ -599,8 +599,11 @@ TEST_F(RulesTest, AssassinsFindingEverySpotTakenHoldTheirPlaceInTheLine) {
                 << i << " stands on " << j << " at " << at.x << "," << at.y;
         }
     }
-    EXPECT_GE(striking, 4) << "both targets are set on from their near side";
-    EXPECT_GE(holding, 1) << "some wait their turn";
+    EXPECT_GE(striking, 2) << "both targets are set on";
+    EXPECT_GE(holding, 4) << "the rest wait their turn";
+    // Nobody waits for good: after a few turns the holders go in all the same.
+    Run(20);
+    for (std::size_t i = 0; i < melee.size(); ++i) EXPECT_NE(battle.Get(melee[i])->pos, lined[i]) << i;
 }
 
 // ----- Buffs -----------------------------------------------------------------------------------

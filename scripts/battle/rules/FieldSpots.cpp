@@ -46,6 +46,13 @@ bool SpotFree(glm::vec2 at, std::span<const glm::vec2> taken, const FightField& 
     return Inside(at, field) && Crowd(at, taken) == 0;
 }
 
+bool SpotInLine(glm::vec2 at, std::span<const glm::vec2> taken, const FightField& field) {
+    constexpr float kRank = 1.0f;
+    return Inside(at, field) && std::none_of(taken.begin(), taken.end(), [&](glm::vec2 q) {
+               return std::abs(q.x - at.x) < kApartX && std::abs(q.y - at.y) < kRank;
+           });
+}
+
 FightField FieldOf(float halfScreenWidth, float cameraX) {
     const float half = std::max(halfScreenWidth - kFigureHalf, 0.0f);
     return {{cameraX - half, kLowest}, {cameraX + half, kHighest}};

@@ -27,6 +27,11 @@ glm::vec2 OnField(glm::vec2 at, const FightField& field);
 // Whether a fighter at `at` would stand on the field clear of every fighter at `taken`.
 bool SpotFree(glm::vec2 at, std::span<const glm::vec2> taken, const FightField& field);
 
+// Whether a fighter at `at` would stand on the field a whole rank clear of every fighter at
+// `taken`: a figure's width to the side or a row of the usual line-up (1.1 units) above or below,
+// as ranks that wait their turn keep apart.
+bool SpotInLine(glm::vec2 at, std::span<const glm::vec2> taken, const FightField& field);
+
 // The spot from which a fighter now at `from`, with the reach `reach`, strikes a target standing
 // at `target`: within its reach and on the field, on the fighter's own side of the target first,
 // then on the far side, the nearest to `from` that no fighter stands at or heads for (`taken`,
