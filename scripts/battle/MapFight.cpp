@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/SkeletonView.h"
 #include "framework/UniHelper.h"
 #include "framework/assets/AssetKinds.h"
 #include "framework/assets/UniAsset.h"
@@ -476,6 +477,21 @@ void MapFight::DimMap(float brightness) {
     for (engine::Node layer : groupMap_.Children())
         for (engine::Node piece : layer.Children())
             if (auto* r = piece.Get<engine::SpriteRenderer>()) r->SetColor(shade);
+    // Under the veil only the figures stay, shaded like the ground: bars, buff rows, effects and
+    // numbers would show through beside the result as the fight's clutter.
+    const bool clear = brightness >= 1;
+    for (const auto& [uid, node] : roleNodes_) {
+        Role* r = node.Get<Role>();
+        if (!r) continue;
+        const Fighter* f = r->F();
+        r->bar.SetActive(clear && f && f->hpBarShown);
+        r->buffs.SetActive(clear);
+        if (engine::SkeletonView* figure = r->spine ? r->spine->skeletonAnimation() : nullptr)
+            figure->SetTint(shade);
+    }
+    for (auto& [key, node] : effectNodes_) node.SetActive(clear);
+    for (auto& [key, node] : buffEffects_) node.SetActive(clear);
+    for (auto& [key, number] : numberNodes_) number.node.SetActive(clear);
 }
 
 void MapFight::ScrollMap(engine::Node layer, float width) {

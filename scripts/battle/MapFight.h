@@ -87,8 +87,10 @@ public:
     std::vector<Role*> Roles() const;
     // Scrolls the background once: the far layers slower than the road.
     void MoveMap(float speed);
-    // Shades the background layers to `brightness` (1 as painted) as the result's veil comes over
-    // the fight, so that the fighters stand out from it; pieces scrolled in later match them.
+    // Shades the background layers and the figures to `brightness` (1 as painted) as the result's
+    // veil comes over the fight; pieces scrolled in later match them. Below 1 the bars, buff rows,
+    // effects and floating numbers are hidden, so that nothing but shaded figures shows beside
+    // the result; at 1 they come back.
     void DimMap(float brightness);
     void ShowDamageNumber(const battle::Fighter& target, bool cirt, int damage);
     // A skill's name over its caster, placed among the numbers like one of them.

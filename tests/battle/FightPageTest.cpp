@@ -27,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Scene.h"
+#include "engine/ui/SkeletonView.h"
 #include "framework/UniHelper.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/Owner.h"
@@ -338,11 +339,25 @@ TEST_F(FightPageTest, TheExperienceTrialSendsTenAssassinsAWave) {
         }
     EXPECT_EQ(ids, (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90}));
     EXPECT_EQ(slots, (std::vector<int>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5}));
+    // The lord stands behind its guards, all facing right, whence every assassin comes.
+    std::vector<const battle::Fighter*> guards, assassins;
     const battle::Fighter* placedLord = nullptr;
-    for (const battle::Fighter* f : MapFight::Current()->Sim().Fighters())
-        if (f->hero->pos == 6) placedLord = f;
+    for (const battle::Fighter* f : MapFight::Current()->Sim().Fighters()) {
+        if (f->hero->pos == 6 && f->group == RoleGroup::友方)
+            placedLord = f;
+        else
+            (f->group == RoleGroup::友方 ? guards : assassins).push_back(f);
+    }
     ASSERT_NE(placedLord, nullptr);
-    EXPECT_EQ(placedLord->pos, glm::vec2(0, -2));
+    EXPECT_FALSE(placedLord->facingLeft);
+    for (const battle::Fighter* g : guards) {
+        EXPECT_LT(placedLord->pos.x, g->pos.x - 1) << g->hero->id;
+        EXPECT_FALSE(g->facingLeft) << g->hero->id;
+    }
+    for (const battle::Fighter* a : assassins) {
+        EXPECT_GT(a->pos.x, 6.4f) << "runs in from off the canvas's right edge: " << a->hero->id;
+        EXPECT_TRUE(a->facingLeft) << a->hero->id;
+    }
     int maxWave = 0;
     for (int i = 0; i < 60 * 200 && !page->decided; ++i) {
         engine.Step(1.0 / 60);
@@ -351,6 +366,42 @@ TEST_F(FightPageTest, TheExperienceTrialSendsTenAssassinsAWave) {
     EXPECT_TRUE(page->decided);
     EXPECT_EQ(maxWave, 3);  // two waves fought, then the win
     EXPECT_TRUE(RunToEnd(30));
+}
+
+// Under the result's veil only shaded figures show: bars, buff rows and floating numbers go,
+// and come back when the veil lifts.
+TEST_F(FightPageTest, UnderTheResultsVeilOnlyShadedFiguresShow) {
+    PageFight* page = Open();
+    MsgStartRoundFight r;
+    r.heros = Side(31, 5, 100, 1);
+    r.monsters = Side(32, 5, 200, 1);
+    page->InitRound(r);
+    const engine::Node info = page->GetNode().Find("groupInfo");
+    ASSERT_TRUE(info);
+    auto numbersSeen = [&] {
+        int n = 0;
+        for (engine::Node child : info.Children())
+            if (child.Name() == "txtDamage" && child.ActiveSelf()) ++n;
+        return n;
+    };
+    for (int i = 0; i < 60 * 10 && numbersSeen() == 0; ++i) engine.Step(1.0 / 60);
+    ASSERT_GT(numbersSeen(), 0) << "the fight is under way";
+    MapFight* map = MapFight::Current();
+    ASSERT_NE(map, nullptr);
+    map->DimMap(0.62f);
+    EXPECT_EQ(numbersSeen(), 0);
+    ASSERT_FALSE(map->Roles().empty());
+    for (Role* role : map->Roles()) {
+        EXPECT_FALSE(role->bar.ActiveSelf()) << role->uid;
+        EXPECT_FALSE(role->buffs.ActiveSelf()) << role->uid;
+        ASSERT_NE(role->spine->skeletonAnimation(), nullptr);
+        EXPECT_EQ(role->spine->skeletonAnimation()->Tint(), glm::vec4(0.62f, 0.62f, 0.62f, 1)) << role->uid;
+    }
+    map->DimMap(1);
+    for (Role* role : map->Roles()) {
+        EXPECT_TRUE(role->bar.ActiveSelf()) << role->uid;
+        EXPECT_EQ(role->spine->skeletonAnimation()->Tint(), glm::vec4(1)) << role->uid;
+    }
 }
 
 TEST_F(FightPageTest, NothingIsLoadedOnceTheFightRuns) {

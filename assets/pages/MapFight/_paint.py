@@ -42,6 +42,20 @@ def svg(body, defs=""):
             "<defs>%s</defs>\n%s\n</svg>\n" % (W, H, W, H, defs, body))
 
 
+STONE = ('<linearGradient id="stoneFace" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#b9ae97"/>'
+         '<stop offset="1" stop-color="#8c8270"/></linearGradient>'
+         '<linearGradient id="stoneCol" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#f4eee0"/>'
+         '<stop offset="0.45" stop-color="#ddd4c0"/><stop offset="1" stop-color="#a89d86"/></linearGradient>'
+         '<linearGradient id="stoneRail" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#f4eee0"/>'
+         '<stop offset="0.5" stop-color="#d6ccb6"/><stop offset="1" stop-color="#9a8f78"/></linearGradient>'
+         '<linearGradient id="bronze" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#c9a050"/>'
+         '<stop offset="0.5" stop-color="#8a6a34"/><stop offset="1" stop-color="#5a421e"/></linearGradient>'
+         '<linearGradient id="post" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#e0664a"/>'
+         '<stop offset="0.4" stop-color="#b3261e"/><stop offset="1" stop-color="#6e140e"/></linearGradient>'
+         '<linearGradient id="footing" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#c7b186"/>'
+         '<stop offset="1" stop-color="#8f7a54"/></linearGradient>'
+         '<linearGradient id="barrel" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#b08450"/>'
+         '<stop offset="0.45" stop-color="#8a6234"/><stop offset="1" stop-color="#553a1c"/></linearGradient>')
 SOFT = ('<filter id="soft" x="-30%" y="-200%" width="160%" height="500%"><feGaussianBlur stdDeviation="9"/></filter>'
         '<filter id="haze" x="-10%" y="-100%" width="120%" height="300%"><feGaussianBlur stdDeviation="4"/></filter>')
 
@@ -251,21 +265,32 @@ def house(x, base, w, h, wall, roof_fill, rng, columns="#6b4a30", ridge="#29323a
 
 
 def fence(base):
-    """The arena's fence across the whole width: lacquered posts with bronze caps, two rails and
-    a lattice between, with banners on every fourth post. Posts fall every 64 px, so it tiles."""
+    """The arena's fence across the whole width, lit from the upper left: a stone footing with its
+    top in light and its shadow on the sand, lacquered posts with a lit and a shaded side under
+    bronze caps, two rounded rails and a lattice between them, with banners on every fourth post.
+    Posts fall every 64 px, so it tiles."""
     out = []
     top = base - 46
-    out.append('<rect x="0" y="%d" width="%d" height="8" fill="url(#rail)" stroke="%s" stroke-width="1.5"/>' % (top + 4, W, INK))
-    out.append('<rect x="0" y="%d" width="%d" height="7" fill="url(#rail)" stroke="%s" stroke-width="1.5"/>' % (base - 12, W, INK))
+    out.append('<rect x="0" y="%d" width="%d" height="10" fill="#3a2a1c" opacity="0.22" filter="url(#haze)"/>' % (base + 2, W))
+    out.append('<rect x="0" y="%d" width="%d" height="4" fill="#e6d3a8" stroke="%s" stroke-width="1"/>' % (base - 6, W, INK))
+    out.append('<rect x="0" y="%d" width="%d" height="8" fill="url(#footing)" stroke="%s" stroke-width="1"/>' % (base - 2, W, INK))
     for px in range(0, W, 64):
         for k in range(4):
             lx = px + 8 + k * 14
-            out.append('<path d="M%d %d L%d %d M%d %d L%d %d" stroke="#7e2218" stroke-width="2.2"/>' % (
+            # Each lattice bar casts a thin shade to its lower right.
+            out.append('<path d="M%d %d L%d %d M%d %d L%d %d" stroke="#4a140e" stroke-width="2.2" opacity="0.55"/>' % (
+                lx + 1.5, top + 13.5, lx + 13.5, base - 10.5, lx + 13.5, top + 13.5, lx + 1.5, base - 10.5))
+            out.append('<path d="M%d %d L%d %d M%d %d L%d %d" stroke="#a83424" stroke-width="2.2"/>' % (
                 lx, top + 12, lx + 12, base - 12, lx + 12, top + 12, lx, base - 12))
+    for y, h in ((top + 4, 9), (base - 13, 8)):
+        out.append('<rect x="0" y="%d" width="%d" height="%d" rx="3" fill="url(#rail)" stroke="%s" stroke-width="1.5"/>' % (y, W, h, INK))
+        out.append('<path d="M0 %d H%d" stroke="#f08a66" stroke-width="1.4" opacity="0.8"/>' % (y + 2, W))
     for px in range(0, W + 1, 64):
-        out.append('<rect x="%d" y="%d" width="10" height="%d" fill="url(#rail)" stroke="%s" stroke-width="1.5"/>' % (px - 5, top - 4, base - top + 6, INK))
-        out.append('<path d="M%d %d h14 l-3 -6 h-8 Z" fill="#d9a93c" stroke="%s" stroke-width="1.2"/>' % (px - 7, top - 4, INK))
-        out.append('<circle cx="%d" cy="%d" r="3.5" fill="#d9a93c" stroke="%s" stroke-width="1"/>' % (px, top - 12, INK))
+        out.append('<rect x="%d" y="%d" width="12" height="%d" fill="url(#post)" stroke="%s" stroke-width="1.5"/>' % (px - 6, top - 4, base - top - 1, INK))
+        out.append('<path d="M%d %d h16 l-3 -6 h-10 Z" fill="#d9a93c" stroke="%s" stroke-width="1.2"/>' % (px - 8, top - 4, INK))
+        out.append('<path d="M%d %d h6" stroke="#fbe3a0" stroke-width="1.2"/>' % (px - 5, top - 8))
+        out.append('<circle cx="%d" cy="%d" r="3.8" fill="#d9a93c" stroke="%s" stroke-width="1"/>' % (px, top - 13, INK))
+        out.append('<circle cx="%d" cy="%d" r="1.3" fill="#fbe3a0"/>' % (px - 1.3, top - 14.3))
         if px % 512 == 128:
             out.append('<path d="M%d %d V%d" stroke="%s" stroke-width="3"/>' % (px, top - 12, top - 110, INK))
             out.append('<path d="M%d %d h34 q-6 24 0 48 h-34 Z" fill="#b3261e" stroke="%s" stroke-width="1.5"/>' % (px + 1, top - 106, INK))
@@ -323,18 +348,46 @@ def feature(kind, x, base, c, rng):
     accent, dark = c[8], c[3]
     out = []
     if kind == "pagodas":
-        # The tower's forecourt: a stone balustrade across the back of the terrace, a pine and a
-        # bronze incense burner in each bay.
-        out.append('<rect x="%d" y="%d" width="256" height="10" fill="#cfc6b2" stroke="%s" stroke-width="1.5"/>' % (x - 128, base - 34, INK))
-        out.append('<rect x="%d" y="%d" width="256" height="8" fill="#b8ad98" stroke="%s" stroke-width="1.5"/>' % (x - 128, base - 6, INK))
+        # The tower's forecourt: a carved stone balustrade across the back of the terrace, lit
+        # from the upper left: a plinth with its top in light and its face in shade, vase-turned
+        # balusters, sunk panels between them, a rounded handrail, lotus-capped newels at each
+        # end and its shadow on the flags; a pine and a bronze incense burner in each bay.
+        left, right = x - 124, x + 124
+        out.append('<ellipse cx="%d" cy="%d" rx="134" ry="7" fill="#3a3024" opacity="0.22" filter="url(#haze)"/>' % (x + 6, base + 4))
+        out.append('<rect x="%d" y="%d" width="%d" height="5" fill="#efe8d8" stroke="%s" stroke-width="1.2"/>' % (left - 6, base - 14, right - left + 12, INK))
+        out.append('<rect x="%d" y="%d" width="%d" height="11" fill="url(#stoneFace)" stroke="%s" stroke-width="1.2"/>' % (left - 6, base - 9, right - left + 12, INK))
+        for i in range(7):
+            px = left + 12 + i * 32
+            # A sunk panel: its upper and left edges in shade, the lower in light.
+            out.append('<rect x="%d" y="%d" width="22" height="18" fill="#c9bfa8" stroke="%s" stroke-width="0.8" opacity="0.9"/>' % (px, base - 36, INK))
+            out.append('<path d="M%d %d v-16 h20" stroke="#8f846c" stroke-width="2" fill="none"/>' % (px + 2, base - 19))
+            out.append('<path d="M%d %d h20" stroke="#f4eee0" stroke-width="1.5"/>' % (px + 2, base - 19))
+        # Bays side by side share the newel between them; the one before the tower's gate ends its run.
+        last = 7 if x % W == 384 else None
         for i in range(8):
-            bx = x - 128 + i * 32
-            out.append('<rect x="%d" y="%d" width="9" height="38" fill="#e2dac6" stroke="%s" stroke-width="1.5"/>' % (bx - 4, base - 42, INK))
-            out.append('<circle cx="%d" cy="%d" r="5.5" fill="#e2dac6" stroke="%s" stroke-width="1.5"/>' % (bx, base - 46, INK))
-            out.append('<path d="M%d %d q10 -10 20 0" stroke="%s" stroke-width="1.2" fill="none" opacity="0.6"/>' % (bx + 6, base - 14, INK))
+            bx = left + 6 + i * 32 if 0 < i < 7 else (left + 2 if i == 0 else right - 2)
+            if i == 7 and last is None:
+                continue
+            if i in (0, 7):
+                # A newel: a square post with a lit side and a shaded side under a lotus cap.
+                out.append('<rect x="%d" y="%d" width="14" height="40" fill="url(#stoneCol)" stroke="%s" stroke-width="1.3"/>' % (bx - 7, base - 54, INK))
+                out.append('<path d="M%d %d h18 l-3 -5 h-12 Z" fill="#ddd4c0" stroke="%s" stroke-width="1.1"/>' % (bx - 9, base - 54, INK))
+                out.append('<path d="M%d %d q7 -16 14 0 Z" fill="#efe8d8" stroke="%s" stroke-width="1.1"/>' % (bx - 7, base - 59, INK))
+                out.append('<path d="M%d %d q3 -7 7 -11" stroke="#a89d86" stroke-width="1" fill="none"/>' % (bx - 2, base - 60))
+            else:
+                # A vase-turned baluster under the rail.
+                out.append('<path d="M%d %d c-5 -4 -5 -10 0 -13 c-4 -3 -3 -6 0 -8 h6 c3 2 4 5 0 8 c5 3 5 9 0 13 Z" '
+                           'fill="url(#stoneCol)" stroke="%s" stroke-width="1.1"/>' % (bx - 3, base - 14, INK))
+        # The handrail: a lit top, a shaded underside, over the balusters and between the newels.
+        out.append('<rect x="%d" y="%d" width="%d" height="9" rx="4" fill="url(#stoneRail)" stroke="%s" stroke-width="1.3"/>' % (left + 5, base - 46, right - left - 10, INK))
+        out.append('<path d="M%d %d H%d" stroke="#fbf7ee" stroke-width="1.6" opacity="0.9"/>' % (left + 8, base - 44, right - 8))
         out.extend(pine(x - 70, base - 40, 90))
-        out.append('<path d="M%d %d l4 -26 h20 l4 26 Z" fill="#8a6a34" stroke="%s" stroke-width="1.5"/>' % (x + 50, base - 40, INK))
-        out.append('<path d="M%d %d h36 l-4 -6 h-28 Z" fill="#b08840" stroke="%s" stroke-width="1.2"/>' % (x + 46, base - 64, INK))
+        # The burner: a bronze bowl on three legs, lit on its left, under a rimmed lid.
+        out.append('<path d="M%d %d l-3 10 M%d %d v10 M%d %d l3 10" stroke="%s" stroke-width="3"/>' % (x + 54, base - 50, x + 64, base - 48, x + 74, base - 50, INK))
+        out.append('<path d="M%d %d q14 16 28 0 l4 -24 h-36 Z" fill="url(#bronze)" stroke="%s" stroke-width="1.5"/>' % (x + 50, base - 48, INK))
+        out.append('<path d="M%d %d h40" stroke="#f0cf7a" stroke-width="1.5" opacity="0.8"/>' % (x + 44, base - 70))
+        out.append('<path d="M%d %d h44 l-5 -6 h-34 Z" fill="#b08840" stroke="%s" stroke-width="1.2"/>' % (x + 42, base - 72, INK))
+        out.append('<path d="M%d %d h12" stroke="#6a4e22" stroke-width="2"/>' % (x + 58, base - 60))
         out.append('<path d="M%d %d q-6 -20 4 -36 q6 -12 -2 -24" stroke="#e8e0d0" stroke-width="3" fill="none" opacity="0.5"/>' % (x + 64, base - 70))
     elif kind == "houses":
         # A street of the town: houses of one or two storeys behind a low wall, red lanterns at
@@ -389,6 +442,25 @@ def feature(kind, x, base, c, rng):
         out.append('<line x1="%.1f" y1="%d" x2="%.1f" y2="%d" stroke="%s" stroke-width="3"/>' % (fx, base, fx, base - 124, INK))
         out.append('<path d="M%.1f %d Q%.1f %d %.1f %d Q%.1f %d %.1f %d L%.1f %d Z" fill="%s" stroke="%s" stroke-width="1.5"/>' % (
             fx, base - 120, fx + 24, base - 126, fx + 48, base - 112, fx + 30, base - 104, fx + 44, base - 92, fx, base - 96, accent, INK))
+        # Between this tent and the next: a rack of spears, or two barrels of supplies under a
+        # lashed sack, each lit on its left and casting its shade on the ground.
+        gx = x + 168
+        out.append('<ellipse cx="%d" cy="%d" rx="30" ry="4" fill="#000" opacity="0.16"/>' % (gx + 4, base))
+        if x % W in (130, 660, 1190):
+            out.append('<path d="M%d %d v-46 M%d %d v-46" stroke="#5a4026" stroke-width="5" stroke-linecap="round"/>' % (gx - 22, base, gx + 22, base))
+            out.append('<path d="M%d %d h52 M%d %d h52" stroke="#6e5030" stroke-width="4"/>' % (gx - 26, base - 40, gx - 26, base - 16))
+            for k in range(4):
+                sx = gx - 15 + k * 10
+                out.append('<path d="M%d %d l%d -74" stroke="#7a5a36" stroke-width="2.4"/>' % (sx, base - 4, (k - 1.5) * 3))
+                tip_x = sx + (k - 1.5) * 3
+                out.append('<path d="M%.1f %d l-3 8 h6 Z" fill="#d8dde0" stroke="%s" stroke-width="1"/>' % (tip_x, base - 86, INK))
+                out.append('<path d="M%.1f %d h6" stroke="%s" stroke-width="2"/>' % (tip_x - 3, base - 76, accent))
+        else:
+            for bx in (gx - 13, gx + 13):
+                out.append('<rect x="%d" y="%d" width="24" height="30" rx="5" fill="url(#barrel)" stroke="%s" stroke-width="1.5"/>' % (bx - 12, base - 30, INK))
+                out.append('<path d="M%d %d h24 M%d %d h24" stroke="#3a2a18" stroke-width="2"/>' % (bx - 12, base - 23, bx - 12, base - 8))
+            out.append('<path d="M%d %d q20 -22 40 0 Z" fill="#cdb98c" stroke="%s" stroke-width="1.5"/>' % (gx - 20, base - 30, INK))
+            out.append('<path d="M%d %d q6 -10 14 -12" stroke="#f2e6c6" stroke-width="1.5" fill="none"/>' % (gx - 14, base - 33))
     elif kind == "pillars":
         # The trial grounds: carved stone pillars with a coiling dragon band, braziers between.
         h = rng.randint(150, 200)
@@ -479,7 +551,7 @@ def mid(name, c, rng):
                 body.extend(feature(kind, x + dx, HORIZON + 8, c, random.Random(x)))
     if kind == "palace":
         body.extend(fence(HORIZON + 44))
-    return svg("\n".join(body), ROOFS + SOFT)
+    return svg("\n".join(body), ROOFS + SOFT + (STONE if kind in ("pagodas", "palace", "tents") else ""))
 
 
 def road(name, c, rng):
