@@ -292,7 +292,7 @@ void PageFight::CreateHeros() {
             battle::GuardPos(hero->pos, battle::Battle::GetPos(hero->pos, RoleGroup::友方, false),
                              battle::FieldOf(sim.Setup().halfScreenWidth, sim.Setup().cameraX));
         sim.SetPosition(role->uid, at);
-        sim.SetLeft(role->uid, false);
+        mapFight->Sim().SetLeft(role->uid, hero->pos > 2);
     }
 }
 
@@ -312,14 +312,13 @@ void PageFight::CreateMonsters() {
             Role* role = mapFight->CreateRole(pick, RoleGroup::敌方, RoleMode::保卫主公模式);
             if (!role) continue;
             report.Add(RoleGroup::敌方, pick, 0);
+            const RoleGroup side = i < 5 ? RoleGroup::友方 : RoleGroup::敌方;
             const int uid = role->uid;
-            const battle::FightField field =
-                battle::FieldOf(sim.Setup().halfScreenWidth, sim.Setup().cameraX);
-            sim.SetPosition(uid, battle::AssassinPos(i, true, field));
+            sim.SetPosition(uid, battle::Battle::GetPos(pick->pos, side, true));
             sim.Play(uid, "run", true);
-            sim.SetLeft(uid, true);
+            sim.SetLeft(uid, i >= 5);
             const float seconds = TimeScale() > 0 ? 1.0f / TimeScale() : 1.0f;
-            sim.MoveOver(uid, battle::AssassinPos(i, false, field), seconds,
+            sim.MoveOver(uid, battle::Battle::GetPos(pick->pos, side, false), seconds,
                          [&sim, uid] { sim.Play(uid, "loading", true); });
         }
         return;

@@ -533,77 +533,29 @@ TEST(FieldSpots, AnApproachTakesTheNearestFreeSpotWithinReachOnTheField) {
     }
 }
 
-TEST(FieldSpots, TheExperienceTrialsTwoSidesFaceEachOtherInRanksWithRoomBetween) {
+TEST(FieldSpots, TheLordsGuardsStandOnTheFieldApartFromEachOtherAndTheAssassins) {
     const FightField field = FieldOf(6.4f);
     std::vector<glm::vec2> places;
     for (int pos = 1; pos <= 6; ++pos) {
         const glm::vec2 at = GuardPos(pos, Battle::GetPos(pos, RoleGroup::友方, false), field);
         EXPECT_EQ(OnField(at, field), at) << pos;
-        EXPECT_LT(at.x, -1.5f) << "guards on the left: " << pos;
         places.push_back(at);
     }
-    for (int pos = 1; pos <= 5; ++pos)
-        EXPECT_LT(places[5].x, places[pos - 1].x - 1) << "the lord behind " << pos;
-    for (int i = 0; i < 10; ++i) {
-        const glm::vec2 at = AssassinPos(i, false, field);
-        EXPECT_EQ(OnField(at, field), at) << i;
-        EXPECT_GT(at.x, 1.5f) << "assassins on the right: " << i;
-        const glm::vec2 entry = AssassinPos(i, true, field);
-        EXPECT_GT(entry.x, 6.4f + 0.75f) << "comes in from off the canvas: " << i;
-        EXPECT_EQ(entry.y, at.y) << "along its row: " << i;
-        places.push_back(at);
-    }
-    // Nobody stands where its figure or bars would cover another's: either a bar's width apart
-    // sideways or a row apart.
+    EXPECT_EQ(places[5], glm::vec2(0, -2));          // the lord in the middle
+    EXPECT_EQ(places[0], glm::vec2(-1.5f, -1.55f));  // the front guards two nearer it
+    for (int pos = 1; pos <= 5; ++pos)               // where the assassins halt
+        for (RoleGroup side : {RoleGroup::友方, RoleGroup::敌方})
+            places.push_back(Battle::GetPos(pos, side, false));
+    // No back guard stands right over another, where their figures and heals would make one column.
+    for (int a = 2; a < 5; ++a)
+        for (int b = 2; b < a; ++b)
+            EXPECT_TRUE(places[a].x != places[b].x || std::abs(places[a].y - places[b].y) > 1.5f)
+                << a << " over " << b;
     for (std::size_t i = 0; i < places.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
-            EXPECT_TRUE(std::abs(places[i].x - places[j].x) >= 1.2f ||
-                        std::abs(places[i].y - places[j].y) >= 1.0f)
+            EXPECT_TRUE(std::abs(places[i].x - places[j].x) >= 0.8f ||
+                        std::abs(places[i].y - places[j].y) >= 0.4f)
                 << i << " and " << j;
-}
-
-// The experience trial's ten assassins closing in on two guards: those that find a spot beside a
-// target a rank clear of the others strike from it; the rest hold their places in the line
-// rather than pile on, and nobody stands on another.
-TEST_F(RulesTest, AssassinsFindingEverySpotTakenHoldTheirPlaceInTheLine) {
-    auto attack = MakeSkill(SkillKind::伤害, 1);
-    attack->tigger = static_cast<int>(SkillTigger::攻速CD);
-    const std::vector<int> targets{Add(MakeHero(1, 0, 1e9f), RoleGroup::友方, {-2, -1.55f}),
-                                   Add(MakeHero(1, 0, 1e9f), RoleGroup::友方, {-2, -2.65f})};
-    std::vector<int> melee;
-    std::vector<glm::vec2> lined;
-    for (int i = 0; i < 10; ++i) {
-        auto hero = MakeHero(1, 0, 1e9f);
-        hero->roleData->attLength = 1.3f;
-        hero->roleData->skillList = {attack};
-        const glm::vec2 at = AssassinPos(i, false, FieldOf(setup.halfScreenWidth));
-        melee.push_back(Add(hero, RoleGroup::敌方, at, RoleMode::保卫主公模式));
-        lined.push_back(at);
-    }
-    for (int uid : melee) battle.StartFight(uid);
-    Run(4);
-    int striking = 0, holding = 0;
-    for (std::size_t i = 0; i < melee.size(); ++i) {
-        const glm::vec2 at = battle.Get(melee[i])->pos;
-        float nearest = 1e9f;
-        for (int t : targets) nearest = std::min(nearest, glm::length(at - battle.Get(t)->pos));
-        if (nearest <= 1.3f + 1e-4f)
-            ++striking;
-        else if (at == lined[i])
-            ++holding;
-        else
-            ADD_FAILURE() << i << " stopped half way, at " << at.x << "," << at.y;
-        for (std::size_t j = 0; j < i; ++j) {
-            const glm::vec2 other = battle.Get(melee[j])->pos;
-            EXPECT_TRUE(std::abs(at.x - other.x) >= 0.8f || std::abs(at.y - other.y) >= 0.4f)
-                << i << " stands on " << j << " at " << at.x << "," << at.y;
-        }
-    }
-    EXPECT_GE(striking, 2) << "both targets are set on";
-    EXPECT_GE(holding, 4) << "the rest wait their turn";
-    // Nobody waits for good: after a few turns the holders go in all the same.
-    Run(20);
-    for (std::size_t i = 0; i < melee.size(); ++i) EXPECT_NE(battle.Get(melee[i])->pos, lined[i]) << i;
 }
 
 // ----- Buffs -----------------------------------------------------------------------------------

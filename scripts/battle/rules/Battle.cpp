@@ -721,18 +721,6 @@ void Battle::CloseTarget(const std::shared_ptr<CastState>& cast) {
     const glm::vec2 stop = aim + way * (reach / std::max(glm::length(way), 1e-6f));
     const bool straight = SpotFree(stop, taken, field);
     const glm::vec2 spot = straight ? aim : ApproachSpot(caster->pos, aim, reach, taken, field);
-    // The ten assassins of a wave outnumber the lord's side: a fighter of that fight whose way ends
-    // within a rank of another holds its place in the line and tries again at its next attack, as
-    // a rear rank waits its turn, rather than pile onto the others in one heap where neither
-    // figures nor bars can be told apart. After a few turns it goes in all the same, so that
-    // fighters holding for each other never stand idle for good.
-    constexpr int kMostHeld = 3;
-    if (caster->mode == RoleMode::保卫主公模式 && caster->held < kMostHeld &&
-        !SpotInLine(straight ? stop : spot, taken, field)) {
-        ++caster->held;
-        return;
-    }
-    caster->held = 0;
     Play(cid, kRun, true);
     MoveUniform(
         cid, spot, caster->moveSpeed,

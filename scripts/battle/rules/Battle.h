@@ -92,7 +92,6 @@ struct Fighter {
     bool dying = false;       // entered 死亡
     bool destroyed = false;   // its death fade began, or the battle was cleared
     bool hpBarShown = true;
-    int held = 0;  // attacks in a row it held its place in the line (experience trial)
     Figure figure;
 
     // Whether the figure is unmirrored-right, as UniSpine::GetLeft answers: true while facing right.

@@ -20,13 +20,10 @@ constexpr float kLowest = -3.35f, kHighest = -0.9f;
 constexpr float kApartX = 0.8f, kApartY = 0.4f;
 // A spot lies this far into the reach, and a row above or below the target by this much.
 constexpr float kInto = 0.9f, kRow = 0.55f;
-// The experience trial's line: the guards' two columns and the lord behind them, and the
-// assassins' four columns, each two units apart from the next on its side, the nearest a little
-// over four units from the guards so that the two sides meet in the middle of the field.
-constexpr float kGuardFrontX = -2.2f, kGuardBackX = -3.7f;
-constexpr glm::vec2 kLord{-5.2f, -2.1f};
-constexpr float kAssassinX[] = {1.6f, 2.9f, 4.2f, 5.5f};
-constexpr float kEntry = 10.0f;
+// The experience trial's back guards stand here, between the front guards and the assassins, the
+// middle one a little forward: a curved wall, in which no guard stands right over another and
+// their heals rise as lights of their own.
+constexpr float kBackGuardX = -2.5f, kMiddleGuardX = -3.0f;
 
 int Crowd(glm::vec2 at, std::span<const glm::vec2> taken) {
     return static_cast<int>(std::count_if(taken.begin(), taken.end(), [&](glm::vec2 q) {
@@ -44,13 +41,6 @@ bool Inside(glm::vec2 at, const FightField& field) {
 
 bool SpotFree(glm::vec2 at, std::span<const glm::vec2> taken, const FightField& field) {
     return Inside(at, field) && Crowd(at, taken) == 0;
-}
-
-bool SpotInLine(glm::vec2 at, std::span<const glm::vec2> taken, const FightField& field) {
-    constexpr float kRank = 1.0f;
-    return Inside(at, field) && std::none_of(taken.begin(), taken.end(), [&](glm::vec2 q) {
-               return std::abs(q.x - at.x) < kApartX && std::abs(q.y - at.y) < kRank;
-           });
 }
 
 FightField FieldOf(float halfScreenWidth, float cameraX) {
@@ -92,22 +82,14 @@ glm::vec2 ApproachSpot(glm::vec2 from, glm::vec2 target, float reach, std::span<
 
 glm::vec2 GuardPos(int pos, glm::vec2 usual, const FightField& field) {
     glm::vec2 at = usual;
-    if (pos == 6)
-        at = kLord;
-    else
-        at.x = pos <= 2 ? kGuardFrontX : kGuardBackX;
+    if (pos == 6) {
+        at = {0, -2};
+    } else if (pos <= 2) {
+        at.x += 2.0f;
+    } else {
+        at.x = pos == 4 ? kMiddleGuardX : kBackGuardX;
+    }
     return OnField(at, field);
-}
-
-glm::vec2 AssassinPos(int i, bool entry, const FightField& field) {
-    const int pos = i % 5 + 1;
-    const int rank = i < 5 ? 0 : 2;
-    // The usual staggered rows: the front column's two between the back column's three.
-    const float y =
-        pos <= 2 ? static_cast<float>(pos - 1) * -1.1f - 1.55f : static_cast<float>(pos - 3) * -1.1f - 1.0f;
-    glm::vec2 at = OnField({kAssassinX[rank + (pos <= 2 ? 0 : 1)], y}, field);
-    if (entry) at.x += kEntry;
-    return at;
 }
 
 }  // namespace scripts::battle

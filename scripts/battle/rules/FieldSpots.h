@@ -5,9 +5,8 @@
 // stay on the canvas. A fighter that closes in on its target runs straight at it, unless another
 // fighter stands or is headed where that way comes within reach; it then goes to a free spot
 // beside the target, so that several fighters closing in on one target stand side by side and
-// one above the other instead of in one heap, each with its bars readable (in the experience
-// trial, when every spot beside the target is taken, it holds its place until one comes free). All places are
-// world units, y up; the canvas is 100 pixels to a unit.
+// one above the other instead of in one heap, each with its bars readable. All places are world units,
+// y up; the canvas is 100 pixels to a unit.
 #include <span>
 
 #include <glm/vec2.hpp>
@@ -27,11 +26,6 @@ glm::vec2 OnField(glm::vec2 at, const FightField& field);
 // Whether a fighter at `at` would stand on the field clear of every fighter at `taken`.
 bool SpotFree(glm::vec2 at, std::span<const glm::vec2> taken, const FightField& field);
 
-// Whether a fighter at `at` would stand on the field a whole rank clear of every fighter at
-// `taken`: a figure's width to the side or a row of the usual line-up (1.1 units) above or below,
-// as ranks that wait their turn keep apart.
-bool SpotInLine(glm::vec2 at, std::span<const glm::vec2> taken, const FightField& field);
-
 // The spot from which a fighter now at `from`, with the reach `reach`, strikes a target standing
 // at `target`: within its reach and on the field, on the fighter's own side of the target first,
 // then on the far side, the nearest to `from` that no fighter stands at or heads for (`taken`,
@@ -40,16 +34,11 @@ bool SpotInLine(glm::vec2 at, std::span<const glm::vec2> taken, const FightField
 glm::vec2 ApproachSpot(glm::vec2 from, glm::vec2 target, float reach, std::span<const glm::vec2> taken,
                        const FightField& field);
 
-// The experience trial's battle line. The lord (position 6) stands at the back of the own side,
-// with its five guards in two columns before it, as in the usual line-up but nearer the middle;
-// all of them face right, whence the assassins come. `usual` is the usual place of the position
+// Where a fighter of the experience trial's line-up stands beside the lord it guards: the lord
+// (position 6) in the middle of the field, positions 1 and 2 two units nearer the middle than
+// their usual places, positions 3 to 5 in a curved wall between the lord's guards and the
+// assassins' front line, facing them, none right over another. `usual` is the usual place of the position
 // (Battle::GetPos, own side).
 glm::vec2 GuardPos(int pos, glm::vec2 usual, const FightField& field);
-
-// Where the `i`-th of a wave's ten assassins (0 to 9) halts on the right half of the field: the
-// first five and the last five each in the usual two staggered columns, the last five behind the
-// first, so that no two stand on one spot and each one's bars stay clear of the others'. With
-// `entry`, the spot off the canvas to the right from which it runs in, on the same row.
-glm::vec2 AssassinPos(int i, bool entry, const FightField& field);
 
 }  // namespace scripts::battle
