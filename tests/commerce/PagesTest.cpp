@@ -332,6 +332,93 @@ TEST_F(PagesTest, VipPrivilegesStandInTheMiddleOfTheirPanel) {
     }
 }
 
+// The dialog fits the privileges of the level shown: no row is cut off and no empty band lies
+// under the last one, the gift keeps its gap below the panel, and the arrows stay at the panel's
+// middle height. The top-up page under it steps aside while it stands and comes back after.
+TEST_F(PagesTest, TheVipDialogFitsThePrivilegesOfTheLevelShown) {
+    Enter(true);
+    Open<PagePay>();
+    engine::Node payDialog = Find<PagePay>("dialog");
+    Tap(Find<PagePay>("dialog/vipStrip/_btnVip@"));
+    ASSERT_TRUE(Run([&] {
+        return UniPage::GetPage<PageVip>() && UniTransform::GetOpacity(UniPage::GetPage<PageVip>()) >= 1.f;
+    }));
+    EXPECT_FALSE(payDialog.ActiveSelf()) << "the top-up page's dialog steps aside";
+    auto* page = UniPage::GetPage<PageVip>().Get<PageVip>();
+    ASSERT_NE(page, nullptr);
+    MsgGetVipInfo reply;
+    for (int count : {0, 3, 5, 1}) {
+        auto level = std::make_shared<DBVip>();
+        level->vip = static_cast<int>(reply.vips.size());
+        for (int f = 0; f < count; ++f) {
+            auto func = std::make_shared<DBVipFunc>();
+            func->func = f;
+            func->count = 1;
+            level->funcList.push_back(func);
+        }
+        reply.vips.push_back(level);
+    }
+    page->DrawInfo(reply);
+    Frames(3);
+    engine::Node dialog = Find<PageVip>("_dialog");
+    engine::Node panel = Find<PageVip>("_dialog/levels");
+    engine::Node gift = Find<PageVip>("_dialog/giftBack");
+    engine::Node levels = Find<PageVip>("_dialog/levels/_page_view/content");
+    struct Row {
+        int page;
+        int rows;
+    } rows[] = {{0, 1}, {1, 2}, {2, 3}, {3, 1}, {1, 2}};
+    float heightOfOneRow = 0;
+    for (const Row& row : rows) {
+        page->OnPageChanged(row.page);
+        Frames(2);
+        engine::Node list = At(levels.Child(row.page), "scroll_view/content/list");
+        const auto [viewLow, viewHigh] = Box(At(levels.Child(row.page), "scroll_view"));
+        const float top = Box(list.Child(0)).second.y;
+        const float bottom = Box(list.Child(list.ChildCount() - 1)).first.y;
+        EXPECT_GE(top, viewLow.y) << row.page;
+        EXPECT_LE(top, viewHigh.y + 0.5f) << row.page << ": the first row is inside the window";
+        EXPECT_GE(bottom, viewLow.y - 0.5f) << row.page << ": the last row is inside the window";
+        EXPECT_LT(bottom - viewLow.y, 20.f) << row.page << ": no empty band under the last row";
+        EXPECT_NEAR(Box(panel).first.y - Box(gift).second.y, 20.f, 0.5f) << row.page;
+        const float middle = (Box(panel).first.y + Box(panel).second.y) / 2;
+        EXPECT_NEAR((Box(Find<PageVip>("_dialog/_arrow@left")).first.y +
+                     Box(Find<PageVip>("_dialog/_arrow@left")).second.y) / 2,
+                    middle, 0.5f)
+            << row.page;
+        const float height = UniTransform::GetUIHeight(dialog);
+        if (row.rows == 1) {
+            if (heightOfOneRow == 0) heightOfOneRow = height;
+            EXPECT_FLOAT_EQ(height, heightOfOneRow) << row.page;
+        } else {
+            EXPECT_GT(height, heightOfOneRow + 40.f * (row.rows - 1)) << row.page << " grows by its rows";
+        }
+    }
+    Tap(Find<PageVip>("_dialog/btnClose@"));
+    RunFor(0.5);
+    EXPECT_FALSE(UniPage::GetPage<PageVip>());
+    EXPECT_TRUE(payDialog.ActiveSelf()) << "the top-up page is back";
+}
+
+// On the top-up page's gift tab, a free pack's button reads as free and a priced one as its price.
+TEST_F(PagesTest, AFreePackOnTheTopUpPageReadsAsFree) {
+    Enter();
+    Open<PagePay>();
+    Tap(Find<PagePay>("dialog/tabs/_btnTab@2"));
+    engine::Node list = Find<PagePay>("dialog/scrollView/content/_list_goods");
+    ASSERT_TRUE(Run([&] { return list.ChildCount() > 0; }));
+    std::vector<std::string> free, priced;
+    for (engine::Node row : list.Children()) {
+        const std::string name = UniTransform::GetText(At(row, "txt_name"));
+        const std::string price = UniTransform::GetText(At(row, "btn/txt"));
+        (name.find("免费") != std::string::npos ? free : priced).push_back(price);
+    }
+    ASSERT_FALSE(free.empty());
+    ASSERT_FALSE(priced.empty());
+    for (const std::string& price : free) EXPECT_EQ(price, "免费");
+    for (const std::string& price : priced) EXPECT_TRUE(price.starts_with("￥") && price != "￥0") << price;
+}
+
 // The seven-day tray is narrower than the panel for the two rewards of a day, and holds them.
 TEST_F(PagesTest, TheSevenDayTrayFitsTheRewardsOfTheDay) {
     Enter();
