@@ -106,12 +106,12 @@ TEST_F(PagesTest, EveryActivityPanelShowsAndItsClaimsAndPurchasesPay) {
     std::int64_t money = config.me->money;
     engine::Node today;
     for (engine::Node r : At(sign, "scrollView/content/list").Children())
-        if (UniTransform::GetText(At(r, "btn/text")) == "签到") today = r;
+        if (UniTransform::GetText(At(r, "btn/row/text")) == "签到") today = r;
     ASSERT_TRUE(today);
     Tap(At(today, "btn"));
     ASSERT_TRUE(Run([&] {
         for (engine::Node r : At(Panel("Sign"), "scrollView/content/list").Children())
-            if (UniTransform::GetText(At(r, "btn/text")) == "已签到") return true;
+            if (UniTransform::GetText(At(r, "btn/row/text")) == "已签到") return true;
         return false;
     }));
     EXPECT_TRUE(config.me->money > money || config.me->diamond > 0);
@@ -383,7 +383,8 @@ TEST_F(PagesTest, TheVipDialogFitsThePrivilegesOfTheLevelShown) {
         EXPECT_NEAR(Box(panel).first.y - Box(gift).second.y, 20.f, 0.5f) << row.page;
         const float middle = (Box(panel).first.y + Box(panel).second.y) / 2;
         EXPECT_NEAR((Box(Find<PageVip>("_dialog/_arrow@left")).first.y +
-                     Box(Find<PageVip>("_dialog/_arrow@left")).second.y) / 2,
+                     Box(Find<PageVip>("_dialog/_arrow@left")).second.y) /
+                        2,
                     middle, 0.5f)
             << row.page;
         const float height = UniTransform::GetUIHeight(dialog);
@@ -417,6 +418,55 @@ TEST_F(PagesTest, AFreePackOnTheTopUpPageReadsAsFree) {
     ASSERT_FALSE(priced.empty());
     for (const std::string& price : free) EXPECT_EQ(price, "免费");
     for (const std::string& price : priced) EXPECT_TRUE(price.starts_with("￥") && price != "￥0") << price;
+}
+
+// A reward still to wait for wears its lock by its time or day, clear of the reward's frame: on
+// the online panel under the cell beside its time, on the sign-in panel on the day's plate, and
+// under the text of a cumulative reward. A reward that can be had now shows no lock.
+TEST_F(PagesTest, ALockedRewardWearsItsLockBesideItsTimeNotOnItsFrame) {
+    Enter();
+    Open<PageActivity>();
+    auto clearOf = [](engine::Node lock, engine::Node frame) {
+        const auto [lockLow, lockHigh] = Box(lock);
+        const auto [low, high] = Box(frame);
+        return lockHigh.x <= low.x || lockLow.x >= high.x || lockHigh.y <= low.y || lockLow.y >= high.y;
+    };
+    engine::Node online = ShowPanel("在线奖励", "Online");
+    engine::Node rewards = At(online, "list");
+    ASSERT_TRUE(Run([&] { return rewards.ChildCount() > 0; }));
+    Frames(2);
+    int locked = 0;
+    for (engine::Node row : rewards.Children()) {
+        engine::Node lock = At(row, "timeRow/locked");
+        if (!lock.ActiveSelf()) continue;
+        ++locked;
+        EXPECT_TRUE(clearOf(lock, row)) << "the lock stays off the cell";
+        EXPECT_TRUE(clearOf(lock, At(row, "timeRow/time"))) << "the lock stands before the time";
+    }
+    EXPECT_GT(locked, 0) << "a fresh player waits for the online rewards";
+
+    engine::Node sign = ShowPanel("每日签到", "Sign");
+    engine::Node days = At(sign, "scrollView/content/list");
+    ASSERT_TRUE(Run([&] { return days.ChildCount() > 1; }));
+    Frames(2);
+    int future = 0;
+    for (engine::Node row : days.Children()) {
+        engine::Node lock = At(row, "btn/row/locked");
+        const bool today = UniTransform::GetText(At(row, "btn/row/text")) == "签到";
+        EXPECT_EQ(lock.ActiveSelf(), !today) << UniTransform::GetText(At(row, "btn/row/text"));
+        if (!lock.ActiveSelf()) continue;
+        ++future;
+        EXPECT_TRUE(clearOf(lock, At(row, "item")));
+        EXPECT_FALSE(clearOf(lock, At(row, "btn"))) << "the lock lies on the day's plate";
+        EXPECT_TRUE(clearOf(lock, At(row, "btn/row/text")));
+    }
+    EXPECT_GT(future, 0);
+    for (int a = 1; a <= 4; ++a) {
+        engine::Node lock = At(sign, fmt::format("groupAddReward/lock{}", a));
+        EXPECT_TRUE(lock.ActiveSelf()) << "nothing signed yet: cumulative reward " << a << " waits";
+        EXPECT_TRUE(clearOf(lock, At(sign, fmt::format("groupAddReward/item{}", a))));
+        EXPECT_TRUE(clearOf(lock, At(sign, fmt::format("groupAddReward/txt{}", a))));
+    }
 }
 
 // The seven-day tray is narrower than the panel for the two rewards of a day, and holds them.

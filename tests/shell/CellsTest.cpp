@@ -348,7 +348,8 @@ TEST_F(CellsTest, ATooltipLeavesItsCellInSightAndStaysOnTheScreen) {
         cell.SetPosition({row.at.x, row.at.y, 0});
         Frame();
         PageHint* hint = PageHint::Open();
-        hint->Beside(cell)->ShowHintText("银币\n游戏内流通货币\n来源:探险、征战及各种活动。", {row.at.x, row.at.y, 0});
+        hint->Beside(cell)->ShowHintText("银币\n游戏内流通货币\n来源:探险、征战及各种活动。",
+                                         {row.at.x, row.at.y, 0});
         engine::Node box = ChildAt(hint->GetNode(), "_group_hint");
         Frame();
         const engine::Rect b = CanvasBox(box, canvas), c = CanvasBox(cell, canvas);
