@@ -287,13 +287,13 @@ TEST_F(CellsTest, TooltipsStayInsideTheTopLeftAndRightEdges) {
     const glm::vec2 size = box.RectSize();
     EXPECT_GT(size.y, 80) << "the box follows its three lines";
     EXPECT_FLOAT_EQ(UniTransform::GetX(box), W / 2 - 20 - size.x / 2);
-    // Without a named cell, a square of 112 around the tap stands for it; the box's foot is 12
+    // Without a named cell, a square of 112 around the tap stands for it; the box's foot is 4
     // above that square.
-    EXPECT_FLOAT_EQ(UniTransform::GetY(box), size.y + 56 + 12);
-    // At the top edge there is no room above: the box hangs 12 under the square.
+    EXPECT_FLOAT_EQ(UniTransform::GetY(box), size.y + 56 + 4);
+    // At the top edge there is no room above: the box hangs 4 under the square.
     hint->SetPos({-W / 2, H / 2 - 10, 0}, box);
     EXPECT_FLOAT_EQ(UniTransform::GetX(box), 20 - W / 2 + size.x / 2);
-    EXPECT_FLOAT_EQ(UniTransform::GetY(box), H / 2 - 10 - 56 - 12);
+    EXPECT_FLOAT_EQ(UniTransform::GetY(box), H / 2 - 10 - 56 - 4);
     hint->SetPos({100, -300, 0}, box);
     Run(0.4);
     Shot("PageHint-text");

@@ -20,7 +20,7 @@ namespace {
 // How far a box reaches past the tap, away from the middle of the screen.
 constexpr float kOverhang = 60.f;
 // Room between a box and its cell, and between a box and the screen's edge.
-constexpr float kGap = 12.f;
+constexpr float kGap = 4.f;
 constexpr float kEdge = 20.f;
 // Half the side of the square that stands for a cell nobody named: a shared cell's size.
 constexpr float kCellHalf = 56.f;

@@ -6,8 +6,8 @@
 //
 // Positions are tap positions as the click event carries them (canvas coordinates, origin at the
 // centre); only x and y count. A box's reference point is the middle of its top edge. SetPos keeps
-// the tapped cell in sight: the box stands 12 units above the cell when it fits under the top of
-// the screen, else 12 units below it when it fits above the bottom, else beside it on the side
+// the tapped cell in sight: the box stands 4 units above the cell when it fits under the top of
+// the screen, else 4 units below it when it fits above the bottom, else beside it on the side
 // with room. Above or below, it reaches 60 units past the tap on the side of the nearer screen
 // edge and the rest of its width towards the middle. It always stays 20 units inside the screen's
 // edges. The cell is the node given to Beside() before the Show call; without one, a cell-sized
