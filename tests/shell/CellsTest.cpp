@@ -366,6 +366,25 @@ TEST_F(CellsTest, ATooltipLeavesItsCellInSightAndStaysOnTheScreen) {
     }
 }
 
+// With the piece's box beside a tall cell, on its right, the worn piece's box goes further right
+// rather than back over the cell.
+TEST_F(CellsTest, AComparedPieceNeverCoversTheTappedCell) {
+    const float W = UniHelper::GetScreenWidth(), H = UniHelper::GetScreenHeight();
+    engine::Node cell = engine::Node::CreateUI("cell", canvas);
+    cell.SetSize({120, H - 60});
+    cell.SetPosition({-W / 2 + 200, 0, 0});
+    Frame();
+    PageHint* hint = PageHint::Open();
+    hint->Beside(cell)->ShowEquip(Equip(3, 2), {-W / 2 + 200, 0, 0}, false, Equip(1, 1), {});
+    Frame();
+    engine::Node box = ChildAt(hint->GetNode(), "_groupEquip");
+    engine::Node copy = ChildAt(hint->GetNode(), "groupEquipCompare");
+    ASSERT_TRUE(copy);
+    EXPECT_FLOAT_EQ(UniTransform::GetX(copy), UniTransform::GetX(box) + 340);
+    EXPECT_FALSE(CanvasBox(box, canvas).Overlaps(CanvasBox(cell, canvas)));
+    EXPECT_FALSE(CanvasBox(copy, canvas).Overlaps(CanvasBox(cell, canvas)));
+}
+
 TEST_F(CellsTest, ACellTapOpensItsTooltip) {
     auto entry = std::make_shared<DBItem>();
     entry->propId = 1;

@@ -140,7 +140,13 @@ void PageHint::ShowEquip(const Ref<DBUserEquip>& equip, glm::vec3 position, bool
         copy.SetName("groupEquipCompare");
         Child(copy, "info/txt_curr").SetActive(true);
         copy.SetPosition(_groupEquip.Position());
-        UniTransform::AddX(copy, -340);
+        // The worn piece stands 340 to the left, unless the tapped cell lies there: then to the right.
+        const engine::Rect cell = CellRect(cell_, position);
+        const float left = UniTransform::GetX(_groupEquip) - 340, half = _groupEquip.RectSize().x / 2;
+        const float top = UniTransform::GetY(_groupEquip), bottom = top - _groupEquip.RectSize().y;
+        const bool covers =
+            left - half < cell.x + cell.w && cell.x < left + half && bottom < cell.y + cell.h && cell.y < top;
+        UniTransform::AddX(copy, covers ? 340 : -340);
         FillEquip(copy, compareEquip, false, bodyEquips);
     }
     BindClose();

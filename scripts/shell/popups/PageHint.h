@@ -11,7 +11,8 @@
 // with room. Above or below, it reaches 60 units past the tap on the side of the nearer screen
 // edge and the rest of its width towards the middle. It always stays 20 units inside the screen's
 // edges. The cell is the node given to Beside() before the Show call; without one, a cell-sized
-// square around the tap stands for it.
+// square around the tap stands for it. A worn piece to compare stands in a second box 340 units
+// left of the first, or right of it when the left one would cover the cell.
 //
 // The equipment box is filled by the equipment-info panel of the heroes' pages, through
 // Manager::Hooks::equipInfo; until that is wired, the box shows the piece's cell, name and description.
