@@ -63,7 +63,7 @@ void ReplaceMe(const Ref<DBUser>& user, const Refs<DropItem>& items) {
 
 void ShowItemHint(const Ref<DBItem>& item, const TouchEvent& e) {
     if (!item) return;
-    if (PageHint* hint = PageHint::Open()) hint->ShowItem(item, e.position);
+    if (PageHint* hint = PageHint::Open()) hint->Beside(e.sender)->ShowItem(item, e.position);
 }
 
 std::string Times(long long n) {

@@ -304,7 +304,8 @@ engine::Node Manager::CreateUserEquip(engine::Node list, const Ref<DBUserEquip>&
     UniTransform::AddClick(
         cell,
         [equip](const TouchEvent& e) {
-            if (PageHint* hint = PageHint::Open()) hint->ShowEquip(equip, e.position, false, nullptr, {});
+            if (PageHint* hint = PageHint::Open())
+                hint->Beside(e.sender)->ShowEquip(equip, e.position, false, nullptr, {});
         },
         true);
     return cell;
@@ -343,7 +344,7 @@ void Manager::CreateDropItem(engine::Node list, const Ref<DropItem>& dropItem) {
                 cell,
                 [equip](const TouchEvent& e) {
                     if (PageHint* hint = PageHint::Open())
-                        hint->ShowEquip(equip, e.position, false, nullptr, {});
+                        hint->Beside(e.sender)->ShowEquip(equip, e.position, false, nullptr, {});
                 },
                 true);
             break;
@@ -356,7 +357,7 @@ void Manager::CreateDropItem(engine::Node list, const Ref<DropItem>& dropItem) {
             UniTransform::AddClick(
                 cell,
                 [hero](const TouchEvent& e) {
-                    if (PageHint* hint = PageHint::Open()) hint->ShowHero(hero, e.position);
+                    if (PageHint* hint = PageHint::Open()) hint->Beside(e.sender)->ShowHero(hero, e.position);
                 },
                 true);
             break;
@@ -494,7 +495,7 @@ void Manager::AddHint(engine::Node node, TouchHint touchHint) {
 }
 
 void Manager::ShowHintText(const std::string& text, const TouchEvent& e) {
-    if (PageHint* hint = PageHint::Open()) hint->ShowHintText(text, e.position);
+    if (PageHint* hint = PageHint::Open()) hint->Beside(e.sender)->ShowHintText(text, e.position);
 }
 
 // ----- Wiring ---------------------------------------------------------------------------------

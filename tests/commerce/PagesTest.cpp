@@ -106,12 +106,12 @@ TEST_F(PagesTest, EveryActivityPanelShowsAndItsClaimsAndPurchasesPay) {
     std::int64_t money = config.me->money;
     engine::Node today;
     for (engine::Node r : At(sign, "scrollView/content/list").Children())
-        if (UniTransform::GetText(At(r, "btn/text")) == "签到") today = r;
+        if (UniTransform::GetText(At(r, "btn/row/text")) == "签到") today = r;
     ASSERT_TRUE(today);
     Tap(At(today, "btn"));
     ASSERT_TRUE(Run([&] {
         for (engine::Node r : At(Panel("Sign"), "scrollView/content/list").Children())
-            if (UniTransform::GetText(At(r, "btn/text")) == "已签到") return true;
+            if (UniTransform::GetText(At(r, "btn/row/text")) == "已签到") return true;
         return false;
     }));
     EXPECT_TRUE(config.me->money > money || config.me->diamond > 0);
@@ -329,6 +329,143 @@ TEST_F(PagesTest, VipPrivilegesStandInTheMiddleOfTheirPanel) {
         const float top = Box(list.Child(0)).second.y;
         const float bottom = Box(list.Child(list.ChildCount() - 1)).first.y;
         EXPECT_NEAR(viewHigh.y - top, bottom - viewLow.y, 0.02f) << list.ChildCount() << " privileges";
+    }
+}
+
+// The dialog fits the privileges of the level shown: no row is cut off and no empty band lies
+// under the last one, the gift keeps its gap below the panel, and the arrows stay at the panel's
+// middle height. The top-up page under it steps aside while it stands and comes back after.
+TEST_F(PagesTest, TheVipDialogFitsThePrivilegesOfTheLevelShown) {
+    Enter(true);
+    Open<PagePay>();
+    engine::Node payDialog = Find<PagePay>("dialog");
+    Tap(Find<PagePay>("dialog/vipStrip/_btnVip@"));
+    ASSERT_TRUE(Run([&] {
+        return UniPage::GetPage<PageVip>() && UniTransform::GetOpacity(UniPage::GetPage<PageVip>()) >= 1.f;
+    }));
+    EXPECT_FALSE(payDialog.ActiveSelf()) << "the top-up page's dialog steps aside";
+    auto* page = UniPage::GetPage<PageVip>().Get<PageVip>();
+    ASSERT_NE(page, nullptr);
+    MsgGetVipInfo reply;
+    for (int count : {0, 3, 5, 1}) {
+        auto level = std::make_shared<DBVip>();
+        level->vip = static_cast<int>(reply.vips.size());
+        for (int f = 0; f < count; ++f) {
+            auto func = std::make_shared<DBVipFunc>();
+            func->func = f;
+            func->count = 1;
+            level->funcList.push_back(func);
+        }
+        reply.vips.push_back(level);
+    }
+    page->DrawInfo(reply);
+    Frames(3);
+    engine::Node dialog = Find<PageVip>("_dialog");
+    engine::Node panel = Find<PageVip>("_dialog/levels");
+    engine::Node gift = Find<PageVip>("_dialog/giftBack");
+    engine::Node levels = Find<PageVip>("_dialog/levels/_page_view/content");
+    struct Row {
+        int page;
+        int rows;
+    } rows[] = {{0, 1}, {1, 2}, {2, 3}, {3, 1}, {1, 2}};
+    float heightOfOneRow = 0;
+    for (const Row& row : rows) {
+        page->OnPageChanged(row.page);
+        Frames(2);
+        engine::Node list = At(levels.Child(row.page), "scroll_view/content/list");
+        const auto [viewLow, viewHigh] = Box(At(levels.Child(row.page), "scroll_view"));
+        const float top = Box(list.Child(0)).second.y;
+        const float bottom = Box(list.Child(list.ChildCount() - 1)).first.y;
+        EXPECT_GE(top, viewLow.y) << row.page;
+        EXPECT_LE(top, viewHigh.y + 0.5f) << row.page << ": the first row is inside the window";
+        EXPECT_GE(bottom, viewLow.y - 0.5f) << row.page << ": the last row is inside the window";
+        EXPECT_LT(bottom - viewLow.y, 20.f) << row.page << ": no empty band under the last row";
+        EXPECT_NEAR(Box(panel).first.y - Box(gift).second.y, 20.f, 0.5f) << row.page;
+        const float middle = (Box(panel).first.y + Box(panel).second.y) / 2;
+        EXPECT_NEAR((Box(Find<PageVip>("_dialog/_arrow@left")).first.y +
+                     Box(Find<PageVip>("_dialog/_arrow@left")).second.y) /
+                        2,
+                    middle, 0.5f)
+            << row.page;
+        const float height = UniTransform::GetUIHeight(dialog);
+        if (row.rows == 1) {
+            if (heightOfOneRow == 0) heightOfOneRow = height;
+            EXPECT_FLOAT_EQ(height, heightOfOneRow) << row.page;
+        } else {
+            EXPECT_GT(height, heightOfOneRow + 40.f * (row.rows - 1)) << row.page << " grows by its rows";
+        }
+    }
+    Tap(Find<PageVip>("_dialog/btnClose@"));
+    RunFor(0.5);
+    EXPECT_FALSE(UniPage::GetPage<PageVip>());
+    EXPECT_TRUE(payDialog.ActiveSelf()) << "the top-up page is back";
+}
+
+// On the top-up page's gift tab, a free pack's button reads as free and a priced one as its price.
+TEST_F(PagesTest, AFreePackOnTheTopUpPageReadsAsFree) {
+    Enter();
+    Open<PagePay>();
+    Tap(Find<PagePay>("dialog/tabs/_btnTab@2"));
+    engine::Node list = Find<PagePay>("dialog/scrollView/content/_list_goods");
+    ASSERT_TRUE(Run([&] { return list.ChildCount() > 0; }));
+    std::vector<std::string> free, priced;
+    for (engine::Node row : list.Children()) {
+        const std::string name = UniTransform::GetText(At(row, "txt_name"));
+        const std::string price = UniTransform::GetText(At(row, "btn/txt"));
+        (name.find("免费") != std::string::npos ? free : priced).push_back(price);
+    }
+    ASSERT_FALSE(free.empty());
+    ASSERT_FALSE(priced.empty());
+    for (const std::string& price : free) EXPECT_EQ(price, "免费");
+    for (const std::string& price : priced) EXPECT_TRUE(price.starts_with("￥") && price != "￥0") << price;
+}
+
+// A reward still to wait for wears its lock by its time or day, clear of the reward's frame: on
+// the online panel under the cell beside its time, on the sign-in panel on the day's plate, and
+// under the text of a cumulative reward. A reward that can be had now shows no lock.
+TEST_F(PagesTest, ALockedRewardWearsItsLockBesideItsTimeNotOnItsFrame) {
+    Enter();
+    Open<PageActivity>();
+    auto clearOf = [](engine::Node lock, engine::Node frame) {
+        const auto [lockLow, lockHigh] = Box(lock);
+        const auto [low, high] = Box(frame);
+        return lockHigh.x <= low.x || lockLow.x >= high.x || lockHigh.y <= low.y || lockLow.y >= high.y;
+    };
+    engine::Node online = ShowPanel("在线奖励", "Online");
+    engine::Node rewards = At(online, "list");
+    ASSERT_TRUE(Run([&] { return rewards.ChildCount() > 0; }));
+    Frames(2);
+    int locked = 0;
+    for (engine::Node row : rewards.Children()) {
+        engine::Node lock = At(row, "timeRow/locked");
+        if (!lock.ActiveSelf()) continue;
+        ++locked;
+        EXPECT_TRUE(clearOf(lock, row)) << "the lock stays off the cell";
+        EXPECT_TRUE(clearOf(lock, At(row, "timeRow/time"))) << "the lock stands before the time";
+    }
+    EXPECT_GT(locked, 0) << "a fresh player waits for the online rewards";
+
+    engine::Node sign = ShowPanel("每日签到", "Sign");
+    engine::Node days = At(sign, "scrollView/content/list");
+    ASSERT_TRUE(Run([&] { return days.ChildCount() > 1; }));
+    Frames(2);
+    int future = 0;
+    for (engine::Node row : days.Children()) {
+        engine::Node lock = At(row, "btn/row/locked");
+        const bool today = UniTransform::GetText(At(row, "btn/row/text")) == "签到";
+        EXPECT_EQ(lock.ActiveSelf(), !today) << UniTransform::GetText(At(row, "btn/row/text"));
+        if (!lock.ActiveSelf()) continue;
+        ++future;
+        EXPECT_TRUE(clearOf(lock, At(row, "item")));
+        EXPECT_FALSE(clearOf(lock, At(row, "btn"))) << "the lock lies on the day's plate";
+        EXPECT_TRUE(clearOf(lock, At(row, "btn/row/text")));
+    }
+    EXPECT_GT(future, 0);
+    for (int a = 1; a <= 4; ++a) {
+        engine::Node lock = At(sign, fmt::format("groupAddReward/lock{}", a));
+        EXPECT_TRUE(lock.ActiveSelf()) << "nothing signed yet: cumulative reward " << a << " waits";
+        EXPECT_TRUE(clearOf(lock, At(sign, fmt::format("groupAddReward/item{}", a))));
+        EXPECT_TRUE(clearOf(lock, At(sign, fmt::format("groupAddReward/txt{}", a))));
     }
 }
 

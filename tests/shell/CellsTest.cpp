@@ -287,10 +287,13 @@ TEST_F(CellsTest, TooltipsStayInsideTheTopLeftAndRightEdges) {
     const glm::vec2 size = box.RectSize();
     EXPECT_GT(size.y, 80) << "the box follows its three lines";
     EXPECT_FLOAT_EQ(UniTransform::GetX(box), W / 2 - 20 - size.x / 2);
-    EXPECT_FLOAT_EQ(UniTransform::GetY(box), size.y + 20);
+    // Without a named cell, a square of 112 around the tap stands for it; the box's foot is 4
+    // above that square.
+    EXPECT_FLOAT_EQ(UniTransform::GetY(box), size.y + 56 + 4);
+    // At the top edge there is no room above: the box hangs 4 under the square.
     hint->SetPos({-W / 2, H / 2 - 10, 0}, box);
     EXPECT_FLOAT_EQ(UniTransform::GetX(box), 20 - W / 2 + size.x / 2);
-    EXPECT_FLOAT_EQ(UniTransform::GetY(box), H / 2 - 20);
+    EXPECT_FLOAT_EQ(UniTransform::GetY(box), H / 2 - 10 - 56 - 4);
     hint->SetPos({100, -300, 0}, box);
     Run(0.4);
     Shot("PageHint-text");
@@ -315,6 +318,71 @@ TEST_F(CellsTest, ATooltipReachesFromItsTapTowardsTheMiddle) {
             EXPECT_FLOAT_EQ(x + half, tap + 60) << tap;
         }
     }
+}
+
+// Canvas rectangle of a node (the canvas's origin is its centre).
+engine::Rect CanvasBox(engine::Node node, engine::Node canvas) {
+    glm::vec2 c[4];
+    node.WorldCorners(c);
+    const glm::vec2 o = canvas.WorldPosition();
+    return {c[0].x - o.x, c[0].y - o.y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+
+// Wherever the tapped cell stands, its tooltip leaves it in sight and stays on the screen: above
+// a low cell, below a cell at the top, beside a cell as tall as the screen.
+TEST_F(CellsTest, ATooltipLeavesItsCellInSightAndStaysOnTheScreen) {
+    const float W = UniHelper::GetScreenWidth(), H = UniHelper::GetScreenHeight();
+    struct Row {
+        const char* where;
+        glm::vec2 at, size;
+        const char* side;
+    } rows[] = {
+        {"low in the middle", {0, -250}, {100, 100}, "above"},
+        {"in a bottom corner", {W / 2 - 60, -H / 2 + 60}, {100, 100}, "above"},
+        {"at the top", {-300, H / 2 - 60}, {100, 100}, "below"},
+        {"as tall as the screen", {-W / 2 + 200, 0}, {120, H - 60}, "beside"},
+    };
+    for (const Row& row : rows) {
+        engine::Node cell = engine::Node::CreateUI("cell", canvas);
+        cell.SetSize(row.size);
+        cell.SetPosition({row.at.x, row.at.y, 0});
+        Frame();
+        PageHint* hint = PageHint::Open();
+        hint->Beside(cell)->ShowHintText("银币\n游戏内流通货币\n来源:探险、征战及各种活动。",
+                                         {row.at.x, row.at.y, 0});
+        engine::Node box = ChildAt(hint->GetNode(), "_group_hint");
+        Frame();
+        const engine::Rect b = CanvasBox(box, canvas), c = CanvasBox(cell, canvas);
+        EXPECT_FALSE(b.Overlaps(c)) << row.where;
+        EXPECT_GE(b.x, -W / 2 + 19.9f) << row.where;
+        EXPECT_LE(b.x + b.w, W / 2 - 19.9f) << row.where;
+        EXPECT_GE(b.y, -H / 2 + 19.9f) << row.where;
+        EXPECT_LE(b.y + b.h, H / 2 - 19.9f) << row.where;
+        const std::string side = b.y >= c.y + c.h ? "above" : b.y + b.h <= c.y ? "below" : "beside";
+        EXPECT_EQ(side, row.side) << row.where;
+        hint->Close();
+        Run(0.4);
+        cell.Destroy();
+    }
+}
+
+// With the piece's box beside a tall cell, on its right, the worn piece's box goes further right
+// rather than back over the cell.
+TEST_F(CellsTest, AComparedPieceNeverCoversTheTappedCell) {
+    const float W = UniHelper::GetScreenWidth(), H = UniHelper::GetScreenHeight();
+    engine::Node cell = engine::Node::CreateUI("cell", canvas);
+    cell.SetSize({120, H - 60});
+    cell.SetPosition({-W / 2 + 200, 0, 0});
+    Frame();
+    PageHint* hint = PageHint::Open();
+    hint->Beside(cell)->ShowEquip(Equip(3, 2), {-W / 2 + 200, 0, 0}, false, Equip(1, 1), {});
+    Frame();
+    engine::Node box = ChildAt(hint->GetNode(), "_groupEquip");
+    engine::Node copy = ChildAt(hint->GetNode(), "groupEquipCompare");
+    ASSERT_TRUE(copy);
+    EXPECT_FLOAT_EQ(UniTransform::GetX(copy), UniTransform::GetX(box) + 340);
+    EXPECT_FALSE(CanvasBox(box, canvas).Overlaps(CanvasBox(cell, canvas)));
+    EXPECT_FALSE(CanvasBox(copy, canvas).Overlaps(CanvasBox(cell, canvas)));
 }
 
 TEST_F(CellsTest, ACellTapOpensItsTooltip) {
@@ -342,6 +410,8 @@ TEST_F(CellsTest, ACellTapOpensItsTooltip) {
         engine::Node box = ChildAt(page, row.box);
         EXPECT_TRUE(box.ActiveSelf()) << row.box;
         EXPECT_EQ(UniTransform::GetText(ChildAt(box, "info/txt_name")), row.name);
+        EXPECT_FALSE(CanvasBox(box, canvas).Overlaps(CanvasBox(list.Child(row.cell), canvas)))
+            << row.box << " covers its cell";
         if (row.cell == 0) {
             EXPECT_EQ(UniTransform::GetText(ChildAt(box, "info/txt_kind")), "银币");
         }

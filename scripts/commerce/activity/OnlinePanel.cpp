@@ -48,9 +48,9 @@ private:
                 SetActiveAt(row, "piece", prop->piece == 1);
             }
             SetTextAt(row, "count", first ? std::to_string(first->minCount) : "");
-            SetTextAt(row, "time", r->name.str());
+            SetTextAt(row, "timeRow/time", r->name.str());
             SetActiveAt(row, "geted", taken);
-            SetActiveAt(row, "locked", locked);
+            SetActiveAt(row, "timeRow/locked", locked);
             SetActiveAt(row, "selected", !taken && !locked);
             UniTransform::SetData(row, r);
             const int id = r->id;

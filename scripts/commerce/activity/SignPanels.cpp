@@ -67,9 +67,10 @@ private:
             bool done = isSigned(sign->day);
             bool today = sign->day == reply.today;
             SetActiveAt(row, "item/geted", done);
-            SetActiveAt(row, "item/locked", sign->day > reply.today || (sign->day < reply.today && !done));
+            SetActiveAt(row, "btn/row/locked", sign->day > reply.today || (sign->day < reply.today && !done));
             SetActiveAt(row, "item/selected", today);
-            SetTextAt(row, "btn/text", today ? (done ? "已签到" : "签到") : fmt::format("{}日", sign->day));
+            SetTextAt(row, "btn/row/text",
+                      today ? (done ? "已签到" : "签到") : fmt::format("{}日", sign->day));
             SetImageAt(row, "btn", res + (today ? "btn_sign_today" : "btn_sign_day"));
             Ref<DBItem> first = sign->itemList.empty() ? nullptr : sign->itemList[0];
             engine::Node item = At(row, "item");
@@ -89,7 +90,7 @@ private:
             bool claimed = std::find(cumulative.begin(), cumulative.end(), r->day) != cumulative.end();
             SetActiveAt(node, "geted", claimed);
             // Locked below the count of signed days it needs, claimable once reached and not taken.
-            SetActiveAt(node, "locked", n < r->day);
+            SetActiveAt(panel, fmt::format("groupAddReward/lock{}", a), n < r->day);
             SetActiveAt(node, "selected", n >= r->day && !claimed);
             SetSignItem(node, *r);
             SetTextAt(panel, fmt::format("groupAddReward/txt{}", a), fmt::format("累计签到{}天", r->day));

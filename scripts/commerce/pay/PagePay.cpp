@@ -79,7 +79,8 @@ void PagePay::ShowGoods() {
         if (!g || TabOf(g->type) != tabIndex) continue;
         engine::Node row = AddRow(_list_goods, _item_goods);
         SetTextAt(row, "txt_name", g->name.str());
-        SetTextAt(row, "btn/txt", fmt::format("￥{}", g->price));
+        // A free pack reads as free, as the activities' packs do, rather than as a price of nothing.
+        SetTextAt(row, "btn/txt", g->price == 0 ? std::string("免费") : fmt::format("￥{}", g->price));
         SetImageAt(row, "img", resPath() + g->img.str());
         bool bought = std::any_of(userActions.begin(), userActions.end(),
                                   [&](const auto& act) { return act && act->value == g->id; });

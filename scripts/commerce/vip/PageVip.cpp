@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "commerce/CommerceUi.h"
 #include "engine/core/World.h"
@@ -15,6 +16,9 @@
 namespace scripts {
 
 namespace {
+
+// Room kept under a level's last privilege row, inside its panel.
+constexpr float kRowsBreath = 14.f;
 
 int MyVip() {
     const Ref<DBUser>& me = Config::Get().me;
@@ -31,6 +35,15 @@ void CenterRows(engine::Node list, float window) {
     const float height = rows * grid->cellSize.y + std::max(0, rows - 1) * grid->spacing.y;
     grid->padding.top = std::max(0.f, (window - height) / 2.f);
     grid->SetDirty();
+}
+
+// The height of a level's privilege rows, with the breath they keep below the last one.
+float RowsHeight(engine::Node list) {
+    auto* grid = list.Get<engine::GridLayout>();
+    if (!grid) return 0.f;
+    const int columns = std::max(1, grid->columns);
+    const int rows = std::max(1, (static_cast<int>(list.ChildCount()) + columns - 1) / columns);
+    return rows * grid->cellSize.y + (rows - 1) * grid->spacing.y + kRowsBreath;
 }
 
 }  // namespace
@@ -80,6 +93,8 @@ void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
         engine::Node list = At(level, "scroll_view/content/list");
         if (row->funcList.empty()) {
             UniTransform::SetText(AddRow(list, _item_func), "无特权");
+            // A lone line stands in the middle of the panel, not in its left column.
+            if (auto* grid = list.Get<engine::GridLayout>()) grid->centerLastRow = true;
         }
         for (const auto& func : row->funcList)
             if (func)
@@ -90,16 +105,50 @@ void PageVip::DrawInfo(const MsgGetVipInfo& reply) {
     for (engine::Node level : _list_vip.Children())
         CenterRows(At(level, "scroll_view/content/list"), At(level, "scroll_view").RectSize().y);
     page = vip;
+    FitLevel(std::clamp(vip, 0, static_cast<int>(vips.size()) - 1));
     auto* view = _page_view.Get<PageView>();
     if (view) view->init();
     After(0.1f, [this, vip] {
         if (auto* v = _page_view.Get<PageView>()) v->PageTo(vip, true);
     });
+    // The top-up page under this one steps aside while it stands, so that its frame and ribbon do
+    // not show around a shorter dialog.
+    if (engine::Node pay = UniPage::GetPage("PagePay")) {
+        payDialog = pay.FindChild("dialog");
+        UniTransform::SetActive(payDialog, false);
+    }
     Show(_dialog);
+}
+
+void PageVip::Destroyed() {
+    UniTransform::SetActive(payDialog, true);
+}
+
+void PageVip::FitLevel(int p) {
+    engine::Node levels = _page_view.Parent();
+    if (p < 0 || p >= _list_vip.ChildCount() || !levels) return;
+    engine::Node shown = _list_vip.Child(p);
+    const float delta =
+        RowsHeight(At(shown, "scroll_view/content/list")) - At(shown, "scroll_view").RectSize().y;
+    if (std::abs(delta) < 0.5f) return;
+    // The panel, every level in it and the dialog around them change by the same height, so the
+    // gift below keeps its place against the dialog's foot and the header against its top.
+    UniTransform::SetUIHeight(levels, UniTransform::GetUIHeight(levels) + delta);
+    UniTransform::SetUIHeight(_dialog, UniTransform::GetUIHeight(_dialog) + delta);
+    for (engine::Node level : _list_vip.Children())
+        UniTransform::SetUIHeight(level, UniTransform::GetUIHeight(level) + delta);
+    // The arrows stand at the panel's middle height.
+    const float middle = UniTransform::GetY(levels) - UniTransform::GetUIHeight(levels) / 2;
+    UniTransform::SetY(_arrowleft, middle);
+    UniTransform::SetY(_arrowright, middle);
+    if (engine::World* world = engine::World::Current()) world->RunLayout();
+    for (engine::Node level : _list_vip.Children())
+        CenterRows(At(level, "scroll_view/content/list"), At(level, "scroll_view").RectSize().y);
 }
 
 void PageVip::OnPageChanged(int p) {
     page = p;
+    FitLevel(p);
     ShowVipReward(p);
     UniTransform::SetActive(_hint_left, false);
     UniTransform::SetActive(_hint_right, false);

@@ -25,9 +25,13 @@ private:
     Refs<DBVip> vips;
     Refs<DBUserAction> userActions;
     int page = 0;
+    engine::Node payDialog;  // the top-up page's dialog, hidden while this page stands over it
 
     void Start() override;
+    void Destroyed() override;
     bool Claimed(int vip) const;
+    // Sizes the privileges' panel, and the dialog with it, to the rows of the level at page p.
+    void FitLevel(int p);
     void ClickArrow(const TouchEvent& e);
     void ClickBtnGetReward();
     void ClickBtnPay();

@@ -89,7 +89,7 @@ void Item::Show(const Ref<DBProp>& data, int count) {
             prop->propData = data;
             prop->count = count;
             if (PageHint* hint = PageHint::Open())
-                hint->ShowItem(prop, glm::vec3(e.position.x, e.position.y, 0));
+                hint->Beside(e.sender)->ShowItem(prop, glm::vec3(e.position.x, e.position.y, 0));
         },
         true);
 }
@@ -128,7 +128,7 @@ void Item::Show(const Ref<DBItem>& data, bool fristItems) {
     UniTransform::AddClick(
         cell,
         [data](const TouchEvent& e) {
-            if (PageHint* hint = PageHint::Open()) hint->ShowItem(data, e.position);
+            if (PageHint* hint = PageHint::Open()) hint->Beside(e.sender)->ShowItem(data, e.position);
         },
         true);
 }

@@ -19,6 +19,26 @@ namespace {
 
 // How far a box reaches past the tap, away from the middle of the screen.
 constexpr float kOverhang = 60.f;
+// Room between a box and its cell, and between a box and the screen's edge.
+constexpr float kGap = 4.f;
+constexpr float kEdge = 20.f;
+// Half the side of the square that stands for a cell nobody named: a shared cell's size.
+constexpr float kCellHalf = 56.f;
+
+// The cell's rectangle in canvas coordinates; without a live cell, the square around the tap.
+engine::Rect CellRect(engine::Node cell, glm::vec3 tap) {
+    if (!cell.Alive() || !cell.HasRect())
+        return {tap.x - kCellHalf, tap.y - kCellHalf, 2 * kCellHalf, 2 * kCellHalf};
+    glm::vec2 corners[4];
+    cell.WorldCorners(corners);
+    glm::vec2 low = corners[0], high = corners[0];
+    for (const glm::vec2& c : corners) {
+        low = glm::min(low, c);
+        high = glm::max(high, c);
+    }
+    const glm::vec2 origin = Manager::Canvas().WorldPosition();
+    return {low.x - origin.x, low.y - origin.y, high.x - low.x, high.y - low.y};
+}
 
 engine::Node Child(engine::Node node, std::string_view path) {
     return NodeAt(node, path);
@@ -62,18 +82,35 @@ void PageHint::Close() {
     Free(0.3f, 0);
 }
 
+PageHint* PageHint::Beside(engine::Node cell) {
+    cell_ = cell;
+    return this;
+}
+
 void PageHint::SetPos(glm::vec3 position, engine::Node group) {
     const float H = UniHelper::GetScreenHeight();
     const float W = UniHelper::GetScreenWidth();
     const glm::vec2 size = group.RectSize();
-    // The box reaches from just beyond the tap towards the middle of the screen, so that it leaves
-    // uncovered what stands beside the tapped cell on the near side, such as a panel's title.
+    const engine::Rect cell = CellRect(cell_, position);
+    const float top = cell.y + cell.h, bottom = cell.y;
+    // Above or below, the box reaches from just beyond the tap towards the middle of the screen,
+    // so that it leaves uncovered what stands beside the tapped cell on the near side, such as a
+    // panel's title.
     const float reach = std::max(0.f, size.x / 2 - kOverhang);
     float x = position.x < 0 ? position.x + reach : position.x - reach;
-    float y = size.y + position.y + 20;
-    if (y > H / 2 - 20) y = H / 2 - 20;
-    if (x > W / 2 - 20 - size.x / 2) x = W / 2 - 20 - size.x / 2;
-    if (x < 20 - W / 2 + size.x / 2) x = 20 - W / 2 + size.x / 2;
+    float y;
+    if (top + kGap + size.y <= H / 2 - kEdge) {
+        y = top + kGap + size.y;
+    } else if (bottom - kGap - size.y >= kEdge - H / 2) {
+        y = bottom - kGap;
+    } else {
+        // Too tall for either: beside the cell, on the side with more room, level with its middle.
+        const float right = W / 2 - (cell.x + cell.w), left = cell.x + W / 2;
+        x = right >= left ? cell.x + cell.w + kGap + size.x / 2 : cell.x - kGap - size.x / 2;
+        y = cell.y + cell.h / 2 + size.y / 2;
+    }
+    y = std::clamp(y, std::min(kEdge - H / 2 + size.y, H / 2 - kEdge), H / 2 - kEdge);
+    x = std::clamp(x, std::min(kEdge - W / 2 + size.x / 2, 0.f), std::max(W / 2 - kEdge - size.x / 2, 0.f));
     UniTransform::SetX(group, x);
     UniTransform::SetY(group, y);
 }
@@ -103,7 +140,13 @@ void PageHint::ShowEquip(const Ref<DBUserEquip>& equip, glm::vec3 position, bool
         copy.SetName("groupEquipCompare");
         Child(copy, "info/txt_curr").SetActive(true);
         copy.SetPosition(_groupEquip.Position());
-        UniTransform::AddX(copy, -340);
+        // The worn piece stands 340 to the left, unless the tapped cell lies there: then to the right.
+        const engine::Rect cell = CellRect(cell_, position);
+        const float left = UniTransform::GetX(_groupEquip) - 340, half = _groupEquip.RectSize().x / 2;
+        const float top = UniTransform::GetY(_groupEquip), bottom = top - _groupEquip.RectSize().y;
+        const bool covers =
+            left - half < cell.x + cell.w && cell.x < left + half && bottom < cell.y + cell.h && cell.y < top;
+        UniTransform::AddX(copy, covers ? 340 : -340);
         FillEquip(copy, compareEquip, false, bodyEquips);
     }
     BindClose();

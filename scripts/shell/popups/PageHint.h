@@ -5,10 +5,14 @@
 // the page fades in on its first frame with the box already filled.
 //
 // Positions are tap positions as the click event carries them (canvas coordinates, origin at the
-// centre); only x and y count. A box's reference point is the middle of its top edge: SetPos puts
-// its lower edge 20 units above the tap, lets it reach 60 units past the tap on the side of the
-// nearer screen edge and the rest of its width towards the middle, and keeps it 20 units inside
-// the top, left and right edges of the screen (not the bottom).
+// centre); only x and y count. A box's reference point is the middle of its top edge. SetPos keeps
+// the tapped cell in sight: the box stands 4 units above the cell when it fits under the top of
+// the screen, else 4 units below it when it fits above the bottom, else beside it on the side
+// with room. Above or below, it reaches 60 units past the tap on the side of the nearer screen
+// edge and the rest of its width towards the middle. It always stays 20 units inside the screen's
+// edges. The cell is the node given to Beside() before the Show call; without one, a cell-sized
+// square around the tap stands for it. A worn piece to compare stands in a second box 340 units
+// left of the first, or right of it when the left one would cover the cell.
 //
 // The equipment box is filled by the equipment-info panel of the heroes' pages, through
 // Manager::Hooks::equipInfo; until that is wired, the box shows the piece's cell, name and description.
@@ -36,6 +40,8 @@ public:
     void ShowItem(const Ref<DBUserProp>& item, glm::vec3 position);
     void ShowHintText(const std::string& text, glm::vec3 position);
     void SetPos(glm::vec3 position, engine::Node group);
+    // The tapped cell that the next box keeps clear of; returns this page, for the Show call.
+    PageHint* Beside(engine::Node cell);
 
     // Fades out and frees the page; from then on it no longer counts as open.
     void Close();
@@ -44,6 +50,7 @@ public:
 private:
     engine::Node _groupEquip, _group_hint, _group_item, _groupHero;
     bool closing_ = false;
+    engine::Node cell_;
 
     void Created() override;
     void Start() override;
