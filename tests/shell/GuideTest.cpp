@@ -260,6 +260,71 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
     }
 }
 
+TEST_F(GuideTest, TheAdviserKeepsOffPanelFramesAndHeedsOnlyWhatIsInSight) {
+    // The first step points at nothing, so only the page decides where she goes. A panel whose frame runs
+    // under her left corner sends her away from it, though it holds nothing; the same panel on a
+    // page that an opaque page covers whole does not; and with frames under both corners and the
+    // top of the screen, she speaks from its foot.
+    struct Row {
+        const char* what;
+        std::vector<engine::Rect> panels;  // from the canvas's lower left
+        bool covered;
+        bool right, whole, low;
+    };
+    const Row rows[] = {
+        {"nothing in her way", {}, false, false, true, false},
+        {"a frame under her", {{20, 150, 400, 400}}, false, true, true, false},
+        {"the same frame out of sight", {{20, 150, 400, 400}}, true, false, true, false},
+        {"frames in both corners and along the top",
+         {{20, 150, 400, 400}, {860, 150, 400, 400}, {300, 460, 680, 200}},
+         false,
+         false,
+         false,
+         true},
+    };
+    const auto sprite = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/panel_lacquer");
+    ASSERT_TRUE(sprite);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine::Node under = engine::Node::CreateUI("PageUnder", canvas);
+        for (const engine::Rect& box : r.panels) {
+            engine::Node panel = engine::Node::CreateUI("panel", under);
+            auto* image = panel.Add<engine::Image>();
+            image->SetType(engine::Image::Type::Sliced);
+            image->SetSprite(sprite);
+            Place(panel, {box.x + box.w / 2, box.y + box.h / 2}, {box.w, box.h});
+        }
+        engine::Node cover;
+        if (r.covered) {
+            cover = engine::Node::CreateUI("PageCover", canvas);
+            engine::Node bg = engine::Node::CreateUI("bg", cover);
+            bg.Add<engine::Image>()->SetSprite(sprite);
+            const engine::Rect screen = Box(canvas);
+            Place(bg, {screen.w / 2, screen.h / 2}, {screen.w, screen.h});
+        }
+        PageGuide* page = Open(0);
+        engine.Run(1.5);
+        ASSERT_TRUE(page->Shown());
+        engine::Node npc = page->GetNode().FindChild("_npc");
+        EXPECT_EQ(npc.Position().x > 0, r.right);
+        EXPECT_EQ(npc.FindChild("figure").ActiveSelf(), r.whole);
+        EXPECT_EQ(npc.Position().y < 0, r.low);
+        if (!r.covered)
+            for (engine::Node part : {npc.FindChild(r.whole ? "figure" : "bust"), npc.FindChild("bubble")})
+                for (const engine::Rect& box : r.panels) {
+                    // Inside a panel or outside it, but never across its edge.
+                    const engine::Rect b = Box(part);
+                    const bool inside = b.x >= box.x && b.y >= box.y && b.x + b.w <= box.x + box.w &&
+                                        b.y + b.h <= box.y + box.h;
+                    EXPECT_TRUE(inside || !b.Overlaps(box)) << part.Name();
+                }
+        page->GetNode().Destroy();
+        under.Destroy();
+        if (cover) cover.Destroy();
+        engine.Run(0.1);
+    }
+}
+
 TEST_F(GuideTest, TheFingerStaysOnALargeTargetThroughItsBob) {
     // A building in the city is a large target; a long bob would bring the finger to rest on the
     // button below it.
