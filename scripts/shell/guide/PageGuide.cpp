@@ -101,7 +101,14 @@ engine::Rect Grown(const engine::Rect& r, float by) {
 // drawn, and not one of the screen-wide backdrops and tap catchers that lie under everything.
 enum class Shows { Nothing, Text, Control, Panel };
 Shows Telling(engine::Node node, float screen) {
-    if (Area(WorldBox(node)) >= screen * 0.25f) return Shows::Nothing;
+    const float area = Area(WorldBox(node));
+    if (area >= screen * 0.6f) return Shows::Nothing;
+    // A dialog's frame is kept clear of, but a control or a text that large is a backdrop.
+    if (auto* image = node.Get<engine::Image>(); image && image->GetType() == engine::Image::Type::Sliced &&
+                                                 image->Sprite() && image->Color().a > 0.01f &&
+                                                 area >= screen * 0.25f)
+        return Shows::Panel;
+    if (area >= screen * 0.25f) return Shows::Nothing;
     if (auto* label = node.Get<engine::Label>(); label && !label->Text().empty()) return Shows::Text;
     if (const auto* list = node.Components())
         for (const auto& c : *list)
@@ -303,9 +310,11 @@ void PageGuide::ShowGuide() {
     } else {
         _npc.SetActive(true);
         const std::string all(guide->文本);
-        // The bubble is as tall as what she says, so it hides no more of the page than it must.
+        // The bubble is as large as what she says, so it hides no more of the page than it must,
+        // and its lines are of a length.
         FitBoxToText(_npc.FindChild("bubble"), _text, PageStory::Typed(all, PageStory::TickCount(all)),
-                     bubbleLeast * glm::vec2(1, kBubbleLeast), bubbleLeast * glm::vec2(1, kBubbleMost));
+                     bubbleLeast * glm::vec2(kBubbleNarrowest, kBubbleLeast),
+                     bubbleLeast * glm::vec2(1, kBubbleMost), true);
         ShowText(all, _text);
     }
     waiting = false;
