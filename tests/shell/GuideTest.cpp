@@ -26,6 +26,7 @@
 #include "records/Records.h"
 #include "shell/Config.h"
 #include "shell/guide/PageGuide.h"
+#include "shell/story/TextBox.h"
 
 namespace scripts {
 namespace {
@@ -357,6 +358,42 @@ TEST_F(GuideTest, TheBubbleIsAsTallAsHerWords) {
     engine.Run(5);
     engine::Node text = page->GetNode().FindChild("_npc").FindChild("bubble").FindChild("_text");
     EXPECT_LE(text.Get<engine::Label>()->PreferredSize().y, text.RectSize().y) << "all of it fits";
+}
+
+TEST_F(GuideTest, TheBubbleBalancesItsLinesSoNoneIsLeftWithAWord) {
+    // At its full width the bubble holds about twelve characters a line: thirteen would leave one
+    // on a line of its own, and one line of a few characters needs no more than its width.
+    PageGuide* page = Open(0);
+    engine.Run(0.3);
+    engine::Node bubble = page->GetNode().FindChild("_npc").FindChild("bubble");
+    engine::Node text = bubble.FindChild("_text");
+    auto* label = text.Get<engine::Label>();
+    const glm::vec2 full{340, 176};  // as the template draws it
+    struct Row {
+        const char* what;
+        const char* say;
+        float most;  // of the full width
+    };
+    for (const Row& r :
+         {Row{"one over a line", "点击这里可消耗经验升级武将", 0.7f}, Row{"one short line", "升级武将", 0.5f},
+          Row{"three lines", "在探险中挂机时间越长，获得的奖励也会越多（上限24小时）。", 0.9f}}) {
+        SCOPED_TRACE(r.what);
+        bubble.SetSize(full);
+        label->SetText(r.say);
+        const float lines = label->PreferredSize().y;
+        const glm::vec2 fitted =
+            FitBoxToText(bubble, text, r.say, full * glm::vec2(0.5f, 0.5f), full * glm::vec2(1, 2), true);
+        label->SetText(r.say);
+        EXPECT_LE(label->PreferredSize().y, lines + 0.5f) << "no more lines than at full width";
+        EXPECT_LE(label->PreferredSize().y, text.RectSize().y) << "all of it fits";
+        // Narrower still, it would need another line: the lines are as long as they can be even.
+        if (fitted.x > full.x * 0.5f + 4) {
+            bubble.SetSize({fitted.x - 12, fitted.y});
+            EXPECT_GT(label->PreferredSize().y, lines + 0.5f);
+        }
+        EXPECT_LE(fitted.x, full.x * r.most) << "a short last line is filled from the others";
+        label->SetText("");
+    }
 }
 
 TEST_F(GuideTest, TheSkipButtonMovesOffAButtonUnderIt) {
