@@ -504,7 +504,8 @@ void PageGuide::PointAt(engine::Node node) {
     UniTransform::SetPosition(_hand, glm::vec3(at, 0));
     engine::Rect hand = WorldBox(_hand);
     float bob = -std::min(hand.y - screen.y, kBob);
-    if (hand.y - screen.y < 30) {
+    // Below is the better side, where it covers no text above a button, as long as a bob fits.
+    if (hand.y - screen.y < 12) {
         at = middle + glm::vec2(30, 30);
         UniTransform::SetScaleY(_hand, -1);
         UniTransform::SetPosition(_hand, glm::vec3(at, 0));
