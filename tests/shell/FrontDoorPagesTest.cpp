@@ -250,6 +250,24 @@ TEST_F(FrontDoorTest, ALoginReplyFillsTheServerListAndARefusalLeavesTheForm) {
     EXPECT_TRUE(Find(root, "_groupLogin").ActiveSelf()) << "back shows the form";
 }
 
+TEST_F(FrontDoorTest, TheServerListDimsTheSceneAndPutsTheLogoAsideUntilItCloses) {
+    SceneLogin* page = Open<SceneLogin>();
+    ASSERT_NE(page, nullptr);
+    engine::Node root = page->GetNode();
+    engine::Node logo = Find(root, "_groupLogo/logo");
+    engine::Node shade = Find(root, "serverShade");
+    for (int time = 0; time < 2; ++time) {
+        page->ClickTxtServer();
+        EXPECT_TRUE(Find(root, "_dialogServer").ActiveSelf());
+        EXPECT_TRUE(shade.ActiveSelf());
+        EXPECT_FALSE(logo.ActiveSelf());
+        page->ClickBtnCloseServer();
+        EXPECT_FALSE(Find(root, "_dialogServer").ActiveSelf());
+        EXPECT_FALSE(shade.ActiveSelf());
+        EXPECT_TRUE(logo.ActiveSelf());
+    }
+}
+
 // The account road against a scripted central server, beside a native side that answers "Login" at
 // once for an account of its own, as the desktop's does.
 class LoginRoadTest : public FrontDoorTest {

@@ -26,6 +26,7 @@
 #include "records/Records.h"
 #include "shell/Config.h"
 #include "shell/guide/PageGuide.h"
+#include "shell/story/TextBox.h"
 
 namespace scripts {
 namespace {
@@ -260,6 +261,71 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
     }
 }
 
+TEST_F(GuideTest, TheAdviserKeepsOffPanelFramesAndHeedsOnlyWhatIsInSight) {
+    // The first step points at nothing, so only the page decides where she goes. A panel whose frame runs
+    // under her left corner sends her away from it, though it holds nothing; the same panel on a
+    // page that an opaque page covers whole does not; and with frames under both corners and the
+    // top of the screen, she speaks from its foot.
+    struct Row {
+        const char* what;
+        std::vector<engine::Rect> panels;  // from the canvas's lower left
+        bool covered;
+        bool right, whole, low;
+    };
+    const Row rows[] = {
+        {"nothing in her way", {}, false, false, true, false},
+        {"a frame under her", {{20, 150, 400, 400}}, false, true, true, false},
+        {"the same frame out of sight", {{20, 150, 400, 400}}, true, false, true, false},
+        {"frames in both corners and along the top",
+         {{20, 150, 400, 400}, {860, 150, 400, 400}, {300, 460, 680, 200}},
+         false,
+         false,
+         false,
+         true},
+    };
+    const auto sprite = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/panel_lacquer");
+    ASSERT_TRUE(sprite);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine::Node under = engine::Node::CreateUI("PageUnder", canvas);
+        for (const engine::Rect& box : r.panels) {
+            engine::Node panel = engine::Node::CreateUI("panel", under);
+            auto* image = panel.Add<engine::Image>();
+            image->SetType(engine::Image::Type::Sliced);
+            image->SetSprite(sprite);
+            Place(panel, {box.x + box.w / 2, box.y + box.h / 2}, {box.w, box.h});
+        }
+        engine::Node cover;
+        if (r.covered) {
+            cover = engine::Node::CreateUI("PageCover", canvas);
+            engine::Node bg = engine::Node::CreateUI("bg", cover);
+            bg.Add<engine::Image>()->SetSprite(sprite);
+            const engine::Rect screen = Box(canvas);
+            Place(bg, {screen.w / 2, screen.h / 2}, {screen.w, screen.h});
+        }
+        PageGuide* page = Open(0);
+        engine.Run(1.5);
+        ASSERT_TRUE(page->Shown());
+        engine::Node npc = page->GetNode().FindChild("_npc");
+        EXPECT_EQ(npc.Position().x > 0, r.right);
+        EXPECT_EQ(npc.FindChild("figure").ActiveSelf(), r.whole);
+        EXPECT_EQ(npc.Position().y < 0, r.low);
+        if (!r.covered)
+            for (engine::Node part : {npc.FindChild(r.whole ? "figure" : "bust"), npc.FindChild("bubble")})
+                for (const engine::Rect& box : r.panels) {
+                    // Inside a panel or outside it, but never across its edge.
+                    const engine::Rect b = Box(part);
+                    const bool inside = b.x >= box.x && b.y >= box.y && b.x + b.w <= box.x + box.w &&
+                                        b.y + b.h <= box.y + box.h;
+                    EXPECT_TRUE(inside || !b.Overlaps(box)) << part.Name();
+                }
+        page->GetNode().Destroy();
+        under.Destroy();
+        if (cover) cover.Destroy();
+        engine.Run(0.1);
+    }
+}
+
 TEST_F(GuideTest, TheFingerStaysOnALargeTargetThroughItsBob) {
     // A building in the city is a large target; a long bob would bring the finger to rest on the
     // button below it.
@@ -292,6 +358,42 @@ TEST_F(GuideTest, TheBubbleIsAsTallAsHerWords) {
     engine.Run(5);
     engine::Node text = page->GetNode().FindChild("_npc").FindChild("bubble").FindChild("_text");
     EXPECT_LE(text.Get<engine::Label>()->PreferredSize().y, text.RectSize().y) << "all of it fits";
+}
+
+TEST_F(GuideTest, TheBubbleBalancesItsLinesSoNoneIsLeftWithAWord) {
+    // At its full width the bubble holds about twelve characters a line: thirteen would leave one
+    // on a line of its own, and one line of a few characters needs no more than its width.
+    PageGuide* page = Open(0);
+    engine.Run(0.3);
+    engine::Node bubble = page->GetNode().FindChild("_npc").FindChild("bubble");
+    engine::Node text = bubble.FindChild("_text");
+    auto* label = text.Get<engine::Label>();
+    const glm::vec2 full{340, 176};  // as the template draws it
+    struct Row {
+        const char* what;
+        const char* say;
+        float most;  // of the full width
+    };
+    for (const Row& r :
+         {Row{"one over a line", "点击这里可消耗经验升级武将", 0.7f}, Row{"one short line", "升级武将", 0.5f},
+          Row{"three lines", "在探险中挂机时间越长，获得的奖励也会越多（上限24小时）。", 0.9f}}) {
+        SCOPED_TRACE(r.what);
+        bubble.SetSize(full);
+        label->SetText(r.say);
+        const float lines = label->PreferredSize().y;
+        const glm::vec2 fitted =
+            FitBoxToText(bubble, text, r.say, full * glm::vec2(0.5f, 0.5f), full * glm::vec2(1, 2), true);
+        label->SetText(r.say);
+        EXPECT_LE(label->PreferredSize().y, lines + 0.5f) << "no more lines than at full width";
+        EXPECT_LE(label->PreferredSize().y, text.RectSize().y) << "all of it fits";
+        // Narrower still, it would need another line: the lines are as long as they can be even.
+        if (fitted.x > full.x * 0.5f + 4) {
+            bubble.SetSize({fitted.x - 12, fitted.y});
+            EXPECT_GT(label->PreferredSize().y, lines + 0.5f);
+        }
+        EXPECT_LE(fitted.x, full.x * r.most) << "a short last line is filled from the others";
+        label->SetText("");
+    }
 }
 
 TEST_F(GuideTest, TheSkipButtonMovesOffAButtonUnderIt) {

@@ -1,6 +1,7 @@
 // The story player on its real template: talk and system lines, the portraits of both sides, the
-// typewriter counting characters, taps during typing, the callback run once, and lines of an
-// unknown kind passed over. With VELKOR_SHOTS set to a folder, a talk line is drawn as story.png.
+// typewriter counting characters, taps during typing, the callback run once, lines of an unknown
+// kind passed over, and the picture behind a talk held over the fight's curtain. With VELKOR_SHOTS set to a
+// folder, a talk line is drawn as story.png.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "framework/ui/UniPage.h"
 #include "records/Records.h"
 #include "shell/Config.h"
+#include "shell/popups/Cloud.h"
 #include "shell/story/PageStory.h"
 
 namespace scripts {
@@ -140,6 +142,29 @@ TEST_F(StoryTest, AnEmptyStoryEndsAtOnceAndSkipEndsEarly) {
         UniTransform::GetText(engine::ChildAt(page->GetNode(), "_groupTalk@/_txtContent"));
     EXPECT_NE(typed.find("一"), std::string::npos);
     EXPECT_EQ(typed.find("二"), std::string::npos) << "no line after the skip";
+}
+
+TEST_F(StoryTest, ATalkOverTheClosedCurtainStandsInThePictureOfTheRoad) {
+    // Over a fight the veil darkens what is there; over the curtain before a fight there is only
+    // cloud, so the road to the fight is shown instead, and the veil still takes the taps.
+    for (const bool curtain : {false, true}) {
+        SCOPED_TRACE(curtain ? "over the curtain" : "over a fight");
+        if (curtain) {
+            Cloud::Show({});
+            engine.Run(1.0);
+            Cloud::Hold();
+            ASSERT_TRUE(Cloud::Current());
+        }
+        PageStory* page = Open({Line(0, 1, 3, "公子留步")});
+        engine.Run(1.0);
+        EXPECT_EQ(Node("_scene").ActiveSelf(), curtain);
+        EXPECT_EQ(UniTransform::GetColor(Node("shade")).a, curtain ? 0.f : 1.f);
+        EXPECT_TRUE(Node("shade").Get<engine::Image>()->raycastTarget);
+        Tap(page, "ClickBtnSkip");
+        Cloud::Free();
+        engine.Run(1.5);
+        ASSERT_FALSE(Cloud::Current());
+    }
 }
 
 TEST_F(StoryTest, TheBoxesFitTheLongestLineAndTheSpeakersStandOnTheTalkBox) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Widgets.h"
 #include "framework/UniHelper.h"
@@ -30,8 +31,13 @@ constexpr float kHidesNothing = 0.05f;
 // She gives up her full figure for the medallion only to uncover at least a good part of a text or
 // a control: a figure that hides a sliver is the better picture.
 constexpr float kWorthTheMedallion = 0.2f;
-// How far below the top of the screen her bubble hangs when she speaks from there.
-constexpr float kHighMargin = 96;
+// How far below the top of the screen her bubble hangs when she speaks from there, and how far
+// above its foot her medallion and bubble stand when she speaks from the bottom.
+constexpr float kHighMargin = 80;
+constexpr float kLowMargin = 20;
+// Boxes that come this close count as touching: the adviser and the skip button keep clear of a
+// frame, not only of what lies inside it.
+constexpr float kClearance = 8;
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -87,30 +93,84 @@ float Share(const engine::Rect& box, const engine::Rect& shown) {
     return Overlap(box, shown) / std::max(Area(shown), kButton);
 }
 
-// Whether a player would miss the node if it were hidden: a text or a control, drawn, and not one
-// of the screen-wide backdrops and tap catchers that lie under everything.
-bool Telling(engine::Node node, float screen) {
-    bool telling = false;
-    if (auto* label = node.Get<engine::Label>()) telling = !label->Text().empty();
-    if (!telling)
-        if (const auto* list = node.Components())
-            for (const auto& c : *list)
-                if (!c->Removed() && c->IsActive() &&
-                    (c->Wants() &
-                     (engine::hook::PointerDown | engine::hook::PointerClick | engine::hook::Select)))
-                    telling = true;
-    return telling && Area(WorldBox(node)) < screen * 0.25f;
+engine::Rect Grown(const engine::Rect& r, float by) {
+    return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
 }
 
-// Collects the telling nodes' boxes; the texts go to `texts` instead when it is given.
+// What of the node a player would miss if it were hidden: a text, a control or a framed panel,
+// drawn, and not one of the screen-wide backdrops and tap catchers that lie under everything.
+enum class Shows { Nothing, Text, Control, Panel };
+Shows Telling(engine::Node node, float screen) {
+    const float area = Area(WorldBox(node));
+    if (area >= screen * 0.6f) return Shows::Nothing;
+    // A dialog's frame is kept clear of, but a control or a text that large is a backdrop.
+    if (auto* image = node.Get<engine::Image>(); image && image->GetType() == engine::Image::Type::Sliced &&
+                                                 image->Sprite() && image->Color().a > 0.01f &&
+                                                 area >= screen * 0.25f)
+        return Shows::Panel;
+    if (area >= screen * 0.25f) return Shows::Nothing;
+    if (auto* label = node.Get<engine::Label>(); label && !label->Text().empty()) return Shows::Text;
+    if (const auto* list = node.Components())
+        for (const auto& c : *list)
+            if (!c->Removed() && c->IsActive() &&
+                (c->Wants() &
+                 (engine::hook::PointerDown | engine::hook::PointerClick | engine::hook::Select)))
+                return Shows::Control;
+    if (auto* image = node.Get<engine::Image>(); image && image->GetType() == engine::Image::Type::Sliced &&
+                                                 image->Sprite() && image->Color().a > 0.01f)
+        return Shows::Panel;
+    return Shows::Nothing;
+}
+
+// The strips along a panel's four sides: what lies inside an empty panel may be covered, but
+// its frame reads as cut wherever something crosses it.
+void Frame(const engine::Rect& r, std::vector<engine::Rect>& out) {
+    // A bar's frame is as thin as its trim: a button may sit in a title bar without crossing it.
+    const float w = std::min(16.f, r.w / 8), h = std::min(16.f, r.h / 8);
+    out.push_back({r.x, r.y, r.w, h});
+    out.push_back({r.x, r.y + r.h - h, r.w, h});
+    out.push_back({r.x, r.y + h, w, r.h - 2 * h});
+    out.push_back({r.x + r.w - w, r.y + h, w, r.h - 2 * h});
+}
+
+// Collects the telling nodes' boxes, a panel's as its frame; the texts go to `texts` instead
+// when it is given.
 void CollectTelling(engine::Node node, float screen, std::vector<engine::Rect>& out,
                     std::vector<engine::Rect>* texts) {
     if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return;
-    if (node.HasRect() && Telling(node, screen)) {
-        const auto* label = node.Get<engine::Label>();
-        (texts && label && !label->Text().empty() ? *texts : out).push_back(WorldBox(node));
-    }
+    if (node.HasRect()) switch (Telling(node, screen)) {
+            case Shows::Nothing:
+                break;
+            case Shows::Text:
+                (texts ? *texts : out).push_back(WorldBox(node));
+                break;
+            case Shows::Control:
+                out.push_back(WorldBox(node));
+                break;
+            case Shows::Panel:
+                Frame(WorldBox(node), out);
+                break;
+        }
     for (engine::Node child : node.Children()) CollectTelling(child, screen, out, texts);
+}
+
+// Whether the page hides everything under it: it, or a node right below it, shows an opaque picture
+// over nearly the whole screen.
+bool CoversScreen(engine::Node page, const engine::Rect& screen) {
+    auto covers = [&](engine::Node node) {
+        const auto* image = node.Get<engine::Image>();
+        return node.ActiveSelf() && image && image->Sprite() && image->Color().a > 0.99f &&
+               UniTransform::GetOpacity(node) > 0.99f &&
+               Overlap(WorldBox(node), screen) > 0.95f * Area(screen);
+    };
+    if (!page.ActiveSelf() || UniTransform::GetOpacity(page) < 0.99f) return false;
+    if (covers(page)) return true;
+    for (engine::Node child : page.Children()) {
+        if (covers(child)) return true;
+        for (engine::Node grandchild : child.Children())
+            if (child.ActiveSelf() && covers(grandchild)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -250,9 +310,11 @@ void PageGuide::ShowGuide() {
     } else {
         _npc.SetActive(true);
         const std::string all(guide->文本);
-        // The bubble is as tall as what she says, so it hides no more of the page than it must.
+        // The bubble is as large as what she says, so it hides no more of the page than it must,
+        // and its lines are of a length.
         FitBoxToText(_npc.FindChild("bubble"), _text, PageStory::Typed(all, PageStory::TickCount(all)),
-                     bubbleLeast * glm::vec2(1, kBubbleLeast), bubbleLeast * glm::vec2(1, kBubbleMost));
+                     bubbleLeast * glm::vec2(kBubbleNarrowest, kBubbleLeast),
+                     bubbleLeast * glm::vec2(1, kBubbleMost), true);
         ShowText(all, _text);
     }
     waiting = false;
@@ -281,9 +343,15 @@ void PageGuide::Settle() {
 std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts) const {
     std::vector<engine::Rect> out;
     engine::Node canvas = GetNode().Parent();
-    const float screen = Area(WorldBox(canvas));
-    for (engine::Node page : canvas.Children())
-        if (page != GetNode()) CollectTelling(page, screen, out, texts);
+    const engine::Rect box = WorldBox(canvas);
+    const float screen = Area(box);
+    // From the front: what a page covers whole cannot be hidden any further.
+    const auto pages = canvas.Children();
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        if (*page == GetNode()) continue;
+        CollectTelling(*page, screen, out, texts);
+        if (CoversScreen(*page, box)) break;
+    }
     return out;
 }
 
@@ -299,10 +367,11 @@ float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>
                         const std::vector<engine::Rect>& texts) const {
     // Covering what she points at is never worth it; after that, the less of the page, the better.
     if (target && Overlap(box, Spotlight()) > 0) return 1e12f;
+    const engine::Rect near = Grown(box, kClearance);
     float hidden = 0;
-    for (const engine::Rect& r : telling) hidden += Share(box, r);
+    for (const engine::Rect& r : telling) hidden += Share(near, r);
     // A text is as unreadable half hidden as a large one is, however few characters it has.
-    for (const engine::Rect& r : texts) hidden += Overlap(box, r) / std::max(Area(r), 1.f);
+    for (const engine::Rect& r : texts) hidden += Overlap(near, r) / std::max(Area(r), 1.f);
     return hidden;
 }
 
@@ -320,33 +389,39 @@ void PageGuide::PlaceNpcBest(bool right) {
     engine::Node bubble = _npc.FindChild("bubble");
     engine::Node figure = _npc.FindChild("figure");
     engine::Node bust = _npc.FindChild("bust");
+    enum class Row { Corner, Top, Bottom };
     struct Place {
         bool right;
         glm::vec3 bubble;
         bool whole;
-        bool high;
+        Row row = Row::Corner;
     };
     // In order of preference: her own side with the bubble above her, the other side, and then
     // the bubble beside her head on either; at full length first, then as a medallion, and last
-    // as a medallion with the bubble beside it along the top of the screen, in the middle, where
-    // pages seldom put more than their title.
+    // as a medallion with the bubble beside it in the middle of the screen, along its top, where
+    // pages seldom put more than their title, or along its foot, where lists leave room.
     std::vector<Place> places;
     for (bool whole : {true, false}) {
         if (!whole && !bust) break;
-        for (const Place& place :
-             {Place{right, bubbleAbove, whole, false}, Place{!right, bubbleAbove, whole, false},
-              Place{right, bubbleBeside, whole, false}, Place{!right, bubbleBeside, whole, false}})
+        for (const Place& place : {Place{right, bubbleAbove, whole}, Place{!right, bubbleAbove, whole},
+                                   Place{right, bubbleBeside, whole}, Place{!right, bubbleBeside, whole}})
             places.push_back(place);
     }
-    if (bust) places.push_back({false, bubbleBeside, false, true});
+    if (bust) {
+        places.push_back({false, bubbleBeside, false, Row::Top});
+        places.push_back({false, bubbleBeside, false, Row::Bottom});
+    }
     const float top = WorldBox(GetNode()).h;
     auto put = [&](const Place& place) {
         PlaceNpc(place.right);
         bubble.SetPosition(place.bubble);
         figure.SetActive(place.whole);
         bust.SetActive(!place.whole);
-        UniTransform::SetY(_npc, place.high ? top - kHighMargin - place.bubble.y - bubble.Size().y : 0.f);
-        if (place.high) {
+        const float foot = std::min(bust.Position().y - bust.Size().y / 2, place.bubble.y);
+        UniTransform::SetY(_npc, place.row == Row::Top ? top - kHighMargin - place.bubble.y - bubble.Size().y
+                                 : place.row == Row::Bottom ? kLowMargin - foot
+                                                            : 0.f);
+        if (place.row != Row::Corner) {
             // The medallion and the bubble beside it, centred across the screen.
             const float from = bust.Position().x - bust.Size().x / 2;
             const float to = place.bubble.x + bubble.Size().x;
@@ -388,14 +463,17 @@ void PageGuide::PlaceSkip() {
         _skip.SetAnchors(spot ? spot.AnchorMin() : skipAnchorMin, spot ? spot.AnchorMax() : skipAnchorMax);
         _skip.SetPosition(spot ? spot.Position() : skipPosition);
     };
-    std::vector<engine::Rect> telling = Telling();
+    std::vector<engine::Rect> texts;
+    std::vector<engine::Rect> telling = Telling(&texts);
     for (const engine::Rect& part : NpcBoxes()) telling.push_back(part);
     if (target) telling.push_back(Spotlight());
     if (_hand.ActiveSelf()) telling.push_back(WorldBox(_hand));
     auto cost = [&](engine::Node spot) {
         put(spot);
         float hidden = 0;
-        for (const engine::Rect& r : telling) hidden += Share(WorldBox(_skip), r);
+        const engine::Rect near = Grown(WorldBox(_skip), kClearance);
+        for (const engine::Rect& r : telling) hidden += Share(near, r);
+        for (const engine::Rect& r : texts) hidden += Overlap(near, r) / std::max(Area(r), 1.f);
         return hidden;
     };
     engine::Node best;
@@ -426,7 +504,8 @@ void PageGuide::PointAt(engine::Node node) {
     UniTransform::SetPosition(_hand, glm::vec3(at, 0));
     engine::Rect hand = WorldBox(_hand);
     float bob = -std::min(hand.y - screen.y, kBob);
-    if (hand.y - screen.y < 30) {
+    // Below is the better side, where it covers no text above a button, as long as a bob fits.
+    if (hand.y - screen.y < 12) {
         at = middle + glm::vec2(30, 30);
         UniTransform::SetScaleY(_hand, -1);
         UniTransform::SetPosition(_hand, glm::vec3(at, 0));

@@ -69,9 +69,10 @@ private:
     glm::vec3 skipPosition{};
     // How far the adviser stands from the middle, on either side (from the template).
     float npcSide = 0;
-    // The bubble's size in the template; its height follows the text, between these shares of it.
+    // The bubble's size in the template; its height follows the text, between these shares of it,
+    // and its width down to the narrowest share.
     glm::vec2 bubbleLeast{};
-    static constexpr float kBubbleLeast = 0.55f, kBubbleMost = 1.25f;
+    static constexpr float kBubbleLeast = 0.55f, kBubbleMost = 1.25f, kBubbleNarrowest = 0.6f;
     // Where the bubble floats over her head, and beside it (from the template).
     glm::vec3 bubbleAbove{}, bubbleBeside{};
 

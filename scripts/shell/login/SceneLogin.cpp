@@ -247,7 +247,7 @@ void SceneLogin::TakeLoginReply(const MsgLogin& result) {
         if (sum != LoginServices::GetString("notifyId")) UniTransform::Show(_groupNotify);
         UniTransform::ShowScale(_groupNotify.FindChild("dialog"), 0.3f);
         UniTransform::Hide(_groupLogin);
-        UniTransform::SetActive(_dialogServer, false);
+        ShowServers(false);
         UniTransform::Show(_groupServer);
     }
     LoginServices::SetString("notifyId", sum);
@@ -269,13 +269,20 @@ void SceneLogin::SelectServer(const Ref<DBServer>& server) {
                                          : std::string());
 }
 
+void SceneLogin::ShowServers(bool show) {
+    // The logo stands taller than the room above the dialog: it steps aside while the list is up.
+    UniTransform::SetActive(_groupLogo.FindChild("logo"), !show);
+    UniTransform::SetActive(GetNode().FindChild("serverShade"), show);
+    UniTransform::SetActive(_dialogServer, show);
+}
+
 void SceneLogin::ClickTxtServer() {
-    UniTransform::SetActive(_dialogServer, true);
+    ShowServers(true);
     UniTransform::ShowScale(_dialogServer, 0.3f);
 }
 
 void SceneLogin::ClickBtnCloseServer() {
-    UniTransform::SetActive(_dialogServer, false);
+    ShowServers(false);
 }
 
 void SceneLogin::OnServerGroupClick(const Ref<DBServerGroup>& group) {
@@ -299,7 +306,7 @@ void SceneLogin::OnServerGroupClick(const Ref<DBServerGroup>& group) {
         UniTransform::SetData(row, std::any(server));
         UniTransform::AddClick(row, [this, server](const TouchEvent&) {
             SelectServer(server);
-            UniTransform::SetActive(_dialogServer, false);
+            ShowServers(false);
         });
     }
     engine::Node empty = _dialogServer.FindChild("empty");

@@ -51,6 +51,9 @@ public:
 
     void ClickBtnLogin();
     void ClickBtnEnter();
+    // Opens or closes the server list, with the shade that dims the scene behind it; the logo is
+    // away while it is open.
+    void ShowServers(bool show);
     void ClickTxtServer();
     void ClickBtnCloseServer();
     void ClickBtnNotify();

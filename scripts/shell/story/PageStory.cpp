@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "framework/UniHelper.h"
+#include "framework/ui/UniTransform.h"
 #include "framework/ui/UniTween.h"
 #include "shell/Config.h"
+#include "shell/popups/Cloud.h"
 #include "shell/story/TextBox.h"
 
 namespace scripts {
@@ -70,6 +72,10 @@ std::string PageStory::Typed(std::string_view content, std::size_t ticks) {
 void PageStory::Init(std::vector<DBStory> lines, std::function<void()> callback) {
     _roleLeft.SetActive(false);
     _roleRight.SetActive(false);
+    // The road to the fight carries its own dusk; the veil then only takes the taps.
+    const bool held = static_cast<bool>(Cloud::Current());
+    _scene.SetActive(held);
+    UniTransform::SetColor(GetNode().FindChild("shade"), glm::vec4(1, 1, 1, held ? 0 : 1));
     cb = std::move(callback);
     storys = std::move(lines);
     FitBoxes();

@@ -7,6 +7,9 @@
 // unknown kind is passed over; a speaker outside the name table has no name and leaves the
 // portrait as it was.
 //
+// A dialogue that begins while the fight's curtain is held closed shows the road to the fight
+// behind it, so that the talk stands in a picture rather than in front of bare cloud.
+//
 // The caller opens the page with UniPage::Show<PageStory>(false) and calls Init. Main thread only.
 
 #include <array>
@@ -42,7 +45,7 @@ public:
 
 private:
     engine::Node _txtContent, _imgContinue, _roleLeft, _roleRight, _groupTalk, _txtSystemContent,
-        _imgSystemContinue, _groupSystem;
+        _imgSystemContinue, _groupSystem, _scene;
 
     std::function<void()> cb;
     std::vector<DBStory> storys;
@@ -61,7 +64,7 @@ private:
     void ClickBtnSkip() { End(); }
 
     VELKOR_PAGE(PageStory, _txtContent, _imgContinue, _roleLeft, _roleRight, _groupTalk, _txtSystemContent,
-                _imgSystemContinue, _groupSystem, ClickGroupTalk, ClickGroupSystem, ClickBtnSkip);
+                _imgSystemContinue, _groupSystem, _scene, ClickGroupTalk, ClickGroupSystem, ClickBtnSkip);
 };
 
 }  // namespace scripts
