@@ -106,11 +106,14 @@ constexpr Standing kStanding[] = {
     {"tile_square_lantern", 3}, {"tile_square_banner", 3}, {"tile_square_cauldron", 3},
     {"tile_yard0", 3},          {"tile_yard1", 3},         {"tile_yard2", 3},
     {"tile_lane0", 3},          {"tile_lane1", 3},         {"tile_lane2", 3},
-    {"tile_lane3", 3},          {"tile_lane4", 3}};
+    {"tile_lane3", 3},          {"tile_lane4", 3},         {"tile_street0", 3},
+    {"tile_street1", 3},        {"tile_street2", 3},       {"tile_street3", 3}};
 constexpr int kWoods = 0, kHills = 3, kHouse = 6, kWallH = 9, kWallV = 10, kTower = 11, kDetail = 12,
               kMoreHouses = 15, kMarket = 18, kPavilion = 20, kTemple = 21, kGateH = 22, kGateV = 23,
-              kLantern = 24, kBanner = 25, kCauldron = 26, kTree = 27, kWell = 29, kLane = 30;
-constexpr int kLanes = 5;
+              kLantern = 24, kBanner = 25, kCauldron = 26, kTree = 27, kWell = 29, kLane = 30, kStreet = 35;
+constexpr int kLanes = 5, kStreets = 4;
+// How many cells of each street from the market's lane towards its gate have things by their sides.
+constexpr int kStreetCells = 3;
 // One cell in this many of open grass, earth and meadow has a small thing on it.
 constexpr unsigned kDetailEvery = 9;
 // The square about the town's middle, where players gather, is open and paved in flagstones;
@@ -325,6 +328,25 @@ private:
 
 }  // namespace
 
+int StreetSideAt(int x, int y) {
+    // The streets run from the gates, three cells wide along the town's middle lines, beyond the
+    // market and the lane round it. By each side of a street stands one thing every other cell,
+    // the two sides staggered, so that its middle stays open and it reads as one street.
+    if (worldmap::TerrainAt(x, y) != '+') return -1;
+    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        if (!InTown(worldmap::TerrainAt(x + dx, y + dy))) return -1;
+    const bool northSouth = std::abs(x) == 1 && std::abs(y) > kSquare + 2;
+    const bool eastWest = std::abs(y) == 1 && std::abs(x) > kSquare + 2;
+    if (northSouth == eastWest) return -1;
+    const int along = northSouth ? y : x, across = northSouth ? x : y;
+    // The cells counted out from the market's lane; the last before the wall stays clear of the gate.
+    const int out = std::abs(along) - (kSquare + 3);
+    if (out >= kStreetCells || (out % 2 == 0) != (across > 0)) return -1;
+    // The kinds go in turn round the town, so that like ones stand apart.
+    const int street = northSouth ? (along > 0 ? 0 : 2) : (along > 0 ? 1 : 3);
+    return (street * kStreetCells + out) % kStreets;
+}
+
 TownFloor FloorAt(int x, int y) {
     return TownPlan::Get().Floor(x, y);
 }
@@ -359,6 +381,7 @@ int StandingAt(int x, int y) {
         if (x == 0 && std::abs(y) == in) return kCauldron;
         return -1;
     }
+    if (const int piece = StreetSideAt(x, y); piece >= 0) return kStreet + piece;
     if (std::abs(x) <= kSquare + 1 && std::abs(y) <= kSquare + 1) {
         // Stalls on the ring round the square: one near each end of every side, three cells
         // across, with the middle of the side open for the streets and for walking to the square.

@@ -23,6 +23,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Scene.h"
 #include "engine/ui/Widgets.h"
+#include "localserver/WorldSim.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageAudit.h"
@@ -326,8 +327,8 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     const auto isHouse = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17); };
     int houses = 0, towers = 0, details = 0, gates = 0, stalls = 0, landmarks = 0, kinds = 0, ornaments = 0,
         yards = 0;
-    std::set<int> houseKinds, lanes;
-    int laneCells = 0;
+    std::set<int> houseKinds, lanes, streetKinds;
+    int laneCells = 0, streetCells = 0;
     for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
         for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
             const char letter = worldmap::TerrainAt(x, y);
@@ -381,6 +382,15 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
             if (road) {
                 EXPECT_EQ(standing, -1) << "the lane by the road";
             }
+            if (standing >= 35) {
+                // Lantern posts and sellers keep to the outer lines of the streets from the gates.
+                EXPECT_TRUE((std::abs(x) == 1 && std::abs(y) > 6) || (std::abs(y) == 1 && std::abs(x) > 6))
+                    << "a street's thing off the street's side";
+                EXPECT_LE(standing, 38);
+                streetKinds.insert(standing);
+                ++streetCells;
+                continue;
+            }
             const bool market = std::abs(x) <= 5 && std::abs(y) <= 5;
             if (market) {
                 EXPECT_TRUE(standing == -1 || standing == 18 || standing == 19) << "the market";
@@ -412,11 +422,27 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     EXPECT_GE(yards, 8) << "trees and wells in the yards";
     EXPECT_GE(laneCells, 10) << "the lanes along the wall have their life";
     EXPECT_EQ(lanes.size(), 5u) << "every kind of thing along the lanes";
+    EXPECT_GE(streetCells, 12) << "the streets from the gates have their life";
+    EXPECT_EQ(streetKinds.size(), 4u) << "every kind of thing by the streets";
     EXPECT_EQ(kinds, 6) << "every kind of house";
     EXPECT_GE(landmarks, 3) << "temples and towers among the houses";
     EXPECT_GE(stalls, 8) << "the market round the square";
     EXPECT_EQ(ornaments, 8) << "lanterns, banners and cauldrons about the square";
     EXPECT_GT(details, 300) << "the open ground has its small things";
+}
+
+// The world server's walkers stand only where nothing stands in the town: never on what the map
+// draws on a cell, always free to walk the middle of every street.
+TEST(WorldStanding, WalkersKeepOffWhatTheTownDraws) {
+    for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
+        for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x)
+            if (worldmap::TerrainAt(x, y) == '+' && StandingAt(x, y) >= 0) {
+                EXPECT_FALSE(localserver::WorldSim::OpenToWalkers(x, y))
+                    << StandingAt(x, y) << " at " << x << "," << y;
+            }
+    for (int along = 7; along <= 10; ++along)
+        for (auto [x, y] : {std::pair{0, along}, {0, -along}, {along, 0}, {-along, 0}})
+            EXPECT_TRUE(localserver::WorldSim::OpenToWalkers(x, y)) << x << "," << y;
 }
 
 // A house, temple or tower fills a lot three cells across and two rows deep, standing on the
@@ -457,22 +483,32 @@ TEST(WorldStanding, TheTownsLotsKeepLanesAndStreetsClear) {
                 EXPECT_GE(std::abs(other.x - lot.x), 4) << "no lane between two lots side by side";
             }
     }
-    // Each street, three cells wide, runs clear from its gate (the gatehouses stand on the town's
-    // wall at x 0, y 11 and -11, and at x 11 and -11, y 0) to the market round the square.
+    // Each street, three cells wide, runs from its gate (the gatehouses stand on the town's wall at
+    // x 0, y 11 and -11, and at x 11 and -11, y 0) to the market round the square with its middle
+    // line clear; on its sides only its own things stand, never two in a row, nor across from
+    // each other.
     for (auto [x, y, gate] : {std::tuple{0, 11, 22}, {0, -11, 22}, {11, 0, 23}, {-11, 0, 23}})
         ASSERT_EQ(StandingAt(x, y), gate) << x << "," << y;
-    for (int y = -10; y <= 10; ++y)
-        for (int x = -1; x <= 1; ++x)
-            if (std::abs(y) > 5) {
-                EXPECT_EQ(StandingAt(x, y), -1) << x << "," << y;
-                EXPECT_FALSE(covered.contains({x, y})) << x << "," << y;
+    const auto street = [](int s) { return s >= 35 && s <= 38; };
+    for (int along = -10; along <= 10; ++along)
+        for (int across = -1; across <= 1; ++across) {
+            if (std::abs(along) <= 5) continue;
+            for (auto [x, y] : {std::pair{across, along}, {along, across}}) {
+                SCOPED_TRACE(fmt::format("the street at {},{}", x, y));
+                const int standing = StandingAt(x, y);
+                EXPECT_FALSE(covered.contains({x, y}));
+                if (across == 0) {
+                    EXPECT_EQ(standing, -1);
+                    continue;
+                }
+                EXPECT_TRUE(standing == -1 || street(standing)) << standing;
+                if (!street(standing)) continue;
+                const bool northSouth = x == across;
+                const int nx = northSouth ? x : x + 1, ny = northSouth ? y + 1 : y;
+                EXPECT_FALSE(street(StandingAt(nx, ny))) << "two in a row";
+                EXPECT_FALSE(street(StandingAt(northSouth ? -x : x, northSouth ? y : -y))) << "two across";
             }
-    for (int x = -10; x <= 10; ++x)
-        for (int y = -1; y <= 1; ++y)
-            if (std::abs(x) > 5) {
-                EXPECT_EQ(StandingAt(x, y), -1) << x << "," << y;
-                EXPECT_FALSE(covered.contains({x, y})) << x << "," << y;
-            }
+        }
 }
 
 // The paving under the town reads as what it belongs to: each walled lot's three cells by two rows
@@ -666,6 +702,14 @@ TEST_F(WorldViewTest, DrawsEveryRegionWhenAskedFor) {
     // The town's wall on its west and north sides.
     shot("world-town-west.png", MapManager::GetWorldPos({-9, 5, 0}));
     shot("world-town-north.png", MapManager::GetWorldPos({5, 8, 0}));
+    // Its streets, between the market and the houses, to the south and the east.
+    shot("world-town-south.png", MapManager::GetWorldPos({0, -9, 0}));
+    shot("world-town-east.png", MapManager::GetWorldPos({9, 0, 0}));
+    if (std::getenv("VELKOR_WHOLE")) {
+        engine::Camera::Main()->halfHeight = 14;
+        shot("world-town-whole.png", MapManager::GetWorldPos({0, 0, 0}));
+        engine::Camera::Main()->halfHeight = 5.4f;
+    }
     // The scene page's three dialogs over the map, as their templates lay them out.
     SceneWorld* page = UniPage::Show<SceneWorld>(false);
     ASSERT_NE(page, nullptr);
