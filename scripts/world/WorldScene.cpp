@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,9 @@ constexpr Standing kStanding[] = {
     {"tile_yard0", 3},          {"tile_yard1", 3},         {"tile_yard2", 3},
     {"tile_lane0", 3},          {"tile_lane1", 3},         {"tile_lane2", 3},
     {"tile_lane3", 3},          {"tile_lane4", 3},         {"tile_street0", 3},
-    {"tile_street1", 3},        {"tile_street2", 3},       {"tile_street3", 3}};
+    {"tile_street1", 3},        {"tile_street2", 3},       {"tile_street3", 3},
+    {"tile_detail3", 2},        {"tile_detail4", 2},       {"tile_detail5", 2},
+    {"tile_detail6", 2},        {"tile_detail7", 2}};
 constexpr int kWoods = 0, kHills = 3, kHouse = 6, kWallH = 9, kWallV = 10, kTower = 11, kDetail = 12,
               kMoreHouses = 15, kMarket = 18, kPavilion = 20, kTemple = 21, kGateH = 22, kGateV = 23,
               kLantern = 24, kBanner = 25, kCauldron = 26, kTree = 27, kWell = 29, kLane = 30, kStreet = 35;
@@ -115,7 +118,19 @@ constexpr int kLanes = 5, kStreets = 4;
 // How many cells of each street from the market's lane towards its gate have things by their sides.
 constexpr int kStreetCells = 3;
 // One cell in this many of open grass, earth and meadow has a small thing on it.
-constexpr unsigned kDetailEvery = 9;
+constexpr unsigned kDetailEvery = 6;
+// The small things of each kind of open ground, as indices into kStanding: tufts, stones and
+// bushes everywhere, with flowers and lone trees in the green, haystacks on the earth and the
+// meadows, and wayside shrines on the earth. Egrets wade by the water instead. A kind listed twice turns up twice as often.
+constexpr int kMoreDetails = 39;
+constexpr int kTuft = kDetail, kStones = kDetail + 1, kBush = kDetail + 2, kFlowers = kMoreDetails,
+              kLoneTree = kMoreDetails + 1, kHaystack = kMoreDetails + 2, kShrine = kMoreDetails + 3,
+              kEgret = kMoreDetails + 4;
+constexpr int kGrassDetails[] = {kTuft, kStones, kBush,    kFlowers, kLoneTree, kTuft,
+                                 kBush, kStones, kFlowers, kLoneTree, kTuft,    kBush};
+constexpr int kEarthDetails[] = {kTuft, kStones, kBush, kStones, kHaystack, kTuft, kShrine, kStones};
+constexpr int kMeadowDetails[] = {kTuft, kStones, kBush,    kFlowers, kHaystack, kTuft,
+                                  kBush, kLoneTree, kStones, kFlowers, kBush,    kTuft};
 // The square about the town's middle, where players gather, is open and paved in flagstones;
 // the ring of cells round it is the market.
 constexpr int kSquare = 4;
@@ -356,10 +371,20 @@ int StandingAt(int x, int y) {
     const int col = x + worldmap::kColumns / 2, row = y + worldmap::kRows / 2;
     if (letter == 'T') return kWoods + Scatter(col, row, kVariants);
     if (letter == '^') return kHills + Scatter(col, row, kVariants);
-    if (letter == '.' || letter == ',' || letter == ':')
-        return Mixed(col, row) % kDetailEvery == 0
-                   ? kDetail + static_cast<int>(Mixed(row, col) % static_cast<unsigned>(kVariants))
-                   : -1;
+    if (letter == '.' || letter == ',' || letter == ':') {
+        if (Mixed(col, row) % kDetailEvery != 0) return -1;
+        if (letter != ',') {
+            bool water = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) water = water || worldmap::TerrainAt(x + dx, y + dy) == '~';
+            if (water && Mixed(row * 3 + 1, col * 5 + 2) % 2 == 0) return kEgret;
+        }
+        const std::span<const int> kinds = letter == '.'   ? std::span<const int>(kGrassDetails)
+                                           : letter == ',' ? std::span<const int>(kEarthDetails)
+                                                           : std::span<const int>(kMeadowDetails);
+        // A hash of its own, so that which thing stands does not follow from where things stand.
+        return kinds[Mixed(col * 31 + 7, row * 17 + 3) % kinds.size()];
+    }
     if (letter == '=') return GateAt(x, y);
     if (letter != '+') return -1;
     // The town's paving: a wall round it, and towers at its corners and beside the roads that

@@ -327,7 +327,7 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     const auto isHouse = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17); };
     int houses = 0, towers = 0, details = 0, gates = 0, stalls = 0, landmarks = 0, kinds = 0, ornaments = 0,
         yards = 0;
-    std::set<int> houseKinds, lanes, streetKinds;
+    std::set<int> houseKinds, lanes, streetKinds, detailKinds;
     int laneCells = 0, streetCells = 0;
     for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
         for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
@@ -343,8 +343,23 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
                 continue;
             }
             if (letter == '.' || letter == ',' || letter == ':') {
-                EXPECT_TRUE(standing == -1 || (standing >= 12 && standing <= 14));
+                EXPECT_TRUE(standing == -1 || (standing >= 12 && standing <= 14) || (standing >= 39 && standing <= 43));
                 details += standing >= 12;
+                detailKinds.insert(standing);
+                // Shrines stand on dry earth, haystacks off the grass, egrets in the green by the water.
+                if (standing == 42) {
+                    EXPECT_EQ(letter, ',');
+                }
+                if (standing == 41) {
+                    EXPECT_NE(letter, '.');
+                }
+                if (standing == 43) {
+                    EXPECT_NE(letter, ',');
+                    bool water = false;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) water = water || worldmap::TerrainAt(x + dx, y + dy) == '~';
+                    EXPECT_TRUE(water) << "an egret away from the water";
+                }
                 continue;
             }
             if (letter == '=') {
@@ -428,7 +443,8 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     EXPECT_GE(landmarks, 3) << "temples and towers among the houses";
     EXPECT_GE(stalls, 8) << "the market round the square";
     EXPECT_EQ(ornaments, 8) << "lanterns, banners and cauldrons about the square";
-    EXPECT_GT(details, 300) << "the open ground has its small things";
+    EXPECT_GT(details, 450) << "the open ground has its small things";
+    EXPECT_EQ(detailKinds.size(), 9u) << "every kind of small thing, and nothing";
 }
 
 // The world server's walkers stand only where nothing stands in the town: never on what the map

@@ -1041,8 +1041,9 @@ def ornament(kind):
 
 
 def detail(variant):
-    """A small thing on open ground that nobody has to walk round: a tuft of grass, a few
-    stones, a low bush."""
+    """A small thing on open ground that nobody has to walk round: a tuft of grass (0), a few
+    stones (1), a low bush (2), wild flowers (3), a lone tree (4), a haystack (5), a wayside
+    shrine (6) or an egret (7)."""
     rng = random.Random(f"detail{variant}")
     body = ['<ellipse cx="64" cy="118" rx="16" ry="3.5" fill="#2f3529" opacity="0.16"/>']
     if variant == 0:
@@ -1054,14 +1055,56 @@ def detail(variant):
         for x, y, r in ((58, 116, 6), (69, 117, 4.5), (64, 112, 3.5)):
             body.append(f'<ellipse cx="{x}" cy="{y}" rx="{r:.1f}" ry="{r * 0.7:.1f}" fill="#a49c88" stroke="{INK}" stroke-width="0.9"/>'
                         f'<path d="M{x - r * 0.5:.1f} {y - r * 0.2:.1f} q{r * 0.4:.1f} -2 {r * 0.9:.1f} 0" stroke="#d8d0bc" stroke-width="0.9" fill="none"/>')
-    else:
+    elif variant == 2:
         for x, y, r, c in ((58, 114, 7, "#5d7a52"), (68, 113, 8, "#4f6a48"), (63, 109, 6, "#6f8a5e")):
             body.append(f'<ellipse cx="{x}" cy="{y}" rx="{r}" ry="{r * 0.75:.1f}" fill="{c}" opacity="0.92"/>')
         for _ in range(4):
             body.append(f'<circle cx="{rng.uniform(54, 74):.1f}" cy="{rng.uniform(106, 116):.1f}" r="0.9" fill="{INK}" opacity="0.7"/>')
-    # Drawn small, shown at twice the size, standing where it was drawn.
+    elif variant == 3:
+        # Wild flowers among their leaves.
+        for k in range(9):
+            x = 52 + k * 3 + rng.uniform(-1, 1)
+            top = 119 - rng.uniform(6, 11)
+            body.append(f'<path d="M{x:.1f} 119 q{rng.uniform(-2, 2):.1f} -4 {rng.uniform(-2, 2):.1f} {top - 119:.1f}" '
+                        f'stroke="#5d7a52" stroke-width="1.1" fill="none" stroke-linecap="round"/>')
+            if k % 2 == 0:
+                colour = rng.choice(("#f4efe2", "#e8c04a", "#d8707c", "#c8402e"))
+                body.append(f'<circle cx="{x:.1f}" cy="{top:.1f}" r="1.9" fill="{colour}" stroke="{INK}" stroke-width="0.35"/>'
+                            f'<circle cx="{x:.1f}" cy="{top:.1f}" r="0.6" fill="#e8a030"/>')
+    elif variant == 4:
+        # A lone shade tree by the way.
+        body = ['<ellipse cx="64" cy="118" rx="14" ry="3.4" fill="#2f3529" opacity="0.2"/>', tree(64, 118, 30, rng)]
+    elif variant == 5:
+        # A haystack on its stakes, and a rake leant against it.
+        body.append(f'<path d="M50 118 Q50 100 64 92 Q78 100 78 118 Z" fill="#d8b86a" stroke="{INK}" stroke-width="0.9"/>'
+                    f'<path d="M54 110 Q64 106 74 110 M52 116 Q64 112 76 116 M57 102 Q64 99 71 102" stroke="#a8883a" stroke-width="0.7" fill="none"/>'
+                    f'<path d="M64 92 V86" stroke="#6e5430" stroke-width="1.4"/>'
+                    f'<path d="M80 119 L72 96 M69 97 L75 95" stroke="#6e5430" stroke-width="1" fill="none"/>')
+    elif variant == 6:
+        # A little stone shrine by the way, with its incense.
+        body.append(f'<path d="M57 119 h14 v-4 h-14 Z" fill="{STONE}" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<rect x="59" y="103" width="10" height="12" fill="{STONE_TOP}" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<rect x="61.5" y="106" width="5" height="6" fill="#3a3430"/>'
+                    f'<path d="M55 104 L64 97 L73 104 Z" fill="{ROOF}" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<path d="M64 115 v-3" stroke="#c8402e" stroke-width="0.8"/>'
+                    f'<path d="M64 111 q-2 -4 1 -7" stroke="#9a9a90" stroke-width="0.7" fill="none" opacity="0.6"/>')
+    else:
+        # An egret stepping through the grass.
+        body.append(f'<path d="M62 118 L63 110 M67 118 L66 110" stroke="#3a3030" stroke-width="0.8"/>'
+                    f'<path d="M56 104 Q62 98 72 103 Q70 110 62 110 Q57 109 56 104 Z" fill="#f4f1e8" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<path d="M70 104 Q73 96 70 90 Q69 86 72 85" stroke="#f4f1e8" stroke-width="2.4" fill="none" stroke-linecap="round"/>'
+                    f'<path d="M70 104 Q73 96 70 90 Q69 86 72 85" stroke="{INK}" stroke-width="0.5" fill="none" opacity="0.5"/>'
+                    f'<path d="M73 85 l5 1" stroke="#d8a030" stroke-width="1"/>'
+                    f'<path d="M58 104 q-4 2 -6 6" stroke="#d8d4c8" stroke-width="1" fill="none"/>')
+    # Drawn small, shown at twice the size, standing where it was drawn; the later ones a little
+    # off the middle of their cell, so that what is scattered over open ground keeps to no grid.
+    dx, dy = DETAIL_SHIFT[variant]
     return tall("A small thing on open ground.", "",
-                '<g transform="translate(64 119) scale(1.8) translate(-64 -119)">' + "\n".join(body) + "</g>")
+                f'<g transform="translate({64 + dx} {119 + dy}) scale(1.8) translate(-64 -119)">' + "\n".join(body) + "</g>")
+
+
+DETAILS = 8
+DETAIL_SHIFT = [(0, 0), (0, 0), (0, 0), (-14, -6), (10, -4), (-8, 4), (14, -2), (-4, -8)]
 
 
 def main():
@@ -1113,7 +1156,7 @@ def main():
     for kind in ("lantern", "banner", "cauldron"):
         with open(os.path.join(out, f"tile_square_{kind}.svg"), "w") as f:
             f.write(ornament(kind))
-    for i in range(3):
+    for i in range(DETAILS):
         with open(os.path.join(out, f"tile_detail{i}.svg"), "w") as f:
             f.write(detail(i))
     for part in ("h", "v", "tower", "gate_h", "gate_v"):
