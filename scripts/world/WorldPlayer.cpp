@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Camera.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Widgets.h"
@@ -121,7 +122,12 @@ void WorldPlayer::KeepNameClear(const std::vector<engine::Rect>& covered, std::v
         if (name.Position().y != height) name.SetPosition({0, height, 0});
     }
     const engine::Rect rect = rectAt(height);
-    const bool clear = !overlaps(covered, rect);
+    // Canvas positions count from its middle; a name the canvas's edge would cut waits until its
+    // figure comes further in.
+    constexpr float halfWidth = engine::Screen::kCanvasWidth / 2, halfHeight = engine::Screen::kCanvasHeight / 2;
+    const bool inside = rect.x >= -halfWidth && rect.x + rect.w <= halfWidth && rect.y >= -halfHeight &&
+                        rect.y + rect.h <= halfHeight;
+    const bool clear = inside && !overlaps(covered, rect);
     if (name.ActiveSelf() != clear) name.SetActive(clear);
     if (clear && taken) taken->push_back(rect);
 }

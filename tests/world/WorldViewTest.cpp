@@ -579,9 +579,13 @@ TEST_F(WorldViewTest, NamesGiveWayToThePanelsAndDialogs) {
         const char* panel;  // the panel whose middle the name is put on, or none for the view's
         bool dialog;
         bool shown;
+        glm::vec2 spot{0, 0};  // without a panel, where on the canvas, from its middle
     };
     const Row rows[] = {
         {"the middle of the view", nullptr, false, true},
+        {"the view's right edge", nullptr, false, false, {640, 0}},
+        {"just inside the view's left edge", nullptr, false, true, {-480, -40}},
+        {"the view's left edge", nullptr, false, false, {-640, -40}},
         {"the position", "_groupUI/groupPos", false, false},
         {"the boss list", "_groupUI/groupBoss", false, false},
         {"the bottom bar", "_groupUI/_groupButtomButtonsBG", false, false},
@@ -590,7 +594,7 @@ TEST_F(WorldViewTest, NamesGiveWayToThePanelsAndDialogs) {
     };
     for (const Row& row : rows) {
         page->GetNode().FindChild("_groupMonsterInfo").SetActive(row.dialog);
-        const glm::vec2 spot = row.panel ? centreOf(page->GetNode().Find(row.panel)) : glm::vec2{0, 0};
+        const glm::vec2 spot = row.panel ? centreOf(page->GetNode().Find(row.panel)) : row.spot;
         // The camera follows the own figure; the other one is put where its name lands on the spot.
         const glm::vec2 world = engine::Camera::CanvasToWorld(spot) - glm::vec2(name.Position());
         figure.SetPosition({world.x, world.y, 0});
