@@ -116,17 +116,7 @@ bool WorldSim::OpenToWalkers(int x, int y) {
         constexpr int in = kSquare - 1;
         return !((std::abs(x) == in || x == 0) && (std::abs(y) == in || y == 0) && (x != 0 || y != 0));
     }
-    if (reach == kSquare + 2) return true;
-    // The streets from the gates, three cells wide, have a stall, a lantern post or a seller every
-    // other cell on each side, the sides staggered; the middle line stays open.
-    const bool northSouth = std::abs(x) <= 1 && std::abs(y) > kSquare + 2;
-    const bool eastWest = std::abs(y) <= 1 && std::abs(x) > kSquare + 2;
-    if (!northSouth && !eastWest) return false;
-    const int across = northSouth ? x : y;
-    if (across == 0) return true;
-    // The three cells nearest the market's lane; the one by the gate stays clear.
-    const int out = (northSouth ? std::abs(y) : std::abs(x)) - (kSquare + 3);
-    return out >= 3 || (out % 2 == 0) != (across > 0);
+    return reach == kSquare + 2 || std::abs(x) <= 1 || std::abs(y) <= 1;
 }
 
 std::optional<std::pair<int, int>> WorldSim::FreeSquareCell(int x, int y, int radius) {

@@ -80,7 +80,7 @@ public:
     static constexpr int kSquare = 4;
     // Whether a walker may stand on the cell as far as the town goes: in the town only on its
     // square (clear of the lanterns, banners and cauldrons about it), on the streets from its
-    // gates (clear of what stands by their sides) and on the lane round its market, never in a house, a stall or the wall; anywhere
+    // gates and on the lane round its market, never in a house, a stall or the wall; anywhere
     // outside it.
     static bool OpenToWalkers(int x, int y);
 

@@ -124,7 +124,8 @@ void WorldPlayer::KeepNameClear(const std::vector<engine::Rect>& covered, std::v
     const engine::Rect rect = rectAt(height);
     // Canvas positions count from its middle; a name the canvas's edge would cut waits until its
     // figure comes further in.
-    constexpr float halfWidth = engine::Screen::kCanvasWidth / 2, halfHeight = engine::Screen::kCanvasHeight / 2;
+    constexpr float halfWidth = engine::Screen::kCanvasWidth / 2,
+                    halfHeight = engine::Screen::kCanvasHeight / 2;
     const bool inside = rect.x >= -halfWidth && rect.x + rect.w <= halfWidth && rect.y >= -halfHeight &&
                         rect.y + rect.h <= halfHeight;
     const bool clear = inside && !overlaps(covered, rect);

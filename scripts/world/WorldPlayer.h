@@ -45,8 +45,8 @@ public:
     // Where the walk in progress ends, or the figure's cell when it stands.
     Cell Destination() const { return Walking() ? walkEnd : CurrentCell(); }
     // Hides the figure's name while any part of it would lie over one of `covered` (canvas
-    // rectangles) or beyond the canvas's edge, and shows it again once it is clear. With `taken`, the canvas rectangles of
-    // the names already placed this frame, the name first rises a line at a time (three at
+    // rectangles) or beyond the canvas's edge, and shows it again once it is clear. With `taken`, the canvas
+    // rectangles of the names already placed this frame, the name first rises a line at a time (three at
     // most) until it lies clear of them, and a shown name adds its own.
     void KeepNameClear(const std::vector<engine::Rect>& covered, std::vector<engine::Rect>* taken = nullptr);
 

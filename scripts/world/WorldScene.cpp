@@ -121,16 +121,17 @@ constexpr int kStreetCells = 3;
 constexpr unsigned kDetailEvery = 6;
 // The small things of each kind of open ground, as indices into kStanding: tufts, stones and
 // bushes everywhere, with flowers and lone trees in the green, haystacks on the earth and the
-// meadows, and wayside shrines on the earth. Egrets wade by the water instead. A kind listed twice turns up twice as often.
+// meadows, and wayside shrines on the earth. Egrets wade by the water instead. A kind listed twice turns up
+// twice as often.
 constexpr int kMoreDetails = 39;
 constexpr int kTuft = kDetail, kStones = kDetail + 1, kBush = kDetail + 2, kFlowers = kMoreDetails,
               kLoneTree = kMoreDetails + 1, kHaystack = kMoreDetails + 2, kShrine = kMoreDetails + 3,
               kEgret = kMoreDetails + 4;
-constexpr int kGrassDetails[] = {kTuft, kStones, kBush,    kFlowers, kLoneTree, kTuft,
-                                 kBush, kStones, kFlowers, kLoneTree, kTuft,    kBush};
+constexpr int kGrassDetails[] = {kTuft, kStones, kBush,    kFlowers,  kLoneTree, kTuft,
+                                 kBush, kStones, kFlowers, kLoneTree, kTuft,     kBush};
 constexpr int kEarthDetails[] = {kTuft, kStones, kBush, kStones, kHaystack, kTuft, kShrine, kStones};
-constexpr int kMeadowDetails[] = {kTuft, kStones, kBush,    kFlowers, kHaystack, kTuft,
-                                  kBush, kLoneTree, kStones, kFlowers, kBush,    kTuft};
+constexpr int kMeadowDetails[] = {kTuft, kStones,   kBush,   kFlowers, kHaystack, kTuft,
+                                  kBush, kLoneTree, kStones, kFlowers, kBush,     kTuft};
 // The square about the town's middle, where players gather, is open and paved in flagstones;
 // the ring of cells round it is the market.
 constexpr int kSquare = 4;

@@ -39,8 +39,7 @@ void BuildWorldScene();
 int StandingAt(int x, int y);
 // Which of the street's things stands on cell (x, y), 0 to 3, or -1 for none: on the two outer
 // lines of the streets that run three cells wide from the gates to the market, every other cell
-// on each side with the sides staggered, never on a street's middle line. The world server keeps
-// its walkers off the same cells.
+// on each side with the sides staggered, never on a street's middle line.
 int StreetSideAt(int x, int y);
 // How the town's paving is laid under cell (x, y): in flagstones on the streets that run in from
 // the gates and on the market and its lane round the square, in brick on the three cells by two

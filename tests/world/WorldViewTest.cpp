@@ -23,7 +23,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Scene.h"
 #include "engine/ui/Widgets.h"
-#include "localserver/WorldSim.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageAudit.h"
@@ -31,6 +30,7 @@
 #include "framework/ui/UniPage.h"
 #include "framework/ui/UniSpine.h"
 #include "framework/ui/UniTransform.h"
+#include "localserver/WorldSim.h"
 #include "records/Records.h"
 #include "records/worldmap/WorldMapData.h"
 #include "shell/Config.h"
@@ -165,8 +165,11 @@ TEST_F(WorldViewTest, ElementsAndFiguresHaveTheirSizesAndBoxes) {
 // Each lord walks in the likeness of the face they chose; a face the map has no figure for walks
 // as the first.
 TEST_F(WorldViewTest, FiguresFollowTheFaceTheirLordChose) {
-    const std::pair<int, const char*> rows[] = {
-        {1, "worldPlayer1"}, {4, "worldPlayer4"}, {6, "worldPlayer6"}, {0, "worldPlayer1"}, {7, "worldPlayer1"}};
+    const std::pair<int, const char*> rows[] = {{1, "worldPlayer1"},
+                                                {4, "worldPlayer4"},
+                                                {6, "worldPlayer6"},
+                                                {0, "worldPlayer1"},
+                                                {7, "worldPlayer1"}};
     for (const auto& [face, figure] : rows) {
         auto user = Figure(900000 + face, 800000 + face, 3, 3, "路人");
         user->face = face;
@@ -343,7 +346,8 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
                 continue;
             }
             if (letter == '.' || letter == ',' || letter == ':') {
-                EXPECT_TRUE(standing == -1 || (standing >= 12 && standing <= 14) || (standing >= 39 && standing <= 43));
+                EXPECT_TRUE(standing == -1 || (standing >= 12 && standing <= 14) ||
+                            (standing >= 39 && standing <= 43));
                 details += standing >= 12;
                 detailKinds.insert(standing);
                 // Shrines stand on dry earth, haystacks off the grass, egrets in the green by the water.
@@ -357,7 +361,8 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
                     EXPECT_NE(letter, ',');
                     bool water = false;
                     for (int dy = -1; dy <= 1; ++dy)
-                        for (int dx = -1; dx <= 1; ++dx) water = water || worldmap::TerrainAt(x + dx, y + dy) == '~';
+                        for (int dx = -1; dx <= 1; ++dx)
+                            water = water || worldmap::TerrainAt(x + dx, y + dy) == '~';
                     EXPECT_TRUE(water) << "an egret away from the water";
                 }
                 continue;
@@ -448,11 +453,12 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
 }
 
 // The world server's walkers stand only where nothing stands in the town: never on what the map
-// draws on a cell, always free to walk the middle of every street.
+// draws on a cell but the low things by the streets' sides, which they pass, and always free to
+// walk the middle of every street.
 TEST(WorldStanding, WalkersKeepOffWhatTheTownDraws) {
     for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
         for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x)
-            if (worldmap::TerrainAt(x, y) == '+' && StandingAt(x, y) >= 0) {
+            if (worldmap::TerrainAt(x, y) == '+' && StandingAt(x, y) >= 0 && StreetSideAt(x, y) < 0) {
                 EXPECT_FALSE(localserver::WorldSim::OpenToWalkers(x, y))
                     << StandingAt(x, y) << " at " << x << "," << y;
             }
