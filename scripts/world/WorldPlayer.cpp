@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Camera.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Widgets.h"
@@ -19,8 +20,15 @@ namespace {
 
 // How high over the figure's feet its name stands, in world units, unless it rises over another.
 constexpr float kNameHeight = 1.75f;
+// A lord walks the map in the likeness of the face they chose; there is a figure for each.
+constexpr int kFigures = 6;
 
 }  // namespace
+
+std::string WorldPlayer::FigureOf(const DBUserWorld& user) {
+    const int face = user.face >= 1 && user.face <= kFigures ? user.face : 1;
+    return fmt::format("worldPlayer{}", face);
+}
 
 WorldPlayer* WorldPlayer::Create(engine::Node parent, const Ref<DBUserWorld>& user) {
     engine::Node node = engine::Node::Create("player", parent);
@@ -57,7 +65,7 @@ void WorldPlayer::Init(const Ref<DBUserWorld>& user) {
     role = node.FindChild("role");
     node.SetPosition(glm::vec3(MapManager::GetWorldPos({data->posX, data->posY, 0}), 0));
     // The figure's rig is drawn for the map: at its own size it stands about two cells tall.
-    spine = role.GetOrAdd<UniSpine>()->Load("roles", "worldPlayer1", 1, false);
+    spine = role.GetOrAdd<UniSpine>()->Load("roles", FigureOf(*data), 1, false);
     PlayIdle();
     engine::Node name = node.FindChild("name");
     UniTransform::SetText(name, fmt::format("LV.{} {}", data->level, data->nickName.str()));
@@ -114,7 +122,13 @@ void WorldPlayer::KeepNameClear(const std::vector<engine::Rect>& covered, std::v
         if (name.Position().y != height) name.SetPosition({0, height, 0});
     }
     const engine::Rect rect = rectAt(height);
-    const bool clear = !overlaps(covered, rect);
+    // Canvas positions count from its middle; a name the canvas's edge would cut waits until its
+    // figure comes further in.
+    constexpr float halfWidth = engine::Screen::kCanvasWidth / 2,
+                    halfHeight = engine::Screen::kCanvasHeight / 2;
+    const bool inside = rect.x >= -halfWidth && rect.x + rect.w <= halfWidth && rect.y >= -halfHeight &&
+                        rect.y + rect.h <= halfHeight;
+    const bool clear = inside && !overlaps(covered, rect);
     if (name.ActiveSelf() != clear) name.SetActive(clear);
     if (clear && taken) taken->push_back(rect);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // WorldPlayer: one player's figure on the world map. A node named "player" under the map's object
-// layer holds a skeleton on its child "role" ("roles/worldPlayer1", playing "idle" or "run" plus
-// the compass sector it faces, 2 = south at first), a world label "name" ("LV." + level + " " +
+// layer holds a skeleton on its child "role" (the player's figure, FigureOf, playing "idle" or
+// "run" plus the compass sector it faces, 2 = south at first), a world label "name" ("LV." + level + " " +
 // nickname), a fighting marker "fighting" and a collider for taps; its data slot holds its
 // DBUserWorld.
 //
@@ -11,6 +11,7 @@
 // also at once when there is nothing to walk. Main thread only.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -31,6 +32,9 @@ public:
     static WorldPlayer* Create(engine::Node parent, const Ref<DBUserWorld>& user);
 
     void Init(const Ref<DBUserWorld>& user);
+    // The skeleton under "roles" that `user` walks in: "worldPlayer" and the face they chose,
+    // 1 to 6, and the first figure for any other face.
+    static std::string FigureOf(const DBUserWorld& user);
     void MoveTo(Cell end_pos, WalkDone cb);
     void ChangePower(int power);
     bool fighting() const;
@@ -41,8 +45,8 @@ public:
     // Where the walk in progress ends, or the figure's cell when it stands.
     Cell Destination() const { return Walking() ? walkEnd : CurrentCell(); }
     // Hides the figure's name while any part of it would lie over one of `covered` (canvas
-    // rectangles), and shows it again once it is clear. With `taken`, the canvas rectangles of
-    // the names already placed this frame, the name first rises a line at a time (three at
+    // rectangles) or beyond the canvas's edge, and shows it again once it is clear. With `taken`, the canvas
+    // rectangles of the names already placed this frame, the name first rises a line at a time (three at
     // most) until it lies clear of them, and a shown name adds its own.
     void KeepNameClear(const std::vector<engine::Rect>& covered, std::vector<engine::Rect>* taken = nullptr);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -106,13 +107,31 @@ constexpr Standing kStanding[] = {
     {"tile_square_lantern", 3}, {"tile_square_banner", 3}, {"tile_square_cauldron", 3},
     {"tile_yard0", 3},          {"tile_yard1", 3},         {"tile_yard2", 3},
     {"tile_lane0", 3},          {"tile_lane1", 3},         {"tile_lane2", 3},
-    {"tile_lane3", 3},          {"tile_lane4", 3}};
+    {"tile_lane3", 3},          {"tile_lane4", 3},         {"tile_street0", 3},
+    {"tile_street1", 3},        {"tile_street2", 3},       {"tile_street3", 3},
+    {"tile_detail3", 2},        {"tile_detail4", 2},       {"tile_detail5", 2},
+    {"tile_detail6", 2},        {"tile_detail7", 2}};
 constexpr int kWoods = 0, kHills = 3, kHouse = 6, kWallH = 9, kWallV = 10, kTower = 11, kDetail = 12,
               kMoreHouses = 15, kMarket = 18, kPavilion = 20, kTemple = 21, kGateH = 22, kGateV = 23,
-              kLantern = 24, kBanner = 25, kCauldron = 26, kTree = 27, kWell = 29, kLane = 30;
-constexpr int kLanes = 5;
+              kLantern = 24, kBanner = 25, kCauldron = 26, kTree = 27, kWell = 29, kLane = 30, kStreet = 35;
+constexpr int kLanes = 5, kStreets = 4;
+// How many cells of each street from the market's lane towards its gate have things by their sides.
+constexpr int kStreetCells = 3;
 // One cell in this many of open grass, earth and meadow has a small thing on it.
-constexpr unsigned kDetailEvery = 9;
+constexpr unsigned kDetailEvery = 6;
+// The small things of each kind of open ground, as indices into kStanding: tufts, stones and
+// bushes everywhere, with flowers and lone trees in the green, haystacks on the earth and the
+// meadows, and wayside shrines on the earth. Egrets wade by the water instead. A kind listed twice turns up
+// twice as often.
+constexpr int kMoreDetails = 39;
+constexpr int kTuft = kDetail, kStones = kDetail + 1, kBush = kDetail + 2, kFlowers = kMoreDetails,
+              kLoneTree = kMoreDetails + 1, kHaystack = kMoreDetails + 2, kShrine = kMoreDetails + 3,
+              kEgret = kMoreDetails + 4;
+constexpr int kGrassDetails[] = {kTuft, kStones, kBush,    kFlowers,  kLoneTree, kTuft,
+                                 kBush, kStones, kFlowers, kLoneTree, kTuft,     kBush};
+constexpr int kEarthDetails[] = {kTuft, kStones, kBush, kStones, kHaystack, kTuft, kShrine, kStones};
+constexpr int kMeadowDetails[] = {kTuft, kStones,   kBush,   kFlowers, kHaystack, kTuft,
+                                  kBush, kLoneTree, kStones, kFlowers, kBush,     kTuft};
 // The square about the town's middle, where players gather, is open and paved in flagstones;
 // the ring of cells round it is the market.
 constexpr int kSquare = 4;
@@ -325,6 +344,25 @@ private:
 
 }  // namespace
 
+int StreetSideAt(int x, int y) {
+    // The streets run from the gates, three cells wide along the town's middle lines, beyond the
+    // market and the lane round it. By each side of a street stands one thing every other cell,
+    // the two sides staggered, so that its middle stays open and it reads as one street.
+    if (worldmap::TerrainAt(x, y) != '+') return -1;
+    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        if (!InTown(worldmap::TerrainAt(x + dx, y + dy))) return -1;
+    const bool northSouth = std::abs(x) == 1 && std::abs(y) > kSquare + 2;
+    const bool eastWest = std::abs(y) == 1 && std::abs(x) > kSquare + 2;
+    if (northSouth == eastWest) return -1;
+    const int along = northSouth ? y : x, across = northSouth ? x : y;
+    // The cells counted out from the market's lane; the last before the wall stays clear of the gate.
+    const int out = std::abs(along) - (kSquare + 3);
+    if (out >= kStreetCells || (out % 2 == 0) != (across > 0)) return -1;
+    // The kinds go in turn round the town, so that like ones stand apart.
+    const int street = northSouth ? (along > 0 ? 0 : 2) : (along > 0 ? 1 : 3);
+    return (street * kStreetCells + out) % kStreets;
+}
+
 TownFloor FloorAt(int x, int y) {
     return TownPlan::Get().Floor(x, y);
 }
@@ -334,10 +372,20 @@ int StandingAt(int x, int y) {
     const int col = x + worldmap::kColumns / 2, row = y + worldmap::kRows / 2;
     if (letter == 'T') return kWoods + Scatter(col, row, kVariants);
     if (letter == '^') return kHills + Scatter(col, row, kVariants);
-    if (letter == '.' || letter == ',' || letter == ':')
-        return Mixed(col, row) % kDetailEvery == 0
-                   ? kDetail + static_cast<int>(Mixed(row, col) % static_cast<unsigned>(kVariants))
-                   : -1;
+    if (letter == '.' || letter == ',' || letter == ':') {
+        if (Mixed(col, row) % kDetailEvery != 0) return -1;
+        if (letter != ',') {
+            bool water = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) water = water || worldmap::TerrainAt(x + dx, y + dy) == '~';
+            if (water && Mixed(row * 3 + 1, col * 5 + 2) % 2 == 0) return kEgret;
+        }
+        const std::span<const int> kinds = letter == '.'   ? std::span<const int>(kGrassDetails)
+                                           : letter == ',' ? std::span<const int>(kEarthDetails)
+                                                           : std::span<const int>(kMeadowDetails);
+        // A hash of its own, so that which thing stands does not follow from where things stand.
+        return kinds[Mixed(col * 31 + 7, row * 17 + 3) % kinds.size()];
+    }
     if (letter == '=') return GateAt(x, y);
     if (letter != '+') return -1;
     // The town's paving: a wall round it, and towers at its corners and beside the roads that
@@ -359,6 +407,7 @@ int StandingAt(int x, int y) {
         if (x == 0 && std::abs(y) == in) return kCauldron;
         return -1;
     }
+    if (const int piece = StreetSideAt(x, y); piece >= 0) return kStreet + piece;
     if (std::abs(x) <= kSquare + 1 && std::abs(y) <= kSquare + 1) {
         // Stalls on the ring round the square: one near each end of every side, three cells
         // across, with the middle of the side open for the streets and for walking to the square.

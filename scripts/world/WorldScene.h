@@ -33,9 +33,14 @@ void BuildWorldScene();
 // on the ring round its middle square, and houses, temples and towers each on a lot three cells
 // across and two rows deep (the house on the lot's lowest middle cell), with a lane between
 // lots and clear of the streets from the gates, the roads, the wall and the market; the square
-// is open but for its eight ornaments; a few cells of grass, earth and meadow have a small
-// thing; roads have only their gatehouses, and water has nothing.
+// is open but for its eight ornaments; the streets have things by their sides (StreetSideAt);
+// a few cells of grass, earth and meadow have a small thing; roads have only their gatehouses,
+// and water has nothing.
 int StandingAt(int x, int y);
+// Which of the street's things stands on cell (x, y), 0 to 3, or -1 for none: on the two outer
+// lines of the streets that run three cells wide from the gates to the market, every other cell
+// on each side with the sides staggered, never on a street's middle line.
+int StreetSideAt(int x, int y);
 // How the town's paving is laid under cell (x, y): in flagstones on the streets that run in from
 // the gates and on the market and its lane round the square, in brick on the three cells by two
 // rows of each walled lot, plain elsewhere and outside the town. The square keeps its own

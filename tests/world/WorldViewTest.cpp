@@ -30,6 +30,7 @@
 #include "framework/ui/UniPage.h"
 #include "framework/ui/UniSpine.h"
 #include "framework/ui/UniTransform.h"
+#include "localserver/WorldSim.h"
 #include "records/Records.h"
 #include "records/worldmap/WorldMapData.h"
 #include "shell/Config.h"
@@ -86,6 +87,7 @@ protected:
         entry.elements.push_back(MakeElement(3, 1, 8, -4, "zhangjiao"));
         entry.elements.push_back(MakeElement(4, 4, 0, -6, ""));
         entry.elements.push_back(MakeElement(5, 3, -6, -2, "../../imgs/face/face1"));
+        entry.elements.push_back(MakeElement(6, 2, -8, 6, "soldier"));
         view->Enter(entry);
         engine.Step(1.0 / 60);
     }
@@ -103,7 +105,7 @@ TEST_F(WorldViewTest, EntryPlacesElementsAndFiguresAndBlocksTheirCells) {
     ASSERT_NE(view->me, nullptr);
     EXPECT_EQ(view->me->data->id, 100007);
     EXPECT_EQ(view->players.size(), 2u);
-    EXPECT_EQ(view->elementNodes.size(), 5u);
+    EXPECT_EQ(view->elementNodes.size(), 6u);
     EXPECT_EQ(Named(1).Name(), "monster");
     EXPECT_EQ(Named(2).Name(), "reward");
     EXPECT_EQ(Named(3).Name(), "monster");
@@ -128,6 +130,7 @@ TEST_F(WorldViewTest, ElementsAndFiguresHaveTheirSizesAndBoxes) {
         glm::vec2 scale, box, offset;
     } rows[] = {
         {"monster", Named(1), {0.5f, 0.5f}, {0.64f, 2.24f}, {0, 0}},
+        {"monster led by a soldier", Named(6), {0.5f, 0.5f}, {0.64f, 2.24f}, {0, 0.96f}},
         {"boss", Named(3), {1, 1}, {1.92f, 1.92f}, {0, 0.96f}},
         {"event", Named(2), {0.5f, 0.5f}, {1.28f, 1.28f}, {0, 0}},
     };
@@ -143,12 +146,51 @@ TEST_F(WorldViewTest, ElementsAndFiguresHaveTheirSizesAndBoxes) {
         EXPECT_NEAR(box->offset.y, r.offset.y, 1e-5f) << r.what;
     }
     EXPECT_EQ(UniTransform::GetSpriteName(Named(1).FindChild("body")), "pages/MapWorld/res/monster");
+    EXPECT_EQ(Named(1).FindChild("body").Get<UniSpine>(), nullptr);
+    // A band led by a fighter with a figure stands as that figure, at the lords' size on the map.
+    const auto* foe = Named(6).FindChild("body").Get<UniSpine>();
+    ASSERT_NE(foe, nullptr);
+    EXPECT_FLOAT_EQ(foe->scale * std::abs(Named(6).Scale().x), 0.6f);
+    EXPECT_EQ(foe->action, "loading");
+    EXPECT_EQ(UniTransform::GetSpriteName(Named(6).FindChild("body")), "");
     const auto* boss = Named(3).Get<UniSpine>();
     ASSERT_NE(boss, nullptr);
     EXPECT_FLOAT_EQ(boss->scale, 0.7f);
     for (WorldPlayer* p : view->players) {
         ASSERT_NE(p->spine, nullptr);
         EXPECT_FLOAT_EQ(p->spine->scale, 1) << p->data->nickName.str();
+    }
+}
+
+// Each lord walks in the likeness of the face they chose; a face the map has no figure for walks
+// as the first.
+TEST_F(WorldViewTest, FiguresFollowTheFaceTheirLordChose) {
+    const std::pair<int, const char*> rows[] = {{1, "worldPlayer1"},
+                                                {4, "worldPlayer4"},
+                                                {6, "worldPlayer6"},
+                                                {0, "worldPlayer1"},
+                                                {7, "worldPlayer1"}};
+    for (const auto& [face, figure] : rows) {
+        auto user = Figure(900000 + face, 800000 + face, 3, 3, "路人");
+        user->face = face;
+        EXPECT_EQ(WorldPlayer::FigureOf(*user), figure) << face;
+    }
+    MsgWorldUserEnter entry;
+    entry.users.SetEmpty();
+    for (int face = 1; face <= 6; ++face) {
+        auto user = Figure(900000 + face, 800000 + face, face, 2, "路人");
+        user->face = face;
+        entry.users.push_back(user);
+    }
+    entry.elements.SetEmpty();
+    view->Enter(entry);
+    engine.Step(1.0 / 60);
+    ASSERT_EQ(view->players.size(), 6u);
+    // Every figure is packed and plays its facings.
+    for (WorldPlayer* p : view->players) {
+        ASSERT_NE(p->spine, nullptr) << p->data->face;
+        EXPECT_TRUE(p->spine->ActionExists("run4")) << p->data->face;
+        EXPECT_EQ(p->spine->action, "idle2") << p->data->face;
     }
 }
 
@@ -288,8 +330,8 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     const auto isHouse = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17); };
     int houses = 0, towers = 0, details = 0, gates = 0, stalls = 0, landmarks = 0, kinds = 0, ornaments = 0,
         yards = 0;
-    std::set<int> houseKinds, lanes;
-    int laneCells = 0;
+    std::set<int> houseKinds, lanes, streetKinds, detailKinds;
+    int laneCells = 0, streetCells = 0;
     for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
         for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
             const char letter = worldmap::TerrainAt(x, y);
@@ -304,8 +346,25 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
                 continue;
             }
             if (letter == '.' || letter == ',' || letter == ':') {
-                EXPECT_TRUE(standing == -1 || (standing >= 12 && standing <= 14));
+                EXPECT_TRUE(standing == -1 || (standing >= 12 && standing <= 14) ||
+                            (standing >= 39 && standing <= 43));
                 details += standing >= 12;
+                detailKinds.insert(standing);
+                // Shrines stand on dry earth, haystacks off the grass, egrets in the green by the water.
+                if (standing == 42) {
+                    EXPECT_EQ(letter, ',');
+                }
+                if (standing == 41) {
+                    EXPECT_NE(letter, '.');
+                }
+                if (standing == 43) {
+                    EXPECT_NE(letter, ',');
+                    bool water = false;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            water = water || worldmap::TerrainAt(x + dx, y + dy) == '~';
+                    EXPECT_TRUE(water) << "an egret away from the water";
+                }
                 continue;
             }
             if (letter == '=') {
@@ -343,6 +402,15 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
             if (road) {
                 EXPECT_EQ(standing, -1) << "the lane by the road";
             }
+            if (standing >= 35) {
+                // Lantern posts and sellers keep to the outer lines of the streets from the gates.
+                EXPECT_TRUE((std::abs(x) == 1 && std::abs(y) > 6) || (std::abs(y) == 1 && std::abs(x) > 6))
+                    << "a street's thing off the street's side";
+                EXPECT_LE(standing, 38);
+                streetKinds.insert(standing);
+                ++streetCells;
+                continue;
+            }
             const bool market = std::abs(x) <= 5 && std::abs(y) <= 5;
             if (market) {
                 EXPECT_TRUE(standing == -1 || standing == 18 || standing == 19) << "the market";
@@ -374,11 +442,29 @@ TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     EXPECT_GE(yards, 8) << "trees and wells in the yards";
     EXPECT_GE(laneCells, 10) << "the lanes along the wall have their life";
     EXPECT_EQ(lanes.size(), 5u) << "every kind of thing along the lanes";
+    EXPECT_GE(streetCells, 12) << "the streets from the gates have their life";
+    EXPECT_EQ(streetKinds.size(), 4u) << "every kind of thing by the streets";
     EXPECT_EQ(kinds, 6) << "every kind of house";
     EXPECT_GE(landmarks, 3) << "temples and towers among the houses";
     EXPECT_GE(stalls, 8) << "the market round the square";
     EXPECT_EQ(ornaments, 8) << "lanterns, banners and cauldrons about the square";
-    EXPECT_GT(details, 300) << "the open ground has its small things";
+    EXPECT_GT(details, 450) << "the open ground has its small things";
+    EXPECT_EQ(detailKinds.size(), 9u) << "every kind of small thing, and nothing";
+}
+
+// The world server's walkers stand only where nothing stands in the town: never on what the map
+// draws on a cell but the low things by the streets' sides, which they pass, and always free to
+// walk the middle of every street.
+TEST(WorldStanding, WalkersKeepOffWhatTheTownDraws) {
+    for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
+        for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x)
+            if (worldmap::TerrainAt(x, y) == '+' && StandingAt(x, y) >= 0 && StreetSideAt(x, y) < 0) {
+                EXPECT_FALSE(localserver::WorldSim::OpenToWalkers(x, y))
+                    << StandingAt(x, y) << " at " << x << "," << y;
+            }
+    for (int along = 7; along <= 10; ++along)
+        for (auto [x, y] : {std::pair{0, along}, {0, -along}, {along, 0}, {-along, 0}})
+            EXPECT_TRUE(localserver::WorldSim::OpenToWalkers(x, y)) << x << "," << y;
 }
 
 // A house, temple or tower fills a lot three cells across and two rows deep, standing on the
@@ -419,22 +505,32 @@ TEST(WorldStanding, TheTownsLotsKeepLanesAndStreetsClear) {
                 EXPECT_GE(std::abs(other.x - lot.x), 4) << "no lane between two lots side by side";
             }
     }
-    // Each street, three cells wide, runs clear from its gate (the gatehouses stand on the town's
-    // wall at x 0, y 11 and -11, and at x 11 and -11, y 0) to the market round the square.
+    // Each street, three cells wide, runs from its gate (the gatehouses stand on the town's wall at
+    // x 0, y 11 and -11, and at x 11 and -11, y 0) to the market round the square with its middle
+    // line clear; on its sides only its own things stand, never two in a row, nor across from
+    // each other.
     for (auto [x, y, gate] : {std::tuple{0, 11, 22}, {0, -11, 22}, {11, 0, 23}, {-11, 0, 23}})
         ASSERT_EQ(StandingAt(x, y), gate) << x << "," << y;
-    for (int y = -10; y <= 10; ++y)
-        for (int x = -1; x <= 1; ++x)
-            if (std::abs(y) > 5) {
-                EXPECT_EQ(StandingAt(x, y), -1) << x << "," << y;
-                EXPECT_FALSE(covered.contains({x, y})) << x << "," << y;
+    const auto street = [](int s) { return s >= 35 && s <= 38; };
+    for (int along = -10; along <= 10; ++along)
+        for (int across = -1; across <= 1; ++across) {
+            if (std::abs(along) <= 5) continue;
+            for (auto [x, y] : {std::pair{across, along}, {along, across}}) {
+                SCOPED_TRACE(fmt::format("the street at {},{}", x, y));
+                const int standing = StandingAt(x, y);
+                EXPECT_FALSE(covered.contains({x, y}));
+                if (across == 0) {
+                    EXPECT_EQ(standing, -1);
+                    continue;
+                }
+                EXPECT_TRUE(standing == -1 || street(standing)) << standing;
+                if (!street(standing)) continue;
+                const bool northSouth = x == across;
+                const int nx = northSouth ? x : x + 1, ny = northSouth ? y + 1 : y;
+                EXPECT_FALSE(street(StandingAt(nx, ny))) << "two in a row";
+                EXPECT_FALSE(street(StandingAt(northSouth ? -x : x, northSouth ? y : -y))) << "two across";
             }
-    for (int x = -10; x <= 10; ++x)
-        for (int y = -1; y <= 1; ++y)
-            if (std::abs(x) > 5) {
-                EXPECT_EQ(StandingAt(x, y), -1) << x << "," << y;
-                EXPECT_FALSE(covered.contains({x, y})) << x << "," << y;
-            }
+        }
 }
 
 // The paving under the town reads as what it belongs to: each walled lot's three cells by two rows
@@ -489,9 +585,13 @@ TEST_F(WorldViewTest, NamesGiveWayToThePanelsAndDialogs) {
         const char* panel;  // the panel whose middle the name is put on, or none for the view's
         bool dialog;
         bool shown;
+        glm::vec2 spot{0, 0};  // without a panel, where on the canvas, from its middle
     };
     const Row rows[] = {
         {"the middle of the view", nullptr, false, true},
+        {"the view's right edge", nullptr, false, false, {640, 0}},
+        {"just inside the view's left edge", nullptr, false, true, {-480, -40}},
+        {"the view's left edge", nullptr, false, false, {-640, -40}},
         {"the position", "_groupUI/groupPos", false, false},
         {"the boss list", "_groupUI/groupBoss", false, false},
         {"the bottom bar", "_groupUI/_groupButtomButtonsBG", false, false},
@@ -500,7 +600,7 @@ TEST_F(WorldViewTest, NamesGiveWayToThePanelsAndDialogs) {
     };
     for (const Row& row : rows) {
         page->GetNode().FindChild("_groupMonsterInfo").SetActive(row.dialog);
-        const glm::vec2 spot = row.panel ? centreOf(page->GetNode().Find(row.panel)) : glm::vec2{0, 0};
+        const glm::vec2 spot = row.panel ? centreOf(page->GetNode().Find(row.panel)) : row.spot;
         // The camera follows the own figure; the other one is put where its name lands on the spot.
         const glm::vec2 world = engine::Camera::CanvasToWorld(spot) - glm::vec2(name.Position());
         figure.SetPosition({world.x, world.y, 0});
@@ -628,6 +728,14 @@ TEST_F(WorldViewTest, DrawsEveryRegionWhenAskedFor) {
     // The town's wall on its west and north sides.
     shot("world-town-west.png", MapManager::GetWorldPos({-9, 5, 0}));
     shot("world-town-north.png", MapManager::GetWorldPos({5, 8, 0}));
+    // Its streets, between the market and the houses, to the south and the east.
+    shot("world-town-south.png", MapManager::GetWorldPos({0, -9, 0}));
+    shot("world-town-east.png", MapManager::GetWorldPos({9, 0, 0}));
+    if (std::getenv("VELKOR_WHOLE")) {
+        engine::Camera::Main()->halfHeight = 14;
+        shot("world-town-whole.png", MapManager::GetWorldPos({0, 0, 0}));
+        engine::Camera::Main()->halfHeight = 5.4f;
+    }
     // The scene page's three dialogs over the map, as their templates lay them out.
     SceneWorld* page = UniPage::Show<SceneWorld>(false);
     ASSERT_NE(page, nullptr);

@@ -22,9 +22,9 @@ committed, this file is not packed. It writes into res/:
   tile_wall_<part>.svg,    the open ground (a tuft, stones, a bush) and about the town's
   tile_square_<kind>.svg,  square (a stone lantern, a banner, a bronze cauldron).
   tile_detail<i>.svg,      The town's own pieces (houses, stalls, temple and tower, what
-  tile_yard<i>.svg         stands about the square, and the trees and the well of its yards,
-                           tile_yard<i>) are 192 x 192, three cells across, with the cell
-                           likewise the lower middle third (x 64 to 128, y 128 to 192), so
+  tile_yard<i>.svg,        stands about the square, the trees and the well of its yards,
+  tile_street<i>.svg       tile_yard<i>, and what stands by its streets, tile_street<i>)
+                           are 192 x 192, three cells across, with the cell likewise the lower middle third (x 64 to 128, y 128 to 192), so
                            that they stand in scale with the figures.
 
 Every pattern repeats every 64 pixels and every border fade is drawn from the same wavy line,
@@ -731,6 +731,144 @@ def lane(variant):
     return big("What stands along a lane inside the town wall, on clear ground.", "\n".join(body), 1.5)
 
 
+def street(variant):
+    """What stands by the sides of the streets from the gates to the market, narrow enough to
+    leave the street's middle open: a post hung with red lanterns (0), a seller of candied haws
+    with his straw pole of skewers (1), a fruit seller on her stool under an oil-paper parasol
+    (2), and a noodle seller resting by the stove and the cupboard of his carrying pole (3)."""
+    base = 121
+    body = []
+    if variant == 0:
+        body.append('<ellipse cx="64" cy="121" rx="11" ry="3.2" fill="#2f3529" opacity="0.25"/>')
+        body.append(f'<path d="M57 121 h14 v-5 h-14 Z" fill="{STONE}" stroke="{INK}" stroke-width="0.9"/>'
+                    f'<path d="M64 116 V50" stroke="#5a4030" stroke-width="3.2" stroke-linecap="round"/>'
+                    f'<path d="M48 56 H80" stroke="#5a4030" stroke-width="2.4" stroke-linecap="round"/>'
+                    f'<path d="M46 53 Q64 47 82 53" stroke="{ROOF}" stroke-width="2.4" fill="none" stroke-linecap="round"/>')
+        for lx in (51, 77):
+            body.append(f'<path d="M{lx} 56 V61" stroke="{INK}" stroke-width="0.8"/>'
+                        f'<rect x="{lx - 3.5}" y="60" width="7" height="2.2" fill="#3a2a20"/>'
+                        f'<ellipse cx="{lx}" cy="69" rx="7" ry="8" fill="#c8372d" stroke="{INK}" stroke-width="0.9"/>'
+                        f'<path d="M{lx - 4} 63 Q{lx - 6.5} 69 {lx - 4} 75 M{lx + 4} 63 Q{lx + 6.5} 69 {lx + 4} 75 M{lx} 61 V77" '
+                        f'stroke="#8a1e18" stroke-width="0.7" fill="none"/>'
+                        f'<ellipse cx="{lx - 2}" cy="66" rx="2" ry="3" fill="#f08a64" opacity="0.7"/>'
+                        f'<rect x="{lx - 3.5}" y="76" width="7" height="2.2" fill="#3a2a20"/>'
+                        f'<path d="M{lx} 78 V85" stroke="#d4a648" stroke-width="1.4"/>'
+                        f'<ellipse cx="{lx}" cy="70" rx="13" ry="12" fill="#f6b86a" opacity="0.16"/>')
+    elif variant == 1:
+        body.append('<ellipse cx="64" cy="121" rx="14" ry="3.6" fill="#2f3529" opacity="0.25"/>')
+        body.append(folk(60, base, 0.8, "#7a5436", "straw", 1))
+        # The pole rests on the ground and leans on his shoulder; its straw head bristles with skewers.
+        body.append(f'<path d="M74 121 L72 70" stroke="#8a6a3a" stroke-width="2" stroke-linecap="round"/>'
+                    f'<ellipse cx="72" cy="66" rx="6" ry="12" fill="#d8b86a" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<path d="M69 58 V76 M72 55 V78 M75 58 V76" stroke="#a8883a" stroke-width="0.6"/>')
+        # Skewers of haws stand out of the straw all round, the berries on their outer ends.
+        for a in (-150, -120, -90, -60, -30, 150, 120, 60, 30, -170, 170, 90):
+            t = math.radians(a)
+            ex, ey = 72 + 6 * math.sin(t), 66 - 12 * math.cos(t)
+            ux, uy = math.sin(t), -math.cos(t)
+            ox, oy = ex + ux * 11, ey + uy * 11
+            body.append(f'<path d="M{ex:.1f} {ey:.1f} L{ox:.1f} {oy:.1f}" stroke="#8a6a3a" stroke-width="0.6"/>'
+                        + "".join(f'<circle cx="{ex + ux * d:.1f}" cy="{ey + uy * d:.1f}" r="1.8" fill="#c8272a" stroke="#6a1010" stroke-width="0.4"/>'
+                                  for d in (4.5, 7.5, 10.5)))
+    elif variant == 2:
+        body.append(folk(52, base, 0.8, "#4f7a8a", "cap", 1, "pole"))
+        body.append(folk(78, base + 1, 0.8, "#a8412e", "bun", -1, "basket"))
+    elif variant == 3:
+        body.append('<ellipse cx="64" cy="121" rx="26" ry="5" fill="#2f3529" opacity="0.24"/>')
+        body.append(f'<path d="M62 121 q-2 -20 2 -44" stroke="#4a3a2a" stroke-width="4.5" fill="none" stroke-linecap="round"/>'
+                    f'<ellipse cx="64" cy="70" rx="24" ry="16" fill="#6f8a5e" opacity="0.92"/>'
+                    f'<ellipse cx="56" cy="64" rx="14" ry="10" fill="#86a070" opacity="0.9"/>')
+        for k in range(13):
+            sx = 42 + k * 3.6 + rng.uniform(-1, 1)
+            body.append(f'<path d="M{sx:.1f} {68 + rng.uniform(-4, 4):.1f} q{rng.uniform(-2, 2):.1f} 14 {rng.uniform(-3, 3):.1f} {rng.uniform(22, 34):.1f}" '
+                        f'stroke="#5d7a52" stroke-width="1.3" fill="none" stroke-linecap="round" opacity="0.9"/>')
+        body.append(f'<rect x="72" y="112" width="24" height="4" fill="#8a6a48" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<path d="M75 116 V121 M93 116 V121" stroke="#5a4030" stroke-width="2"/>')
+    else:
+        body.append('<ellipse cx="64" cy="121" rx="26" ry="4.5" fill="#2f3529" opacity="0.24"/>')
+        body.append(folk(60, base - 8, 0.62, "#5a6a4a", "cap", 1))
+        body.append(f'<rect x="40" y="104" width="40" height="16" fill="#8a6a48" stroke="{INK}" stroke-width="0.9"/>'
+                    f'<path d="M38 104 H82" stroke="#6e5430" stroke-width="2.4"/>'
+                    f'<ellipse cx="50" cy="101" rx="5.5" ry="4" fill="#3a3a36" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<path d="M50 96 q-4 -8 1 -14 t-1 -12" stroke="#9a9a90" stroke-width="1.2" fill="none" opacity="0.65"/>'
+                    f'<circle cx="64" cy="102" r="2.4" fill="#e8dcc0" stroke="{INK}" stroke-width="0.5"/>'
+                    f'<circle cx="71" cy="102" r="2.4" fill="#e8dcc0" stroke="{INK}" stroke-width="0.5"/>')
+        body.append(f'<path d="M38 70 V104 M82 70 V104" stroke="#4a3a2a" stroke-width="1.6"/>'
+                    f'<path d="M34 74 L42 64 H78 L86 74 Z" fill="#e8dcc0" stroke="{INK}" stroke-width="0.9"/>'
+                    f'<path d="M56 64 V74 M64 64 V74" stroke="#b8332a" stroke-width="1.6"/>')
+        body.append(f'<rect x="88" y="112" width="9" height="8" fill="#8a6a48" stroke="{INK}" stroke-width="0.7"/>')
+        body.append(folk(96, base + 1, 0.72, "#8a7a4a", "straw", -1))
+    return big("What stands along a lane inside the town wall, on clear ground.", "\n".join(body), 1.5)
+
+
+def street(variant):
+    """What stands by the sides of the streets from the gates to the market, narrow enough to
+    leave the street's middle open: a post hung with red lanterns (0), a seller of candied haws
+    with his straw pole of skewers (1), a fruit seller on her stool under an oil-paper parasol
+    (2), and a noodle seller resting by the stove and the cupboard of his carrying pole (3)."""
+    base = 121
+    body = []
+    if variant == 0:
+        body.append('<ellipse cx="64" cy="121" rx="11" ry="3.2" fill="#2f3529" opacity="0.25"/>')
+        body.append(f'<path d="M57 121 h14 v-5 h-14 Z" fill="{STONE}" stroke="{INK}" stroke-width="0.9"/>'
+                    f'<path d="M64 116 V50" stroke="#5a4030" stroke-width="3.2" stroke-linecap="round"/>'
+                    f'<path d="M48 56 H80" stroke="#5a4030" stroke-width="2.4" stroke-linecap="round"/>'
+                    f'<path d="M46 53 Q64 47 82 53" stroke="{ROOF}" stroke-width="2.4" fill="none" stroke-linecap="round"/>')
+        for lx in (51, 77):
+            body.append(f'<path d="M{lx} 56 V61" stroke="{INK}" stroke-width="0.8"/>'
+                        f'<rect x="{lx - 3.5}" y="60" width="7" height="2.2" fill="#3a2a20"/>'
+                        f'<ellipse cx="{lx}" cy="69" rx="7" ry="8" fill="#c8372d" stroke="{INK}" stroke-width="0.9"/>'
+                        f'<path d="M{lx - 4} 63 Q{lx - 6.5} 69 {lx - 4} 75 M{lx + 4} 63 Q{lx + 6.5} 69 {lx + 4} 75 M{lx} 61 V77" '
+                        f'stroke="#8a1e18" stroke-width="0.7" fill="none"/>'
+                        f'<ellipse cx="{lx - 2}" cy="66" rx="2" ry="3" fill="#f08a64" opacity="0.7"/>'
+                        f'<rect x="{lx - 3.5}" y="76" width="7" height="2.2" fill="#3a2a20"/>'
+                        f'<path d="M{lx} 78 V85" stroke="#d4a648" stroke-width="1.4"/>'
+                        f'<ellipse cx="{lx}" cy="70" rx="13" ry="12" fill="#f6b86a" opacity="0.16"/>')
+    elif variant == 1:
+        body.append('<ellipse cx="64" cy="121" rx="14" ry="3.6" fill="#2f3529" opacity="0.25"/>')
+        body.append(folk(60, base, 0.8, "#7a5436", "straw", 1))
+        # The pole rests on the ground and leans on his shoulder; its straw head bristles with skewers.
+        body.append(f'<path d="M74 121 L72 70" stroke="#8a6a3a" stroke-width="2" stroke-linecap="round"/>'
+                    f'<ellipse cx="72" cy="66" rx="6" ry="12" fill="#d8b86a" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<path d="M69 58 V76 M72 55 V78 M75 58 V76" stroke="#a8883a" stroke-width="0.6"/>')
+        for k, (dx, dy, a) in enumerate(((-10, -8, -35), (9, -10, 35), (-11, 2, -60), (10, 1, 60), (0, -16, 0), (-7, 10, -80), (8, 11, 80))):
+            cx, cy = 72 + dx, 66 + dy
+            body.append(f'<g transform="rotate({a} {cx} {cy})"><path d="M{cx} {cy + 6} V{cy - 7}" stroke="#8a6a3a" stroke-width="0.6"/>'
+                        + "".join(f'<circle cx="{cx}" cy="{cy - 5 + b * 3.2:.1f}" r="1.8" fill="#c8272a" stroke="#6a1010" stroke-width="0.4"/>' for b in range(3))
+                        + '</g>')
+    elif variant == 2:
+        body.append('<ellipse cx="64" cy="121" rx="22" ry="4.2" fill="#2f3529" opacity="0.25"/>')
+        # The stool and the seller on it, then her baskets of fruit before her.
+        body.append(f'<path d="M75 114 L71 50" stroke="#5a4030" stroke-width="1.4"/>')
+        body.append(f'<rect x="56" y="110" width="14" height="3" fill="#8a6a48" stroke="{INK}" stroke-width="0.7"/>'
+                    f'<path d="M58 113 V121 M68 113 V121" stroke="#5a4030" stroke-width="1.6"/>')
+        body.append(folk(63, 114, 0.72, "#6a8a5a", "bun", -1))
+        for bx, fruit in ((46, ("#e07a2a", "#f0a040", "#d86a20")), (80, ("#c8372d", "#e05a4a", "#a82a22"))):
+            body.append(f'<path d="M{bx - 8} 110 h16 l-2 10 h-12 Z" fill="#b8945c" stroke="{INK}" stroke-width="0.8"/>'
+                        f'<path d="M{bx - 7} 114 h14" stroke="#8a6a3a" stroke-width="0.7"/>'
+                        + "".join(f'<circle cx="{bx - 5 + k * 3.4:.1f}" cy="{108.5 - (k % 2) * 1.6:.1f}" r="2.6" fill="{fruit[k % 3]}" stroke="{INK}" stroke-width="0.5"/>' for k in range(4)))
+        # The parasol on its tall handle, oiled paper over bamboo ribs.
+        body.append(f'<path d="M44 66 Q70 40 96 62 Q70 58 44 66 Z" fill="#d8573e" stroke="{INK}" stroke-width="0.9"/>'
+                    + "".join(f'<path d="M70 48 L{44 + k * 6.5:.1f} {66 - abs(k - 4) * 0.9:.1f}" stroke="#f2c08a" stroke-width="0.6" opacity="0.8"/>' for k in range(9))
+                    + f'<path d="M44 66 Q70 58 96 62" stroke="#8a2a1e" stroke-width="1.2" fill="none"/>'
+                    f'<circle cx="70" cy="47.5" r="1.6" fill="#d4a648"/>')
+    else:
+        body.append('<ellipse cx="64" cy="121" rx="26" ry="4.5" fill="#2f3529" opacity="0.25"/>')
+        # The stove end of the pole: a little brazier under a steaming pot; the other end a cupboard of bowls.
+        body.append(f'<path d="M40 120 V100 H56 V120 Z" fill="#7a5436" stroke="{INK}" stroke-width="0.9"/>'
+                    f'<rect x="43" y="110" width="10" height="6" fill="#e07a2a"/>'
+                    f'<path d="M45 110 l2 -3 l2 3 l2 -4 l1 4" stroke="#f6c05a" stroke-width="0.9" fill="none"/>'
+                    f'<path d="M38 100 Q48 92 58 100 Z" fill="#3a3a36" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<path d="M46 92 q-4 -8 1 -14 t-1 -12 M51 92 q4 -7 0 -13" stroke="#9a9a90" stroke-width="1.2" fill="none" opacity="0.6"/>')
+        body.append(f'<path d="M74 120 V98 H92 V120 Z" fill="#8a6a48" stroke="{INK}" stroke-width="0.9"/>'
+                    f'<path d="M74 106 H92 M74 113 H92" stroke="#5a4030" stroke-width="0.9"/>'
+                    + "".join(f'<ellipse cx="{78 + k * 5}" cy="104" rx="2.2" ry="1.2" fill="#e8dcc0" stroke="{INK}" stroke-width="0.4"/>' for k in range(3))
+                    + f'<path d="M48 88 V100 M83 88 V98" stroke="#4a3a2a" stroke-width="0.8"/>'
+                    f'<path d="M40 88 L92 86" stroke="#6e5430" stroke-width="2" stroke-linecap="round"/>')
+        body.append(folk(100, base + 1, 0.74, "#4f6a8a", "cap", -1))
+    return big("What stands by the side of a street from a gate to the market, on clear ground.", "\n".join(body), 1.5)
+
+
 def battlements(x0, x1, y):
     """The merlons along the top of a wall from x0 to x1 at height y."""
     out = []
@@ -903,8 +1041,9 @@ def ornament(kind):
 
 
 def detail(variant):
-    """A small thing on open ground that nobody has to walk round: a tuft of grass, a few
-    stones, a low bush."""
+    """A small thing on open ground that nobody has to walk round: a tuft of grass (0), a few
+    stones (1), a low bush (2), wild flowers (3), a lone tree (4), a haystack (5), a wayside
+    shrine (6) or an egret (7)."""
     rng = random.Random(f"detail{variant}")
     body = ['<ellipse cx="64" cy="118" rx="16" ry="3.5" fill="#2f3529" opacity="0.16"/>']
     if variant == 0:
@@ -916,14 +1055,56 @@ def detail(variant):
         for x, y, r in ((58, 116, 6), (69, 117, 4.5), (64, 112, 3.5)):
             body.append(f'<ellipse cx="{x}" cy="{y}" rx="{r:.1f}" ry="{r * 0.7:.1f}" fill="#a49c88" stroke="{INK}" stroke-width="0.9"/>'
                         f'<path d="M{x - r * 0.5:.1f} {y - r * 0.2:.1f} q{r * 0.4:.1f} -2 {r * 0.9:.1f} 0" stroke="#d8d0bc" stroke-width="0.9" fill="none"/>')
-    else:
+    elif variant == 2:
         for x, y, r, c in ((58, 114, 7, "#5d7a52"), (68, 113, 8, "#4f6a48"), (63, 109, 6, "#6f8a5e")):
             body.append(f'<ellipse cx="{x}" cy="{y}" rx="{r}" ry="{r * 0.75:.1f}" fill="{c}" opacity="0.92"/>')
         for _ in range(4):
             body.append(f'<circle cx="{rng.uniform(54, 74):.1f}" cy="{rng.uniform(106, 116):.1f}" r="0.9" fill="{INK}" opacity="0.7"/>')
-    # Drawn small, shown at twice the size, standing where it was drawn.
+    elif variant == 3:
+        # Wild flowers among their leaves.
+        for k in range(9):
+            x = 52 + k * 3 + rng.uniform(-1, 1)
+            top = 119 - rng.uniform(6, 11)
+            body.append(f'<path d="M{x:.1f} 119 q{rng.uniform(-2, 2):.1f} -4 {rng.uniform(-2, 2):.1f} {top - 119:.1f}" '
+                        f'stroke="#5d7a52" stroke-width="1.1" fill="none" stroke-linecap="round"/>')
+            if k % 2 == 0:
+                colour = rng.choice(("#f4efe2", "#e8c04a", "#d8707c", "#c8402e"))
+                body.append(f'<circle cx="{x:.1f}" cy="{top:.1f}" r="1.9" fill="{colour}" stroke="{INK}" stroke-width="0.35"/>'
+                            f'<circle cx="{x:.1f}" cy="{top:.1f}" r="0.6" fill="#e8a030"/>')
+    elif variant == 4:
+        # A lone shade tree by the way.
+        body = ['<ellipse cx="64" cy="118" rx="14" ry="3.4" fill="#2f3529" opacity="0.2"/>', tree(64, 118, 30, rng)]
+    elif variant == 5:
+        # A haystack on its stakes, and a rake leant against it.
+        body.append(f'<path d="M50 118 Q50 100 64 92 Q78 100 78 118 Z" fill="#d8b86a" stroke="{INK}" stroke-width="0.9"/>'
+                    f'<path d="M54 110 Q64 106 74 110 M52 116 Q64 112 76 116 M57 102 Q64 99 71 102" stroke="#a8883a" stroke-width="0.7" fill="none"/>'
+                    f'<path d="M64 92 V86" stroke="#6e5430" stroke-width="1.4"/>'
+                    f'<path d="M80 119 L72 96 M69 97 L75 95" stroke="#6e5430" stroke-width="1" fill="none"/>')
+    elif variant == 6:
+        # A little stone shrine by the way, with its incense.
+        body.append(f'<path d="M57 119 h14 v-4 h-14 Z" fill="{STONE}" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<rect x="59" y="103" width="10" height="12" fill="{STONE_TOP}" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<rect x="61.5" y="106" width="5" height="6" fill="#3a3430"/>'
+                    f'<path d="M55 104 L64 97 L73 104 Z" fill="{ROOF}" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<path d="M64 115 v-3" stroke="#c8402e" stroke-width="0.8"/>'
+                    f'<path d="M64 111 q-2 -4 1 -7" stroke="#9a9a90" stroke-width="0.7" fill="none" opacity="0.6"/>')
+    else:
+        # An egret stepping through the grass.
+        body.append(f'<path d="M62 118 L63 110 M67 118 L66 110" stroke="#3a3030" stroke-width="0.8"/>'
+                    f'<path d="M56 104 Q62 98 72 103 Q70 110 62 110 Q57 109 56 104 Z" fill="#f4f1e8" stroke="{INK}" stroke-width="0.8"/>'
+                    f'<path d="M70 104 Q73 96 70 90 Q69 86 72 85" stroke="#f4f1e8" stroke-width="2.4" fill="none" stroke-linecap="round"/>'
+                    f'<path d="M70 104 Q73 96 70 90 Q69 86 72 85" stroke="{INK}" stroke-width="0.5" fill="none" opacity="0.5"/>'
+                    f'<path d="M73 85 l5 1" stroke="#d8a030" stroke-width="1"/>'
+                    f'<path d="M58 104 q-4 2 -6 6" stroke="#d8d4c8" stroke-width="1" fill="none"/>')
+    # Drawn small, shown at twice the size, standing where it was drawn; the later ones a little
+    # off the middle of their cell, so that what is scattered over open ground keeps to no grid.
+    dx, dy = DETAIL_SHIFT[variant]
     return tall("A small thing on open ground.", "",
-                '<g transform="translate(64 119) scale(1.8) translate(-64 -119)">' + "\n".join(body) + "</g>")
+                f'<g transform="translate({64 + dx} {119 + dy}) scale(1.8) translate(-64 -119)">' + "\n".join(body) + "</g>")
+
+
+DETAILS = 8
+DETAIL_SHIFT = [(0, 0), (0, 0), (0, 0), (-14, -6), (10, -4), (-8, 4), (14, -2), (-4, -8)]
 
 
 def main():
@@ -969,10 +1150,13 @@ def main():
     for i in range(5):
         with open(os.path.join(out, f"tile_lane{i}.svg"), "w") as f:
             f.write(lane(i))
+    for i in range(4):
+        with open(os.path.join(out, f"tile_street{i}.svg"), "w") as f:
+            f.write(street(i))
     for kind in ("lantern", "banner", "cauldron"):
         with open(os.path.join(out, f"tile_square_{kind}.svg"), "w") as f:
             f.write(ornament(kind))
-    for i in range(3):
+    for i in range(DETAILS):
         with open(os.path.join(out, f"tile_detail{i}.svg"), "w") as f:
             f.write(detail(i))
     for part in ("h", "v", "tower", "gate_h", "gate_v"):
