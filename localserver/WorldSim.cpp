@@ -225,10 +225,7 @@ Ref<Element> WorldSim::NewMonster(int x, int y) {
     el->y = y;
     el->kind = 2;
     el->level = t.monsters[row]->level;
-    // The band walks the map as the one who leads it; a lead without a figure shows the picture
-    // of a roadside band.
-    const auto role = hub_.state().tables().Role(t.monsters[row]->roleId);
-    el->fileName = role && !role->fileName.str().empty() ? role->fileName : Text("monster");
+    el->fileName = "monster";
     el->monsters.SetEmpty();
     Placed p{el, -1, static_cast<int>(row), false};
     el->fightPower = PowerOf(MonstersOf(p));

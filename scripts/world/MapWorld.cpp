@@ -28,10 +28,6 @@ namespace scripts {
 
 namespace {
 
-// The fighters' rigs are drawn for the fight; a monster's node halves them, and this brings them
-// to the size the lords' figures walk the map at.
-constexpr float kFoeScale = 1.2f;
-
 std::int64_t WallMillis() {
     engine::Engine* e = engine::Engine::Current();
     return e ? static_cast<std::int64_t>(e->Realtime() * 1000.0) : 0;
@@ -141,23 +137,14 @@ engine::Node MapWorld::CreateElement(const Ref<Element>& el) {
         }
         case ElementKind::怪物: {
             node.SetName("monster");
-            // The figure is drawn at twice its size and halved with the node, mirrored at random;
-            // the box is halved with it. The figure lies on a child, so that a monster is told
+            // The picture is drawn at twice its size and halved with the node, mirrored at random;
+            // the box is halved with it. The picture lies on a child, so that a monster is told
             // from a boss by its parts as well as by its element.
-            engine::Node body = engine::Node::Create("body", node);
+            UniTransform::SetSprite(engine::Node::Create("body", node), "pages/MapWorld/res/monster");
             const float mirror = UniHelper::Random(2, 0) == 0 ? -0.5f : 0.5f;
             node.SetScale({mirror, 0.5f, 1});
             auto* c = node.Add<engine::BoxCollider>();
             c->size = {w, 3.5f * h};
-            // A band that names its lead walks the map as that one, at the size of the lords'
-            // figures, standing on its cell; any other shows the picture of a roadside band.
-            if (file != "monster" && SafeName(file)) {
-                auto* spine = body.GetOrAdd<UniSpine>()->Load("roles", file, kFoeScale, false);
-                spine->Play("loading", true);
-                c->offset = {0, 1.5f * h};
-            } else {
-                UniTransform::SetSprite(body, "pages/MapWorld/res/monster");
-            }
             UniTransform::SetZIndex(node);
             break;
         }
@@ -206,9 +193,9 @@ void MapWorld::OnElementFree(const MsgWorldElementFree& msg) {
             UniTransform::Free(node, 0.3f);
             break;
         case ElementKind::boss:
+            if (auto* spine = node.Get<UniSpine>()) spine->Play("die", false);
+            [[fallthrough]];
         case ElementKind::怪物:
-            for (engine::Node figure : {node, node.FindChild("body")})
-                if (auto* spine = figure.Get<UniSpine>()) spine->Play("die", false);
             MapManager::SetObstruct(cell, false);
             After(2.0f, [this, node] {
                 elementNodes.erase(std::remove(elementNodes.begin(), elementNodes.end(), node),

@@ -20,15 +20,8 @@ namespace {
 
 // How high over the figure's feet its name stands, in world units, unless it rises over another.
 constexpr float kNameHeight = 1.75f;
-// A lord walks the map in the likeness of the face they chose; there is a figure for each.
-constexpr int kFigures = 6;
 
 }  // namespace
-
-std::string WorldPlayer::FigureOf(const DBUserWorld& user) {
-    const int face = user.face >= 1 && user.face <= kFigures ? user.face : 1;
-    return fmt::format("worldPlayer{}", face);
-}
 
 WorldPlayer* WorldPlayer::Create(engine::Node parent, const Ref<DBUserWorld>& user) {
     engine::Node node = engine::Node::Create("player", parent);
@@ -65,7 +58,7 @@ void WorldPlayer::Init(const Ref<DBUserWorld>& user) {
     role = node.FindChild("role");
     node.SetPosition(glm::vec3(MapManager::GetWorldPos({data->posX, data->posY, 0}), 0));
     // The figure's rig is drawn for the map: at its own size it stands about two cells tall.
-    spine = role.GetOrAdd<UniSpine>()->Load("roles", FigureOf(*data), 1, false);
+    spine = role.GetOrAdd<UniSpine>()->Load("roles", "worldPlayer1", 1, false);
     PlayIdle();
     engine::Node name = node.FindChild("name");
     UniTransform::SetText(name, fmt::format("LV.{} {}", data->level, data->nickName.str()));

@@ -1,7 +1,7 @@
 #pragma once
 // WorldPlayer: one player's figure on the world map. A node named "player" under the map's object
-// layer holds a skeleton on its child "role" (the player's figure, FigureOf, playing "idle" or
-// "run" plus the compass sector it faces, 2 = south at first), a world label "name" ("LV." + level + " " +
+// layer holds a skeleton on its child "role" ("roles/worldPlayer1", playing "idle" or "run" plus
+// the compass sector it faces, 2 = south at first), a world label "name" ("LV." + level + " " +
 // nickname), a fighting marker "fighting" and a collider for taps; its data slot holds its
 // DBUserWorld.
 //
@@ -11,7 +11,6 @@
 // also at once when there is nothing to walk. Main thread only.
 
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,9 +31,6 @@ public:
     static WorldPlayer* Create(engine::Node parent, const Ref<DBUserWorld>& user);
 
     void Init(const Ref<DBUserWorld>& user);
-    // The skeleton under "roles" that `user` walks in: "worldPlayer" and the face they chose,
-    // 1 to 6, and the first figure for any other face.
-    static std::string FigureOf(const DBUserWorld& user);
     void MoveTo(Cell end_pos, WalkDone cb);
     void ChangePower(int power);
     bool fighting() const;

@@ -95,11 +95,7 @@ TEST_F(WorldServerTest, EntryCarriesTheOwnFigureAndElementsOnFreeDistinctCells) 
             auto reply = AskOk(*a.world, info);
             ASSERT_TRUE(reply);
             EXPECT_LE(reply->needPower, 10);
-            ASSERT_FALSE(reply->monsters.empty());
-            // The band walks the map as its lead.
-            const auto& lead = *reply->monsters.begin();
-            ASSERT_TRUE(lead && lead->roleData);
-            EXPECT_EQ(el->fileName.str(), lead->roleData->fileName.str());
+            EXPECT_FALSE(reply->monsters.empty());
         }
 }
 

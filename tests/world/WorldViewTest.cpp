@@ -87,7 +87,6 @@ protected:
         entry.elements.push_back(MakeElement(3, 1, 8, -4, "zhangjiao"));
         entry.elements.push_back(MakeElement(4, 4, 0, -6, ""));
         entry.elements.push_back(MakeElement(5, 3, -6, -2, "../../imgs/face/face1"));
-        entry.elements.push_back(MakeElement(6, 2, -8, 6, "soldier"));
         view->Enter(entry);
         engine.Step(1.0 / 60);
     }
@@ -105,7 +104,7 @@ TEST_F(WorldViewTest, EntryPlacesElementsAndFiguresAndBlocksTheirCells) {
     ASSERT_NE(view->me, nullptr);
     EXPECT_EQ(view->me->data->id, 100007);
     EXPECT_EQ(view->players.size(), 2u);
-    EXPECT_EQ(view->elementNodes.size(), 6u);
+    EXPECT_EQ(view->elementNodes.size(), 5u);
     EXPECT_EQ(Named(1).Name(), "monster");
     EXPECT_EQ(Named(2).Name(), "reward");
     EXPECT_EQ(Named(3).Name(), "monster");
@@ -130,7 +129,6 @@ TEST_F(WorldViewTest, ElementsAndFiguresHaveTheirSizesAndBoxes) {
         glm::vec2 scale, box, offset;
     } rows[] = {
         {"monster", Named(1), {0.5f, 0.5f}, {0.64f, 2.24f}, {0, 0}},
-        {"monster led by a soldier", Named(6), {0.5f, 0.5f}, {0.64f, 2.24f}, {0, 0.96f}},
         {"boss", Named(3), {1, 1}, {1.92f, 1.92f}, {0, 0.96f}},
         {"event", Named(2), {0.5f, 0.5f}, {1.28f, 1.28f}, {0, 0}},
     };
@@ -146,51 +144,12 @@ TEST_F(WorldViewTest, ElementsAndFiguresHaveTheirSizesAndBoxes) {
         EXPECT_NEAR(box->offset.y, r.offset.y, 1e-5f) << r.what;
     }
     EXPECT_EQ(UniTransform::GetSpriteName(Named(1).FindChild("body")), "pages/MapWorld/res/monster");
-    EXPECT_EQ(Named(1).FindChild("body").Get<UniSpine>(), nullptr);
-    // A band led by a fighter with a figure stands as that figure, at the lords' size on the map.
-    const auto* foe = Named(6).FindChild("body").Get<UniSpine>();
-    ASSERT_NE(foe, nullptr);
-    EXPECT_FLOAT_EQ(foe->scale * std::abs(Named(6).Scale().x), 0.6f);
-    EXPECT_EQ(foe->action, "loading");
-    EXPECT_EQ(UniTransform::GetSpriteName(Named(6).FindChild("body")), "");
     const auto* boss = Named(3).Get<UniSpine>();
     ASSERT_NE(boss, nullptr);
     EXPECT_FLOAT_EQ(boss->scale, 0.7f);
     for (WorldPlayer* p : view->players) {
         ASSERT_NE(p->spine, nullptr);
         EXPECT_FLOAT_EQ(p->spine->scale, 1) << p->data->nickName.str();
-    }
-}
-
-// Each lord walks in the likeness of the face they chose; a face the map has no figure for walks
-// as the first.
-TEST_F(WorldViewTest, FiguresFollowTheFaceTheirLordChose) {
-    const std::pair<int, const char*> rows[] = {{1, "worldPlayer1"},
-                                                {4, "worldPlayer4"},
-                                                {6, "worldPlayer6"},
-                                                {0, "worldPlayer1"},
-                                                {7, "worldPlayer1"}};
-    for (const auto& [face, figure] : rows) {
-        auto user = Figure(900000 + face, 800000 + face, 3, 3, "路人");
-        user->face = face;
-        EXPECT_EQ(WorldPlayer::FigureOf(*user), figure) << face;
-    }
-    MsgWorldUserEnter entry;
-    entry.users.SetEmpty();
-    for (int face = 1; face <= 6; ++face) {
-        auto user = Figure(900000 + face, 800000 + face, face, 2, "路人");
-        user->face = face;
-        entry.users.push_back(user);
-    }
-    entry.elements.SetEmpty();
-    view->Enter(entry);
-    engine.Step(1.0 / 60);
-    ASSERT_EQ(view->players.size(), 6u);
-    // Every figure is packed and plays its facings.
-    for (WorldPlayer* p : view->players) {
-        ASSERT_NE(p->spine, nullptr) << p->data->face;
-        EXPECT_TRUE(p->spine->ActionExists("run4")) << p->data->face;
-        EXPECT_EQ(p->spine->action, "idle2") << p->data->face;
     }
 }
 
