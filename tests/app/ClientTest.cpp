@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <regex>
 #include <set>
 
 #include "../support/Pointer.h"
@@ -267,6 +269,23 @@ TEST_F(ClientTest, EveryRegisteredPageFitsItsTemplate) {
     const auto problems = scripts::AuditPages();
     for (const auto& [page, lines] : problems)
         for (const std::string& line : lines) ADD_FAILURE() << line;
+}
+
+// The shared sheet's type, the small styles' included, stays at least 20 px: the canvas shows at
+// 1000/1280 in the narrowest window, and smaller type is hard to read there.
+TEST(SharedStyles, NoStyleSetsTypeBelowTwentyPixels) {
+    std::ifstream in(fs::path(VELKOR_ASSETS_DIR) / "styles.xml");
+    ASSERT_TRUE(in) << "the shared style sheet";
+    const std::string sheet{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::regex size(R"re(<style name="([^"]+)"[^>]*\sfont-size="([0-9.]+)")re");
+    std::set<std::string> sized;
+    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), size); it != std::sregex_iterator();
+         ++it) {
+        sized.insert((*it)[1]);
+        EXPECT_GE(std::stof((*it)[2]), 20.f) << "style " << (*it)[1];
+    }
+    for (const char* name : {"text", "text-small", "text-lacquer", "text-lacquer-small"})
+        EXPECT_TRUE(sized.contains(name)) << name << " sets its own size";
 }
 
 // Not a check but a list for the pages' owners: every page's labels whose type reads small in the
