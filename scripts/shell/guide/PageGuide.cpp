@@ -370,8 +370,10 @@ std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts) c
 
 engine::Rect PageGuide::Spotlight() const {
     if (!target) return {};
-    // The hole is a circle of half the target's diagonal round its middle.
+    // The hole is a circle of half the target's diagonal round its middle. A target as large as
+    // the screen, a backdrop that closes its page on a tap anywhere, has nothing to keep clear.
     const engine::Rect box = WorldBox(target);
+    if (Area(box) >= 0.6f * Area(WorldBox(GetNode().Parent()))) return {};
     const float r = 0.5f * std::hypot(box.w, box.h);
     return {box.x + box.w / 2 - r, box.y + box.h / 2 - r, 2 * r, 2 * r};
 }
