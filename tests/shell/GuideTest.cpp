@@ -345,6 +345,81 @@ TEST_F(GuideTest, TheFingerStaysOnALargeTargetThroughItsBob) {
     }
 }
 
+TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
+    // The hand hangs below and to the right of its target unless a label lies there; then it
+    // comes from the left, and with labels on both sides below, from above. Through its whole bob
+    // it never covers one.
+    struct Row {
+        const char* what;
+        std::vector<glm::vec2> labels;  // middles, from the canvas's lower left
+        bool fromLeft, fromAbove;
+    };
+    const Row rows[] = {
+        {"nothing near", {}, false, false},
+        {"a label below on the right", {{720, 310}}, true, false},
+        {"labels below on both sides", {{720, 310}, {560, 310}}, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine::Node target = Build(kRound);
+        Place(target, {640, 400}, {120, 60});
+        std::vector<engine::Node> labels;
+        for (glm::vec2 at : r.labels) {
+            engine::Node label = engine::Node::CreateUI("value", target.Parent());
+            label.Add<engine::Label>()->SetText("防御");
+            Place(label, at, {60, 28});
+            labels.push_back(label);
+        }
+        PageGuide* page = Open(3);
+        engine.Run(1.5);
+        ASSERT_TRUE(page->Shown());
+        engine::Node hand = page->GetNode().FindChild("_hand");
+        ASSERT_TRUE(hand.ActiveSelf());
+        EXPECT_EQ(hand.Scale().x < 0, r.fromLeft);
+        EXPECT_EQ(hand.Scale().y < 0, r.fromAbove);
+        for (int i = 0; i < 20; ++i) {
+            engine.Run(0.05);
+            for (engine::Node label : labels) EXPECT_FALSE(Box(hand).Overlaps(Box(label))) << i;
+        }
+        page->GetNode().Destroy();
+        for (engine::Node label : labels) label.Destroy();
+        target.Destroy();
+        engine.Run(0.1);
+    }
+}
+
+TEST_F(GuideTest, ATargetAsLargeAsTheScreenStillLetsHerKeepOffAFrame) {
+    // A backdrop that closes its page on any tap is no spotlight to keep clear of: a panel's
+    // frame under her corner still sends her, or her bubble, off its edge.
+    const auto sprite = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/panel_lacquer");
+    ASSERT_TRUE(sprite);
+    engine::Node target = Build(kRound);
+    const engine::Rect screen = Box(canvas);
+    Place(target, {screen.w / 2, screen.h / 2}, {screen.w, screen.h});
+    const engine::Rect frames[] = {{20, 150, 400, 400}};
+    for (const engine::Rect& box : frames) {
+        engine::Node panel = engine::Node::CreateUI("panel", target.Parent());
+        auto* image = panel.Add<engine::Image>();
+        image->SetType(engine::Image::Type::Sliced);
+        image->SetSprite(sprite);
+        Place(panel, {box.x + box.w / 2, box.y + box.h / 2}, {box.w, box.h});
+    }
+    PageGuide* page = Open(3);
+    engine.Run(1.5);
+    ASSERT_TRUE(page->Shown());
+    engine::Node npc = page->GetNode().FindChild("_npc");
+    for (const char* name : {"figure", "bust", "bubble"}) {
+        engine::Node part = npc.FindChild(name);
+        if (!part.ActiveSelf()) continue;
+        const engine::Rect b = Box(part);
+        for (const engine::Rect& box : frames) {
+            const bool inside =
+                b.x >= box.x && b.y >= box.y && b.x + b.w <= box.x + box.w && b.y + b.h <= box.y + box.h;
+            EXPECT_TRUE(inside || !b.Overlaps(box)) << name;
+        }
+    }
+}
+
 TEST_F(GuideTest, TheBubbleIsAsTallAsHerWords) {
     PageGuide* page = Open(0);
     engine.Run(0.3);

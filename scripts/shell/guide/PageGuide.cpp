@@ -312,12 +312,25 @@ void PageGuide::ShowGuide() {
         const std::string all(guide->文本);
         // The bubble is as large as what she says, so it hides no more of the page than it must,
         // and its lines are of a length.
-        FitBoxToText(_npc.FindChild("bubble"), _text, PageStory::Typed(all, PageStory::TickCount(all)),
-                     bubbleLeast * glm::vec2(kBubbleNarrowest, kBubbleLeast),
-                     bubbleLeast * glm::vec2(1, kBubbleMost), true);
+        engine::Node bubble = _npc.FindChild("bubble");
+        const std::string typed = PageStory::Typed(all, PageStory::TickCount(all));
+        const glm::vec2 least = bubbleLeast * glm::vec2(kBubbleNarrowest, kBubbleLeast);
+        const glm::vec2 most = bubbleLeast * glm::vec2(1, kBubbleMost);
+        bubbleWide = FitBoxToText(bubble, _text, typed, least, most, true);
+        bubbleNarrow = bubbleWide;
+        if (bubbleWide.x > least.x + 4) {
+            bubbleNarrow = FitBoxToText(bubble, _text, typed, least, {bubbleWide.x - 4, most.y}, true);
+            // Only while it still holds all her words.
+            auto* label = _text.Get<engine::Label>();
+            label->SetText(typed);
+            if (label->PreferredSize().y > _text.RectSize().y) bubbleNarrow = bubbleWide;
+            label->SetText("");
+            bubble.SetSize(bubbleWide);
+        }
         ShowText(all, _text);
     }
     waiting = false;
+    handSweep = {};
     if (!target) {
         UniTransform::CreateTween(_hand)->FadeOut(kFade);
     } else {
@@ -357,8 +370,10 @@ std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts) c
 
 engine::Rect PageGuide::Spotlight() const {
     if (!target) return {};
-    // The hole is a circle of half the target's diagonal round its middle.
+    // The hole is a circle of half the target's diagonal round its middle. A target as large as
+    // the screen, a backdrop that closes its page on a tap anywhere, has nothing to keep clear.
     const engine::Rect box = WorldBox(target);
+    if (Area(box) >= 0.6f * Area(WorldBox(GetNode().Parent()))) return {};
     const float r = 0.5f * std::hypot(box.w, box.h);
     return {box.x + box.w / 2 - r, box.y + box.h / 2 - r, 2 * r, 2 * r};
 }
@@ -368,7 +383,8 @@ float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>
     // Covering what she points at is never worth it; after that, the less of the page, the better.
     if (target && Overlap(box, Spotlight()) > 0) return 1e12f;
     const engine::Rect near = Grown(box, kClearance);
-    float hidden = 0;
+    // The hand is read as part of the spotlight.
+    float hidden = _hand.ActiveSelf() && Overlap(near, handSweep) > 0 ? 1.f : 0.f;
     for (const engine::Rect& r : telling) hidden += Share(near, r);
     // A text is as unreadable half hidden as a large one is, however few characters it has.
     for (const engine::Rect& r : texts) hidden += Overlap(near, r) / std::max(Area(r), 1.f);
@@ -395,6 +411,7 @@ void PageGuide::PlaceNpcBest(bool right) {
         glm::vec3 bubble;
         bool whole;
         Row row = Row::Corner;
+        bool narrow = false;
     };
     // In order of preference: her own side with the bubble above her, the other side, and then
     // the bubble beside her head on either; at full length first, then as a medallion, and last
@@ -411,10 +428,18 @@ void PageGuide::PlaceNpcBest(bool right) {
         places.push_back({false, bubbleBeside, false, Row::Top});
         places.push_back({false, bubbleBeside, false, Row::Bottom});
     }
+    // Each place also with the bubble narrower by a line, taken only where that hides less.
+    if (bubbleNarrow != bubbleWide)
+        for (std::size_t i = places.size(); i-- > 0;) {
+            Place narrow = places[i];
+            narrow.narrow = true;
+            places.insert(places.begin() + static_cast<std::ptrdiff_t>(i) + 1, narrow);
+        }
     const float top = WorldBox(GetNode()).h;
     auto put = [&](const Place& place) {
         PlaceNpc(place.right);
         bubble.SetPosition(place.bubble);
+        bubble.SetSize(place.narrow ? bubbleNarrow : bubbleWide);
         figure.SetActive(place.whole);
         bust.SetActive(!place.whole);
         const float foot = std::min(bust.Position().y - bust.Size().y / 2, place.bubble.y);
@@ -493,27 +518,78 @@ void PageGuide::PlaceSkip() {
 void PageGuide::PointAt(engine::Node node) {
     if (hand_tween) hand_tween->Stop();
     // From the middle of what it points at, whatever that node's pivot. The hand reaches up from
-    // below and bobs downwards; where the screen ends too soon below, it reaches down from above
-    // and bobs upwards. The bob is short, so that the finger never comes to rest on a neighbour.
-    constexpr float kBob = 36;
+    // below and bobs downwards, or down from above and bobs upwards, from the right or the left:
+    // whichever way hides least of the page's texts and controls in the whole of its bob, below
+    // and on the right when nothing tells them apart; and where every way hides something, with
+    // its finger drawn in onto the target and a shorter bob. The bob is short, so that the
+    // finger never comes to rest on a neighbour.
+    struct Reach {
+        float offset, bob, leastBob;
+    };
+    constexpr Reach kReaches[] = {{30, 36, 30}, {8, 14, 12}};
     const engine::Rect box = WorldBox(node);
     const glm::vec2 middle = glm::vec2{box.x + box.w / 2, box.y + box.h / 2} - GetNode().WorldPosition();
     const engine::Rect screen = WorldBox(GetNode().Parent());
-    glm::vec2 at = middle + glm::vec2(30, -30);
-    UniTransform::SetScaleY(_hand, 1);
-    UniTransform::SetPosition(_hand, glm::vec3(at, 0));
-    engine::Rect hand = WorldBox(_hand);
-    float bob = -std::min(hand.y - screen.y, kBob);
-    // Below is the better side, where it covers no text above a button, as long as a bob fits.
-    if (hand.y - screen.y < 12) {
-        at = middle + glm::vec2(30, 30);
-        UniTransform::SetScaleY(_hand, -1);
-        UniTransform::SetPosition(_hand, glm::vec3(at, 0));
-        hand = WorldBox(_hand);
-        bob = std::clamp(screen.y + screen.h - (hand.y + hand.h), 30.f, kBob);
-    }
+    std::vector<engine::Rect> texts;
+    std::vector<engine::Rect> telling = Telling(&texts);
+    // What the target shows lies under the finger whichever way the hand comes.
+    const engine::Rect own = Grown(box, 2);
+    auto outside = [&own](const engine::Rect& r) {
+        return !(r.x >= own.x && r.y >= own.y && r.x + r.w <= own.x + own.w && r.y + r.h <= own.y + own.h);
+    };
+    std::erase_if(telling, [&](const engine::Rect& r) { return !outside(r); });
+    std::erase_if(texts, [&](const engine::Rect& r) { return !outside(r); });
+    struct Way {
+        glm::vec2 at;
+        float bob;
+        glm::vec2 scale;
+        engine::Rect sweep;
+        bool cut;  // by the screen's edge, or with no room below to bob
+    };
+    auto lay = [&](float side, bool below, const Reach& reach) {
+        Way way{middle + reach.offset * glm::vec2(side, below ? -1 : 1),
+                0,
+                {side, below ? 1.f : -1.f},
+                {},
+                false};
+        UniTransform::SetScaleX(_hand, way.scale.x);
+        UniTransform::SetScaleY(_hand, way.scale.y);
+        UniTransform::SetPosition(_hand, glm::vec3(way.at, 0));
+        const engine::Rect hand = WorldBox(_hand);
+        way.bob = below ? -std::clamp(hand.y - screen.y, 0.f, reach.bob)
+                        : std::clamp(screen.y + screen.h - (hand.y + hand.h), reach.leastBob, reach.bob);
+        way.sweep = hand;
+        if (way.bob < 0) way.sweep.y += way.bob;
+        way.sweep.h += std::abs(way.bob);
+        way.cut = (below ? hand.y - screen.y < 12 : hand.y + hand.h > screen.y + screen.h) ||
+                  hand.x < screen.x || hand.x + hand.w > screen.x + screen.w;
+        return way;
+    };
+    auto cost = [&](const Way& way) {
+        const engine::Rect& sweep = way.sweep;
+        float hidden = way.cut ? 1e6f : 0.f;
+        for (const engine::Rect& r : telling) hidden += Share(sweep, r);
+        for (const engine::Rect& r : texts) hidden += Overlap(sweep, r) / std::max(Area(r), 1.f);
+        return hidden;
+    };
+    Way best = lay(1, true, kReaches[0]);
+    float least = cost(best);
+    for (const Reach& reach : kReaches)
+        for (const auto& [side, below] :
+             {std::pair{1.f, true}, std::pair{-1.f, true}, std::pair{1.f, false}, std::pair{-1.f, false}}) {
+            if (least < kHidesNothing) break;
+            const Way way = lay(side, below, reach);
+            if (const float hidden = cost(way); hidden < least - kHidesNothing) {
+                least = hidden;
+                best = way;
+            }
+        }
+    UniTransform::SetScaleX(_hand, best.scale.x);
+    UniTransform::SetScaleY(_hand, best.scale.y);
+    UniTransform::SetPosition(_hand, glm::vec3(best.at, 0));
+    handSweep = best.sweep;
     hand_tween = UniTransform::CreateTween(_hand);
-    hand_tween->MoveBy({0, bob, 0}, 0.5f).Move(glm::vec3(at, 0), 0.5f).SetLoop(true);
+    hand_tween->MoveBy({0, best.bob, 0}, 0.5f).Move(glm::vec3(best.at, 0), 0.5f).SetLoop(true);
 }
 
 void PageGuide::ShowText(const std::string& content, engine::Node text) {

@@ -75,6 +75,11 @@ private:
     static constexpr float kBubbleLeast = 0.55f, kBubbleMost = 1.25f, kBubbleNarrowest = 0.6f;
     // Where the bubble floats over her head, and beside it (from the template).
     glm::vec3 bubbleAbove{}, bubbleBeside{};
+    // The bubble's size for the shown step's words, and narrower by a line, for a place where
+    // the wide one would touch a frame or a text.
+    glm::vec2 bubbleWide{}, bubbleNarrow{};
+    // What the hand covers through its bob, empty while it is hidden.
+    engine::Rect handSweep{};
 
     void Created() override;
     void Update(float dt) override;
