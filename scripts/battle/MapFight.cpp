@@ -52,8 +52,9 @@ constexpr float kBuffHalf = 0.16f, kBuffX = -0.7f, kBuffStep = 0.35f;
 // A figure's head reaches this far over its feet; a number stands this many pixels clear of it.
 constexpr float kHeadTop = 1.72f;
 constexpr float kNumberAir = 4;
-// A floating number's scale while it comes in and once it has settled.
-constexpr float kComingNumber = 1.1f, kSettledNumber = 0.7f;
+// A floating number's scale while it comes in and once it has settled; it is placed by the first,
+// so that it comes in clear of the numbers beside it.
+constexpr float kComingNumber = 1.0f, kSettledNumber = 0.7f;
 // A skill's name comes in from this scale.
 constexpr float kComingSkill = 1.6f;
 
@@ -587,9 +588,10 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     const int key = ++nextNumber_;
     const std::vector<battle::NumberBox> bars = BarBoxes();
     const double seconds = battle::NumberSeconds(e ? e->TimeScale() : 1);
-    const battle::NumberPlace place =
-        battle::PlaceNumber(shownNumbers_, {target.uid, kind, amount, NumberHead(target), {}, seconds}, bars,
-                            now, key, NumberScreen());
+    const battle::NumberPlace place = battle::PlaceNumber(
+        shownNumbers_,
+        {target.uid, kind, amount, NumberHead(target), {}, seconds, kComingNumber / kSettledNumber}, bars,
+        now, key, NumberScreen());
     if (place.joined != 0) {
         auto it = numberNodes_.find(place.joined);
         if (it != numberNodes_.end()) {

@@ -622,6 +622,41 @@ TEST(FightReckoning, RepeatedNumbersOfOneKindJoinWhileFreshAndSmallOnesAreDrawnS
     EXPECT_EQ(sum.amount, INT64_MAX);
 }
 
+TEST(FightReckoning, ANumberComingInLargerThanItSettlesCoversNoOtherNumberEvenAtItsLargest) {
+    // Two fighters side by side take four-digit hits in quick turns at double speed; each number
+    // comes in at 1.4 times its settled size. At its largest it must stay clear of every number
+    // still seen (of those still coming in at their largest too), or two read as one long number.
+    using K = battle::NumberKind;
+    constexpr float kPop = 1.4f;
+    const glm::vec2 heads[] = {{300, 400}, {345, 400}, {260, 390}};
+    const double seconds = battle::NumberSeconds(2);
+    std::vector<battle::ShownNumber> live;
+    double now = 10;
+    for (int i = 0; i < 14; ++i, now += 0.07) {
+        const std::size_t who = static_cast<std::size_t>(i) % std::size(heads);
+        battle::PlaceNumber(
+            live, {static_cast<int>(who), i % 3 ? K::Crit : K::Hit, 3793 + i, heads[who], {}, seconds, kPop},
+            {}, now, i + 1);
+        const battle::ShownNumber& fresh = live.back();
+        for (const battle::ShownNumber& n : live) {
+            if (n.key == fresh.key) continue;
+            const float grown = now - n.born < battle::kComeInSeconds ? kPop : 1.0f;
+            const float risen = battle::kNumberRise * static_cast<float>(std::clamp(
+                                                          (now - n.born) / battle::kRiseSeconds, 0.0, 1.0));
+            const bool apartX = std::abs(n.at.x - fresh.at.x) >= n.halfWidth * grown + fresh.halfWidth * kPop;
+            const bool apartY =
+                fresh.at.y - fresh.halfHeight * kPop >= n.at.y + n.halfHeight * grown + risen ||
+                fresh.at.y + fresh.halfHeight * kPop <= n.at.y - n.halfHeight * grown;
+            EXPECT_TRUE(apartX || apartY) << "number " << fresh.key << " comes in over number " << n.key;
+        }
+    }
+    // Without a pop, a number still stacks a plain step over the last on its fighter.
+    std::vector<battle::ShownNumber> plain;
+    const glm::vec2 first = battle::PlaceNumber(plain, {1, K::Crit, 950, {0, 0}}, {}, 0, 1).at;
+    const glm::vec2 second = battle::PlaceNumber(plain, {1, K::Crit, 950, {0, 0}}, {}, 0, 2).at;
+    EXPECT_FLOAT_EQ(second.y - first.y, 2 * plain[0].halfHeight);
+}
+
 TEST(FightReckoning, ANumberComingInDimsTheNumbersItCoversAndNoOthers) {
     // Settled numbers 40 high; the newcomer, four digits, comes in at twice its size over (300, 400).
     struct Row {

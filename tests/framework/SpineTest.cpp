@@ -165,7 +165,15 @@ TEST_F(SpineTest, SetLeftMirrorsTheModelAndGetLeftReadsTheMirror) {
 TEST_F(SpineTest, AHitFlashesTheWorldFigureRed) {
     spine->Load(AnimationKind::角色, "hero1", 1, false);
     spine->ChangeRedColor();
-    EXPECT_EQ(spine->skeletonAnimation()->Tint(), glm::vec4(1, 0, 0, 1));
+    // Red, yet the other channels are only lowered, so that the figure's drawing still reads
+    // rather than turning into a flat red shape.
+    const glm::vec4 hit = spine->skeletonAnimation()->Tint();
+    EXPECT_EQ(hit.r, 1);
+    EXPECT_EQ(hit.a, 1);
+    for (float other : {hit.g, hit.b}) {
+        EXPECT_GT(other, 0.3f);
+        EXPECT_LT(other, 0.6f);
+    }
     Run(0.1f);
     EXPECT_EQ(spine->skeletonAnimation()->Tint(), glm::vec4(1));
 }

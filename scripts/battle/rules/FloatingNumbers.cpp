@@ -77,15 +77,21 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
     half *= fresh.half.x > 0 ? 1.0f : grow;
     const float halfHigh = fresh.half.y > 0 ? fresh.half.y : kLine / 2 * grow;
 
+    // While it comes in it is larger than it settles, about the same middle.
+    const float pop = std::max(fresh.pop, 1.0f);
+    const float popHalf = half * pop, popHigh = halfHigh * pop;
+
     const auto cost = [&](glm::vec2 at) {
         float area = 0;
         for (const ShownNumber& n : live) {
-            // An older number has risen further, and rises on into a newer one just above it.
+            // An older number has risen further, and rises on into a newer one just above it; one
+            // still coming in is larger than it settles.
             const float lead =
                 kNumberRise * static_cast<float>(std::clamp((now - n.born) / kRiseSeconds, 0.0, 1.0));
-            area += Overlap(at.x - half, at.x + half, n.at.x - n.halfWidth, n.at.x + n.halfWidth) *
-                    Overlap(at.y - halfHigh, at.y + halfHigh, n.at.y - n.halfHeight,
-                            n.at.y + n.halfHeight + lead);
+            const float grown = now - n.born < kComeInSeconds ? std::max(n.pop, 1.0f) : 1.0f;
+            const float nHalf = n.halfWidth * grown, nHigh = n.halfHeight * grown;
+            area += Overlap(at.x - popHalf, at.x + popHalf, n.at.x - nHalf, n.at.x + nHalf) *
+                    Overlap(at.y - popHigh, at.y + popHigh, n.at.y - nHigh, n.at.y + nHigh + lead);
         }
         // Bars stand still while the number rises past them.
         for (const NumberBox& b : keepClear)
@@ -99,10 +105,11 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
     } else {
         const glm::vec2 lane =
             fresh.head + glm::vec2(fresh.kind == NumberKind::Heal ? kHealSide + half : 0, halfHigh);
-        const float line = 2 * halfHigh;
+        // A step up makes room for it at its largest over a settled number below.
+        const float line = halfHigh + popHigh;
         const auto inside = [&](glm::vec2 at) {
             if (!screen) return at;
-            const float left = screen->min.x + half, right = screen->max.x - half;
+            const float left = screen->min.x + popHalf, right = screen->max.x - popHalf;
             at.x = left < right ? std::clamp(at.x, left, right) : (screen->min.x + screen->max.x) / 2;
             at.y = std::min(at.y, screen->max.y - halfHigh - kNumberRise);
             return at;
@@ -112,7 +119,7 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
         for (int k = 0; k < kLaneSteps; ++k) steps.push_back(inside(lane + glm::vec2(0, k * line)));
         // Beside it, one to three widths away: under the top of the screen, where a crowd's lanes
         // are cut short, the numbers of a crowd spread sideways instead of over each other.
-        const float aside = 2 * half + 8;
+        const float aside = half + popHalf + 8;
         for (int k = 0; k < kAsideSteps; ++k)
             for (float widths : {1.0f, 2.0f, 3.0f})
                 for (float side : {-widths * aside, widths * aside})
@@ -127,8 +134,8 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
             if (area <= 0) break;
         }
     }
-    live.push_back(
-        {place.at, half, now + fresh.seconds, key, fresh.target, fresh.kind, place.amount, now, halfHigh});
+    live.push_back({place.at, half, now + fresh.seconds, key, fresh.target, fresh.kind, place.amount, now,
+                    halfHigh, pop});
     return place;
 }
 

@@ -7,7 +7,9 @@
 // fighter therefore stack upward while the earlier ones are seen, also at double speed; a step
 // counts as taken up to where an older number below it will have risen. Only when every step is
 // taken does a number go to a lane beside (one width away, then two, then three), and only when those are
-// taken as well does it take the place that covers least, bars counting more than numbers. A hit
+// taken as well does it take the place that covers least, bars counting more than numbers. A number
+// that comes in larger than it settles is placed by its larger size, and numbers still coming in
+// count by theirs, so that even at its largest it covers no other number. A hit
 // or a heal on a fighter that comes while its last one of that kind is still fresh joins it: the
 // two are shown as one number of their sum, in the older one's place. Amounts under ten, but for
 // critical hits, are drawn a little smaller.
@@ -47,11 +49,12 @@ struct ShownNumber {
     std::int64_t amount = 0;
     double born = 0;
     float halfHeight = 20;
+    float pop = 1;  // how many times its settled size it comes in at
 };
 
 // A number to show: the fighter it is on, its kind, the amount without sign, and the point over
 // the fighter's bars where its lanes begin; for a skill's name, its half size once settled; and
-// how long it is seen, in game seconds.
+// how long it is seen, in game seconds; and how many times its settled size it comes in at.
 struct NewNumber {
     int target = 0;
     NumberKind kind = NumberKind::Hit;
@@ -59,6 +62,7 @@ struct NewNumber {
     glm::vec2 head{0};
     glm::vec2 half{0};
     double seconds = kNumberSeconds;
+    float pop = 1;
 };
 
 // How long a number is seen, in game seconds, at the fight's pace `timeScale`: longer when the

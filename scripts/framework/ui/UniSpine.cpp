@@ -20,7 +20,8 @@ struct SpineLists {
 };
 
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
-constexpr glm::vec4 kRed{1, 0, 0, 1};
+// A hit turns the figure red while its own drawing still shows through.
+constexpr glm::vec4 kHitTint{1, 0.42f, 0.38f, 1};
 constexpr float kFlashTime = 0.05f;
 constexpr float kFadeStep = 0.05f;
 constexpr int kFadeAlphaStep = 42;
@@ -173,7 +174,7 @@ bool UniSpine::GetLeft() const {
 void UniSpine::ChangeRedColor() {
     engine::SkeletonView* figure = skeletonAnimation();
     if (!figure) return;
-    figure->SetTint(kRed);
+    figure->SetTint(kHitTint);
     engine::Node figureNode = model;
     UniHelper::SetTimeout(
         [figureNode] {
