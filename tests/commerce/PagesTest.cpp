@@ -3,6 +3,7 @@
 // With VELKOR_SHOTS set to a folder, every page and every activity panel is drawn there.
 
 #include <fmt/format.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,23 @@
 
 namespace scripts::commerce_test {
 namespace {
+
+// VIP levels 0, 1, ... with the given numbers of privileges, one of each kind from the first.
+MsgGetVipInfo VipLevels(std::initializer_list<int> privileges) {
+    MsgGetVipInfo reply;
+    for (int count : privileges) {
+        auto level = std::make_shared<DBVip>();
+        level->vip = static_cast<int>(reply.vips.size());
+        for (int f = 0; f < count; ++f) {
+            auto func = std::make_shared<DBVipFunc>();
+            func->func = f;
+            func->count = 1;
+            level->funcList.push_back(func);
+        }
+        reply.vips.push_back(level);
+    }
+    return reply;
+}
 
 class PagesTest : public CommerceTest {
 protected:
@@ -306,19 +324,7 @@ TEST_F(PagesTest, VipPrivilegesStandInTheMiddleOfTheirPanel) {
     RunFor(1);
     auto* page = UniPage::GetPage<PageVip>().Get<PageVip>();
     ASSERT_NE(page, nullptr);
-    MsgGetVipInfo reply;
-    for (int count : {1, 6}) {
-        auto level = std::make_shared<DBVip>();
-        level->vip = static_cast<int>(reply.vips.size());
-        for (int f = 0; f < count; ++f) {
-            auto func = std::make_shared<DBVipFunc>();
-            func->func = f;
-            func->count = 1;
-            level->funcList.push_back(func);
-        }
-        reply.vips.push_back(level);
-    }
-    page->DrawInfo(reply);
+    page->DrawInfo(VipLevels({1, 6}));
     Frames(3);
     engine::Node levels = Find<PageVip>("_dialog/levels/_page_view/content");
     ASSERT_EQ(levels.ChildCount(), 2u);
@@ -346,19 +352,7 @@ TEST_F(PagesTest, TheVipDialogFitsThePrivilegesOfTheLevelShown) {
     EXPECT_FALSE(payDialog.ActiveSelf()) << "the top-up page's dialog steps aside";
     auto* page = UniPage::GetPage<PageVip>().Get<PageVip>();
     ASSERT_NE(page, nullptr);
-    MsgGetVipInfo reply;
-    for (int count : {0, 3, 5, 1}) {
-        auto level = std::make_shared<DBVip>();
-        level->vip = static_cast<int>(reply.vips.size());
-        for (int f = 0; f < count; ++f) {
-            auto func = std::make_shared<DBVipFunc>();
-            func->func = f;
-            func->count = 1;
-            level->funcList.push_back(func);
-        }
-        reply.vips.push_back(level);
-    }
-    page->DrawInfo(reply);
+    page->DrawInfo(VipLevels({0, 3, 5, 1}));
     Frames(3);
     engine::Node dialog = Find<PageVip>("_dialog");
     engine::Node panel = Find<PageVip>("_dialog/levels");
