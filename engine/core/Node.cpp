@@ -333,6 +333,14 @@ void Node::WorldCorners(glm::vec2 out[4]) const {
     }
 }
 
+Rect Node::WorldBox() const {
+    glm::vec2 c[4];
+    WorldCorners(c);
+    const glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    const glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 bool Node::InCanvas() const {
     for (NodeData* d = Data(); d; d = d->parent)
         if (d->isCanvas) return true;

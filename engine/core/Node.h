@@ -115,6 +115,8 @@ public:
     Rect LocalRect() const;
     // The local rectangle's corners in the node's space: lower-left, upper-left, upper-right, lower-right.
     void WorldCorners(glm::vec2 out[4]) const;
+    // The smallest axis-aligned rectangle in world space that holds those four corners.
+    Rect WorldBox() const;
     bool InCanvas() const;
 
     // Components. Get gives the first of that type (or derived), null when missing.

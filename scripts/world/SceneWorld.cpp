@@ -144,12 +144,7 @@ void SceneWorld::Destroyed() {
 std::vector<engine::Rect> SceneWorld::CoveredRects() const {
     std::vector<engine::Rect> rects;
     auto add = [&rects](engine::Node node) {
-        if (!node.ActiveInHierarchy()) return;
-        glm::vec2 c[4];
-        node.WorldCorners(c);
-        const glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
-        const glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
-        rects.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+        if (node.ActiveInHierarchy()) rects.push_back(node.WorldBox());
     };
     for (const char* panel : {"btnBack@", "groupPower", "groupPos", "groupBoss", "groupButtons"})
         add(_groupUI.Find(panel));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/ChildAt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
@@ -199,6 +201,33 @@ TEST_F(NodeTest, RectLayoutPlacesPivotFromAnchor) {
     parent.SetSize({500, 200});
     EXPECT_EQ(stretch.RectSize(), glm::vec2(480, 180));
     EXPECT_FLOAT_EQ(child.WorldPosition().y, 70);
+}
+
+TEST_F(NodeTest, WorldBoxHoldsTheTurnedAndScaledCorners) {
+    // A 40 x 20 rectangle pivoted at its middle, under a parent that doubles it, lands
+    // around (120, 50); a quarter turn swaps its sides, an eighth turn squares its box.
+    struct Case {
+        float degrees;
+        glm::vec2 size;
+    };
+    const float eighth = 60.f * std::sqrt(2.f);  // 2 * (40 + 20) / sqrt(2)
+    for (const Case& c : {Case{0, {80, 40}}, Case{90, {40, 80}}, Case{45, {eighth, eighth}}}) {
+        SCOPED_TRACE(c.degrees);
+        Node parent = Node::CreateUI("p");
+        parent.SetPosition({100, 50, 0});
+        parent.SetScale({2, 2, 1});
+        Node child = Node::CreateUI("c", parent);
+        child.SetSize({40, 20});
+        child.SetPivot({0.5f, 0.5f});
+        child.SetPosition({10, 0, 0});
+        child.SetRotation({0, 0, c.degrees});
+        const Rect box = child.WorldBox();
+        EXPECT_NEAR(box.x + box.w / 2, 120, 1e-3f);
+        EXPECT_NEAR(box.y + box.h / 2, 50, 1e-3f);
+        EXPECT_NEAR(box.w, c.size.x, 1e-3f);
+        EXPECT_NEAR(box.h, c.size.y, 1e-3f);
+        parent.Destroy();
+    }
 }
 
 TEST_F(NodeTest, SceneChangeKeepsPersistentNodes) {

@@ -67,17 +67,6 @@ bool Visible(engine::Node node, engine::Node canvas) {
     return true;
 }
 
-engine::Rect WorldBox(engine::Node node) {
-    glm::vec2 corners[4];
-    node.WorldCorners(corners);
-    glm::vec2 low = corners[0], high = corners[0];
-    for (const glm::vec2& c : corners) {
-        low = glm::min(low, c);
-        high = glm::max(high, c);
-    }
-    return {low.x, low.y, high.x - low.x, high.y - low.y};
-}
-
 float Area(const engine::Rect& r) {
     return std::max(r.w, 0.f) * std::max(r.h, 0.f);
 }
@@ -101,7 +90,7 @@ engine::Rect Grown(const engine::Rect& r, float by) {
 // drawn, and not one of the screen-wide backdrops and tap catchers that lie under everything.
 enum class Shows { Nothing, Text, Control, Panel };
 Shows Telling(engine::Node node, float screen) {
-    const float area = Area(WorldBox(node));
+    const float area = Area(node.WorldBox());
     if (area >= screen * 0.6f) return Shows::Nothing;
     // A dialog's frame is kept clear of, but a control or a text that large is a backdrop.
     if (auto* image = node.Get<engine::Image>(); image && image->GetType() == engine::Image::Type::Sliced &&
@@ -142,13 +131,13 @@ void CollectTelling(engine::Node node, float screen, std::vector<engine::Rect>& 
             case Shows::Nothing:
                 break;
             case Shows::Text:
-                (texts ? *texts : out).push_back(WorldBox(node));
+                (texts ? *texts : out).push_back(node.WorldBox());
                 break;
             case Shows::Control:
-                out.push_back(WorldBox(node));
+                out.push_back(node.WorldBox());
                 break;
             case Shows::Panel:
-                Frame(WorldBox(node), out);
+                Frame(node.WorldBox(), out);
                 break;
         }
     for (engine::Node child : node.Children()) CollectTelling(child, screen, out, texts);
@@ -161,7 +150,7 @@ bool CoversScreen(engine::Node page, const engine::Rect& screen) {
         const auto* image = node.Get<engine::Image>();
         return node.ActiveSelf() && image && image->Sprite() && image->Color().a > 0.99f &&
                UniTransform::GetOpacity(node) > 0.99f &&
-               Overlap(WorldBox(node), screen) > 0.95f * Area(screen);
+               Overlap(node.WorldBox(), screen) > 0.95f * Area(screen);
     };
     if (!page.ActiveSelf() || UniTransform::GetOpacity(page) < 0.99f) return false;
     if (covers(page)) return true;
@@ -356,7 +345,7 @@ void PageGuide::Settle() {
 std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts) const {
     std::vector<engine::Rect> out;
     engine::Node canvas = GetNode().Parent();
-    const engine::Rect box = WorldBox(canvas);
+    const engine::Rect box = canvas.WorldBox();
     const float screen = Area(box);
     // From the front: what a page covers whole cannot be hidden any further.
     const auto pages = canvas.Children();
@@ -372,8 +361,8 @@ engine::Rect PageGuide::Spotlight() const {
     if (!target) return {};
     // The hole is a circle of half the target's diagonal round its middle. A target as large as
     // the screen, a backdrop that closes its page on a tap anywhere, has nothing to keep clear.
-    const engine::Rect box = WorldBox(target);
-    if (Area(box) >= 0.6f * Area(WorldBox(GetNode().Parent()))) return {};
+    const engine::Rect box = target.WorldBox();
+    if (Area(box) >= 0.6f * Area(GetNode().Parent().WorldBox())) return {};
     const float r = 0.5f * std::hypot(box.w, box.h);
     return {box.x + box.w / 2 - r, box.y + box.h / 2 - r, 2 * r, 2 * r};
 }
@@ -395,7 +384,7 @@ std::vector<engine::Rect> PageGuide::NpcBoxes() const {
     std::vector<engine::Rect> out;
     if (!_npc.ActiveSelf()) return out;
     for (const char* part : {"figure", "bust", "bubble"})
-        if (engine::Node n = _npc.FindChild(part); n && n.ActiveSelf()) out.push_back(WorldBox(n));
+        if (engine::Node n = _npc.FindChild(part); n && n.ActiveSelf()) out.push_back(n.WorldBox());
     return out;
 }
 
@@ -435,7 +424,7 @@ void PageGuide::PlaceNpcBest(bool right) {
             narrow.narrow = true;
             places.insert(places.begin() + static_cast<std::ptrdiff_t>(i) + 1, narrow);
         }
-    const float top = WorldBox(GetNode()).h;
+    const float top = GetNode().WorldBox().h;
     auto put = [&](const Place& place) {
         PlaceNpc(place.right);
         bubble.SetPosition(place.bubble);
@@ -492,11 +481,11 @@ void PageGuide::PlaceSkip() {
     std::vector<engine::Rect> telling = Telling(&texts);
     for (const engine::Rect& part : NpcBoxes()) telling.push_back(part);
     if (target) telling.push_back(Spotlight());
-    if (_hand.ActiveSelf()) telling.push_back(WorldBox(_hand));
+    if (_hand.ActiveSelf()) telling.push_back(_hand.WorldBox());
     auto cost = [&](engine::Node spot) {
         put(spot);
         float hidden = 0;
-        const engine::Rect near = Grown(WorldBox(_skip), kClearance);
+        const engine::Rect near = Grown(_skip.WorldBox(), kClearance);
         for (const engine::Rect& r : telling) hidden += Share(near, r);
         for (const engine::Rect& r : texts) hidden += Overlap(near, r) / std::max(Area(r), 1.f);
         return hidden;
@@ -527,9 +516,9 @@ void PageGuide::PointAt(engine::Node node) {
         float offset, bob, leastBob;
     };
     constexpr Reach kReaches[] = {{30, 36, 30}, {8, 14, 12}};
-    const engine::Rect box = WorldBox(node);
+    const engine::Rect box = node.WorldBox();
     const glm::vec2 middle = glm::vec2{box.x + box.w / 2, box.y + box.h / 2} - GetNode().WorldPosition();
-    const engine::Rect screen = WorldBox(GetNode().Parent());
+    const engine::Rect screen = GetNode().Parent().WorldBox();
     std::vector<engine::Rect> texts;
     std::vector<engine::Rect> telling = Telling(&texts);
     // What the target shows lies under the finger whichever way the hand comes.
@@ -555,7 +544,7 @@ void PageGuide::PointAt(engine::Node node) {
         UniTransform::SetScaleX(_hand, way.scale.x);
         UniTransform::SetScaleY(_hand, way.scale.y);
         UniTransform::SetPosition(_hand, glm::vec3(way.at, 0));
-        const engine::Rect hand = WorldBox(_hand);
+        const engine::Rect hand = _hand.WorldBox();
         way.bob = below ? -std::clamp(hand.y - screen.y, 0.f, reach.bob)
                         : std::clamp(screen.y + screen.h - (hand.y + hand.h), reach.leastBob, reach.bob);
         way.sweep = hand;

@@ -29,15 +29,9 @@ constexpr float kCellHalf = 56.f;
 engine::Rect CellRect(engine::Node cell, glm::vec3 tap) {
     if (!cell.Alive() || !cell.HasRect())
         return {tap.x - kCellHalf, tap.y - kCellHalf, 2 * kCellHalf, 2 * kCellHalf};
-    glm::vec2 corners[4];
-    cell.WorldCorners(corners);
-    glm::vec2 low = corners[0], high = corners[0];
-    for (const glm::vec2& c : corners) {
-        low = glm::min(low, c);
-        high = glm::max(high, c);
-    }
+    const engine::Rect box = cell.WorldBox();
     const glm::vec2 origin = Manager::Canvas().WorldPosition();
-    return {low.x - origin.x, low.y - origin.y, high.x - low.x, high.y - low.y};
+    return {box.x - origin.x, box.y - origin.y, box.w, box.h};
 }
 
 engine::Node Child(engine::Node node, std::string_view path) {
