@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -347,27 +348,30 @@ TEST_F(GuideTest, TheFingerStaysOnALargeTargetThroughItsBob) {
 
 TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
     // The hand hangs below and to the right of its target unless a label lies there; then it
-    // comes from the left, and with labels on both sides below, from above. Through its whole bob
-    // it never covers one.
+    // comes from the left, and with labels on both sides below, from above. A button at the foot
+    // of the screen with its caption above it has no room below and the caption in the way above,
+    // so the hand comes in level from the right. Through its whole bob it never covers a label.
     struct Row {
         const char* what;
+        glm::vec2 target;
         std::vector<glm::vec2> labels;  // middles, from the canvas's lower left
-        bool fromLeft, fromAbove;
+        bool fromLeft, fromAbove, level;
     };
     const Row rows[] = {
-        {"nothing near", {}, false, false},
-        {"a label below on the right", {{720, 310}}, true, false},
-        {"labels below on both sides", {{720, 310}, {560, 310}}, false, true},
+        {"nothing near", {640, 400}, {}, false, false, false},
+        {"a label below on the right", {640, 400}, {{720, 310}}, true, false, false},
+        {"labels below on both sides", {640, 400}, {{720, 310}, {560, 310}}, false, true, false},
+        {"a caption above a button at the foot", {640, 40}, {{630, 115}}, false, false, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         engine::Node target = Build(kRound);
-        Place(target, {640, 400}, {120, 60});
+        Place(target, r.target, {120, 60});
         std::vector<engine::Node> labels;
         for (glm::vec2 at : r.labels) {
             engine::Node label = engine::Node::CreateUI("value", target.Parent());
-            label.Add<engine::Label>()->SetText("防御");
-            Place(label, at, {60, 28});
+            label.Add<engine::Label>()->SetText(r.level ? "点将台" : "防御");
+            Place(label, at, r.level ? glm::vec2(100, 28) : glm::vec2(60, 28));
             labels.push_back(label);
         }
         PageGuide* page = Open(3);
@@ -377,9 +381,28 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
         ASSERT_TRUE(hand.ActiveSelf());
         EXPECT_EQ(hand.Scale().x < 0, r.fromLeft);
         EXPECT_EQ(hand.Scale().y < 0, r.fromAbove);
+        EXPECT_EQ(std::abs(hand.Rotation().z) > 45, r.level);
+        const engine::Rect aim = Box(target), screen = Box(canvas);
+        glm::vec2 o[4];
+        canvas.WorldCorners(o);
+        float nearest = screen.w;
         for (int i = 0; i < 20; ++i) {
             engine.Run(0.05);
-            for (engine::Node label : labels) EXPECT_FALSE(Box(hand).Overlaps(Box(label))) << i;
+            const engine::Rect box = Box(hand);
+            for (engine::Node label : labels) EXPECT_FALSE(box.Overlaps(Box(label))) << i;
+            EXPECT_GE(box.y, 0) << i;
+            EXPECT_LE(box.x + box.w, screen.w) << i;
+            const glm::vec2 tip = glm::vec2(hand.WorldPosition()) - o[0];
+            nearest = std::min(nearest, tip.x);
+            // Level, the finger points at the target's middle height all through the bob.
+            if (r.level) {
+                EXPECT_NEAR(tip.y, aim.y + aim.h / 2, 1) << i;
+            }
+        }
+        // Closest in, it rests on the target's right edge.
+        if (r.level) {
+            EXPECT_LE(nearest, aim.x + aim.w);
+            EXPECT_GE(nearest, aim.x + aim.w - 30);
         }
         page->GetNode().Destroy();
         for (engine::Node label : labels) label.Destroy();

@@ -99,6 +99,10 @@ Shows Telling(engine::Node node, float screen) {
         return Shows::Panel;
     if (area >= screen * 0.25f) return Shows::Nothing;
     if (auto* label = node.Get<engine::Label>(); label && !label->Text().empty()) return Shows::Text;
+    // A red dot says that something waits behind its control: it counts as much as a control.
+    if (auto* image = node.Get<engine::Image>();
+        image && image->Sprite() && image->Sprite()->name == "red_dot" && image->Color().a > 0.01f)
+        return Shows::Control;
     if (const auto* list = node.Components())
         for (const auto& c : *list)
             if (!c->Removed() && c->IsActive() &&
@@ -324,7 +328,7 @@ void PageGuide::ShowGuide() {
         UniTransform::CreateTween(_hand)->FadeOut(kFade);
     } else {
         _hand.SetActive(!guide->隐藏小手);
-        if (!guide->隐藏小手) PointAt(target);
+        if (!guide->隐藏小手) PointAt(target, false);
     }
     Settle();
     // A page that has just opened is still fading in, or waits for its list: look again once it
@@ -332,7 +336,10 @@ void PageGuide::ShowGuide() {
     const int shown = index;
     for (float later : {kFade + 0.05f, 1.f})
         After(later, [this, shown] {
-            if (shown == index && !waiting) Settle();
+            if (shown != index || waiting) return;
+            // The page the step left may only now have faded out, and the one it opened in.
+            if (target && _hand.ActiveSelf()) PointAt(target, true);
+            Settle();
         });
 }
 
@@ -504,20 +511,26 @@ void PageGuide::PlaceSkip() {
     put(best);
 }
 
-void PageGuide::PointAt(engine::Node node) {
-    if (hand_tween) hand_tween->Stop();
+void PageGuide::PointAt(engine::Node node, bool again) {
     // From the middle of what it points at, whatever that node's pivot. The hand reaches up from
     // below and bobs downwards, or down from above and bobs upwards, from the right or the left:
     // whichever way hides least of the page's texts and controls in the whole of its bob, below
     // and on the right when nothing tells them apart; and where every way hides something, with
-    // its finger drawn in onto the target and a shorter bob. The bob is short, so that the
-    // finger never comes to rest on a neighbour.
+    // its finger drawn in onto the target and a shorter bob. Where those all hide something and
+    // coming in level from a side, its finger at the target's edge, hides less, it comes so: a
+    // button along the foot of the screen has its labels above it and no room below. The bob is
+    // short, so that the finger never comes to rest on a neighbour.
     struct Reach {
         float offset, bob, leastBob;
+        float edge;  // how far in from the target's edge the finger rests when it comes level
     };
-    constexpr Reach kReaches[] = {{30, 36, 30}, {8, 14, 12}};
+    constexpr Reach kReaches[] = {{30, 36, 30, 6}, {8, 14, 12, 30}};
+    const struct {
+        glm::vec3 position, scale, rotation;
+    } now{_hand.Position(), _hand.Scale(), _hand.Rotation()};
     const engine::Rect box = node.WorldBox();
-    const glm::vec2 middle = glm::vec2{box.x + box.w / 2, box.y + box.h / 2} - GetNode().WorldPosition();
+    const glm::vec2 origin = GetNode().WorldPosition();
+    const glm::vec2 middle = glm::vec2{box.x + box.w / 2, box.y + box.h / 2} - origin;
     const engine::Rect screen = GetNode().Parent().WorldBox();
     std::vector<engine::Rect> texts;
     std::vector<engine::Rect> telling = Telling(&texts);
@@ -530,35 +543,65 @@ void PageGuide::PointAt(engine::Node node) {
     std::erase_if(texts, [&](const engine::Rect& r) { return !outside(r); });
     struct Way {
         glm::vec2 at;
-        float bob;
+        glm::vec2 bob;
         glm::vec2 scale;
+        float turn;
         engine::Rect sweep;
-        bool cut;  // by the screen's edge, or with no room below to bob
+        bool cut;  // by the screen's edge, or with no room to bob
+    };
+    auto pose = [this](const Way& way) {
+        UniTransform::SetScaleX(_hand, way.scale.x);
+        UniTransform::SetScaleY(_hand, way.scale.y);
+        UniTransform::SetRotationZ(_hand, way.turn);
+        UniTransform::SetPosition(_hand, glm::vec3(way.at, 0));
+    };
+    // The box the hand sweeps through the whole of its bob.
+    auto sweep = [](engine::Rect hand, glm::vec2 bob) {
+        if (bob.x < 0) hand.x += bob.x;
+        if (bob.y < 0) hand.y += bob.y;
+        hand.w += std::abs(bob.x);
+        hand.h += std::abs(bob.y);
+        return hand;
     };
     auto lay = [&](float side, bool below, const Reach& reach) {
         Way way{middle + reach.offset * glm::vec2(side, below ? -1 : 1),
-                0,
+                {},
                 {side, below ? 1.f : -1.f},
+                0,
                 {},
                 false};
-        UniTransform::SetScaleX(_hand, way.scale.x);
-        UniTransform::SetScaleY(_hand, way.scale.y);
-        UniTransform::SetPosition(_hand, glm::vec3(way.at, 0));
+        pose(way);
         const engine::Rect hand = _hand.WorldBox();
-        way.bob = below ? -std::clamp(hand.y - screen.y, 0.f, reach.bob)
-                        : std::clamp(screen.y + screen.h - (hand.y + hand.h), reach.leastBob, reach.bob);
-        way.sweep = hand;
-        if (way.bob < 0) way.sweep.y += way.bob;
-        way.sweep.h += std::abs(way.bob);
+        way.bob.y = below ? -std::clamp(hand.y - screen.y, 0.f, reach.bob)
+                          : std::clamp(screen.y + screen.h - (hand.y + hand.h), reach.leastBob, reach.bob);
+        way.sweep = sweep(hand, way.bob);
         way.cut = (below ? hand.y - screen.y < 12 : hand.y + hand.h > screen.y + screen.h) ||
                   hand.x < screen.x || hand.x + hand.w > screen.x + screen.w;
         return way;
     };
+    // Level from the right (side 1) or the left: the picture turned nearly a quarter, so that the
+    // finger points across with a slight slant and the rest of the hand lies above it or,
+    // mirrored, below it. Not a right angle: SDL's software renderer takes a quad whose corners
+    // line up with the axes for a plain copy and draws it unturned. It bobs away from the target.
+    constexpr float kTurn = 80;
+    auto level = [&](float side, bool handAbove, const Reach& reach) {
+        const float mirror = (side > 0) == handAbove ? 1.f : -1.f;
+        const float edge = std::min(reach.edge, box.w / 4);
+        const float x = side > 0 ? box.x + box.w - edge : box.x + edge;
+        Way way{{x - origin.x, middle.y}, {}, {mirror, 1.f}, side * kTurn, {}, false};
+        pose(way);
+        const engine::Rect hand = _hand.WorldBox();
+        const float room = side > 0 ? screen.x + screen.w - (hand.x + hand.w) : hand.x - screen.x;
+        way.bob.x = side * std::clamp(room, 0.f, reach.bob);
+        way.sweep = sweep(hand, way.bob);
+        way.cut = room < 12 || hand.y < screen.y || hand.y + hand.h > screen.y + screen.h;
+        return way;
+    };
     auto cost = [&](const Way& way) {
-        const engine::Rect& sweep = way.sweep;
+        const engine::Rect& swept = way.sweep;
         float hidden = way.cut ? 1e6f : 0.f;
-        for (const engine::Rect& r : telling) hidden += Share(sweep, r);
-        for (const engine::Rect& r : texts) hidden += Overlap(sweep, r) / std::max(Area(r), 1.f);
+        for (const engine::Rect& r : telling) hidden += Share(swept, r);
+        for (const engine::Rect& r : texts) hidden += Overlap(swept, r) / std::max(Area(r), 1.f);
         return hidden;
     };
     Way best = lay(1, true, kReaches[0]);
@@ -573,12 +616,30 @@ void PageGuide::PointAt(engine::Node node) {
                 best = way;
             }
         }
-    UniTransform::SetScaleX(_hand, best.scale.x);
-    UniTransform::SetScaleY(_hand, best.scale.y);
-    UniTransform::SetPosition(_hand, glm::vec3(best.at, 0));
+    for (const Reach& reach : kReaches)
+        for (const auto& [side, handAbove] :
+             {std::pair{1.f, true}, std::pair{-1.f, true}, std::pair{1.f, false}, std::pair{-1.f, false}}) {
+            if (least < kHidesNothing) break;
+            const Way way = level(side, handAbove, reach);
+            if (const float hidden = cost(way); hidden < least - kHidesNothing) {
+                least = hidden;
+                best = way;
+            }
+        }
+    // Looking again, a hand that would keep its way keeps its bob going.
+    if (again && hand_tween && best.at == pointed.at && best.scale == pointed.scale &&
+        best.turn == pointed.turn) {
+        _hand.SetPosition(now.position);
+        _hand.SetScale(now.scale);
+        _hand.SetRotation(now.rotation);
+        return;
+    }
+    if (hand_tween) hand_tween->Stop();
+    pose(best);
     handSweep = best.sweep;
+    pointed = {best.at, best.scale, best.turn};
     hand_tween = UniTransform::CreateTween(_hand);
-    hand_tween->MoveBy({0, best.bob, 0}, 0.5f).Move(glm::vec3(best.at, 0), 0.5f).SetLoop(true);
+    hand_tween->MoveBy({best.bob, 0}, 0.5f).Move(glm::vec3(best.at, 0), 0.5f).SetLoop(true);
 }
 
 void PageGuide::ShowText(const std::string& content, engine::Node text) {

@@ -78,8 +78,12 @@ private:
     // The bubble's size for the shown step's words, and narrower by a line, for a place where
     // the wide one would touch a frame or a text.
     glm::vec2 bubbleWide{}, bubbleNarrow{};
-    // What the hand covers through its bob, empty while it is hidden.
+    // What the hand covers through its bob, empty while it is hidden, and the way it came in.
     engine::Rect handSweep{};
+    struct {
+        glm::vec2 at{}, scale{};
+        float turn = 0;
+    } pointed;
 
     void Created() override;
     void Update(float dt) override;
@@ -92,7 +96,9 @@ private:
     void Next();
     void SendGuideIndex();
     void ShowText(const std::string& content, engine::Node text);
-    void PointAt(engine::Node node);
+    // Points the hand at the node and sets it bobbing; `again` keeps a running bob that would
+    // take the same way.
+    void PointAt(engine::Node node, bool again);
     void PlaceSkip();
     // Puts the adviser and her bubble on the left or the right of the screen.
     void PlaceNpc(bool right);
