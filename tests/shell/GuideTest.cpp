@@ -327,6 +327,27 @@ TEST_F(GuideTest, TheAdviserKeepsOffPanelFramesAndHeedsOnlyWhatIsInSight) {
     }
 }
 
+TEST_F(GuideTest, TheHandLooksAgainOnceThePageBeforeHasFaded) {
+    // The page the player has just closed is still fading out when the step shows, its label
+    // where the hand would hang; once it has gone, the hand takes its usual way again.
+    engine::Node target = Build(kRound);
+    Place(target, {640, 400}, {120, 60});
+    engine::Node closing = engine::Node::CreateUI("PageClosing", canvas);
+    engine::Node label = engine::Node::CreateUI("value", closing);
+    label.Add<engine::Label>()->SetText("防御");
+    Place(label, {720, 310}, {60, 28});
+    UniTransform::SetOpacity(closing, 0.5f);
+    PageGuide* page = Open(3);
+    engine.Run(0.3);
+    ASSERT_TRUE(page->Shown());
+    engine::Node hand = page->GetNode().FindChild("_hand");
+    EXPECT_LT(hand.Scale().x, 0);
+    closing.Destroy();
+    engine.Run(1.5);
+    EXPECT_GT(hand.Scale().x, 0);
+    EXPECT_GT(hand.Scale().y, 0);
+}
+
 TEST_F(GuideTest, TheFingerStaysOnALargeTargetThroughItsBob) {
     // A building in the city is a large target; a long bob would bring the finger to rest on the
     // button below it.
@@ -347,31 +368,43 @@ TEST_F(GuideTest, TheFingerStaysOnALargeTargetThroughItsBob) {
 }
 
 TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
-    // The hand hangs below and to the right of its target unless a label lies there; then it
-    // comes from the left, and with labels on both sides below, from above. A button at the foot
-    // of the screen with its caption above it has no room below and the caption in the way above,
-    // so the hand comes in level from the right. Through its whole bob it never covers a label.
+    // The hand hangs below and to the right of its target unless a label or a red dot lies
+    // there; then it comes from the left, and with labels on both sides below, from above. A
+    // button at the foot of the screen with its caption above it has no room below and the
+    // caption in the way above, so the hand comes in level from the right. Through its whole bob
+    // it never covers a label.
+    enum class Mark { Word, Caption, Dot };
     struct Row {
         const char* what;
         glm::vec2 target;
-        std::vector<glm::vec2> labels;  // middles, from the canvas's lower left
+        std::vector<glm::vec2> marks;  // middles, from the canvas's lower left
+        Mark mark;
         bool fromLeft, fromAbove, level;
     };
     const Row rows[] = {
-        {"nothing near", {640, 400}, {}, false, false, false},
-        {"a label below on the right", {640, 400}, {{720, 310}}, true, false, false},
-        {"labels below on both sides", {640, 400}, {{720, 310}, {560, 310}}, false, true, false},
-        {"a caption above a button at the foot", {640, 40}, {{630, 115}}, false, false, true},
+        {"nothing near", {640, 400}, {}, Mark::Word, false, false, false},
+        {"a label below on the right", {640, 400}, {{720, 310}}, Mark::Word, true, false, false},
+        {"labels below on both sides", {640, 400}, {{720, 310}, {560, 310}}, Mark::Word, false, true, false},
+        {"a red dot below on the right", {640, 400}, {{710, 320}}, Mark::Dot, true, false, false},
+        {"a caption above a button at the foot", {640, 40}, {{630, 115}}, Mark::Caption, false, false, true},
     };
+    const auto dot = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/red_dot");
+    ASSERT_TRUE(dot);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         engine::Node target = Build(kRound);
         Place(target, r.target, {120, 60});
         std::vector<engine::Node> labels;
-        for (glm::vec2 at : r.labels) {
+        for (glm::vec2 at : r.marks) {
             engine::Node label = engine::Node::CreateUI("value", target.Parent());
-            label.Add<engine::Label>()->SetText(r.level ? "点将台" : "防御");
-            Place(label, at, r.level ? glm::vec2(100, 28) : glm::vec2(60, 28));
+            if (r.mark == Mark::Dot)
+                label.Add<engine::Image>()->SetSprite(dot);
+            else
+                label.Add<engine::Label>()->SetText(r.mark == Mark::Caption ? "点将台" : "防御");
+            Place(label, at,
+                  r.mark == Mark::Dot       ? glm::vec2(26, 26)
+                  : r.mark == Mark::Caption ? glm::vec2(100, 28)
+                                            : glm::vec2(60, 28));
             labels.push_back(label);
         }
         PageGuide* page = Open(3);
