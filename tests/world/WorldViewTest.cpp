@@ -690,6 +690,11 @@ TEST_F(WorldViewTest, DrawsEveryRegionWhenAskedFor) {
     // Its streets, between the market and the houses, to the south and the east.
     shot("world-town-south.png", MapManager::GetWorldPos({0, -9, 0}));
     shot("world-town-east.png", MapManager::GetWorldPos({9, 0, 0}));
+    // The river's banks, a lake, and the bridges where the roads cross them.
+    shot("world-river.png", MapManager::GetWorldPos({-14, 8, 0}));
+    shot("world-lake.png", MapManager::GetWorldPos({31, -22, 0}));
+    shot("world-bridge-south.png", MapManager::GetWorldPos({0, -30, 0}));
+    shot("world-bridge-west.png", MapManager::GetWorldPos({-29, 30, 0}));
     if (std::getenv("VELKOR_WHOLE")) {
         engine::Camera::Main()->halfHeight = 14;
         shot("world-town-whole.png", MapManager::GetWorldPos({0, 0, 0}));
