@@ -570,8 +570,8 @@ void WaterOver(engine::Node map, int& order, const engine::TileMap& like) {
     // Each run of bridge cells, joined at sides and corners, gets one deck along its length.
     std::vector<bool> seen(static_cast<size_t>(worldmap::kColumns * worldmap::kRows));
     auto at = [](int x, int y) {
-        return static_cast<size_t>((y + worldmap::kRows / 2) * worldmap::kColumns + x +
-                                   worldmap::kColumns / 2);
+        const int index = (y + worldmap::kRows / 2) * worldmap::kColumns + x + worldmap::kColumns / 2;
+        return static_cast<size_t>(index);
     };
     const engine::SpritePtr deck = engine::LoadSprite("pages/MapWorld/res/tile_bridge");
     const int bridgeOrder = order++;
