@@ -31,7 +31,8 @@ constexpr const char* kTiles[] = {"tile_paving", "tile_road",  "tile_grass", "ti
                                   "tile_meadow", "tile_water", "tile_woods", "tile_hills"};
 // The order in which kinds of ground lay their borders over each other: a kind fades in over a
 // neighbour of any kind before it here. Woods and hills give way to the open ground round them,
-// rivers and lakes spread softly over their banks, and roads and the town's paving keep their edges.
+// and roads and the town's paving keep their edges. Water takes no part: the ground under it is
+// earth, and the shore tiles of WaterOver draw it over that.
 constexpr std::string_view kRank = "^T,:.~+=";
 // The sides and corners a border fades in from, as the step to the neighbour there (north is +y),
 // with the suffix of their pictures. Corners first, so that the sides lie over them.

@@ -6,7 +6,8 @@ committed, this file is not packed. It writes into res/:
                            variants that differ only in their middle;
   tile_<kind>_<dir>.svg    the same wash faded in from one side (n, e, s, w) or one corner
                            (ne, nw, se, sw): laid over a cell whose neighbour there is of that
-                           kind, it softens the border between the two;
+                           kind, it softens the border between the two (for every kind but
+                           water, which the shore tiles bound);
   tile_square.svg          the dressed flagstones of the town's middle square and its streets,
                            seamless;
   tile_court.svg           the brick floor of a walled yard, seamless;
@@ -1160,6 +1161,9 @@ def main():
             with open(os.path.join(out, f"tile_{kind}_{variant}.svg"), "w") as f:
                 f.write(head(f"The wash of {kind}, repeating every 64 pixels, variant {variant}.", defs) + body +
                         "\n" + interior(kind, variant) + "\n</svg>\n")
+        if kind == "water":
+            # Water meets its banks in the shore tiles, not in fades.
+            continue
         for direction in ("n", "e", "s", "w", "ne", "nw", "se", "sw"):
             mask = (f'<mask id="m" maskUnits="userSpaceOnUse" x="-64" y="-64" width="192" height="192">'
                     f'{fade_shape(direction)}</mask>')
