@@ -1,6 +1,7 @@
 #include "world/WorldScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -557,15 +558,32 @@ void WaterOver(engine::Node map, int& order, const engine::TileMap& like) {
     // The tiles' corners stand on the cell middles: the layer lies half a cell south-west.
     map.FindChild("水面").SetPosition(map.FindChild("水面").Position() -
                                       glm::vec3(MapManager::gridWidth / 2, MapManager::gridHeight / 2, 0));
+    // The tiles by mask, 1 to 14; the full water's washes; and the other stretches of a bank
+    // straight across a tile, which vary from tile to tile like the washes.
+    constexpr int kStraights[] = {3, 6, 12, 9};
+    constexpr int kStretches = 3;
     for (int mask = 1; mask < 15; ++mask)
         water->tiles.push_back(engine::LoadSprite("pages/MapWorld/res/tile_shore" + std::to_string(mask)));
+    const int full = static_cast<int>(water->tiles.size());
     for (int variant = 0; variant < kWashes; ++variant)
         water->tiles.push_back(
             engine::LoadSprite("pages/MapWorld/res/tile_water_" + std::to_string(variant)));
+    std::array<int, 16> stretches{};
+    for (const int mask : kStraights) {
+        stretches[static_cast<size_t>(mask)] = static_cast<int>(water->tiles.size());
+        for (int variant = 1; variant < kStretches; ++variant)
+            water->tiles.push_back(engine::LoadSprite("pages/MapWorld/res/tile_shore" + std::to_string(mask) +
+                                                      "_" + std::to_string(variant)));
+    }
     for (int row = 0; row <= worldmap::kRows; ++row)
         for (int col = 0; col <= worldmap::kColumns; ++col) {
             const int mask = ShoreAt(col - 1 - worldmap::kColumns / 2, row - 1 - worldmap::kRows / 2);
-            water->cells.push_back(mask == 0 ? -1 : mask < 15 ? mask - 1 : 14 + Scatter(col, row, kWashes));
+            const int stretch = static_cast<int>(Mixed(col, row) % kStretches);
+            water->cells.push_back(mask == 0    ? -1
+                                   : mask == 15 ? full + Scatter(col, row, kWashes)
+                                   : stretches[static_cast<size_t>(mask)] > 0 && stretch > 0
+                                       ? stretches[static_cast<size_t>(mask)] + stretch - 1
+                                       : mask - 1);
         }
 
     // Each run of bridge cells, joined at sides and corners, gets one deck along its length.

@@ -16,6 +16,8 @@ committed, this file is not packed. It writes into res/:
                            2 north-east, 4 south-east, 8 south-west. The shore crosses each side
                            halfway, upright to it, and rounds every corner, so that lakes and
                            rivers have smooth banks in place of the cells' steps;
+  tile_shore<m>_<v>.svg    for a bank straight across the tile (m 3, 6, 12, 9), variants that
+                           bend it otherwise, so that a long bank does not repeat;
   tile_bridge.svg          a timber bridge, its deck running up the picture, for a road over water;
   tile_<kind>_<dir>_in.svg the same wash over half a cell, cut along its diagonal, for a cell
                            with that kind on both sides of corner dir: laid over the fades
@@ -1045,6 +1047,7 @@ DETAIL_SHIFT = [(0, 0), (0, 0), (0, 0), (-14, -6), (10, -4), (-8, 4), (14, -2), 
 
 
 SHORE_WAVE = 2.5  # how far a straight stretch of bank swings from the line between cells
+SHORE_BEND = 5  # how far the bank of some stretches bends further
 SHORE_ROUND = 10  # how far a bank round a corner bows out from the straight cut across it
 
 
@@ -1061,7 +1064,7 @@ def lobe(cx, cy, reach):
             f"M{ax:.1f} {ay:.1f} C{ax:.1f} {ay + uy * bow:.1f} {bx + ux * bow:.1f} {by:.1f} {bx:.1f} {by:.1f}")
 
 
-def shore_lines(mask, inset):
+def shore_lines(mask, inset, variant=0):
     """The bank of a shore tile as SVG shapes: the line where water meets land, moved `inset`
     pixels into the water. Returns (white, black, strokes): the water as white shapes, the
     land lobes cut out of it as black ones, and the bank as unfilled paths."""
@@ -1077,9 +1080,16 @@ def shore_lines(mask, inset):
     elif len(water) == 2 and mask in (3, 6, 12, 9):
         # Half the tile: a bank across it, level with the sides at both ends, swinging between.
         turn = {3: 0, 6: 90, 12: 180, 9: 270}[mask]
+        # The stretches of a long bank differ cell by cell, level with the sides at both ends:
+        # a gentle bulge, a hollow, or a swing each way.
         y = half - inset
-        w = SHORE_WAVE * (1 if mask in (3, 12) else -1)
-        line = f"M-1 {y:.1f} C16 {y:.1f} 16 {y + w:.1f} 32 {y + w:.1f} S48 {y:.1f} 65 {y:.1f}"
+        if variant == 2:
+            w = SHORE_BEND * 0.7
+            line = (f"M-1 {y:.1f} C8 {y:.1f} 8 {y + w:.1f} 16 {y + w:.1f} S24 {y:.1f} 32 {y:.1f} "
+                    f"S40 {y - w:.1f} 48 {y - w:.1f} S56 {y:.1f} 65 {y:.1f}")
+        else:
+            w = (SHORE_WAVE if variant == 0 else -SHORE_BEND) * (1 if mask in (3, 12) else -1)
+            line = f"M-1 {y:.1f} C16 {y:.1f} 16 {y + w:.1f} 32 {y + w:.1f} S48 {y:.1f} 65 {y:.1f}"
         white.append(f'<path d="{line} L65 -1 L-1 -1 Z" transform="rotate({turn} 32 32)"/>')
         strokes.append(f'<path d="{line}" transform="rotate({turn} 32 32)"/>')
     else:
@@ -1093,12 +1103,16 @@ def shore_lines(mask, inset):
     return white, black, strokes
 
 
-def shore(mask):
+STRAIGHT_SHORES = (3, 6, 12, 9)  # the masks of half a tile of water, whose bank runs straight across
+SHORE_VARIANTS = 3  # of each of those
+
+
+def shore(mask, variant=0):
     """A shore tile: damp earth along the bank, the water's wash over its side of it, and a
     line of foam at its edge with a ripple a little way out."""
     defs, body = wash("water")
-    white, black, strokes = shore_lines(mask, 0)
-    _, _, ripples = shore_lines(mask, 7)
+    white, black, strokes = shore_lines(mask, 0, variant)
+    _, _, ripples = shore_lines(mask, 7, variant)
     fill = "".join(w.replace("/>", ' fill="#fff"/>', 1) for w in white) + \
         "".join(b.replace("/>", ' fill="#000"/>', 1) for b in black)
     mask_def = (f'<mask id="m" maskUnits="userSpaceOnUse" x="-64" y="-64" width="192" height="192">'
@@ -1179,6 +1193,10 @@ def main():
     for mask in range(1, 15):
         with open(os.path.join(out, f"tile_shore{mask}.svg"), "w") as f:
             f.write(shore(mask))
+    for mask in STRAIGHT_SHORES:
+        for variant in range(1, SHORE_VARIANTS):
+            with open(os.path.join(out, f"tile_shore{mask}_{variant}.svg"), "w") as f:
+                f.write(shore(mask, variant))
     with open(os.path.join(out, "tile_bridge.svg"), "w") as f:
         f.write(bridge())
     for i in range(3):
