@@ -1,6 +1,7 @@
 #include "world/WorldScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +32,8 @@ constexpr const char* kTiles[] = {"tile_paving", "tile_road",  "tile_grass", "ti
                                   "tile_meadow", "tile_water", "tile_woods", "tile_hills"};
 // The order in which kinds of ground lay their borders over each other: a kind fades in over a
 // neighbour of any kind before it here. Woods and hills give way to the open ground round them,
-// rivers and lakes spread softly over their banks, and roads and the town's paving keep their edges.
+// and roads and the town's paving keep their edges. Water takes no part: the ground under it is
+// earth, and the shore tiles of WaterOver draw it over that.
 constexpr std::string_view kRank = "^T,:.~+=";
 // The sides and corners a border fades in from, as the step to the neighbour there (north is +y),
 // with the suffix of their pictures. Corners first, so that the sides lie over them.
@@ -419,6 +421,28 @@ int StandingAt(int x, int y) {
     return TownPlan::Get().At(x, y);
 }
 
+bool BridgeAt(int x, int y) {
+    if (worldmap::TerrainAt(x, y) != '=') return false;
+    // The river ran on through the cell before the road was laid over it: water lies on two
+    // opposite sides of it.
+    constexpr int kAcross[][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (const auto& d : kAcross)
+        if (worldmap::TerrainAt(x + d[0], y + d[1]) == '~' && worldmap::TerrainAt(x - d[0], y - d[1]) == '~')
+            return true;
+    return false;
+}
+
+char GroundAt(int x, int y) {
+    const char letter = worldmap::TerrainAt(x, y);
+    return letter == '~' ? ',' : letter;
+}
+
+int ShoreAt(int x, int y) {
+    auto wet = [](int cx, int cy) { return worldmap::TerrainAt(cx, cy) == '~' || BridgeAt(cx, cy); };
+    return (wet(x, y + 1) ? 1 : 0) | (wet(x + 1, y + 1) ? 2 : 0) | (wet(x + 1, y) ? 4 : 0) |
+           (wet(x, y) ? 8 : 0);
+}
+
 namespace {
 
 // What stands on the cells, one layer per row and size of picture among the figures of the
@@ -523,6 +547,113 @@ void KeepBackdropAround(glm::vec2 centre) {
                      top - static_cast<float>(size.y) * MapManager::gridHeight / 2, 0});
 }
 
+namespace {
+
+// The water over the banks: a tile between each four cell middles, its shore drawn for the
+// ones of them that are water or a bridge, so that it runs smoothly through the cells' steps;
+// then a bridge over each run of road across it.
+void WaterOver(engine::Node map, int& order, const engine::TileMap& like) {
+    engine::TileMap* water = Overlay(map, "水面", order++, like);
+    water->columns = like.columns + 1;
+    // The tiles' corners stand on the cell middles: the layer lies half a cell south-west.
+    map.FindChild("水面").SetPosition(map.FindChild("水面").Position() -
+                                      glm::vec3(MapManager::gridWidth / 2, MapManager::gridHeight / 2, 0));
+    // The tiles by mask, 1 to 14; the full water's washes; and the other stretches of a bank
+    // straight across a tile, which vary from tile to tile like the washes.
+    constexpr int kStraights[] = {3, 6, 12, 9};
+    constexpr int kStretches = 3;
+    for (int mask = 1; mask < 15; ++mask)
+        water->tiles.push_back(engine::LoadSprite("pages/MapWorld/res/tile_shore" + std::to_string(mask)));
+    const int full = static_cast<int>(water->tiles.size());
+    for (int variant = 0; variant < kWashes; ++variant)
+        water->tiles.push_back(
+            engine::LoadSprite("pages/MapWorld/res/tile_water_" + std::to_string(variant)));
+    std::array<int, 16> stretches{};
+    for (const int mask : kStraights) {
+        stretches[static_cast<size_t>(mask)] = static_cast<int>(water->tiles.size());
+        for (int variant = 1; variant < kStretches; ++variant)
+            water->tiles.push_back(engine::LoadSprite("pages/MapWorld/res/tile_shore" + std::to_string(mask) +
+                                                      "_" + std::to_string(variant)));
+    }
+    for (int row = 0; row <= worldmap::kRows; ++row)
+        for (int col = 0; col <= worldmap::kColumns; ++col) {
+            const int mask = ShoreAt(col - 1 - worldmap::kColumns / 2, row - 1 - worldmap::kRows / 2);
+            const int stretch = static_cast<int>(Mixed(col, row) % kStretches);
+            water->cells.push_back(mask == 0    ? -1
+                                   : mask == 15 ? full + Scatter(col, row, kWashes)
+                                   : stretches[static_cast<size_t>(mask)] > 0 && stretch > 0
+                                       ? stretches[static_cast<size_t>(mask)] + stretch - 1
+                                       : mask - 1);
+        }
+
+    // Each run of bridge cells, joined at sides and corners, gets one deck along its length.
+    std::vector<bool> seen(static_cast<size_t>(worldmap::kColumns * worldmap::kRows));
+    auto at = [](int x, int y) {
+        const int index = (y + worldmap::kRows / 2) * worldmap::kColumns + x + worldmap::kColumns / 2;
+        return static_cast<size_t>(index);
+    };
+    const engine::SpritePtr deck = engine::LoadSprite("pages/MapWorld/res/tile_bridge");
+    const int bridgeOrder = order++;
+    for (int y = -worldmap::kRows / 2; y < worldmap::kRows / 2; ++y)
+        for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
+            if (seen[at(x, y)] || !BridgeAt(x, y)) continue;
+            std::vector<glm::vec2> run, todo{{x, y}};
+            seen[at(x, y)] = true;
+            while (!todo.empty()) {
+                const glm::vec2 cell = todo.back();
+                todo.pop_back();
+                run.push_back(cell);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = static_cast<int>(cell.x) + dx, ny = static_cast<int>(cell.y) + dy;
+                        if (std::abs(nx) > worldmap::kColumns / 2 - 1 ||
+                            std::abs(ny) > worldmap::kRows / 2 - 1 || seen[at(nx, ny)] || !BridgeAt(nx, ny))
+                            continue;
+                        seen[at(nx, ny)] = true;
+                        todo.push_back({nx, ny});
+                    }
+            }
+            // The deck runs the way the road does: along the run's longer spread, or up a run of
+            // one cell, whose road leaves it north and south or east and west.
+            glm::vec2 mid{0, 0};
+            for (const glm::vec2 cell : run) mid += cell;
+            mid /= static_cast<float>(run.size());
+            float xx = 0, yy = 0, xy = 0;
+            for (const glm::vec2 cell : run) {
+                const glm::vec2 d = cell - mid;
+                xx += d.x * d.x;
+                yy += d.y * d.y;
+                xy += d.x * d.y;
+            }
+            float angle = 0.5f * std::atan2(2 * xy, xx - yy);  // of the longer spread, from east
+            if (run.size() == 1)
+                angle = worldmap::TerrainAt(x + 1, y) == '=' || worldmap::TerrainAt(x - 1, y) == '='
+                            ? 0.f
+                            : 1.5707964f;
+            const glm::vec2 axis{std::cos(angle), std::sin(angle)};
+            float lo = 0, hi = 0;
+            for (const glm::vec2 cell : run) {
+                const float t = glm::dot(cell - mid, axis);
+                lo = std::min(lo, t);
+                hi = std::max(hi, t);
+            }
+            // From bank to bank: the run's length and most of a cell onto the ground at each end.
+            const float length = (hi - lo + 2.6f) * MapManager::gridHeight;
+            const glm::vec2 centre = mid + axis * ((lo + hi) / 2);
+            engine::Node bridge = engine::Node::Create("桥", map);
+            bridge.Add<engine::SortingGroup>()->SetOrder(bridgeOrder);
+            auto* sprite = bridge.Add<engine::SpriteRenderer>();
+            sprite->sortingOrder = bridgeOrder;
+            sprite->SetSprite(deck);
+            bridge.SetPosition(
+                {(centre.x + 0.5f) * MapManager::gridWidth, (centre.y + 0.5f) * MapManager::gridHeight, 0});
+            bridge.SetRotation({0, 0, angle * 57.29578f - 90.f});
+            bridge.SetScale({1.6f * MapManager::gridWidth / 0.96f, length / 3.84f, 1});
+        }
+}
+
+}  // namespace
+
 engine::Node BuildWorldMap() {
     engine::Node map = engine::Node::Create("map");
     // Behind everything, the map seen from afar, kept round the camera: the canvas never shows
@@ -579,7 +710,7 @@ engine::Node BuildWorldMap() {
         const int y = row - worldmap::kRows / 2;
         for (int col = 0; col < worldmap::kColumns; ++col) {
             const int x = col - worldmap::kColumns / 2;
-            const char letter = worldmap::TerrainAt(x, y);
+            const char letter = GroundAt(x, y);
             const auto index = kLetters.find(letter);
             const TownFloor floor = FloorAt(x, y);
             const bool square =
@@ -617,14 +748,12 @@ engine::Node BuildWorldMap() {
         for (const Side& side : kSides) {
             const bool corner = side.dx != 0 && side.dy != 0;
             std::vector<int> cells = cellsOf([&](int x, int y) {
-                if (worldmap::TerrainAt(x + side.dx, y + side.dy) != kind ||
-                    !Over(kind, worldmap::TerrainAt(x, y)))
-                    return -1;
+                if (GroundAt(x + side.dx, y + side.dy) != kind || !Over(kind, GroundAt(x, y))) return -1;
                 // A corner shows only where the cells on both sides of it take the same kind's
                 // fade from their sides: where one of them is of that kind, its side's fade does
                 // the work, and where one ranks above it, that one's fade lies over the corner.
-                const bool shown = !corner || (Over(kind, worldmap::TerrainAt(x + side.dx, y)) &&
-                                               Over(kind, worldmap::TerrainAt(x, y + side.dy)));
+                const bool shown =
+                    !corner || (Over(kind, GroundAt(x + side.dx, y)) && Over(kind, GroundAt(x, y + side.dy)));
                 return shown ? 0 : -1;
             });
             if (cells.empty()) continue;
@@ -637,9 +766,8 @@ engine::Node BuildWorldMap() {
         for (const Side& side : kSides) {
             if (side.dx == 0 || side.dy == 0) continue;
             std::vector<int> cells = cellsOf([&](int x, int y) {
-                return worldmap::TerrainAt(x + side.dx, y) == kind &&
-                               worldmap::TerrainAt(x, y + side.dy) == kind &&
-                               Over(kind, worldmap::TerrainAt(x, y))
+                return GroundAt(x + side.dx, y) == kind && GroundAt(x, y + side.dy) == kind &&
+                               Over(kind, GroundAt(x, y))
                            ? 0
                            : -1;
             });
@@ -649,6 +777,7 @@ engine::Node BuildWorldMap() {
             inner->cells = std::move(cells);
         }
     }
+    WaterOver(map, order, *tiles);
     engine::Node objects = engine::Node::Create("对象层", map);
     StandingRows(objects, *tiles);
     MapManager::Init(map);

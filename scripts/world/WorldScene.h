@@ -6,6 +6,8 @@
 //   map            at the world origin; cell (x, y) spans [x, x + 1) * 0.64 by [y, y + 1) * 0.64
 //     地面         the ground tiles, one picture per terrain letter, and the collider under them,
 //                  picked after whatever stands on a cell
+//     水面         the water over the ground, in tiles whose corners stand on the cell middles
+//     桥           a timber deck over each run of road across the water
 //     标记层       "_obstruct" tiles on every blocked cell, hidden once the table is built
 //     对象层       elements and figures, at the origin without rotation or scale, and among them
 //       地物       what stands on the cells of one row (trees, peaks, the town's houses and
@@ -47,6 +49,16 @@ int StreetSideAt(int x, int y);
 // flagstones whatever this says.
 enum class TownFloor : char { plain, street, yard };
 TownFloor FloorAt(int x, int y);
+// Whether cell (x, y) is a road over water, where a bridge is drawn: a road cell with water on
+// two opposite sides of it (east and west, north and south, or two corners across).
+bool BridgeAt(int x, int y);
+// The kind of ground drawn under cell (x, y), as a terrain letter: its own, but dry earth under
+// water, which is drawn over the ground by the shore tiles, so that a bank shows where it ends.
+char GroundAt(int x, int y);
+// Which of the four cells round the corner between cells (x, y) and (x + 1, y + 1) are water or
+// a bridge: 1 for (x, y + 1), 2 for (x + 1, y + 1), 4 for (x + 1, y), 8 for (x, y); the shore
+// tile 水面 draws on that corner, its own corners on the four cells' middles.
+int ShoreAt(int x, int y);
 // Builds only the map node (ground, layers, collider) under the current scene; for the scene and
 // for tests.
 engine::Node BuildWorldMap();

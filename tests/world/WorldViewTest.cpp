@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "../framework/NetTestSupport.h"
 #include "../support/OffscreenPainter.h"
@@ -284,6 +287,51 @@ TEST_F(WorldViewTest, AFrameDrawsOnlyTheGroundInView) {
 // middle square and houses, temples, towers and the trees and wells of its yards elsewhere, but
 // only a few ornaments on the square and nothing beside a road; open ground has a few small
 // things, and water none.
+TEST(WorldWater, RoadsAcrossTheRiverAreBridgedAndRoadsBesideItAreNot) {
+    // The road south from the town crosses the river in two cells; the cells beyond them, and
+    // the road to the north-west where it only touches a lake at a corner, are ground.
+    const struct {
+        int x, y;
+        bool bridge;
+    } cells[] = {{0, -30, true},    {0, -31, true},    {0, -29, false}, {0, -32, false},
+                 {-10, -11, false}, {-11, -12, false}, {3, -3, false}};
+    for (const auto& cell : cells)
+        EXPECT_EQ(BridgeAt(cell.x, cell.y), cell.bridge) << cell.x << "," << cell.y;
+    // Under water lies dry earth, for the bank; a bridge keeps its road, and the shore about the
+    // corner of a bridge cell, the road north of it and the river west of them counts the bridge
+    // as water and the road as ground.
+    EXPECT_EQ(GroundAt(-1, -29), ',');
+    EXPECT_EQ(GroundAt(0, -30), '=');
+    EXPECT_EQ(ShoreAt(-1, -30), 1 | 4 | 8);
+    EXPECT_EQ(ShoreAt(4, 4), 0);
+}
+
+TEST_F(WorldViewTest, EachRiverCrossingHasOneDeckAlongItsRoad) {
+    std::vector<engine::Node> decks;
+    for (engine::Node child : MapManager::Root().Children())
+        if (child.Name() == "桥") decks.push_back(child);
+    ASSERT_EQ(decks.size(), 2u);
+    std::sort(decks.begin(), decks.end(),
+              [](engine::Node a, engine::Node b) { return a.Position().y < b.Position().y; });
+    // The south road runs north and south over the river at (0, -30) and (0, -31); the road to
+    // the north-west crosses its water slantwise.
+    const Cell south = MapManager::GetMapPos(decks[0].WorldPosition());
+    EXPECT_EQ(south.x, 0);
+    EXPECT_TRUE(south.y == -30 || south.y == -31) << south.y;
+    // The way a deck runs: its picture's upward direction, turned with the node.
+    const auto along = [](engine::Node deck, glm::vec2 road) {
+        const float turn = deck.Rotation().z * 3.14159265f / 180;
+        return std::abs(glm::dot(glm::vec2(-std::sin(turn), std::cos(turn)), glm::normalize(road)));
+    };
+    EXPECT_NEAR(along(decks[0], {0, 1}), 1.f, 0.01f);
+    const Cell west = MapManager::GetMapPos(decks[1].WorldPosition());
+    EXPECT_TRUE(BridgeAt(west.x, west.y) || BridgeAt(west.x + 1, west.y) || BridgeAt(west.x, west.y - 1))
+        << west.x << "," << west.y;
+    EXPECT_NEAR(along(decks[1], {1, -1}), 1.f, 0.02f);
+    // Each reaches past the water onto the ground at both ends.
+    EXPECT_GT(decks[0].Scale().y * 3.84f, 2 * MapManager::gridHeight);
+}
+
 TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     const auto town = [](char c) { return c == '+' || c == '='; };
     const auto isHouse = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17); };
@@ -690,6 +738,11 @@ TEST_F(WorldViewTest, DrawsEveryRegionWhenAskedFor) {
     // Its streets, between the market and the houses, to the south and the east.
     shot("world-town-south.png", MapManager::GetWorldPos({0, -9, 0}));
     shot("world-town-east.png", MapManager::GetWorldPos({9, 0, 0}));
+    // The river's banks, a lake, and the bridges where the roads cross them.
+    shot("world-river.png", MapManager::GetWorldPos({-14, 8, 0}));
+    shot("world-lake.png", MapManager::GetWorldPos({31, -22, 0}));
+    shot("world-bridge-south.png", MapManager::GetWorldPos({0, -30, 0}));
+    shot("world-bridge-west.png", MapManager::GetWorldPos({-29, 30, 0}));
     if (std::getenv("VELKOR_WHOLE")) {
         engine::Camera::Main()->halfHeight = 14;
         shot("world-town-whole.png", MapManager::GetWorldPos({0, 0, 0}));

@@ -6,10 +6,19 @@ committed, this file is not packed. It writes into res/:
                            variants that differ only in their middle;
   tile_<kind>_<dir>.svg    the same wash faded in from one side (n, e, s, w) or one corner
                            (ne, nw, se, sw): laid over a cell whose neighbour there is of that
-                           kind, it softens the border between the two;
+                           kind, it softens the border between the two (for every kind but
+                           water, which the shore tiles bound);
   tile_square.svg          the dressed flagstones of the town's middle square and its streets,
                            seamless;
   tile_court.svg           the brick floor of a walled yard, seamless;
+  tile_shore<m>.svg        the water between four cell middles, as a tile laid with its corners on
+                           them, for the mask m (1 to 14) of those that are water: 1 north-west,
+                           2 north-east, 4 south-east, 8 south-west. The shore crosses each side
+                           halfway, upright to it, and rounds every corner, so that lakes and
+                           rivers have smooth banks in place of the cells' steps;
+  tile_shore<m>_<v>.svg    for a bank straight across the tile (m 3, 6, 12, 9), variants that
+                           bend it otherwise, so that a long bank does not repeat;
+  tile_bridge.svg          a timber bridge, its deck running up the picture, for a road over water;
   tile_<kind>_<dir>_in.svg the same wash over half a cell, cut along its diagonal, for a cell
                            with that kind on both sides of corner dir: laid over the fades
                            of those sides, it turns a border in steps into a slanting one;
@@ -1037,6 +1046,123 @@ DETAILS = 8
 DETAIL_SHIFT = [(0, 0), (0, 0), (0, 0), (-14, -6), (10, -4), (-8, 4), (14, -2), (-4, -8)]
 
 
+SHORE_WAVE = 2.5  # how far a straight stretch of bank swings from the line between cells
+SHORE_BEND = 5  # how far the bank of some stretches bends further
+SHORE_ROUND = 10  # how far a bank round a corner bows out from the straight cut across it
+
+
+def lobe(cx, cy, reach):
+    """A corner of the tile cut off by a bank from `reach` along one side to `reach` along the
+    other, upright to both and bowing gently away from the corner."""
+    ux = 1 if cx == 0 else -1
+    uy = 1 if cy == 0 else -1
+    bow = SHORE_ROUND * reach / (S / 2)
+    ax, ay = cx + ux * reach, cy
+    bx, by = cx, cy + uy * reach
+    return (f"M{cx} {cy} L{ax:.1f} {ay:.1f} C{ax:.1f} {ay + uy * bow:.1f} {bx + ux * bow:.1f} {by:.1f} "
+            f"{bx:.1f} {by:.1f} Z",
+            f"M{ax:.1f} {ay:.1f} C{ax:.1f} {ay + uy * bow:.1f} {bx + ux * bow:.1f} {by:.1f} {bx:.1f} {by:.1f}")
+
+
+def shore_lines(mask, inset, variant=0):
+    """The bank of a shore tile as SVG shapes: the line where water meets land, moved `inset`
+    pixels into the water. Returns (white, black, strokes): the water as white shapes, the
+    land lobes cut out of it as black ones, and the bank as unfilled paths."""
+    corners = {1: (0, 0), 2: (S, 0), 4: (S, S), 8: (0, S)}
+    water = [bit for bit in corners if mask & bit]
+    land = [bit for bit in corners if not mask & bit]
+    half = S / 2
+    white, black, strokes = [], [], []
+    if len(water) == 1:
+        area, line = lobe(*corners[water[0]], half - inset)
+        white.append(f'<path d="{area}"/>')
+        strokes.append(f'<path d="{line}"/>')
+    elif len(water) == 2 and mask in (3, 6, 12, 9):
+        # Half the tile: a bank across it, level with the sides at both ends, swinging between.
+        turn = {3: 0, 6: 90, 12: 180, 9: 270}[mask]
+        # The stretches of a long bank differ cell by cell, level with the sides at both ends:
+        # a gentle bulge, a hollow, or a swing each way.
+        y = half - inset
+        if variant == 2:
+            w = SHORE_BEND * 0.7
+            line = (f"M-1 {y:.1f} C8 {y:.1f} 8 {y + w:.1f} 16 {y + w:.1f} S24 {y:.1f} 32 {y:.1f} "
+                    f"S40 {y - w:.1f} 48 {y - w:.1f} S56 {y:.1f} 65 {y:.1f}")
+        else:
+            w = (SHORE_WAVE if variant == 0 else -SHORE_BEND) * (1 if mask in (3, 12) else -1)
+            line = f"M-1 {y:.1f} C16 {y:.1f} 16 {y + w:.1f} 32 {y + w:.1f} S48 {y:.1f} 65 {y:.1f}"
+        white.append(f'<path d="{line} L65 -1 L-1 -1 Z" transform="rotate({turn} 32 32)"/>')
+        strokes.append(f'<path d="{line}" transform="rotate({turn} 32 32)"/>')
+    else:
+        # Three corners of water, or two across: land rounds the others, and the water between
+        # them runs on through the tile.
+        white.append('<rect x="-1" y="-1" width="66" height="66"/>')
+        for bit in land:
+            area, line = lobe(*corners[bit], half + inset)
+            black.append(f'<path d="{area}"/>')
+            strokes.append(f'<path d="{line}"/>')
+    return white, black, strokes
+
+
+STRAIGHT_SHORES = (3, 6, 12, 9)  # the masks of half a tile of water, whose bank runs straight across
+SHORE_VARIANTS = 3  # of each of those
+
+
+def shore(mask, variant=0):
+    """A shore tile: damp earth along the bank, the water's wash over its side of it, and a
+    line of foam at its edge with a ripple a little way out."""
+    defs, body = wash("water")
+    white, black, strokes = shore_lines(mask, 0, variant)
+    _, _, ripples = shore_lines(mask, 7, variant)
+    fill = "".join(w.replace("/>", ' fill="#fff"/>', 1) for w in white) + \
+        "".join(b.replace("/>", ' fill="#000"/>', 1) for b in black)
+    mask_def = (f'<mask id="m" maskUnits="userSpaceOnUse" x="-64" y="-64" width="192" height="192">'
+                f'{fill}</mask>')
+    out = [head(f"The water of shore mask {mask}, between four cell middles.", defs + mask_def)]
+    out.append('<g fill="none" stroke="#6f5c3c" stroke-width="16" opacity="0.22">' + "".join(strokes) + "</g>")
+    out.append('<g fill="none" stroke="#6f5c3c" stroke-width="7" opacity="0.25">' + "".join(strokes) + "</g>")
+    out.append(f'<g mask="url(#m)">\n{body}\n</g>')
+    out.append('<g fill="none" stroke="#e6eee6" stroke-width="2.6" stroke-linecap="round" opacity="0.7">' +
+               "".join(strokes) + "</g>")
+    out.append('<g mask="url(#m)"><g fill="none" stroke="#c4d6d4" stroke-width="1.6" opacity="0.75" '
+               'stroke-dasharray="9 7">' + "".join(ripples) + "</g></g>")
+    out.append("</svg>\n")
+    return "\n".join(out)
+
+
+def bridge():
+    """A timber bridge seen from above, 96 x 384, its deck running up the picture: planks across
+    two stringers, a rail with posts on each side, and a shadow on the water beneath."""
+    w, h = 96, 384
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">',
+           "<!-- A timber bridge for a road over water, its deck running up the picture. -->",
+           '<defs><linearGradient id="plank" x1="0" y1="0" x2="1" y2="0">'
+           '<stop offset="0" stop-color="#7a5634"/><stop offset="0.5" stop-color="#a07a50"/>'
+           '<stop offset="1" stop-color="#7a5634"/></linearGradient>'
+           '<linearGradient id="rail" x1="0" y1="0" x2="1" y2="0">'
+           '<stop offset="0" stop-color="#4a321e"/><stop offset="1" stop-color="#6e4c2e"/></linearGradient></defs>']
+    # The shadow on the water, to the south-east of the deck.
+    out.append(f'<rect x="22" y="14" width="70" height="{h - 20}" rx="10" fill="#1e2a2c" opacity="0.28"/>')
+    # Piles where the deck meets the banks and halfway.
+    for y in (18, h / 2, h - 18):
+        for x in (14, 82):
+            out.append(f'<circle cx="{x}" cy="{y:.0f}" r="7" fill="#3e2a18"/>')
+    out.append(f'<rect x="14" y="6" width="68" height="{h - 12}" rx="4" fill="url(#plank)" stroke="#3e2a18" stroke-width="2"/>')
+    rng = random.Random("bridge")
+    for y in range(12, h - 8, 11):
+        shade = rng.choice(("#8c6640", "#96704a", "#82603c"))
+        out.append(f'<rect x="16" y="{y}" width="64" height="9" fill="{shade}"/>')
+        out.append(f'<path d="M16 {y + 9} H80" stroke="#4a321e" stroke-width="1.4" opacity="0.7"/>')
+        if rng.random() < 0.5:
+            out.append(f'<path d="M{rng.uniform(24, 60):.0f} {y + 4} h{rng.uniform(6, 14):.0f}" '
+                       'stroke="#6a4a2c" stroke-width="0.9" opacity="0.6"/>')
+    for x in (8, 80):
+        out.append(f'<rect x="{x}" y="2" width="8" height="{h - 4}" rx="3" fill="url(#rail)" stroke="#2e1e10" stroke-width="1.2"/>')
+        for y in range(8, h, 46):
+            out.append(f'<rect x="{x - 2}" y="{y}" width="12" height="12" rx="2" fill="#3a2616" stroke="#24160a" stroke-width="1"/>')
+    out.append("</svg>\n")
+    return "\n".join(out)
+
+
 def main():
     out = "res"
     with open(os.path.join(out, "tile_square.svg"), "w") as f:
@@ -1049,6 +1175,9 @@ def main():
             with open(os.path.join(out, f"tile_{kind}_{variant}.svg"), "w") as f:
                 f.write(head(f"The wash of {kind}, repeating every 64 pixels, variant {variant}.", defs) + body +
                         "\n" + interior(kind, variant) + "\n</svg>\n")
+        if kind == "water":
+            # Water meets its banks in the shore tiles, not in fades.
+            continue
         for direction in ("n", "e", "s", "w", "ne", "nw", "se", "sw"):
             mask = (f'<mask id="m" maskUnits="userSpaceOnUse" x="-64" y="-64" width="192" height="192">'
                     f'{fade_shape(direction)}</mask>')
@@ -1061,6 +1190,15 @@ def main():
             with open(os.path.join(out, f"tile_{kind}_{direction}_in.svg"), "w") as f:
                 f.write(head(f"The wash of {kind} over the inner corner {direction}.", defs + mask) +
                         f'<g mask="url(#m)">\n{body}\n</g>\n</svg>\n')
+    for mask in range(1, 15):
+        with open(os.path.join(out, f"tile_shore{mask}.svg"), "w") as f:
+            f.write(shore(mask))
+    for mask in STRAIGHT_SHORES:
+        for variant in range(1, SHORE_VARIANTS):
+            with open(os.path.join(out, f"tile_shore{mask}_{variant}.svg"), "w") as f:
+                f.write(shore(mask, variant))
+    with open(os.path.join(out, "tile_bridge.svg"), "w") as f:
+        f.write(bridge())
     for i in range(3):
         for name, draw in (("woods", woods), ("hills", hills)):
             with open(os.path.join(out, f"tile_{name}{i}.svg"), "w") as f:
