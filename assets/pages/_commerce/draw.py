@@ -167,7 +167,7 @@ def ridges(w, h, color, opacity, peaks, base):
 
 def banner(path, w, h, title, sub, top, bottom, aside=False):
     """A lacquered plaque with a bronze rim over a hazy landscape: the title between two bronze
-    flourishes, and the subtitle on a dark band beneath it. Text stays at least 20 px at the
+    flourishes, and the subtitle on a dark band beneath it. Text stays at least 22 px at the
     plaque's own size. The words stand in the middle; `aside` moves them into the left part and
     leaves the right part bare for the page's countdown."""
     cx = w * 0.31 if aside else w / 2
@@ -193,9 +193,10 @@ def banner(path, w, h, title, sub, top, bottom, aside=False):
                      f'  <circle cx="{x1 - side * 2:.1f}" cy="{ty:.1f}" r="3" fill="#f0d080"/>\n')
         body += text(cx, ty, title, size, "#fff1d6", outline="#3a1a08")
     if sub:
-        size = max(20, int(h * 0.15))
+        size = max(22, int(h * 0.15))
         band = len(sub) * size + 48
-        sy = h * 0.74
+        # On a low plaque the band rises a little, so that it keeps clear of the inner rim.
+        sy = h * (0.72 if h < 140 else 0.74)
         body += (f'  <rect x="{cx - band/2:.1f}" y="{sy - size * 0.8:.1f}" width="{band:.1f}" height="{size * 1.6:.1f}" '
                  f'rx="{size * 0.8:.1f}" fill="#1a0e08" opacity="0.35"/>\n')
         body += text(cx, sy, sub, size, "#f6e2b8", weight="bold")
