@@ -167,7 +167,7 @@ namespace {
 // The bands draw their reward cells smaller than the cells' own size; a count there is set large
 // enough to stay legible once scaled.
 void KeepCountsLegible(engine::Node items) {
-    constexpr float kLeastText = 20;
+    constexpr float kLeastText = 21;
     const float scale = items.Scale().y;
     if (scale <= 0 || scale >= 1) return;
     const int least = static_cast<int>(std::ceil(kLeastText / scale));

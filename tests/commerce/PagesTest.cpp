@@ -15,6 +15,7 @@
 #include "commerce/shop/PageShop.h"
 #include "commerce/task/PageTask.h"
 #include "commerce/vip/PageVip.h"
+#include "engine/ui/Label.h"
 
 namespace scripts::commerce_test {
 namespace {
@@ -562,6 +563,48 @@ TEST_F(PagesTest, TheDayPayAndGiftPanelsTellWhenTheyEnd) {
         EXPECT_EQ(UniTransform::GetText(At(panel, "txtTime")),
                   UniHelper::FormatTimeAfter(page->currActivity->lessTime) + "后结束")
             << module;
+    }
+}
+
+// The words that a panel writes at run time stay inside their plates at their longest: the
+// cumulative sign-in days on the lacquer column, and each timed banner's countdown in the banner's
+// right end, which its drawn title and subtitle leave bare.
+TEST_F(PagesTest, CountdownsAndSignInDaysStayInsideTheirPlatesAtTheirLongest) {
+    // The plates' rims and bronze corners take this much of each edge.
+    constexpr float kRim = 16;
+    Enter(true);
+    Open<PageActivity>();
+    // Where a centred label's text begins and ends.
+    auto textEnds = [](engine::Node label) {
+        const auto [low, high] = Box(label);
+        const float width = label.Get<engine::Label>()->PreferredSize().x;
+        const float middle = (low.x + high.x) / 2;
+        return std::pair{middle - width / 2, middle + width / 2};
+    };
+    engine::Node sign = ShowPanel("每日签到", "Sign");
+    engine::Node column = At(sign, "groupAddReward");
+    for (int a = 1; a <= 4; ++a) {
+        engine::Node label = At(sign, fmt::format("groupAddReward/txt{}", a));
+        UniTransform::SetText(label, "累计签到30天");
+        Frames(1);
+        const float end = Box(label).first.x + label.Get<engine::Label>()->PreferredSize().x;
+        EXPECT_LE(end, Box(column).second.x - kRim) << "cumulative reward " << a;
+        EXPECT_LE(end, Box(label).second.x) << "cumulative reward " << a << " is cut";
+    }
+    for (auto [name, module] :
+         {std::pair{"累计充值", "Pay"}, std::pair{"累计消费", "Use"}, std::pair{"特卖礼包", "SellGift"},
+          std::pair{"武将养成礼包I", "HeroGift1"}, std::pair{"武将养成礼包II", "HeroGift2"}}) {
+        engine::Node panel = ShowPanel(name, module);
+        engine::Node time = At(panel, "txtTime"), banner = At(panel, "banner");
+        UniTransform::SetText(time, "99天23小时59分59秒后结束");
+        Frames(1);
+        const auto [from, to] = textEnds(time);
+        const auto [low, high] = Box(banner);
+        EXPECT_LE(to, high.x - kRim) << module;
+        // The drawn words take the banner's left 62 per cent.
+        EXPECT_GE(from, low.x + (high.x - low.x) * 0.62f) << module;
+        EXPECT_GE(Box(time).first.y, low.y) << module;
+        EXPECT_LE(Box(time).second.y, high.y) << module;
     }
 }
 

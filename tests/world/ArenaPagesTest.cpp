@@ -263,7 +263,7 @@ TEST_F(ArenaPagesTest, RewardTiersWearMedalsAndOnlyTheOpenDialogOffersAClose) {
     auto* count = items.Child(0).FindChild("count").Get<engine::Label>();
     ASSERT_TRUE(count);
     EXPECT_EQ(UniTransform::GetText(items.Child(0).FindChild("count")), "x1000");
-    EXPECT_GE(static_cast<float>(count->FontSize()) * items.Scale().y, 20.f);
+    EXPECT_GE(static_cast<float>(count->FontSize()) * items.Scale().y, 21.f);
     // Every reward cell, of a band and of the own rank, keeps a clear margin to its row's rims.
     constexpr float kMargin = 8;
     std::vector<engine::Node> rows = content.Children();

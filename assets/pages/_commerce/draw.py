@@ -165,16 +165,18 @@ def ridges(w, h, color, opacity, peaks, base):
     d += f" Q{w * (x0 + 1) / 2:.1f} {h * base:.1f} {w} {h * base:.1f} L{w} {h} Z"
     return f'  <path d="{d}" fill="{color}" opacity="{opacity}"/>\n'
 
-def banner(path, w, h, title, sub, top, bottom):
-    """A lacquered plaque with a bronze rim over a hazy landscape: the title in the middle between
-    two bronze flourishes, and the subtitle on a dark band beneath it. Text stays at least 20 px
-    at the plaque's own size."""
+def banner(path, w, h, title, sub, top, bottom, aside=False):
+    """A lacquered plaque with a bronze rim over a hazy landscape: the title between two bronze
+    flourishes, and the subtitle on a dark band beneath it. Text stays at least 22 px at the
+    plaque's own size. The words stand in the middle; `aside` moves them into the left part and
+    leaves the right part bare for the page's countdown."""
+    cx = w * 0.31 if aside else w / 2
     defs = (grad("g", top, bottom, horizontal=True) + grad("rim", "#f0d080", "#a8741c")
             + radial("sun", "#fff4c0", "#fff4c000")
             + f'<clipPath id="inside"><rect x="6" y="6" width="{w-12}" height="{h-12}" rx="12"/></clipPath>')
     body = f'  <rect x="4" y="4" width="{w-8}" height="{h-8}" rx="14" fill="url(#g)"/>\n'
     body += '  <g clip-path="url(#inside)">\n'
-    body += f'  <circle cx="{w*0.84:.0f}" cy="{h*0.3:.0f}" r="{h*0.34:.0f}" fill="url(#sun)" opacity="0.22"/>\n'
+    body += f'  <circle cx="{w*(0.55 if aside else 0.84):.0f}" cy="{h*0.3:.0f}" r="{h*0.34:.0f}" fill="url(#sun)" opacity="0.22"/>\n'
     body += ridges(w, h, "#ffffff", 0.07, [(0.12, 0.34), (0.3, 0.16), (0.5, 0.42), (0.72, 0.22), (0.9, 0.5)], 0.86)
     body += ridges(w, h, "#000000", 0.18, [(0.2, 0.2), (0.42, 0.08), (0.64, 0.28), (0.84, 0.12)], 0.98)
     body += '  </g>\n'
@@ -185,18 +187,19 @@ def banner(path, w, h, title, sub, top, bottom):
         ty = h * (0.38 if sub else 0.5)
         half = len(title) * size * 0.5 + 18
         for side in (-1, 1):
-            x1, x2 = w / 2 + side * half, w / 2 + side * (half + w * 0.07)
+            x1, x2 = cx + side * half, cx + side * (half + w * 0.07)
             body += (f'  <path d="M{x1:.1f} {ty:.1f} L{x2:.1f} {ty:.1f}" stroke="#f0d080" stroke-width="2.5" opacity="0.8"/>\n'
                      f'  <path d="M{x2:.1f} {ty-6:.1f} L{x2 + side * 6:.1f} {ty:.1f} L{x2:.1f} {ty+6:.1f} L{x2 - side * 6:.1f} {ty:.1f} Z" fill="#f0d080"/>\n'
                      f'  <circle cx="{x1 - side * 2:.1f}" cy="{ty:.1f}" r="3" fill="#f0d080"/>\n')
-        body += text(w / 2, ty, title, size, "#fff1d6", outline="#3a1a08")
+        body += text(cx, ty, title, size, "#fff1d6", outline="#3a1a08")
     if sub:
-        size = max(20, int(h * 0.15))
+        size = max(22, int(h * 0.15))
         band = len(sub) * size + 48
-        sy = h * 0.74
-        body += (f'  <rect x="{w/2 - band/2:.1f}" y="{sy - size * 0.8:.1f}" width="{band:.1f}" height="{size * 1.6:.1f}" '
+        # On a low plaque the band rises a little, so that it keeps clear of the inner rim.
+        sy = h * (0.72 if h < 140 else 0.74)
+        body += (f'  <rect x="{cx - band/2:.1f}" y="{sy - size * 0.8:.1f}" width="{band:.1f}" height="{size * 1.6:.1f}" '
                  f'rx="{size * 0.8:.1f}" fill="#1a0e08" opacity="0.35"/>\n')
-        body += text(w / 2, sy, sub, size, "#f6e2b8", weight="bold")
+        body += text(cx, sy, sub, size, "#f6e2b8", weight="bold")
     write(path, w, h, body, defs)
 
 def dot_marker(path, w, h, lit):
@@ -491,11 +494,11 @@ def main():
     tab(act + "right_tab2", 180, 60, False)
     plaque(act + "bg_day1", 140, 56, "#f6e2b8", "#d8b47a", rim="#8a5a24")
     plaque(act + "bg_day2", 140, 56, "#8e2a20", "#5e1a12")
-    banner(act + "banner_sell", 820, 150, "特卖礼包", "限时特惠 · 仅可购买一次", "#a83a2a", "#3a1a12")
-    banner(act + "banner_hero1", 820, 150, "武将养成", "立得海量武将经验 · 七日再领", "#2f6450", "#1a2e26")
-    banner(act + "banner_hero2", 820, 150, "名将养成", "至尊召唤券连领七日", "#4a3a7a", "#1e1a36")
-    banner(act + "banner_pay", 820, 110, "累计充值", "活动期间累计充值领取豪礼", "#8e2a20", "#3a1a12")
-    banner(act + "banner_use", 820, 110, "累计消费", "活动期间消费元宝领取豪礼", "#7a5a1a", "#3a2a0a")
+    banner(act + "banner_sell", 820, 150, "特卖礼包", "限时特惠 · 仅可购买一次", "#a83a2a", "#3a1a12", aside=True)
+    banner(act + "banner_hero1", 820, 150, "武将养成", "立得海量武将经验 · 七日再领", "#2f6450", "#1a2e26", aside=True)
+    banner(act + "banner_hero2", 820, 150, "名将养成", "至尊召唤券连领七日", "#4a3a7a", "#1e1a36", aside=True)
+    banner(act + "banner_pay", 820, 110, "累计充值", "活动期间累计充值领取豪礼", "#8e2a20", "#3a1a12", aside=True)
+    banner(act + "banner_use", 820, 110, "累计消费", "活动期间消费元宝领取豪礼", "#7a5a1a", "#3a2a0a", aside=True)
     banner(act + "banner_online", 820, 110, "在线奖励", "今日在线越久 · 奖励越丰厚", "#2f6450", "#16322a")
     banner(act + "banner_seven", 820, 110, "七日登录", "连续登录七日 · 每日一份好礼", "#2f4a6a", "#16222e")
     for i, (box, rib) in enumerate([(("#d4503e", "#8e2a20"), ("#f7e27a", "#c8891c")),
@@ -591,7 +594,7 @@ def marks():
           defs_of("bronze") + grad("lacquer", "#6a2a1e", "#2e120c"))
     write(act + "selected", 100, 100,
           '  <rect x="3" y="3" width="94" height="94" rx="12" fill="none" stroke="#f7d36a" stroke-width="6"/>\n', slice=18)
-    write(act + "tag", 100, 30, '  <path d="M0 3 L92 3 L100 15 L92 27 L0 27 Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n',
+    write(act + "tag", 110, 32, '  <path d="M1 2 L100 2 L109 16 L100 30 L1 30 Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n',
           grad("g", "#e8a83a", "#a8701c"))
     plaque(act + "cell_bg", 110, 110, "#f6ead2", "#e0cca4", rim="#a8741c")
     plaque(act + "row_bg", 860, 130, "#f6ead2", "#e0cca4", rim="#a8741c")
