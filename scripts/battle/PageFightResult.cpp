@@ -54,6 +54,8 @@ int LordExpOf(const Refs<DropItem>& items) {
 
 void PageFightResult::Created() {
     _itemDamage.SetActive(false);
+    // Every hero in the breakdown fought, so its rows never fly the line-up pennant.
+    _itemDamage.Find("itemHero/fight").Destroy();
     _itemName.SetActive(false);
     winTop = UniTransform::GetY(_groupWin) + UniTransform::GetUIHeight(_groupWin) / 2;
 }

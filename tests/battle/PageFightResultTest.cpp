@@ -6,6 +6,7 @@
 #include "battle/rules/ResultLayout.h"
 #include "engine/platform/Preferences.h"
 #include "framework/bus/Owner.h"
+#include "framework/ui/PageAudit.h"
 #include "shell/Manager.h"
 #include "shell/notice/PageFlyNotify.h"
 
@@ -227,6 +228,8 @@ TEST_F(PageFightResultTest, ALossClosesAtOnceAndTheBreakdownSplitsTheSides) {
               "pages/PageFightResult/res/bar_me_3");
     const engine::Node first = breakdown.Find("left/content/_listDamageLeft").Child(0);
     EXPECT_NEAR(UniTransform::GetProgress(first.FindChild("progress")), 1200.5f / 2000.5f, 1e-4);
+    EXPECT_EQ(AuditSmallText(first, "row", 21), std::vector<std::string>{})
+        << "a row draws its hero's cell at full size, so its level and name stay readable";
     Shot("result_damage.png");
     Tap(page, "ClickGroupDamage");
     Tap(page, "ClickBg");

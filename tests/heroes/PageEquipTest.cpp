@@ -187,6 +187,20 @@ TEST_F(PageEquipTest, TheSmeltQueueHoldsEachPieceOnceAndGivesBackWhatLeavesIt) {
     std::vector<int> queued;
     for (const auto& e : page->SplitEquips()) queued.push_back(e->id);
     EXPECT_EQ(queued, (std::vector<int>{helm->id, 11, 13, 14}));
+    // The shortened list ends above the queue, and the queued pieces stand below its title.
+    auto edges = [](engine::Node n) {
+        glm::vec2 c[4];
+        n.WorldCorners(c);
+        return std::pair{std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                         std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
+    };
+    Frame();
+    engine::Node queue = ChildAt(page->GetNode(), "_groupTabs/splitQueue");
+    EXPECT_GT(edges(ChildAt(page->GetNode(), "_groupTabs/_groupEquips")).first, edges(queue).second);
+    engine::Node pieces = ChildAt(queue, "scrollSplit/content/_list_split");
+    ASSERT_EQ(pieces.ChildCount(), 4u);
+    for (engine::Node cell : pieces.Children())
+        EXPECT_LT(edges(cell).second, edges(ChildAt(queue, "title")).first) << "a piece covers the title";
 
     // Taken out of the queue, a piece is back in the redrawn list.
     page->RemoveFromSplit(13);

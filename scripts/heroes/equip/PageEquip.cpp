@@ -264,7 +264,7 @@ void PageEquip::SelectTab(int t) {
     _groupStar.SetActive(t == 2);
     _groupSplit.SetActive(t == 4);
     At(GetNode(), "_groupTabs/splitQueue").SetActive(t == 4);
-    UniTransform::SetUIHeight(_groupEquips, t == 4 ? 406 : 527);
+    UniTransform::SetUIHeight(_groupEquips, t == 4 ? 390 : 527);
     if (t != 4) {
         ClearSplit();
         if (loaded) ShowEquips();
