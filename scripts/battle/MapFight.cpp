@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -98,6 +99,10 @@ int Role::Power() const {
     const Fighter* f = F();
     return f ? f->power : 0;
 }
+glm::vec2 Role::DrawnPos() const {
+    const Fighter* f = F();
+    return f && map ? map->DrawnPos(*f) : glm::vec2(0);
+}
 glm::vec2 Role::GetPos(battle::RoleGroup g, bool getInitPos) const {
     const Fighter* f = F();
     return battle::Battle::GetPos(f ? f->hero->pos : 1, g, getInitPos);
@@ -153,9 +158,7 @@ public:
     }
     void OnMoved(const Fighter& f) override {
         auto it = map_.roleNodes_.find(f.uid);
-        if (it == map_.roleNodes_.end()) return;
-        it->second.SetPosition({f.pos, 0});
-        if (auto* g = it->second.Get<engine::SortingGroup>()) g->SetOrder(Order(f.pos.y));
+        if (it != map_.roleNodes_.end()) Place(it->second, map_.DrawnPos(f));
     }
     void OnHpBar(const Fighter& f) override {
         Role* r = map_.RoleOf(f.uid);
@@ -293,6 +296,12 @@ public:
         if (Role* r = map_.RoleOf(f.uid)) UniBus::Post<BusEventType::EventBossPowerChanged>(r);
     }
     void OnLog(const std::string& line) override { UniHelper::error(line); }
+
+    // Puts a fighter's node where its figure is drawn, in front of those farther up the field.
+    static void Place(engine::Node node, glm::vec2 at) {
+        if (glm::length(glm::vec2(node.Position()) - at) > 1e-4f) node.SetPosition({at, 0});
+        if (auto* g = node.Get<engine::SortingGroup>(); g && g->Order() != Order(at.y)) g->SetOrder(Order(at.y));
+    }
 
 private:
     static int Order(float y) { return static_cast<int>(std::lround(-y * 100)); }
@@ -458,6 +467,15 @@ Role* MapFight::RoleOf(int uid) const {
     return it == roleNodes_.end() ? nullptr : it->second.Get<Role>();
 }
 
+void MapFight::SetSpread(bool on) {
+    spreading_ = on;
+    if (!on) spread_ = {};
+}
+
+glm::vec2 MapFight::DrawnPos(const Fighter& f) const {
+    return f.pos + spread_.Offset(f.uid);
+}
+
 std::vector<Role*> MapFight::Roles() const {
     std::vector<Role*> out;
     for (int uid : battle_->roles())
@@ -523,11 +541,13 @@ std::vector<battle::NumberBox> MapFight::BarBoxes() const {
         const Fighter* f = r ? r->F() : nullptr;
         if (!f || !(f->lessHp > 0)) continue;
         if (r->bar.ActiveSelf()) {
-            const float x = f->pos.x + r->bar.Position().x, y = f->pos.y + r->bar.Position().y + kBarY;
+            const glm::vec2 at = DrawnPos(*f);
+            const float x = at.x + r->bar.Position().x, y = at.y + r->bar.Position().y + kBarY;
             add({x - kBarHalfWidth, y - kBarHalfHeight}, {x + kBarHalfWidth, y + kBarHalfHeight});
         }
         if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0) {
-            const float x = f->pos.x + r->buffs.Position().x, y = f->pos.y + r->buffs.Position().y;
+            const glm::vec2 at = DrawnPos(*f);
+            const float x = at.x + r->buffs.Position().x, y = at.y + r->buffs.Position().y;
             add({x + kBuffX - kBuffHalf, y - kBuffHalf},
                 {x + kBuffX + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
         }
@@ -544,15 +564,33 @@ glm::vec2 MapFight::NumberHead(const Fighter& target) const {
         const float buffTop = r->buffs.Position().y + kBuffHalf;
         if (r->buffs.ChildCount() > 0 && buffTop > 0) over = std::max(over, buffTop);
     }
-    return engine::Camera::WorldToCanvas(target.pos + glm::vec2(0, over)) + glm::vec2(0, kNumberAir);
+    return engine::Camera::WorldToCanvas(DrawnPos(target) + glm::vec2(0, over)) + glm::vec2(0, kNumberAir);
 }
 
 std::optional<battle::NumberBox> MapFight::NumberScreen() {
-    // The whole canvas but the band of the timer and buttons along its top.
-    constexpr float kTopBand = 90, kEdge = 8;
+    // The whole canvas but the band of the timer and buttons along its top, and down to the foot
+    // of a panel hung under it, such as a boss's health, which numbers would rise behind.
+    constexpr float kTopBand = 90, kEdge = 8, kPanelAir = 6;
     const float w = UniHelper::GetScreenWidth() / 2, h = engine::Screen::kCanvasHeight / 2;
     if (!(w > 0)) return std::nullopt;
-    return battle::NumberBox{{-w + kEdge, -h + kEdge}, {w - kEdge, h - kTopBand}};
+    float top = h - kTopBand;
+    engine::Node info = GetFightInfoUI();
+    if (engine::Node panel = info ? info.Parent().FindChild("_groupBoss") : engine::Node{};
+        panel && panel.ActiveInHierarchy()) {
+        glm::vec2 c[4];
+        panel.WorldCorners(c);
+        const glm::mat3 toInfo = glm::inverse(info.WorldMatrix());
+        for (const glm::vec2& corner : c) top = std::min(top, (toInfo * glm::vec3(corner, 1)).y - kPanelAir);
+    }
+    return battle::NumberBox{{-w + kEdge, -h + kEdge}, {w - kEdge, top}};
+}
+
+float MapFight::NumberSize() {
+    // A window that draws the canvas small would shrink the numbers with it, below what reads at
+    // a glance: there they keep about the size they have on a full canvas.
+    constexpr float kMostGrowth = 1.3f;
+    const float drawn = engine::GetScreen().Scale();
+    return drawn > 0 ? std::clamp(1.0f / drawn, 1.0f, kMostGrowth) : 1.0f;
 }
 
 void MapFight::ShowSkillName(const Fighter& caster, const std::string& name) {
@@ -590,7 +628,8 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     const double seconds = battle::NumberSeconds(e ? e->TimeScale() : 1);
     const battle::NumberPlace place = battle::PlaceNumber(
         shownNumbers_,
-        {target.uid, kind, amount, NumberHead(target), {}, seconds, kComingNumber / kSettledNumber}, bars,
+        {target.uid, kind, amount, NumberHead(target), {}, seconds, kComingNumber / kSettledNumber, NumberSize()},
+        bars,
         now, key, NumberScreen());
     if (place.joined != 0) {
         auto it = numberNodes_.find(place.joined);
@@ -645,7 +684,24 @@ void MapFight::Update(float dt) {
     if (!e) return;
     battle_->timeScale = e->TimeScale();
     battle_->Step(dt, e->Time().unscaledDeltaTime);
+    SpreadFigures(dt);
     HangBars();
+}
+
+void MapFight::SpreadFigures(float dt) {
+    if (!spreading_) return;
+    std::vector<battle::SpreadFigure> figures;
+    for (const auto& [uid, node] : roleNodes_) {
+        Role* r = node.Get<Role>();
+        const Fighter* f = r ? r->F() : nullptr;
+        if (!f) continue;
+        figures.push_back({uid, static_cast<int>(f->group), f->pos, f->lessHp > 0});
+    }
+    spread_.Step(figures, dt);
+    for (const auto& [uid, node] : roleNodes_) {
+        Role* r = node.Get<Role>();
+        if (const Fighter* f = r ? r->F() : nullptr) Listener::Place(node, DrawnPos(*f));
+    }
 }
 
 void MapFight::HangBars() {
@@ -656,7 +712,7 @@ void MapFight::HangBars() {
         const Fighter* f = r ? r->F() : nullptr;
         if (!f || !(f->lessHp > 0)) continue;
         roles.push_back(r);
-        feet.push_back(f->pos);
+        feet.push_back(DrawnPos(*f));
     }
     const std::vector<bool> under = battle::BarsUnderFeet(feet);
     const std::vector<float> lifts = battle::BarLifts(feet, under);

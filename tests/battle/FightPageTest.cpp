@@ -354,6 +354,88 @@ TEST_F(FightPageTest, TheExperienceTrialSendsTenAssassinsAWave) {
     EXPECT_TRUE(RunToEnd(30));
 }
 
+// What one experience trial came to, and how its figures were drawn on the way.
+struct TrialRun {
+    float heroTotal = 0, enemyTotal = 0;
+    std::vector<float> dealt;
+    std::vector<std::pair<int, glm::vec2>> last;  // the living fighters' field places at the end
+    int wave = 0;
+    bool decided = false;
+    float farthest = 0;  // the most a figure was drawn from its place
+    int covering = 0;    // frames times pairs of one side whose figures were drawn nearly as one
+};
+
+// The same fight with a fresh engine each time, so that the clock and the chance run alike.
+class TrialRunner : public FightPageTest {
+public:
+    TrialRunner() { SetUp(); }
+    ~TrialRunner() override { TearDown(); }
+    void TestBody() override {}
+
+    TrialRun Run(bool spread) {
+        TrialRun out;
+        PageFight* page = Open();
+        MsgStartTrialExp r;
+        r.heros = Side(3, 2, 100, 2);
+        auto lord = Side(9, 1, 300, 4)[0];
+        lord->pos = 6;
+        r.heros.push_back(lord);
+        r.monsters = Side(4, 2, 200, 0.6f);
+        page->InitTrialExp(r);
+        MapFight* map = MapFight::Current();
+        map->SetSpread(spread);
+        for (int i = 0; i < 60 * 240 && !page->decided; ++i) {
+            engine.Step(1.0 / 60);
+            const std::vector<Role*> roles = map->Roles();
+            for (std::size_t a = 0; a < roles.size(); ++a) {
+                const battle::Fighter* f = roles[a]->F();
+                const glm::vec2 drawn = roles[a]->GetNode().Position();
+                out.farthest = std::max(out.farthest, glm::length(drawn - f->pos));
+                for (std::size_t b = a + 1; b < roles.size(); ++b) {
+                    if (roles[b]->F()->group != f->group) continue;
+                    const glm::vec2 d = drawn - glm::vec2(roles[b]->GetNode().Position());
+                    if (std::abs(d.x) < 0.3f && std::abs(d.y) < 0.2f) ++out.covering;
+                }
+            }
+        }
+        out.heroTotal = page->report.heroTotalDamage;
+        out.enemyTotal = page->report.EnemyTotalDamage;
+        for (const DamageDetail& d : page->report.detail) out.dealt.push_back(d.damage);
+        for (const battle::Fighter* f : map->Sim().Fighters()) out.last.emplace_back(f->uid, f->pos);
+        out.wave = page->wave;
+        out.decided = page->decided;
+        return out;
+    }
+};
+
+// Figures of one side crowding a foe are drawn apart, never far from their places, and the fight
+// underneath runs exactly as it would with every figure on its place.
+TEST(FightSpread, TheExperienceTrialsCrowdIsDrawnApartAndFightsTheSame) {
+    TrialRun apart, piled;
+    {
+        TrialRunner runner;
+        apart = runner.Run(true);
+    }
+    {
+        TrialRunner runner;
+        piled = runner.Run(false);
+    }
+    ASSERT_TRUE(piled.decided);
+    EXPECT_EQ(apart.decided, piled.decided);
+    EXPECT_EQ(apart.wave, piled.wave);
+    EXPECT_EQ(apart.heroTotal, piled.heroTotal);
+    EXPECT_EQ(apart.enemyTotal, piled.enemyTotal);
+    EXPECT_EQ(apart.dealt, piled.dealt);
+    EXPECT_EQ(apart.last, piled.last);
+    EXPECT_GT(piled.heroTotal, 0);
+
+    EXPECT_EQ(piled.farthest, 0);
+    EXPECT_GT(apart.farthest, 0.1f) << "the crowd was spread";
+    EXPECT_LE(apart.farthest, battle::kMostSpread + 1e-4f);
+    EXPECT_GT(piled.covering, 0) << "the crowd gathers on one spot";
+    EXPECT_LT(apart.covering, piled.covering / 4) << apart.covering << " of " << piled.covering;
+}
+
 // Under the result's veil only shaded figures show: bars, buff rows and floating numbers go,
 // and come back when the veil lifts.
 TEST_F(FightPageTest, UnderTheResultsVeilOnlyShadedFiguresShow) {
