@@ -715,13 +715,15 @@ void MapFight::HangBars() {
         feet.push_back(DrawnPos(*f));
     }
     const std::vector<bool> under = battle::BarsUnderFeet(feet);
-    const std::vector<float> lifts = battle::BarLifts(feet, under);
+    // Bars under the feet that step down keep a little air over the canvas's bottom edge.
+    const float floor = engine::Camera::CanvasToWorld({0, -engine::Screen::kCanvasHeight / 2}).y + 0.04f;
+    const std::vector<float> lifts = battle::BarLifts(feet, under, floor);
     const float halfScreen = UniHelper::GetScreenWidth() / 2 / 100;
     for (std::size_t i = 0; i < roles.size(); ++i) {
         // The bar's pieces stand at kBarY inside it; the node itself moves them as one, and
         // sideways only as far as keeps the bars of a fighter at the canvas's edge whole on it.
-        const float barY = under[i] ? kUnderBarY - kBarY : lifts[i];
-        const float buffY = under[i] ? kUnderBarY - kBuffGap : kBarY + kBuffGap + lifts[i];
+        const float barY = under[i] ? kUnderBarY - kBarY + lifts[i] : lifts[i];
+        const float buffY = under[i] ? kUnderBarY - kBuffGap + lifts[i] : kBarY + kBuffGap + lifts[i];
         const float x = battle::BarShift(feet[i].x, kBarHalfWidth, halfScreen);
         const glm::vec3 bar{x, barY, 0}, buffs{x, buffY, 0};
         if (glm::length(roles[i]->bar.Position() - bar) > 1e-4f) roles[i]->bar.SetPosition(bar);

@@ -812,6 +812,8 @@ TEST(FightReckoning, BarsOfFightersCrowdedLevelStepUpOverOneAnother) {
          {1, 0}},
         {"three level", {{3, -2.0f}, {3.2f, -2.02f}, {2.8f, -2.04f}}, {false, false, false}, {2, 1, 0}},
         {"a bar under the feet stays", {{3, -2.0f}, {3.2f, -2.02f}}, {true, false}, {0, 0}},
+        {"two bars under the feet, the nearer steps down", {{3, -2.0f}, {3.4f, -2.05f}}, {true, true}, {0, -1}},
+        {"three bars under the feet", {{3, -2.0f}, {3.4f, -2.05f}, {2.7f, -2.1f}}, {true, true, true}, {0, -1, -2}},
         {"a bar apart sideways stays", {{3, -2.0f}, {4.1f, -2.0f}}, {false, false}, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -820,6 +822,9 @@ TEST(FightReckoning, BarsOfFightersCrowdedLevelStepUpOverOneAnother) {
         for (std::size_t i = 0; i < lifts.size(); ++i)
             EXPECT_NEAR(lifts[i], 0.2f * static_cast<float>(c.steps[i]), 1e-4f) << c.name << " " << i;
     }
+    // At the canvas's bottom edge a bar under the feet steps up instead of off the canvas.
+    const std::vector<glm::vec2> low = {{3, -3.2f}, {3.4f, -3.25f}};
+    EXPECT_NEAR(battle::BarLifts(low, {true, true}, -3.6f)[1], 0.4f, 1e-4f);
 }
 
 TEST(FightReckoning, BarsOfAFighterAtTheCanvasEdgeStayWholeOnIt) {

@@ -29,6 +29,7 @@ TEST(FigureSpread, OnlyFiguresOfOneSideThatNearlyShareASpotPartWithinTheBound) {
         {"a fighter and its foe on one spot", {{1, 0, {1, -2}}, {2, 1, {1, -2}}}, false},
         {"two of one side on one spot", {{1, 0, {1, -2}}, {2, 0, {1, -2}}}, true},
         {"two of one side a little apart", {{1, 1, {1, -2}}, {2, 1, {1.2f, -2.1f}}}, true},
+        {"one just behind another", {{1, 0, {1, -2}}, {2, 0, {1.1f, -1.5f}}}, true},
         {"one of the two dying", {{1, 0, {1, -2}}, {2, 0, {1, -2}, false}}, false},
     };
     for (const Case& c : cases) {

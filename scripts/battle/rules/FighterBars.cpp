@@ -40,7 +40,7 @@ std::vector<bool> BarsUnderFeet(std::span<const glm::vec2> feet) {
     return under;
 }
 
-std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<bool>& under) {
+std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<bool>& under, float floor) {
     std::vector<float> lift(feet.size(), 0.0f);
     std::vector<std::size_t> order(feet.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -62,6 +62,27 @@ std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<b
             lift[i] += kBarHigh + kBarAir;
         }
         placed.push_back(i);
+    }
+    // Bars under the feet step down out of the way, farthest up the field first, or up where that
+    // would take them off the bottom of the canvas.
+    std::vector<std::size_t> below;
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (*it < under.size() && under[*it]) below.push_back(*it);
+    std::vector<std::size_t> settled;
+    for (std::size_t i = 0; i < feet.size(); ++i)
+        if (!(i < under.size() && under[i])) settled.push_back(i);
+    const auto crosses = [&](std::size_t i) {
+        return std::any_of(settled.begin(), settled.end(), [&](std::size_t j) {
+            return std::abs(feet[j].x - feet[i].x) < kBarWide && std::abs(barY(j) - barY(i)) < kBarHigh + kBarAir;
+        });
+    };
+    for (std::size_t i : below) {
+        for (const float way : {-1.0f, 1.0f}) {
+            lift[i] = 0;
+            for (int step = 0; step < kMostSteps && crosses(i); ++step) lift[i] += way * (kBarHigh + kBarAir);
+            if (barY(i) - kBarHigh / 2 >= floor || way > 0) break;
+        }
+        settled.push_back(i);
     }
     return lift;
 }

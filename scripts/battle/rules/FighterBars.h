@@ -6,6 +6,7 @@
 // fighter's face; they then hang under the feet instead, unless a fighter stands close in front,
 // whose figure would hide them there. Fighters a row apart (a slot step or more) keep theirs over
 // the head: the bars then cross the body behind, below its face.
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -21,8 +22,11 @@ std::vector<bool> BarsUnderFeet(std::span<const glm::vec2> feet);
 // How far each fighter's bars over its head rise above their usual place (world units), so that
 // the bars of fighters crowded nearly level do not lie over one another: the nearer fighter's bars
 // keep their place and the one farther up the field steps up, a bar's height at a time, over every
-// bar already placed. Bars under the feet (`under`) stay, 0.
-std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<bool>& under);
+// bar already placed. Bars under the feet (`under`) that would lie on another bar step down (a
+// negative lift) the same way, the one farthest up the field keeping its place, unless that takes
+// them below `floor` (the lowest world y a bar may reach), where they step up instead.
+std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<bool>& under,
+                            float floor = -std::numeric_limits<float>::infinity());
 
 // How far sideways a fighter's bars, `halfWidth` wide on each side of its feet at `x`, move from
 // over its feet so that they stay whole on a canvas `halfScreen` units wide on each side of 0;

@@ -13,11 +13,13 @@ namespace {
 
 // Two figures of one side want their feet at least this far apart, sideways or up the field
 // (world units): closer, their bodies (about 0.8 wide, 1.7 high) largely cover each other. The
-// two reaches make an ellipse, so that figures a row apart up the field never push.
-constexpr float kApartX = 0.7f, kApartY = 0.4f;
+// two reaches make an ellipse, so that figures a slot row (1.1) apart up the field never push.
+constexpr float kApartX = 0.85f, kApartY = 0.7f;
+// Of a push, this share goes up or down the field, the rest sideways.
+constexpr float kUpField = 0.25f;
 // Rounds of pushing pairs apart, and the share of its shortfall each figure of a pair moves by
 // in a round: small enough that a figure pushed by several at once does not overshoot.
-constexpr int kRounds = 24;
+constexpr int kRounds = 32;
 constexpr float kShare = 0.2f;
 // How quickly a drawn offset follows its target, per game second.
 constexpr float kEase = 5.0f;
@@ -30,6 +32,8 @@ std::map<int, glm::vec2> SpreadTargets(std::span<const SpreadFigure> figures) {
         if (figures[i].alive) living.push_back(i);
     std::vector<glm::vec2> off(figures.size(), glm::vec2(0));
     const glm::vec2 reach{kApartX, kApartY};
+    // The pairs that pushed each other: figures joined through them form one crowd.
+    std::vector<std::pair<std::size_t, std::size_t>> touching;
     for (int round = 0; round < kRounds; ++round) {
         // Every pair pushes from where the figures stood after the last round, all at once, so
         // that a crowd on one spot fans out in its order rather than in the order pairs are met.
@@ -40,24 +44,35 @@ std::map<int, glm::vec2> SpreadTargets(std::span<const SpreadFigure> figures) {
                 const std::size_t i = living[a], j = living[b];
                 if (figures[i].side != figures[j].side) continue;
                 const glm::vec2 d = (figures[i].feet + off[i]) - (figures[j].feet + off[j]);
-                glm::vec2 q = d / reach;
+                const glm::vec2 q = d / reach;
                 const float e = glm::length(q);
                 if (e >= 1) continue;
-                // On one spot the earlier figure steps left and the later right.
-                q = e > 1e-4f ? q / e : glm::vec2(-1, 0);
-                const glm::vec2 step = q * reach * ((1 - e) * kShare);
+                // Sideways is what uncovers a body; a figure just behind another steps aside too.
+                // Level with each other, the earlier figure steps left and the later right.
+                const float side = std::abs(d.x) > 1e-3f ? (d.x > 0 ? 1.0f : -1.0f) : -1.0f;
+                const glm::vec2 step = glm::vec2(side * kApartX, q.y * kUpField * kApartY) * ((1 - e) * kShare);
                 push[i] += step;
                 push[j] -= step;
                 pushed = true;
+                touching.emplace_back(i, j);
             }
         }
         if (!pushed) break;
-        // A figure never strays far: a crowd too thick to part within the bound stays close.
-        for (std::size_t i : living) {
-            off[i] += push[i];
-            if (const float len = glm::length(off[i]); len > kMostSpread) off[i] *= kMostSpread / len;
-        }
+        for (std::size_t i : living) off[i] += push[i];
     }
+    // A figure never strays far: a crowd too thick to part within the bound is drawn closer as a
+    // whole, each keeping its share of the room, rather than piling up again at the bound.
+    std::vector<std::size_t> crowd(figures.size());
+    for (std::size_t i = 0; i < crowd.size(); ++i) crowd[i] = i;
+    const auto head = [&](std::size_t i) {
+        while (crowd[i] != i) i = crowd[i] = crowd[crowd[i]];
+        return i;
+    };
+    for (const auto& [i, j] : touching) crowd[head(i)] = head(j);
+    std::map<std::size_t, float> widest;
+    for (std::size_t i : living) widest[head(i)] = std::max(widest[head(i)], glm::length(off[i]));
+    for (std::size_t i : living)
+        if (const float w = widest[head(i)]; w > kMostSpread) off[i] *= kMostSpread / w;
     std::map<int, glm::vec2> targets;
     for (std::size_t i : living) targets[figures[i].uid] = off[i];
     return targets;

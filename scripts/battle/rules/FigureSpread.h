@@ -18,7 +18,7 @@ namespace scripts {
 namespace battle {
 
 // The farthest a figure is drawn from its place, in world units (100 canvas pixels each).
-inline constexpr float kMostSpread = 0.4f;
+inline constexpr float kMostSpread = 0.5f;
 
 // One figure to spread: its fighter's uid, side, field position and whether it still lives (a
 // dying figure neither moves nor pushes).
