@@ -59,6 +59,14 @@ constexpr float kComingNumber = 1.0f, kSettledNumber = 0.7f;
 // A skill's name comes in from this scale.
 constexpr float kComingSkill = 1.6f;
 
+// Where the first icon of a fighter's buff row stands: over the left end of its bars, or, for a
+// fighter that shows none (a boss, the merchant), over its head, where no neighbour's bars reach.
+float BuffStart(const Role& r) {
+    const battle::Fighter* f = r.F();
+    if (f && f->hpBarShown) return kBuffX;
+    return -kBuffStep * static_cast<float>(std::max<std::size_t>(r.buffs.ChildCount(), 1) - 1) / 2;
+}
+
 engine::Node Sprite(engine::Node parent, std::string_view name, std::string_view picture, glm::vec2 at) {
     engine::Node n = engine::Node::Create(name, parent);
     n.SetPosition({at, 0});
@@ -306,7 +314,7 @@ public:
 private:
     static int Order(float y) { return static_cast<int>(std::lround(-y * 100)); }
     static void SortBuff(Role& r) {
-        float x = kBuffX;
+        float x = BuffStart(r);
         for (engine::Node icon : r.buffs.Children()) {
             UniTransform::SetX(icon, x);
             x += kBuffStep;
@@ -548,8 +556,9 @@ std::vector<battle::NumberBox> MapFight::BarBoxes() const {
         if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0) {
             const glm::vec2 at = DrawnPos(*f);
             const float x = at.x + r->buffs.Position().x, y = at.y + r->buffs.Position().y;
-            add({x + kBuffX - kBuffHalf, y - kBuffHalf},
-                {x + kBuffX + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
+            const float first = x + BuffStart(*r);
+            add({first - kBuffHalf, y - kBuffHalf},
+                {first + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
         }
     }
     return boxes;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include <glm/matrix.hpp>
+
 #include "../framework/NetTestSupport.h"
 #include "../support/OffscreenPainter.h"
 #include "../support/PackedAssets.h"
@@ -319,6 +321,31 @@ TEST_F(FightPageTest, TheBossPanelRoundsItsHitPoints) {
     r.boss->hp = 1001.5f;
     page->InitTrialBoss(r);
     EXPECT_EQ(UniTransform::GetText(page->GetNode().Find("_groupBoss/_txtHp")), "1002/1002(100%)");
+}
+
+// Numbers on a boss that many heroes strike stack up toward the top of the canvas, and stop short
+// of the boss's health panel hung under its top band rather than rising behind it.
+TEST_F(FightPageTest, NumbersOnABossRiseNoHigherThanTheFootOfItsPanel) {
+    PageFight* page = Open();
+    MsgWorldStartFight r;
+    r.heros = Side(5, 5, 100, 1);
+    r.monsters = {Side(6, 1, 200, 40)[0]};
+    page->InitWorldFight(r, true, 9);
+    const engine::Node info = page->GetNode().Find("groupInfo");
+    const engine::Node panel = page->GetNode().Find("_groupBoss");
+    ASSERT_TRUE(info && panel.ActiveInHierarchy());
+    glm::vec2 c[4];
+    panel.WorldCorners(c);
+    const float foot = (glm::inverse(info.WorldMatrix()) * glm::vec3(c[0], 1)).y;
+    float highest = -1000;
+    for (int i = 0; i < 60 * 20 && !page->decided; ++i) {
+        engine.Step(1.0 / 60);
+        for (engine::Node n : info.Children())
+            if (n.Name() == "txtDamage" && n.ActiveSelf())
+                highest = std::max(highest, n.Position().y + 20 * n.Scale().y / 0.7f);
+    }
+    EXPECT_GT(highest, foot - 120) << "the numbers reached up toward the panel";
+    EXPECT_LE(highest, foot) << "a number rose behind the panel";
 }
 
 TEST_F(FightPageTest, TheExperienceTrialSendsTenAssassinsAWave) {

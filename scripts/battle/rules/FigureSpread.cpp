@@ -22,7 +22,7 @@ constexpr float kUpField = 0.25f;
 constexpr int kRounds = 32;
 constexpr float kShare = 0.2f;
 // How quickly a drawn offset follows its target, per game second.
-constexpr float kEase = 5.0f;
+constexpr float kEase = 7.0f;
 
 }  // namespace
 
