@@ -46,10 +46,10 @@ constexpr float kBarY = 1.78f;
 constexpr float kDimmedNumber = 0.4f;
 // Bars under the feet hang this far below them, clear of the shadow; the buff row under them.
 constexpr float kUnderBarY = -0.24f;
-constexpr float kBuffGap = 0.3f;
+constexpr float kBuffGap = battle::kBuffRowGap;
 // The bars' holder and a buff icon, in world units, and where the buff row's icons stand.
 constexpr float kBarHalfWidth = 0.52f, kBarHalfHeight = 0.08f;
-constexpr float kBuffHalf = 0.16f, kBuffX = -0.7f, kBuffStep = 0.35f;
+constexpr float kBuffHalf = battle::kBuffIconHalf, kBuffX = -0.7f, kBuffStep = battle::kBuffIconStep;
 // A figure's head reaches this far over its feet; a number stands this many pixels clear of it.
 constexpr float kHeadTop = 1.72f;
 constexpr float kNumberAir = 4;
@@ -716,17 +716,19 @@ void MapFight::SpreadFigures(float dt) {
 void MapFight::HangBars() {
     std::vector<Role*> roles;
     std::vector<glm::vec2> feet;
+    std::vector<battle::BuffRow> rows;
     for (const auto& [uid, node] : roleNodes_) {
         Role* r = node.Get<Role>();
         const Fighter* f = r ? r->F() : nullptr;
         if (!f || !(f->lessHp > 0)) continue;
         roles.push_back(r);
         feet.push_back(DrawnPos(*f));
+        rows.push_back({static_cast<int>(r->buffs.ChildCount()), BuffStart(*r)});
     }
     const std::vector<bool> under = battle::BarsUnderFeet(feet);
     // Bars under the feet that step down keep a little air over the canvas's bottom edge.
     const float floor = engine::Camera::CanvasToWorld({0, -engine::Screen::kCanvasHeight / 2}).y + 0.04f;
-    const std::vector<float> lifts = battle::BarLifts(feet, under, floor);
+    const std::vector<float> lifts = battle::BarLifts(feet, under, floor, rows);
     const float halfScreen = UniHelper::GetScreenWidth() / 2 / 100;
     for (std::size_t i = 0; i < roles.size(); ++i) {
         // The bar's pieces stand at kBarY inside it; the node itself moves them as one, and

@@ -852,6 +852,12 @@ TEST(FightReckoning, BarsOfFightersCrowdedLevelStepUpOverOneAnother) {
     // At the canvas's bottom edge a bar under the feet steps up instead of off the canvas.
     const std::vector<glm::vec2> low = {{3, -3.2f}, {3.4f, -3.25f}};
     EXPECT_NEAR(battle::BarLifts(low, {true, true}, -3.6f)[1], 0.4f, 1e-4f);
+    // A buff row beside one fighter's bars counts as part of them: a neighbour's bars farther up
+    // the field, clear of the bars but level with the row, step up over it.
+    const std::vector<glm::vec2> beside = {{3, -2.0f}, {1.8f, -1.7f}};
+    const std::vector<battle::BuffRow> rows = {{1, -0.7f}, {}};
+    EXPECT_NEAR(battle::BarLifts(beside, {false, false})[1], 0, 1e-4f);
+    EXPECT_NEAR(battle::BarLifts(beside, {false, false}, -10, rows)[1], 0.4f, 1e-4f);
 }
 
 TEST(FightReckoning, BarsOfAFighterAtTheCanvasEdgeStayWholeOnIt) {
