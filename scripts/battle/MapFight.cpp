@@ -308,7 +308,8 @@ public:
     // Puts a fighter's node where its figure is drawn, in front of those farther up the field.
     static void Place(engine::Node node, glm::vec2 at) {
         if (glm::length(glm::vec2(node.Position()) - at) > 1e-4f) node.SetPosition({at, 0});
-        if (auto* g = node.Get<engine::SortingGroup>(); g && g->Order() != Order(at.y)) g->SetOrder(Order(at.y));
+        if (auto* g = node.Get<engine::SortingGroup>(); g && g->Order() != Order(at.y))
+            g->SetOrder(Order(at.y));
     }
 
 private:
@@ -635,11 +636,16 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     const int key = ++nextNumber_;
     const std::vector<battle::NumberBox> bars = BarBoxes();
     const double seconds = battle::NumberSeconds(e ? e->TimeScale() : 1);
-    const battle::NumberPlace place = battle::PlaceNumber(
-        shownNumbers_,
-        {target.uid, kind, amount, NumberHead(target), {}, seconds, kComingNumber / kSettledNumber, NumberSize()},
-        bars,
-        now, key, NumberScreen());
+    const battle::NumberPlace place = battle::PlaceNumber(shownNumbers_,
+                                                          {target.uid,
+                                                           kind,
+                                                           amount,
+                                                           NumberHead(target),
+                                                           {},
+                                                           seconds,
+                                                           kComingNumber / kSettledNumber,
+                                                           NumberSize()},
+                                                          bars, now, key, NumberScreen());
     if (place.joined != 0) {
         auto it = numberNodes_.find(place.joined);
         if (it != numberNodes_.end()) {

@@ -839,9 +839,19 @@ TEST(FightReckoning, BarsOfFightersCrowdedLevelStepUpOverOneAnother) {
          {1, 0}},
         {"three level", {{3, -2.0f}, {3.2f, -2.02f}, {2.8f, -2.04f}}, {false, false, false}, {2, 1, 0}},
         {"a bar under the feet stays", {{3, -2.0f}, {3.2f, -2.02f}}, {true, false}, {0, 0}},
-        {"two bars under the feet, the nearer steps down", {{3, -2.0f}, {3.4f, -2.05f}}, {true, true}, {0, -1}},
-        {"three bars under the feet", {{3, -2.0f}, {3.4f, -2.05f}, {2.7f, -2.1f}}, {true, true, true}, {0, -1, -2}},
+        {"two bars under the feet, the nearer steps down",
+         {{3, -2.0f}, {3.4f, -2.05f}},
+         {true, true},
+         {0, -1}},
+        {"three bars under the feet",
+         {{3, -2.0f}, {3.4f, -2.05f}, {2.7f, -2.1f}},
+         {true, true, true},
+         {0, -1, -2}},
         {"a bar apart sideways stays", {{3, -2.0f}, {4.1f, -2.0f}}, {false, false}, {0, 0}},
+        {"bars end to end, which would read as one, step apart",
+         {{3, -2.0f}, {4.06f, -2.02f}},
+         {false, false},
+         {1, 0}},
     };
     for (const Case& c : cases) {
         const std::vector<float> lifts = battle::BarLifts(c.feet, c.under);

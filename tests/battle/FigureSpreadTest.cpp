@@ -23,7 +23,10 @@ TEST(FigureSpread, OnlyFiguresOfOneSideThatNearlyShareASpotPartWithinTheBound) {
     } const cases[] = {
         {"alone", {{1, 0, {3, -2}}}, false},
         {"a line-up in its slots",
-         {{1, 0, {-3.5f, -1.55f}}, {2, 0, {-3.5f, -2.65f}}, {3, 0, {-5.3f, -1}}, {4, 0, {-5.3f, -2.1f}},
+         {{1, 0, {-3.5f, -1.55f}},
+          {2, 0, {-3.5f, -2.65f}},
+          {3, 0, {-5.3f, -1}},
+          {4, 0, {-5.3f, -2.1f}},
           {5, 0, {-5.3f, -3.2f}}},
          false},
         {"a fighter and its foe on one spot", {{1, 0, {1, -2}}, {2, 1, {1, -2}}}, false},

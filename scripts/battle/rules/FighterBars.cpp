@@ -19,7 +19,8 @@ constexpr float kFigureTall = 2.0f;
 // Where the bars stand over the feet, over the head and under the feet, and the holder's size.
 constexpr float kOverY = 1.78f, kUnderY = -0.24f;
 constexpr float kBarWide = 1.04f, kBarHigh = 0.16f;
-// A lifted bar keeps this much air under the one below it; it rises at most this many steps.
+// A lifted bar keeps this much air under the one below it, and bars level with each other as
+// much beside each other, so that two never read as one; it rises at most this many steps.
 constexpr float kBarAir = 0.04f;
 constexpr int kMostSteps = 6;
 
@@ -61,7 +62,8 @@ std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<b
         if (i < rows.size() && rows[i].icons > 0) {
             const float first = feet[i].x + rows[i].firstX;
             b.left = std::min(b.left, first - kBuffIconHalf);
-            b.right = std::max(b.right, first + kBuffIconStep * static_cast<float>(rows[i].icons - 1) + kBuffIconHalf);
+            b.right = std::max(b.right,
+                               first + kBuffIconStep * static_cast<float>(rows[i].icons - 1) + kBuffIconHalf);
             if (i < under.size() && under[i])
                 b.bottom = y - kBuffRowGap - kBuffIconHalf;
             else
@@ -71,7 +73,8 @@ std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<b
     };
     const auto meet = [&](std::size_t i, std::size_t j) {
         const Box a = box(i), b = box(j);
-        return a.left < b.right && b.left < a.right && a.bottom < b.top + kBarAir && b.bottom < a.top + kBarAir;
+        return a.left < b.right + kBarAir && b.left < a.right + kBarAir && a.bottom < b.top + kBarAir &&
+               b.bottom < a.top + kBarAir;
     };
     std::vector<std::size_t> placed;
     for (std::size_t i : order) {

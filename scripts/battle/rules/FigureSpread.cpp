@@ -50,7 +50,8 @@ std::map<int, glm::vec2> SpreadTargets(std::span<const SpreadFigure> figures) {
                 // Sideways is what uncovers a body; a figure just behind another steps aside too.
                 // Level with each other, the earlier figure steps left and the later right.
                 const float side = std::abs(d.x) > 1e-3f ? (d.x > 0 ? 1.0f : -1.0f) : -1.0f;
-                const glm::vec2 step = glm::vec2(side * kApartX, q.y * kUpField * kApartY) * ((1 - e) * kShare);
+                const glm::vec2 step =
+                    glm::vec2(side * kApartX, q.y * kUpField * kApartY) * ((1 - e) * kShare);
                 push[i] += step;
                 push[j] -= step;
                 pushed = true;

@@ -70,7 +70,8 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
 
     const bool word = fresh.kind == NumberKind::SkillName || fresh.kind == NumberKind::Miss;
     const float size = fresh.half.x > 0 ? 1.0f : std::max(fresh.size, 0.1f);
-    place.scale = size * (!word && fresh.kind != NumberKind::Crit && place.amount < kSmall ? kSmallScale : 1.0f);
+    place.scale =
+        size * (!word && fresh.kind != NumberKind::Crit && place.amount < kSmall ? kSmallScale : 1.0f);
     float half = fresh.half.x > 0                 ? fresh.half.x
                  : fresh.kind == NumberKind::Miss ? NumberHalfWidth(3) * size
                                                   : NumberHalfWidth(Digits(place.amount)) * place.scale;
