@@ -6,6 +6,7 @@
 #include "battle/rules/FighterBars.h"
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
@@ -223,7 +224,8 @@ public:
         }
         if (!parent) return;
         engine::Node node = engine::Node::Create(e.skill->effFile.str(), parent);
-        node.SetPosition({e.pos, 0});
+        map_.effectStarts_[e.uid] = e.pos;
+        node.SetPosition({Drawn(e), 0});
         node.Add<engine::SortingGroup>()->SetOrder(100);
         auto* spine = node.Add<UniSpine>();
         spine->Load(AnimationKind::技能, e.skill->effFile.str(), 0.8f, true);
@@ -234,9 +236,25 @@ public:
     }
     void OnEffectMoved(const battle::Effect& e) override {
         auto it = map_.effectNodes_.find(e.uid);
-        if (it != map_.effectNodes_.end()) it->second.SetPosition({e.pos, 0});
+        if (it != map_.effectNodes_.end()) it->second.SetPosition({Drawn(e), 0});
+    }
+    // Where a flying effect is drawn: it leaves from where its caster is drawn and, if it seeks
+    // a target, comes to where that one is drawn, so that it meets the figure, not its place.
+    glm::vec2 Drawn(const battle::Effect& e) const {
+        using K = battle::SkillEffectKind;
+        if (e.kind != K::前方推进 && e.kind != K::追踪目标) return e.pos;
+        const Fighter* caster = map_.Sim().Get(e.sender);
+        const glm::vec2 from = caster ? map_.spread_.Offset(caster->uid) : glm::vec2(0);
+        const Fighter* target = e.kind == K::追踪目标 ? map_.Sim().Get(e.target) : nullptr;
+        if (!target) return e.pos + from;
+        const auto start = map_.effectStarts_.find(e.uid);
+        const glm::vec2 aim = target->pos + glm::vec2(0, e.skill->effY);
+        const float whole = start == map_.effectStarts_.end() ? 0 : glm::distance(start->second, aim);
+        const float along = whole > 1e-4f ? std::clamp(1 - glm::distance(e.pos, aim) / whole, 0.0f, 1.0f) : 1;
+        return e.pos + glm::mix(from, map_.spread_.Offset(target->uid), along);
     }
     void OnEffectRemoved(const battle::Effect& e, float fade) override {
+        map_.effectStarts_.erase(e.uid);
         auto it = map_.effectNodes_.find(e.uid);
         if (it == map_.effectNodes_.end()) return;
         UniTransform::Free(it->second, fade);

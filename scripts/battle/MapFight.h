@@ -148,6 +148,8 @@ private:
     battle::FigureSpread spread_;
     bool spreading_ = true;
     std::map<std::uint64_t, engine::Node> effectNodes_;
+    // Where each flying effect set out on the field.
+    std::map<std::uint64_t, glm::vec2> effectStarts_;
     std::map<std::uint64_t, engine::Node> buffEffects_;
     std::map<std::string, std::shared_ptr<SkeletonAsset>> rigs_;
     std::vector<std::shared_ptr<const void>> kept_;
