@@ -628,15 +628,16 @@ void MapFight::ShowSkillName(const Fighter& caster, const std::string& name) {
     if (!label) return;
     engine::Engine* e = engine::Engine::Current();
     const int key = ++nextNumber_;
-    const glm::vec2 size = glm::vec2(UniTransform::GetUISize(label)) * kSettledNumber;
+    const float settled = kSettledNumber * NumberSize();
+    const glm::vec2 size = glm::vec2(UniTransform::GetUISize(label)) * settled;
     const battle::NumberPlace place = battle::PlaceNumber(
         shownNumbers_, {caster.uid, battle::NumberKind::SkillName, 0, NumberHead(caster), size / 2.0f},
         BarBoxes(), e ? e->Time().time : 0, key, NumberScreen());
     label.SetPosition({place.at, 0});
     numberNodes_[key] = {label, UniTransform::Show(label)};
     UniTransform::SetText(label.FindChild("txt"), name);
-    UniTransform::SetScale(label, kComingSkill);
-    UniTransform::CreateTween(label)->Scale(kSettledNumber, 0.25f).MoveBy({0, battle::kNumberRise, 0}, 0.4f);
+    UniTransform::SetScale(label, kComingSkill * NumberSize());
+    UniTransform::CreateTween(label)->Scale(settled, 0.25f).MoveBy({0, battle::kNumberRise, 0}, 0.4f);
     UniTransform::Free(label, 0.2f, static_cast<float>(battle::kNumberSeconds));
 }
 

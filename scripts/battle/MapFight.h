@@ -13,8 +13,9 @@
 // - A fighter's bars and buff row hang over its head, or under its feet while a fighter just
 //   behind would have them across its face; bars of fighters crowded level step up over one
 //   another, and those of a fighter at the canvas's edge move in to stay whole (HangBars).
-//   Floating numbers rise in lanes over the bars and keep clear of every fighter's bars
-//   (battle::PlaceNumber); at a faster pace they stay a little longer.
+//   Floating numbers rise in lanes over the bars and keep clear of every fighter's bars, of the
+//   top band and of a boss's panel under it (battle::PlaceNumber); at a faster pace they stay a
+//   little longer, and in a window that draws the canvas small they are drawn larger.
 // - Fighters of one side crowding one spot are drawn a little apart (battle::FigureSpread): the
 //   fighter's node, with its figure, shadow, bars, buff row and what hangs on it, stands at its
 //   field position plus an eased offset of some tens of pixels. The field position itself, which

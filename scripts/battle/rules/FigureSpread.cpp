@@ -14,7 +14,7 @@ namespace {
 // Two figures of one side want their feet at least this far apart, sideways or up the field
 // (world units): closer, their bodies (about 0.8 wide, 1.7 high) largely cover each other. The
 // two reaches make an ellipse, so that figures a slot row (1.1) apart up the field never push.
-constexpr float kApartX = 0.85f, kApartY = 0.7f;
+constexpr float kApartX = 0.85f, kApartY = 0.9f;
 // Of a push, this share goes up or down the field, the rest sideways.
 constexpr float kUpField = 0.25f;
 // Rounds of pushing pairs apart, and the share of its shortfall each figure of a pair moves by
