@@ -48,9 +48,9 @@ constexpr float kDimmedNumber = 0.4f;
 // Bars under the feet hang this far below them, clear of the shadow; the buff row under them.
 constexpr float kUnderBarY = -0.24f;
 constexpr float kBuffGap = battle::kBuffRowGap;
-// The bars' holder and a buff icon, in world units, and where the buff row's icons stand.
+// The bars' holder and a buff icon, in world units, and how far apart the buff row's icons stand.
 constexpr float kBarHalfWidth = 0.52f, kBarHalfHeight = 0.08f;
-constexpr float kBuffHalf = battle::kBuffIconHalf, kBuffX = -0.7f, kBuffStep = battle::kBuffIconStep;
+constexpr float kBuffHalf = battle::kBuffIconHalf, kBuffStep = battle::kBuffIconStep;
 // A figure's head reaches this far over its feet; a number stands this many pixels clear of it.
 constexpr float kHeadTop = 1.72f;
 constexpr float kNumberAir = 4;
@@ -60,11 +60,10 @@ constexpr float kComingNumber = 1.0f, kSettledNumber = 0.7f;
 // A skill's name comes in from this scale.
 constexpr float kComingSkill = 1.6f;
 
-// Where the first icon of a fighter's buff row stands: over the left end of its bars, or, for a
-// fighter that shows none (a boss, the merchant), over its head, where no neighbour's bars reach.
+// Where the first icon of a fighter's buff row stands: the row is centred over its bars (over its
+// head for a fighter that shows none, a boss or the merchant), so that it reads as that
+// fighter's and not as its neighbour's.
 float BuffStart(const Role& r) {
-    const battle::Fighter* f = r.F();
-    if (f && f->hpBarShown) return kBuffX;
     return -kBuffStep * static_cast<float>(std::max<std::size_t>(r.buffs.ChildCount(), 1) - 1) / 2;
 }
 
