@@ -593,7 +593,8 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         pose(way);
         const engine::Rect hand = _hand.WorldBox();
         const float room = side > 0 ? screen.x + screen.w - (hand.x + hand.w) : hand.x - screen.x;
-        way.bob.x = side * std::clamp(room, 0.f, reach.bob);
+        // Its cuff keeps clear of the screen's edge at the far end of the bob.
+        way.bob.x = side * std::clamp(room - 12, 0.f, reach.bob);
         way.sweep = sweep(hand, way.bob);
         way.cut = room < 12 || hand.y < screen.y || hand.y + hand.h > screen.y + screen.h;
         return way;
