@@ -600,7 +600,7 @@ def marks():
           defs_of("bronze") + grad("lacquer", "#6a2a1e", "#2e120c"))
     write(act + "selected", 100, 100,
           '  <rect x="3" y="3" width="94" height="94" rx="12" fill="none" stroke="#f7d36a" stroke-width="6"/>\n', slice=18)
-    write(act + "tag", 120, 34, '  <path d="M1 2 L110 2 L119 17 L110 32 L1 32 Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n'
+    write(act + "tag", 120, 32, '  <path d="M1 2 L110 2 L119 16 L110 30 L1 30 Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n'
           '  <path d="M5 6 L107 6" stroke="#fff1d6" stroke-width="1.2" opacity="0.45"/>\n',
           grad("g", "#e8a83a", "#a8701c"))
     plaque(act + "cell_bg", 110, 110, "#f6ead2", "#e0cca4", rim="#a8741c")
