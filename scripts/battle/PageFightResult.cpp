@@ -247,7 +247,8 @@ void PageFightResult::FitRest(engine::Node rest, engine::Node list) {
     const auto* box = list.Get<engine::BoxLayout>();
     const float spacing = box ? box->spacing : 0.f;
     const auto rows = static_cast<float>(list.ChildCount());
-    const float used = rows > 0 ? rows * UniTransform::GetUIHeight(_itemDamage) + (rows - 1) * spacing + kGap : 0.f;
+    const float used =
+        rows > 0 ? rows * UniTransform::GetUIHeight(_itemDamage) + (rows - 1) * spacing + kGap : 0.f;
     const float height = kColumnHeight - used;
     rest.SetActive(height >= kLeast);
     if (height < kLeast) return;

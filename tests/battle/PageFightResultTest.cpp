@@ -244,9 +244,8 @@ TEST_F(PageFightResultTest, TheShorterSideHasATrayUnderItsRowsDownToTheColumnFoo
     const Case cases[] = {
         {5, 2, false, true, true},   // two enemies leave most of their column
         {5, 4, false, true, false},  // a strip too low for the roundel
-        {5, 5, false, false, false},
-        {2, 0, true, true, true},
-        {7, 1, false, true, true},   // a long side scrolls, the short one still fills its column
+        {5, 5, false, false, false}, {2, 0, true, true, true},
+        {7, 1, false, true, true},  // a long side scrolls, the short one still fills its column
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("{} against {}", c.mine, c.theirs));
