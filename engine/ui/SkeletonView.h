@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     glm::vec4 Tint() const { return tint_; }
     void SetTint(glm::vec4 t);
     void SetFlipX(bool f);
+    // How far the posed parts reach left and right of the node's origin, in the node's units
+    // (before its scale); nothing while no part is shown.
+    std::optional<glm::vec2> Span() const;
     float timeScale{1};
     bool unscaled{false};
     bool paused{false};

@@ -728,13 +728,27 @@ void MapFight::SpreadFigures(float dt) {
         Role* r = node.Get<Role>();
         const Fighter* f = r ? r->F() : nullptr;
         if (!f) continue;
-        figures.push_back({uid, static_cast<int>(f->group), f->pos, f->lessHp > 0});
+        figures.push_back({uid, static_cast<int>(f->group), f->pos, f->lessHp > 0, HalfWidth(uid, node)});
     }
     spread_.Step(figures, dt);
     for (const auto& [uid, node] : roleNodes_) {
         Role* r = node.Get<Role>();
         if (const Fighter* f = r ? r->F() : nullptr) Listener::Place(node, DrawnPos(*f));
     }
+}
+
+float MapFight::HalfWidth(int uid, engine::Node node) {
+    if (const auto it = halfWidths_.find(uid); it != halfWidths_.end()) return it->second;
+    Role* r = node.Get<Role>();
+    engine::SkeletonView* figure = r && r->spine ? r->spine->skeletonAnimation() : nullptr;
+    const std::optional<glm::vec2> span = figure ? figure->Span() : std::nullopt;
+    if (!span || !(span->y > span->x)) return battle::kUsualHalfWidth;
+    // The figure's node is scaled within the fighter's (the model's size).
+    float scale = 1;
+    for (engine::Node n = figure->GetNode(); n && n != node; n = n.Parent()) scale *= std::abs(n.Scale().x);
+    const float half = (span->y - span->x) / 2 * scale;
+    halfWidths_[uid] = half;
+    return half;
 }
 
 void MapFight::HangBars() {

@@ -128,6 +128,9 @@ private:
     // Eases every figure's drawn offset toward where it stands clear of its side's other figures
     // and moves the fighters' nodes there.
     void SpreadFigures(float dt);
+    // How far a fighter's drawn figure reaches to each side of its feet, in world units, measured
+    // once its figure first shows; the usual body's until then.
+    float HalfWidth(int uid, engine::Node node);
     // The living fighters' bars and buff rows on the canvas, which floating numbers keep clear of.
     std::vector<battle::NumberBox> BarBoxes() const;
     // The canvas point over a fighter's bars where its floating numbers begin.
@@ -147,6 +150,7 @@ private:
     engine::Node groupRole_, groupMap_;
     std::map<int, engine::Node> roleNodes_;
     battle::FigureSpread spread_;
+    std::map<int, float> halfWidths_;
     bool spreading_ = true;
     std::map<std::uint64_t, engine::Node> effectNodes_;
     // Where each flying effect set out on the field.
