@@ -116,21 +116,21 @@ const SpriteFrame* SkeletonView::PictureFor(std::string_view name) const {
     return it->second.get();
 }
 
-std::optional<glm::vec2> SkeletonView::Span() const {
+std::optional<SkeletonView::Box> SkeletonView::PosedBox() const {
     if (!state_) return std::nullopt;
     const float unit = GetNode().InCanvas() ? 1.f : 0.01f;
-    std::optional<glm::vec2> span;
+    std::optional<Box> box;
     for (const PosedPart& part : state_->Pose()) {
         const SpriteFrame* s = PictureFor(part.picture);
         if (!s || part.alpha <= 0) continue;
         const float w = static_cast<float>(s->w), h = static_cast<float>(s->h);
         for (const glm::vec2 corner : {glm::vec2{0, 0}, {w, 0}, {0, h}, {w, h}}) {
-            const float x = part.transform.Apply(corner).x * unit;
-            span = span ? glm::vec2{std::min(span->x, x), std::max(span->y, x)} : glm::vec2{x, x};
+            const glm::vec2 p = part.transform.Apply(corner) * unit;
+            box = box ? Box{glm::min(box->min, p), glm::max(box->max, p)} : Box{p, p};
         }
     }
-    if (span && flipX_) span = glm::vec2{-span->y, -span->x};
-    return span;
+    if (box && flipX_) box = Box{{-box->max.x, box->min.y}, {-box->min.x, box->max.y}};
+    return box;
 }
 
 void SkeletonView::Draw(DrawContext& ctx) const {

@@ -103,6 +103,12 @@ void FigureSpread::Step(std::span<const SpreadFigure> figures, float dt) {
         next[f.uid] = now;
     }
     offsets_ = std::move(next);
+    targets_ = targets;
+}
+
+glm::vec2 FigureSpread::Target(int uid) const {
+    const auto it = targets_.find(uid);
+    return it == targets_.end() ? glm::vec2(0) : it->second;
 }
 
 glm::vec2 FigureSpread::Offset(int uid) const {

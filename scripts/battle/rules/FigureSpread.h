@@ -47,9 +47,11 @@ public:
     void Step(std::span<const SpreadFigure> figures, float dt);
     // The drawn offset of a figure, zero for one never stepped.
     glm::vec2 Offset(int uid) const;
+    // Where a figure's offset is heading as of the last step, zero for one never stepped or dying.
+    glm::vec2 Target(int uid) const;
 
 private:
-    std::map<int, glm::vec2> offsets_;
+    std::map<int, glm::vec2> offsets_, targets_;
 };
 
 }  // namespace battle
