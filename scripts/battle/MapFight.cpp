@@ -731,7 +731,8 @@ void MapFight::SpreadFigures(float dt) {
         Role* r = node.Get<Role>();
         const Fighter* f = r ? r->F() : nullptr;
         if (!f) continue;
-        figures.push_back({uid, static_cast<int>(f->group), f->pos, f->lessHp > 0, SizeOf(uid, node).halfWidth});
+        figures.push_back(
+            {uid, static_cast<int>(f->group), f->pos, f->lessHp > 0, SizeOf(uid, node).halfWidth});
     }
     spread_.Step(figures, dt);
     for (const auto& [uid, node] : roleNodes_) {
@@ -748,7 +749,8 @@ MapFight::FigureSize MapFight::SizeOf(int uid, engine::Node node) const {
     if (!box || !(box->max.x > box->min.x) || !(box->max.y > 0)) return {battle::kUsualHalfWidth, kHeadTop};
     // The figure's node is scaled within the fighter's (the model's size).
     glm::vec2 scale{1};
-    for (engine::Node n = figure->GetNode(); n && n != node; n = n.Parent()) scale *= glm::abs(glm::vec2(n.Scale()));
+    for (engine::Node n = figure->GetNode(); n && n != node; n = n.Parent())
+        scale *= glm::abs(glm::vec2(n.Scale()));
     const FigureSize size{(box->max.x - box->min.x) / 2 * scale.x, box->max.y * scale.y};
     figureSizes_[uid] = size;
     return size;

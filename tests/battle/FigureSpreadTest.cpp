@@ -59,7 +59,8 @@ TEST(FigureSpread, ACrowdOnOneSpotFansOutInOrderEachFartherFromTheNext) {
 TEST(FigureSpread, EachPairWantsRoomForItsOwnBodiesWithinTheBounds) {
     // How far apart sideways two level figures of one side are drawn, for their half widths.
     const auto drawnApart = [](float halfWidth, float apart) {
-        const std::vector<SpreadFigure> two{{1, 0, {0, -2}, true, halfWidth}, {2, 0, {apart, -2}, true, halfWidth}};
+        const std::vector<SpreadFigure> two{{1, 0, {0, -2}, true, halfWidth},
+                                            {2, 0, {apart, -2}, true, halfWidth}};
         const auto targets = battle::SpreadTargets(two);
         return (apart + targets.at(2).x) - targets.at(1).x;
     };

@@ -5,10 +5,10 @@
 // Only the drawing moves: the field position, which targeting, ranges and skills read, stays as
 // the rules put it. Where two living figures of one side stand so close that their bodies would
 // largely cover each other, both are drawn a little apart, mostly sideways, never more than
-// kMostSpread from their place (wide figures such as wolves part farther, within the same bound); figures on one spot part in the order they are given. The drawn
-// offset eases toward where it should be, so a figure glides aside and back rather than jumps,
-// and fades back to nothing once its neighbours have gone. Fighters of the two sides are never
-// pushed apart by each other: a fighter and its foe stand close on purpose.
+// kMostSpread from their place (wide figures such as wolves part farther, within the same bound); figures on
+// one spot part in the order they are given. The drawn offset eases toward where it should be, so a figure
+// glides aside and back rather than jumps, and fades back to nothing once its neighbours have gone. Fighters
+// of the two sides are never pushed apart by each other: a fighter and its foe stand close on purpose.
 #include <map>
 #include <span>
 
