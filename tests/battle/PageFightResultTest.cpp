@@ -221,6 +221,18 @@ TEST_F(PageFightResultTest, ALossClosesAtOnceAndTheBreakdownSplitsTheSides) {
     EXPECT_EQ(breakdown.Find("left/content/_listDamageLeft").ChildCount(), 2);
     EXPECT_EQ(breakdown.Find("right/content/_listDamageRight").ChildCount(), 1);
     EXPECT_EQ(Text(breakdown, "_totalDiamage2"), "0");
+    // Each total heads its own side's column, and the other side's name stands between the two,
+    // so that they read as two figures rather than one.
+    const engine::Rect left = breakdown.FindChild("left").WorldBox(), right = breakdown.FindChild("right").WorldBox();
+    const engine::Rect mine = breakdown.FindChild("_totalDiamage1").WorldBox();
+    const engine::Rect theirs = breakdown.FindChild("_totalDiamage2").WorldBox();
+    EXPECT_GE(mine.x, left.x);
+    EXPECT_LE(mine.x + mine.w, left.x + left.w);
+    EXPECT_GE(theirs.x, right.x);
+    EXPECT_LE(theirs.x + theirs.w, right.x + right.w);
+    const engine::Rect name = breakdown.FindChild("theirs").WorldBox();
+    EXPECT_GE(name.x, mine.x + mine.w);
+    EXPECT_LE(name.x + name.w, theirs.x);
     const engine::Node enemy = breakdown.Find("right/content/_listDamageRight").Child(0);
     EXPECT_FLOAT_EQ(UniTransform::GetProgress(enemy.FindChild("progress")), 0)
         << "nothing dealt, an empty bar";

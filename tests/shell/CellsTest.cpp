@@ -328,6 +328,28 @@ engine::Rect CanvasBox(engine::Node node, engine::Node canvas) {
     return {c[0].x - o.x, c[0].y - o.y, c[2].x - c[0].x, c[2].y - c[0].y};
 }
 
+// However large a list draws the equipment cell, its strengthening level never lies on the piece's
+// picture, stays within the cell's width (so it does not reach into the next column), and the
+// picture keeps most of the cell.
+TEST_F(CellsTest, TheStrengthLevelNeverCoversThePieceAtAnyCellSize) {
+    for (float side : {100.f, 96.f, 78.f, 120.f}) {
+        engine::Node cell = Manager::CreateUserEquip(list, Equip(12, 6));
+        cell.SetSize({side, side});
+        Frame();
+        const engine::Rect box = CanvasBox(cell, canvas), img = CanvasBox(ChildAt(cell, "img"), canvas);
+        ASSERT_TRUE(ChildAt(cell, "bgStrong").ActiveSelf()) << side;
+        for (const char* mark : {"bgStrong", "strong"}) {
+            const engine::Rect r = CanvasBox(ChildAt(cell, mark), canvas);
+            EXPECT_FALSE(r.Overlaps(img)) << mark << " on the piece in a cell of " << side;
+            EXPECT_GE(r.x, box.x) << mark << " in a cell of " << side;
+            EXPECT_LE(r.x + r.w, box.x + box.w) << mark << " in a cell of " << side;
+        }
+        EXPECT_GE(img.w, 0.7f * side) << side;
+        EXPECT_GE(img.h, 0.7f * side) << side;
+        cell.Destroy();
+    }
+}
+
 // Wherever the tapped cell stands, its tooltip leaves it in sight and stays on the screen: above
 // a low cell, below a cell at the top, beside a cell as tall as the screen.
 TEST_F(CellsTest, ATooltipLeavesItsCellInSightAndStaysOnTheScreen) {
