@@ -223,7 +223,8 @@ TEST_F(PageFightResultTest, ALossClosesAtOnceAndTheBreakdownSplitsTheSides) {
     EXPECT_EQ(Text(breakdown, "_totalDiamage2"), "0");
     // Each total heads its own side's column, and the other side's name stands between the two,
     // so that they read as two figures rather than one.
-    const engine::Rect left = breakdown.FindChild("left").WorldBox(), right = breakdown.FindChild("right").WorldBox();
+    const engine::Rect left = breakdown.FindChild("left").WorldBox(),
+                       right = breakdown.FindChild("right").WorldBox();
     const engine::Rect mine = breakdown.FindChild("_totalDiamage1").WorldBox();
     const engine::Rect theirs = breakdown.FindChild("_totalDiamage2").WorldBox();
     EXPECT_GE(mine.x, left.x);
