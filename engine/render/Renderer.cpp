@@ -617,9 +617,17 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
         ++dropped_;
         return;
     }
-    if (software_ && pos[0].x == pos[1].x && pos[2].x == pos[3].x && pos[1].y == pos[2].y &&
-        pos[0].y == pos[3].y && uv[0].x == uv[1].x && uv[1].y == uv[2].y) {
-        // A plain rectangle goes as a copy: SDL's software geometry can crash on large ones.
+    // Corners a rounding error apart count as one line: a node turned by a right angle reaches
+    // here with a sine or cosine a hair from zero.
+    auto same = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
+    const bool level = same(pos[0].x, pos[1].x) && same(pos[2].x, pos[3].x) && same(pos[1].y, pos[2].y) &&
+                       same(pos[0].y, pos[3].y);
+    // Turned by a right angle: the picture's rows run down the screen and its columns across.
+    const bool upright = same(pos[0].y, pos[1].y) && same(pos[2].y, pos[3].y) && same(pos[1].x, pos[2].x) &&
+                         same(pos[0].x, pos[3].x);
+    if (software_ && (level || upright) && uv[0].x == uv[1].x && uv[1].y == uv[2].y) {
+        // A plain rectangle goes as a copy: SDL's software geometry can crash on large ones, and
+        // draws a turned one unturned.
         Flush();
         int tw = 0, th = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -637,23 +645,39 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
         // one pixel.
         const float rx0 = std::round(x0), ry0 = std::round(y0);
         SDL_FRect dst{rx0, ry0, std::max(1.f, std::round(x1) - rx0), std::max(1.f, std::round(y1) - ry0)};
-        // The picture turns over where its texture coordinates or its corners run backwards (a
-        // node mirrored by a negative scale), but not where both do.
-        const bool turnedU = uv[0].x > uv[2].x, mirroredX = pos[0].x > pos[2].x;
-        const bool turnedV = uv[1].y > uv[0].y, mirroredY = pos[1].y > pos[0].y;
-        int flip =
-            (turnedU != mirroredX ? SDL_FLIP_HORIZONTAL : 0) | (turnedV != mirroredY ? SDL_FLIP_VERTICAL : 0);
+        // The screen directions in which the picture's columns (u) and rows (v) grow: the corners
+        // run from 1 to 2 along u and from 1 to 0 along v, backwards where the coordinates do.
+        const float su = uv[2].x >= uv[1].x ? 1.f : -1.f, sv = uv[0].y >= uv[1].y ? 1.f : -1.f;
+        const SDL_FPoint eu{(pos[2].x - pos[1].x) * su, (pos[2].y - pos[1].y) * su};
+        const SDL_FPoint ev{(pos[0].x - pos[1].x) * sv, (pos[0].y - pos[1].y) * sv};
+        const SDL_FRect box = dst;
+        int flip = 0;
+        double angle = 0;
+        if (level) {
+            flip = (eu.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ev.y < 0 ? SDL_FLIP_VERTICAL : 0);
+        } else {
+            // A quarter turn clockwise takes the picture's columns down the screen and its rows
+            // to the left; a flip before it sends either the other way. The copy is laid out
+            // unturned about the same centre, so its sides swap.
+            angle = 90;
+            flip = (eu.y < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ev.x > 0 ? SDL_FLIP_VERTICAL : 0);
+            const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+            dst = {cx - dst.h / 2, cy - dst.w / 2, dst.h, dst.w};
+        }
         const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
         DrawBatch made;
         made.copyTo = dst;
+        made.angle = angle;
         made.color = color;
         // A plain colour looks the same at any size: it is filled, not scaled.
         if (texture == white_) {
             made.texture = texture;
             made.copyFrom = src;
+            made.copyTo = box;
+            made.angle = 0;
             SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
             EachClip(x0, y0, x1, y1, [&](const std::optional<SDL_Rect>& clip) {
-                SDL_RenderFillRectF(renderer_, &dst);
+                SDL_RenderFillRectF(renderer_, &box);
                 Record(made, clip);
             });
             return;
@@ -669,7 +693,7 @@ void Renderer::Quad(SDL_Texture* texture, const SDL_FPoint pos[4], const SDL_FPo
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
         EachClip(x0, y0, x1, y1, [&](const std::optional<SDL_Rect>& clip) {
-            SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, made.flip);
+            SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, made.flip);
             Record(made, clip);
         });
         SDL_SetTextureColorMod(texture, 255, 255, 255);

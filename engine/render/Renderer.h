@@ -26,10 +26,12 @@ struct DrawBatch {
     std::vector<int> indices;
     std::optional<SDL_Rect> clip;
     // A plain rectangle that went as a copy instead of geometry (SDL's software renderer): the
-    // picture's rectangle, where it went, its flip and its colour.
+    // picture's rectangle, where it went (before its turn), its flip, its clockwise turn in
+    // degrees and its colour.
     std::optional<SDL_Rect> copyFrom;
     SDL_FRect copyTo{};
     SDL_RendererFlip flip{SDL_FLIP_NONE};
+    double angle{};
     SDL_Color color{255, 255, 255, 255};
 };
 

@@ -6,7 +6,9 @@
 #include "battle/rules/FighterBars.h"
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -45,10 +47,10 @@ constexpr float kBarY = 1.78f;
 constexpr float kDimmedNumber = 0.4f;
 // Bars under the feet hang this far below them, clear of the shadow; the buff row under them.
 constexpr float kUnderBarY = -0.24f;
-constexpr float kBuffGap = 0.3f;
-// The bars' holder and a buff icon, in world units, and where the buff row's icons stand.
+constexpr float kBuffGap = battle::kBuffRowGap;
+// The bars' holder and a buff icon, in world units, and how far apart the buff row's icons stand.
 constexpr float kBarHalfWidth = 0.52f, kBarHalfHeight = 0.08f;
-constexpr float kBuffHalf = 0.16f, kBuffX = -0.7f, kBuffStep = 0.35f;
+constexpr float kBuffHalf = battle::kBuffIconHalf, kBuffStep = battle::kBuffIconStep;
 // A figure's head reaches this far over its feet; a number stands this many pixels clear of it.
 constexpr float kHeadTop = 1.72f;
 constexpr float kNumberAir = 4;
@@ -57,6 +59,13 @@ constexpr float kNumberAir = 4;
 constexpr float kComingNumber = 1.0f, kSettledNumber = 0.7f;
 // A skill's name comes in from this scale.
 constexpr float kComingSkill = 1.6f;
+
+// Where the first icon of a fighter's buff row stands: the row is centred over its bars (over its
+// head for a fighter that shows none, a boss or the merchant), so that it reads as that
+// fighter's and not as its neighbour's.
+float BuffStart(const Role& r) {
+    return -kBuffStep * static_cast<float>(std::max<std::size_t>(r.buffs.ChildCount(), 1) - 1) / 2;
+}
 
 engine::Node Sprite(engine::Node parent, std::string_view name, std::string_view picture, glm::vec2 at) {
     engine::Node n = engine::Node::Create(name, parent);
@@ -97,6 +106,10 @@ float Role::lessHp() const {
 int Role::Power() const {
     const Fighter* f = F();
     return f ? f->power : 0;
+}
+glm::vec2 Role::DrawnPos() const {
+    const Fighter* f = F();
+    return f && map ? map->DrawnPos(*f) : glm::vec2(0);
 }
 glm::vec2 Role::GetPos(battle::RoleGroup g, bool getInitPos) const {
     const Fighter* f = F();
@@ -153,9 +166,7 @@ public:
     }
     void OnMoved(const Fighter& f) override {
         auto it = map_.roleNodes_.find(f.uid);
-        if (it == map_.roleNodes_.end()) return;
-        it->second.SetPosition({f.pos, 0});
-        if (auto* g = it->second.Get<engine::SortingGroup>()) g->SetOrder(Order(f.pos.y));
+        if (it != map_.roleNodes_.end()) Place(it->second, map_.DrawnPos(f));
     }
     void OnHpBar(const Fighter& f) override {
         Role* r = map_.RoleOf(f.uid);
@@ -212,7 +223,8 @@ public:
         }
         if (!parent) return;
         engine::Node node = engine::Node::Create(e.skill->effFile.str(), parent);
-        node.SetPosition({e.pos, 0});
+        map_.effectStarts_[e.uid] = e.pos;
+        node.SetPosition({Drawn(e), 0});
         node.Add<engine::SortingGroup>()->SetOrder(100);
         auto* spine = node.Add<UniSpine>();
         spine->Load(AnimationKind::技能, e.skill->effFile.str(), 0.8f, true);
@@ -223,9 +235,25 @@ public:
     }
     void OnEffectMoved(const battle::Effect& e) override {
         auto it = map_.effectNodes_.find(e.uid);
-        if (it != map_.effectNodes_.end()) it->second.SetPosition({e.pos, 0});
+        if (it != map_.effectNodes_.end()) it->second.SetPosition({Drawn(e), 0});
+    }
+    // Where a flying effect is drawn: it leaves from where its caster is drawn and, if it seeks
+    // a target, comes to where that one is drawn, so that it meets the figure, not its place.
+    glm::vec2 Drawn(const battle::Effect& e) const {
+        using K = battle::SkillEffectKind;
+        if (e.kind != K::前方推进 && e.kind != K::追踪目标) return e.pos;
+        const Fighter* caster = map_.Sim().Get(e.sender);
+        const glm::vec2 from = caster ? map_.spread_.Offset(caster->uid) : glm::vec2(0);
+        const Fighter* target = e.kind == K::追踪目标 ? map_.Sim().Get(e.target) : nullptr;
+        if (!target) return e.pos + from;
+        const auto start = map_.effectStarts_.find(e.uid);
+        const glm::vec2 aim = target->pos + glm::vec2(0, e.skill->effY);
+        const float whole = start == map_.effectStarts_.end() ? 0 : glm::distance(start->second, aim);
+        const float along = whole > 1e-4f ? std::clamp(1 - glm::distance(e.pos, aim) / whole, 0.0f, 1.0f) : 1;
+        return e.pos + glm::mix(from, map_.spread_.Offset(target->uid), along);
     }
     void OnEffectRemoved(const battle::Effect& e, float fade) override {
+        map_.effectStarts_.erase(e.uid);
         auto it = map_.effectNodes_.find(e.uid);
         if (it == map_.effectNodes_.end()) return;
         UniTransform::Free(it->second, fade);
@@ -294,10 +322,17 @@ public:
     }
     void OnLog(const std::string& line) override { UniHelper::error(line); }
 
+    // Puts a fighter's node where its figure is drawn, in front of those farther up the field.
+    static void Place(engine::Node node, glm::vec2 at) {
+        if (glm::length(glm::vec2(node.Position()) - at) > 1e-4f) node.SetPosition({at, 0});
+        if (auto* g = node.Get<engine::SortingGroup>(); g && g->Order() != Order(at.y))
+            g->SetOrder(Order(at.y));
+    }
+
 private:
     static int Order(float y) { return static_cast<int>(std::lround(-y * 100)); }
     static void SortBuff(Role& r) {
-        float x = kBuffX;
+        float x = BuffStart(r);
         for (engine::Node icon : r.buffs.Children()) {
             UniTransform::SetX(icon, x);
             x += kBuffStep;
@@ -458,6 +493,15 @@ Role* MapFight::RoleOf(int uid) const {
     return it == roleNodes_.end() ? nullptr : it->second.Get<Role>();
 }
 
+void MapFight::SetSpread(bool on) {
+    spreading_ = on;
+    if (!on) spread_ = {};
+}
+
+glm::vec2 MapFight::DrawnPos(const Fighter& f) const {
+    return f.pos + spread_.Offset(f.uid);
+}
+
 std::vector<Role*> MapFight::Roles() const {
     std::vector<Role*> out;
     for (int uid : battle_->roles())
@@ -523,13 +567,16 @@ std::vector<battle::NumberBox> MapFight::BarBoxes() const {
         const Fighter* f = r ? r->F() : nullptr;
         if (!f || !(f->lessHp > 0)) continue;
         if (r->bar.ActiveSelf()) {
-            const float x = f->pos.x + r->bar.Position().x, y = f->pos.y + r->bar.Position().y + kBarY;
+            const glm::vec2 at = DrawnPos(*f);
+            const float x = at.x + r->bar.Position().x, y = at.y + r->bar.Position().y + kBarY;
             add({x - kBarHalfWidth, y - kBarHalfHeight}, {x + kBarHalfWidth, y + kBarHalfHeight});
         }
         if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0) {
-            const float x = f->pos.x + r->buffs.Position().x, y = f->pos.y + r->buffs.Position().y;
-            add({x + kBuffX - kBuffHalf, y - kBuffHalf},
-                {x + kBuffX + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
+            const glm::vec2 at = DrawnPos(*f);
+            const float x = at.x + r->buffs.Position().x, y = at.y + r->buffs.Position().y;
+            const float first = x + BuffStart(*r);
+            add({first - kBuffHalf, y - kBuffHalf},
+                {first + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
         }
     }
     return boxes;
@@ -544,15 +591,33 @@ glm::vec2 MapFight::NumberHead(const Fighter& target) const {
         const float buffTop = r->buffs.Position().y + kBuffHalf;
         if (r->buffs.ChildCount() > 0 && buffTop > 0) over = std::max(over, buffTop);
     }
-    return engine::Camera::WorldToCanvas(target.pos + glm::vec2(0, over)) + glm::vec2(0, kNumberAir);
+    return engine::Camera::WorldToCanvas(DrawnPos(target) + glm::vec2(0, over)) + glm::vec2(0, kNumberAir);
 }
 
 std::optional<battle::NumberBox> MapFight::NumberScreen() {
-    // The whole canvas but the band of the timer and buttons along its top.
-    constexpr float kTopBand = 90, kEdge = 8;
+    // The whole canvas but the band of the timer and buttons along its top, and down to the foot
+    // of a panel hung under it, such as a boss's health, which numbers would rise behind.
+    constexpr float kTopBand = 90, kEdge = 8, kPanelAir = 6;
     const float w = UniHelper::GetScreenWidth() / 2, h = engine::Screen::kCanvasHeight / 2;
     if (!(w > 0)) return std::nullopt;
-    return battle::NumberBox{{-w + kEdge, -h + kEdge}, {w - kEdge, h - kTopBand}};
+    float top = h - kTopBand;
+    engine::Node info = GetFightInfoUI();
+    if (engine::Node panel = info ? info.Parent().FindChild("_groupBoss") : engine::Node{};
+        panel && panel.ActiveInHierarchy()) {
+        glm::vec2 c[4];
+        panel.WorldCorners(c);
+        const glm::mat3 toInfo = glm::inverse(info.WorldMatrix());
+        for (const glm::vec2& corner : c) top = std::min(top, (toInfo * glm::vec3(corner, 1)).y - kPanelAir);
+    }
+    return battle::NumberBox{{-w + kEdge, -h + kEdge}, {w - kEdge, top}};
+}
+
+float MapFight::NumberSize() {
+    // A window that draws the canvas small would shrink the numbers with it, below what reads at
+    // a glance: there they keep about the size they have on a full canvas.
+    constexpr float kMostGrowth = 1.3f;
+    const float drawn = engine::GetScreen().Scale();
+    return drawn > 0 ? std::clamp(1.0f / drawn, 1.0f, kMostGrowth) : 1.0f;
 }
 
 void MapFight::ShowSkillName(const Fighter& caster, const std::string& name) {
@@ -562,15 +627,16 @@ void MapFight::ShowSkillName(const Fighter& caster, const std::string& name) {
     if (!label) return;
     engine::Engine* e = engine::Engine::Current();
     const int key = ++nextNumber_;
-    const glm::vec2 size = glm::vec2(UniTransform::GetUISize(label)) * kSettledNumber;
+    const float settled = kSettledNumber * NumberSize();
+    const glm::vec2 size = glm::vec2(UniTransform::GetUISize(label)) * settled;
     const battle::NumberPlace place = battle::PlaceNumber(
         shownNumbers_, {caster.uid, battle::NumberKind::SkillName, 0, NumberHead(caster), size / 2.0f},
         BarBoxes(), e ? e->Time().time : 0, key, NumberScreen());
     label.SetPosition({place.at, 0});
     numberNodes_[key] = {label, UniTransform::Show(label)};
     UniTransform::SetText(label.FindChild("txt"), name);
-    UniTransform::SetScale(label, kComingSkill);
-    UniTransform::CreateTween(label)->Scale(kSettledNumber, 0.25f).MoveBy({0, battle::kNumberRise, 0}, 0.4f);
+    UniTransform::SetScale(label, kComingSkill * NumberSize());
+    UniTransform::CreateTween(label)->Scale(settled, 0.25f).MoveBy({0, battle::kNumberRise, 0}, 0.4f);
     UniTransform::Free(label, 0.2f, static_cast<float>(battle::kNumberSeconds));
 }
 
@@ -588,10 +654,16 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     const int key = ++nextNumber_;
     const std::vector<battle::NumberBox> bars = BarBoxes();
     const double seconds = battle::NumberSeconds(e ? e->TimeScale() : 1);
-    const battle::NumberPlace place = battle::PlaceNumber(
-        shownNumbers_,
-        {target.uid, kind, amount, NumberHead(target), {}, seconds, kComingNumber / kSettledNumber}, bars,
-        now, key, NumberScreen());
+    const battle::NumberPlace place = battle::PlaceNumber(shownNumbers_,
+                                                          {target.uid,
+                                                           kind,
+                                                           amount,
+                                                           NumberHead(target),
+                                                           {},
+                                                           seconds,
+                                                           kComingNumber / kSettledNumber,
+                                                           NumberSize()},
+                                                          bars, now, key, NumberScreen());
     if (place.joined != 0) {
         auto it = numberNodes_.find(place.joined);
         if (it != numberNodes_.end()) {
@@ -645,27 +717,48 @@ void MapFight::Update(float dt) {
     if (!e) return;
     battle_->timeScale = e->TimeScale();
     battle_->Step(dt, e->Time().unscaledDeltaTime);
+    SpreadFigures(dt);
     HangBars();
+}
+
+void MapFight::SpreadFigures(float dt) {
+    if (!spreading_) return;
+    std::vector<battle::SpreadFigure> figures;
+    for (const auto& [uid, node] : roleNodes_) {
+        Role* r = node.Get<Role>();
+        const Fighter* f = r ? r->F() : nullptr;
+        if (!f) continue;
+        figures.push_back({uid, static_cast<int>(f->group), f->pos, f->lessHp > 0});
+    }
+    spread_.Step(figures, dt);
+    for (const auto& [uid, node] : roleNodes_) {
+        Role* r = node.Get<Role>();
+        if (const Fighter* f = r ? r->F() : nullptr) Listener::Place(node, DrawnPos(*f));
+    }
 }
 
 void MapFight::HangBars() {
     std::vector<Role*> roles;
     std::vector<glm::vec2> feet;
+    std::vector<battle::BuffRow> rows;
     for (const auto& [uid, node] : roleNodes_) {
         Role* r = node.Get<Role>();
         const Fighter* f = r ? r->F() : nullptr;
         if (!f || !(f->lessHp > 0)) continue;
         roles.push_back(r);
-        feet.push_back(f->pos);
+        feet.push_back(DrawnPos(*f));
+        rows.push_back({static_cast<int>(r->buffs.ChildCount()), BuffStart(*r)});
     }
     const std::vector<bool> under = battle::BarsUnderFeet(feet);
-    const std::vector<float> lifts = battle::BarLifts(feet, under);
+    // Bars under the feet that step down keep a little air over the canvas's bottom edge.
+    const float floor = engine::Camera::CanvasToWorld({0, -engine::Screen::kCanvasHeight / 2}).y + 0.04f;
+    const std::vector<float> lifts = battle::BarLifts(feet, under, floor, rows);
     const float halfScreen = UniHelper::GetScreenWidth() / 2 / 100;
     for (std::size_t i = 0; i < roles.size(); ++i) {
         // The bar's pieces stand at kBarY inside it; the node itself moves them as one, and
         // sideways only as far as keeps the bars of a fighter at the canvas's edge whole on it.
-        const float barY = under[i] ? kUnderBarY - kBarY : lifts[i];
-        const float buffY = under[i] ? kUnderBarY - kBuffGap : kBarY + kBuffGap + lifts[i];
+        const float barY = under[i] ? kUnderBarY - kBarY + lifts[i] : lifts[i];
+        const float buffY = under[i] ? kUnderBarY - kBuffGap + lifts[i] : kBarY + kBuffGap + lifts[i];
         const float x = battle::BarShift(feet[i].x, kBarHalfWidth, halfScreen);
         const glm::vec3 bar{x, barY, 0}, buffs{x, buffY, 0};
         if (glm::length(roles[i]->bar.Position() - bar) > 1e-4f) roles[i]->bar.SetPosition(bar);

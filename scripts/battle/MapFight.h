@@ -13,8 +13,13 @@
 // - A fighter's bars and buff row hang over its head, or under its feet while a fighter just
 //   behind would have them across its face; bars of fighters crowded level step up over one
 //   another, and those of a fighter at the canvas's edge move in to stay whole (HangBars).
-//   Floating numbers rise in lanes over the bars and keep clear of every fighter's bars
-//   (battle::PlaceNumber); at a faster pace they stay a little longer.
+//   Floating numbers rise in lanes over the bars and keep clear of every fighter's bars, of the
+//   top band and of a boss's panel under it (battle::PlaceNumber); at a faster pace they stay a
+//   little longer, and in a window that draws the canvas small they are drawn larger.
+// - Fighters of one side crowding one spot are drawn a little apart (battle::FigureSpread): the
+//   fighter's node, with its figure, shadow, bars, buff row and what hangs on it, stands at its
+//   field position plus an eased offset of some tens of pixels. The field position itself, which
+//   the simulation reads, never moves for it.
 // - Every rig, effect, buff figure and picture a fight can show is loaded when the fighter that
 //   may show it is created (PreloadFor), never in mid-fight.
 // - The simulation's four reports that cross pages become bus events: EventHeroDamage,
@@ -29,6 +34,7 @@
 
 #include "battle/rules/Battle.h"
 #include "battle/rules/DamageReport.h"
+#include "battle/rules/FigureSpread.h"
 #include "battle/rules/FloatingNumbers.h"
 #include "engine/core/Component.h"
 #include "framework/ui/UniSpine.h"
@@ -51,6 +57,8 @@ public:
 
     // The fighter in the simulation; null once it is gone.
     const battle::Fighter* F() const;
+    // Where the figure is drawn: its field position and the offset it stands aside by.
+    glm::vec2 DrawnPos() const;
     battle::RoleGroup group() const;
     const Ref<DBUserHero>& hero() const;
     float lessHp() const;
@@ -85,6 +93,10 @@ public:
     Role* RoleOf(int uid) const;
     // The living fighters' nodes, in the simulation's registry order.
     std::vector<Role*> Roles() const;
+    // Whether figures of one side that would cover each other are drawn apart (on from creation);
+    // off, every figure stands on its field position. Either way the fight runs the same.
+    void SetSpread(bool on);
+    glm::vec2 DrawnPos(const battle::Fighter& f) const;
     // Scrolls the background once: the far layers slower than the road.
     void MoveMap(float speed);
     // Shades the background layers and the figures to `brightness` (1 as painted) as the result's
@@ -113,12 +125,19 @@ private:
     // Hangs each living fighter's bars and buff row over its head or under its feet, whichever
     // covers no other fighter's face (battle::BarsUnderFeet).
     void HangBars();
+    // Eases every figure's drawn offset toward where it stands clear of its side's other figures
+    // and moves the fighters' nodes there.
+    void SpreadFigures(float dt);
     // The living fighters' bars and buff rows on the canvas, which floating numbers keep clear of.
     std::vector<battle::NumberBox> BarBoxes() const;
     // The canvas point over a fighter's bars where its floating numbers begin.
     glm::vec2 NumberHead(const battle::Fighter& target) const;
-    // The part of the canvas that floating numbers stay inside.
+    // The part of the canvas that floating numbers stay inside: below the top band and any panel
+    // hung under it.
     static std::optional<battle::NumberBox> NumberScreen();
+    // How many times its usual size a floating number is drawn: more where the window draws the
+    // canvas small.
+    static float NumberSize();
     std::optional<float> ActionLength(std::string_view folder, std::string_view file,
                                       std::string_view action);
     std::shared_ptr<SkeletonAsset> Rig(std::string_view folder, std::string_view file);
@@ -127,7 +146,11 @@ private:
     std::unique_ptr<Listener> listener_;
     engine::Node groupRole_, groupMap_;
     std::map<int, engine::Node> roleNodes_;
+    battle::FigureSpread spread_;
+    bool spreading_ = true;
     std::map<std::uint64_t, engine::Node> effectNodes_;
+    // Where each flying effect set out on the field.
+    std::map<std::uint64_t, glm::vec2> effectStarts_;
     std::map<std::uint64_t, engine::Node> buffEffects_;
     std::map<std::string, std::shared_ptr<SkeletonAsset>> rigs_;
     std::vector<std::shared_ptr<const void>> kept_;

@@ -476,7 +476,7 @@ void PageFight::EventDropItem(Role* role) {
     if (fightKind != FightKind::银币活动 || !role) return;
     const int coins = 1 + UniHelper::Random(2, 0);
     const glm::vec2 from =
-        engine::Camera::WorldToCanvas(role->F() ? role->F()->pos + glm::vec2(0, 1) : glm::vec2(0));
+        engine::Camera::WorldToCanvas(role->F() ? role->DrawnPos() + glm::vec2(0, 1) : glm::vec2(0));
     for (int i = 0; i < coins; ++i) {
         engine::Node coin = engine::Node::CreateUI("coin", _groupUI);
         coin.SetSize({64, 64});

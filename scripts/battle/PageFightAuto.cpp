@@ -149,7 +149,7 @@ glm::vec2 WorldCentre(engine::Node node) {
 void PageFightAuto::ShowDropItem(Role* role) {
     if (UniHelper::Random(3, 0) - 1 != 1) return;
     const glm::vec2 from =
-        engine::Camera::WorldToCanvas(role->F() ? role->F()->pos + glm::vec2(0, 1) : glm::vec2(0));
+        engine::Camera::WorldToCanvas(role->F() ? role->DrawnPos() + glm::vec2(0, 1) : glm::vec2(0));
     engine::Node icon = engine::Node::CreateUI("loot", _groupUI.FindChild("lootLayer"));
     static constexpr const char* kIcons[] = {"imgs/props/money", "imgs/props/hero_exp", "imgs/item/item_box"};
     UniTransform::SetImage(icon, kIcons[UniHelper::Random(3, 0)]);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -235,7 +236,29 @@ void PageFightResult::ClickBtnDamage() {
         UniTransform::SetProgress(bar, 0);
         SlideTo(bar, total > 0 ? d.damage / total : 0.0f, 0.3f);
     }
+    FitRest(_groupDamage.FindChild("restLeft"), _listDamageLeft);
+    FitRest(_groupDamage.FindChild("restRight"), _listDamageRight);
     UniTransform::Show(_groupDamage);
+}
+
+void PageFightResult::FitRest(engine::Node rest, engine::Node list) {
+    // The column's scroll starts where the tray's template puts it and is this tall.
+    constexpr float kColumnTop = 96, kColumnHeight = 544, kGap = 8, kLeast = 90, kArtLeast = 120;
+    const auto* box = list.Get<engine::BoxLayout>();
+    const float spacing = box ? box->spacing : 0.f;
+    const auto rows = static_cast<float>(list.ChildCount());
+    const float used =
+        rows > 0 ? rows * UniTransform::GetUIHeight(_itemDamage) + (rows - 1) * spacing + kGap : 0.f;
+    const float height = kColumnHeight - used;
+    rest.SetActive(height >= kLeast);
+    if (height < kLeast) return;
+    UniTransform::SetUIHeight(rest, height);
+    UniTransform::SetY(rest, -(kColumnTop + used));
+    engine::Node art = rest.FindChild("art");
+    constexpr float kArtWidth = 320, kArtHeight = 220, kArtMargin = 40;
+    const float artHeight = std::min(kArtHeight, height - kArtMargin);
+    art.SetActive(artHeight >= kArtLeast);
+    UniTransform::SetUISize(art, kArtWidth * artHeight / kArtHeight, artHeight);
 }
 
 void PageFightResult::ClickGroupDamage() {

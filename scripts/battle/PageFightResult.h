@@ -56,6 +56,8 @@ private:
     bool Close();
     void ClickBtnDamage();
     void ClickGroupDamage();
+    // Sizes the tray under one side's rows to what they leave of the column, or hides it.
+    void FitRest(engine::Node rest, engine::Node list);
     void ClickBg();
     void ClickTxtClose() { ClickBg(); }
     void ClickBtnGoHero();

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include <glm/matrix.hpp>
+
 #include "../framework/NetTestSupport.h"
 #include "../support/OffscreenPainter.h"
 #include "../support/PackedAssets.h"
@@ -321,6 +323,31 @@ TEST_F(FightPageTest, TheBossPanelRoundsItsHitPoints) {
     EXPECT_EQ(UniTransform::GetText(page->GetNode().Find("_groupBoss/_txtHp")), "1002/1002(100%)");
 }
 
+// Numbers on a boss that many heroes strike stack up toward the top of the canvas, and stop short
+// of the boss's health panel hung under its top band rather than rising behind it.
+TEST_F(FightPageTest, NumbersOnABossRiseNoHigherThanTheFootOfItsPanel) {
+    PageFight* page = Open();
+    MsgWorldStartFight r;
+    r.heros = Side(5, 5, 100, 1);
+    r.monsters = {Side(6, 1, 200, 40)[0]};
+    page->InitWorldFight(r, true, 9);
+    const engine::Node info = page->GetNode().Find("groupInfo");
+    const engine::Node panel = page->GetNode().Find("_groupBoss");
+    ASSERT_TRUE(info && panel.ActiveInHierarchy());
+    glm::vec2 c[4];
+    panel.WorldCorners(c);
+    const float foot = (glm::inverse(info.WorldMatrix()) * glm::vec3(c[0], 1)).y;
+    float highest = -1000;
+    for (int i = 0; i < 60 * 20 && !page->decided; ++i) {
+        engine.Step(1.0 / 60);
+        for (engine::Node n : info.Children())
+            if (n.Name() == "txtDamage" && n.ActiveSelf())
+                highest = std::max(highest, n.Position().y + 20 * n.Scale().y / 0.7f);
+    }
+    EXPECT_GT(highest, foot - 120) << "the numbers reached up toward the panel";
+    EXPECT_LE(highest, foot) << "a number rose behind the panel";
+}
+
 TEST_F(FightPageTest, TheExperienceTrialSendsTenAssassinsAWave) {
     PageFight* page = Open();
     MsgStartTrialExp r;
@@ -352,6 +379,88 @@ TEST_F(FightPageTest, TheExperienceTrialSendsTenAssassinsAWave) {
     EXPECT_TRUE(page->decided);
     EXPECT_EQ(maxWave, 3);  // two waves fought, then the win
     EXPECT_TRUE(RunToEnd(30));
+}
+
+// What one experience trial came to, and how its figures were drawn on the way.
+struct TrialRun {
+    float heroTotal = 0, enemyTotal = 0;
+    std::vector<float> dealt;
+    std::vector<std::pair<int, glm::vec2>> last;  // the living fighters' field places at the end
+    int wave = 0;
+    bool decided = false;
+    float farthest = 0;  // the most a figure was drawn from its place
+    int covering = 0;    // frames times pairs of one side whose figures were drawn nearly as one
+};
+
+// The same fight with a fresh engine each time, so that the clock and the chance run alike.
+class TrialRunner : public FightPageTest {
+public:
+    TrialRunner() { SetUp(); }
+    ~TrialRunner() override { TearDown(); }
+    void TestBody() override {}
+
+    TrialRun Run(bool spread) {
+        TrialRun out;
+        PageFight* page = Open();
+        MsgStartTrialExp r;
+        r.heros = Side(3, 2, 100, 2);
+        auto lord = Side(9, 1, 300, 4)[0];
+        lord->pos = 6;
+        r.heros.push_back(lord);
+        r.monsters = Side(4, 2, 200, 0.6f);
+        page->InitTrialExp(r);
+        MapFight* map = MapFight::Current();
+        map->SetSpread(spread);
+        for (int i = 0; i < 60 * 240 && !page->decided; ++i) {
+            engine.Step(1.0 / 60);
+            const std::vector<Role*> roles = map->Roles();
+            for (std::size_t a = 0; a < roles.size(); ++a) {
+                const battle::Fighter* f = roles[a]->F();
+                const glm::vec2 drawn = roles[a]->GetNode().Position();
+                out.farthest = std::max(out.farthest, glm::length(drawn - f->pos));
+                for (std::size_t b = a + 1; b < roles.size(); ++b) {
+                    if (roles[b]->F()->group != f->group) continue;
+                    const glm::vec2 d = drawn - glm::vec2(roles[b]->GetNode().Position());
+                    if (std::abs(d.x) < 0.3f && std::abs(d.y) < 0.2f) ++out.covering;
+                }
+            }
+        }
+        out.heroTotal = page->report.heroTotalDamage;
+        out.enemyTotal = page->report.EnemyTotalDamage;
+        for (const DamageDetail& d : page->report.detail) out.dealt.push_back(d.damage);
+        for (const battle::Fighter* f : map->Sim().Fighters()) out.last.emplace_back(f->uid, f->pos);
+        out.wave = page->wave;
+        out.decided = page->decided;
+        return out;
+    }
+};
+
+// Figures of one side crowding a foe are drawn apart, never far from their places, and the fight
+// underneath runs exactly as it would with every figure on its place.
+TEST(FightSpread, TheExperienceTrialsCrowdIsDrawnApartAndFightsTheSame) {
+    TrialRun apart, piled;
+    {
+        TrialRunner runner;
+        apart = runner.Run(true);
+    }
+    {
+        TrialRunner runner;
+        piled = runner.Run(false);
+    }
+    ASSERT_TRUE(piled.decided);
+    EXPECT_EQ(apart.decided, piled.decided);
+    EXPECT_EQ(apart.wave, piled.wave);
+    EXPECT_EQ(apart.heroTotal, piled.heroTotal);
+    EXPECT_EQ(apart.enemyTotal, piled.enemyTotal);
+    EXPECT_EQ(apart.dealt, piled.dealt);
+    EXPECT_EQ(apart.last, piled.last);
+    EXPECT_GT(piled.heroTotal, 0);
+
+    EXPECT_EQ(piled.farthest, 0);
+    EXPECT_GT(apart.farthest, 0.1f) << "the crowd was spread";
+    EXPECT_LE(apart.farthest, battle::kMostSpread + 1e-4f);
+    EXPECT_GT(piled.covering, 0) << "the crowd gathers on one spot";
+    EXPECT_LT(apart.covering, piled.covering / 4) << apart.covering << " of " << piled.covering;
 }
 
 // Under the result's veil only shaded figures show: bars, buff rows and floating numbers go,
@@ -730,7 +839,19 @@ TEST(FightReckoning, BarsOfFightersCrowdedLevelStepUpOverOneAnother) {
          {1, 0}},
         {"three level", {{3, -2.0f}, {3.2f, -2.02f}, {2.8f, -2.04f}}, {false, false, false}, {2, 1, 0}},
         {"a bar under the feet stays", {{3, -2.0f}, {3.2f, -2.02f}}, {true, false}, {0, 0}},
+        {"two bars under the feet, the nearer steps down",
+         {{3, -2.0f}, {3.4f, -2.05f}},
+         {true, true},
+         {0, -1}},
+        {"three bars under the feet",
+         {{3, -2.0f}, {3.4f, -2.05f}, {2.7f, -2.1f}},
+         {true, true, true},
+         {0, -1, -2}},
         {"a bar apart sideways stays", {{3, -2.0f}, {4.1f, -2.0f}}, {false, false}, {0, 0}},
+        {"bars end to end, which would read as one, step apart",
+         {{3, -2.0f}, {4.06f, -2.02f}},
+         {false, false},
+         {1, 0}},
     };
     for (const Case& c : cases) {
         const std::vector<float> lifts = battle::BarLifts(c.feet, c.under);
@@ -738,6 +859,15 @@ TEST(FightReckoning, BarsOfFightersCrowdedLevelStepUpOverOneAnother) {
         for (std::size_t i = 0; i < lifts.size(); ++i)
             EXPECT_NEAR(lifts[i], 0.2f * static_cast<float>(c.steps[i]), 1e-4f) << c.name << " " << i;
     }
+    // At the canvas's bottom edge a bar under the feet steps up instead of off the canvas.
+    const std::vector<glm::vec2> low = {{3, -3.2f}, {3.4f, -3.25f}};
+    EXPECT_NEAR(battle::BarLifts(low, {true, true}, -3.6f)[1], 0.4f, 1e-4f);
+    // A buff row beside one fighter's bars counts as part of them: a neighbour's bars farther up
+    // the field, clear of the bars but level with the row, step up over it.
+    const std::vector<glm::vec2> beside = {{3, -2.0f}, {1.8f, -1.7f}};
+    const std::vector<battle::BuffRow> rows = {{1, -0.7f}, {}};
+    EXPECT_NEAR(battle::BarLifts(beside, {false, false})[1], 0, 1e-4f);
+    EXPECT_NEAR(battle::BarLifts(beside, {false, false}, -10, rows)[1], 0.4f, 1e-4f);
 }
 
 TEST(FightReckoning, BarsOfAFighterAtTheCanvasEdgeStayWholeOnIt) {

@@ -236,6 +236,63 @@ TEST_F(PageFightResultTest, ALossClosesAtOnceAndTheBreakdownSplitsTheSides) {
     EXPECT_EQ(quits, 1);
 }
 
+TEST_F(PageFightResultTest, TheShorterSideHasATrayUnderItsRowsDownToTheColumnFoot) {
+    struct Case {
+        int mine, theirs;
+        bool leftTray, rightTray, rightArt;
+    };
+    const Case cases[] = {
+        {5, 2, false, true, true},   // two enemies leave most of their column
+        {5, 4, false, true, false},  // a strip too low for the roundel
+        {5, 5, false, false, false}, {2, 0, true, true, true},
+        {7, 1, false, true, true},  // a long side scrolls, the short one still fills its column
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} against {}", c.mine, c.theirs));
+        DamageReport r;
+        for (int i = 0; i < c.mine + c.theirs; ++i) {
+            auto h = std::make_shared<DBUserHero>();
+            h->id = i + 1;
+            h->roleData = std::make_shared<DBRole>();
+            h->roleData->name = "兵";
+            h->roleData->fileName = "liubei";
+            r.Add(i < c.mine ? battle::RoleGroup::友方 : battle::RoleGroup::敌方, h, 100);
+        }
+        PageFightResult* page = UniPage::Show<PageFightResult>(true);
+        page->ShowLose(r);
+        Tap(page, "ClickBtnDamage");
+        engine.Run(0.5);
+        const engine::Node breakdown = page->GetNode().FindChild("_groupDamage@");
+        const auto side = [&](const char* rest, const char* scroll, const char* list, bool tray) {
+            const engine::Node tr = breakdown.FindChild(rest);
+            ASSERT_EQ(tr.ActiveSelf(), tray) << rest;
+            if (!tray) return;
+            const engine::Rect box = tr.WorldBox();
+            const engine::Rect column = breakdown.FindChild(scroll).WorldBox();
+            EXPECT_NEAR(box.y, column.y, 1) << "down to the column's foot";
+            EXPECT_NEAR(box.x, column.x, 1);
+            EXPECT_NEAR(box.w, column.w, 1);
+            const engine::Node rows = breakdown.Find(std::string(scroll) + "/content/" + list);
+            for (engine::Node row : rows.Children())
+                EXPECT_FALSE(row.WorldBox().Overlaps(box)) << "the tray lies under the rows, not over one";
+            if (rows.ChildCount() == 0) {
+                EXPECT_NEAR(box.y + box.h, column.y + column.h, 1) << "an empty side, whole";
+            }
+        };
+        side("restLeft", "left", "_listDamageLeft", c.leftTray);
+        side("restRight", "right", "_listDamageRight", c.rightTray);
+        if (c.rightTray) {
+            const engine::Node art = breakdown.Find("restRight/art");
+            EXPECT_EQ(art.ActiveSelf(), c.rightArt);
+            if (c.rightArt) {
+                const engine::Rect a = art.WorldBox(), tray = breakdown.FindChild("restRight").WorldBox();
+                EXPECT_GE(a.y, tray.y);
+                EXPECT_LE(a.y + a.h, tray.y + tray.h) << "the roundel stays inside its tray";
+            }
+        }
+    }
+}
+
 // The notice ticker may come up over a result at any time; it must leave the banner that says
 // how the fight went, won or lost, readable.
 TEST_F(PageFightResultTest, TheNoticeTickerLeavesTheBannerClear) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include <glm/trigonometric.hpp>
+
 #include "OffscreenTest.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -653,6 +655,49 @@ TEST_F(DrawTest, AnOutlinedGlyphIsThePlainGlyphGrownByItsWidth) {
             }
         EXPECT_GT(full, 100);
         EXPECT_GT(beyond, 50);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of four colours (red, green over blue, white) turned by right angles, plain and
+// mirrored: each quarter of the screen shows the quarter of the picture that the turn brings there.
+TEST_F(DrawTest, UiImagesTurnedByARightAngleDrawTurned) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<uint32_t*>(s->pixels);
+    const SDL_Color colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int i = 0; i < 4; ++i) px[i] = SDL_MapRGBA(s->format, colours[i].r, colours[i].g, colours[i].b, 255);
+    SpritePtr four = SpriteFrame::Whole(Texture::FromSurface(s, "four"));
+    // The quarter of the picture (0 upper left, 1 upper right, 2 lower left, 3 lower right) at a
+    // local point of the 200-pixel image.
+    auto quarter = [](glm::vec2 local) { return (local.x < 0 ? 0 : 1) + (local.y > 0 ? 0 : 2); };
+    const struct {
+        float turn;
+        glm::vec2 scale;
+    } cases[] = {{90, {1, 1}},  {180, {1, 1}}, {270, {1, 1}},  {-90, {1, 1}},
+                 {90, {-1, 1}}, {90, {1, -1}}, {270, {-1, 1}}, {0, {-1, 1}}};
+    for (const auto& c : cases) {
+        Node canvas = Canvas::Create();
+        Node img = build::Image(canvas, "four", four, {200, 200});
+        img.SetScale({c.scale.x, c.scale.y, 1});
+        img.SetRotation({0, 0, c.turn});
+        Frame();
+        const float a = glm::radians(c.turn);
+        for (glm::vec2 at :
+             {glm::vec2{-50, 50}, glm::vec2{50, 50}, glm::vec2{-50, -50}, glm::vec2{50, -50}}) {
+            // Back from the screen to the picture: undo the turn, then the scale.
+            glm::vec2 local{std::cos(a) * at.x + std::sin(a) * at.y,
+                            -std::sin(a) * at.x + std::cos(a) * at.y};
+            local /= c.scale;
+            const SDL_Color want = colours[quarter(local)], got = At(at);
+            EXPECT_TRUE(std::abs(got.r - want.r) < 40 && std::abs(got.g - want.g) < 40 &&
+                        std::abs(got.b - want.b) < 40)
+                << "turned " << c.turn << " scaled " << c.scale.x << "," << c.scale.y << " at " << at.x << ","
+                << at.y << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+        }
+        canvas.Destroy();
     }
 }
 

@@ -229,9 +229,15 @@ def plaque(path, w, h, top, bottom, rim="#c89a4a"):
     body = f'  <rect x="3" y="3" width="{w-6}" height="{h-6}" rx="10" fill="url(#g)" stroke="{rim}" stroke-width="3"/>\n'
     write(path, w, h, body, grad("g", top, bottom), slice=min(16, h // 2 - 1))
 
-def badge(path, w, h, label, top, bottom):
-    body = (f'  <path d="M4 4 L{w-4} 4 L{w-4} {h-4} L{w/2} {h-16} L4 {h-4} Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n')
-    body += text(w / 2, (h - 12) / 2 + 2, label, int(w * 0.34), "#fff1d6", outline="#3a0a04")
+def badge(path, label, top, bottom, w=60, h=96):
+    """A top-up card's corner tag, hung as a streamer of two characters."""
+    cx = w // 2
+    body = ("  <!-- A hanging streamer: the two characters stand one above the other, large enough to read at a glance. -->\n"
+            f'  <path d="M4 4 L{w-4} 4 L{w-4} {h-4} L{cx} {h-17} L4 {h-4} Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n'
+            f'  <path d="M9 9 L{w-9} 9" stroke="#f7d36a" stroke-width="1.5" opacity="0.7"/>\n')
+    for ch, y in zip(label, (40, 70)):
+        body += (f'  <text x="{cx}" y="{y}" font-family="{FONT}" font-size="27" font-weight="bold" fill="#fff1d6" '
+                 f'text-anchor="middle" stroke="#3a0a04" stroke-width="2.4" paint-order="stroke">{ch}</text>\n')
     write(path, w, h, body, grad("g", top, bottom))
 
 # ----- icons: currencies, props and tasks ---------------------------------------------------------
@@ -542,8 +548,8 @@ def main():
         diamond_pile(pay + f"diamond{k+1}", k + 1)
     for n, (colors, kind) in enumerate(CARDS, start=1):
         card(pay + f"card{n}", colors, kind)
-    badge(pay + "double", 56, 70, "双倍", "#d4503e", "#8e2a20")
-    badge(pay + "recommon", 56, 70, "推荐", "#e8a83a", "#a8701c")
+    badge(pay + "double", "双倍", "#d4503e", "#8e2a20")
+    badge(pay + "recommon", "推荐", "#e8a83a", "#a8701c")
     plaque(pay + "goods_bg", 240, 260, "#f6ead2", "#e0cca4", rim="#a8741c")
     plaque(pay + "days_bg", 150, 32, "#5a1a12", "#3a0e08")
 
@@ -594,7 +600,8 @@ def marks():
           defs_of("bronze") + grad("lacquer", "#6a2a1e", "#2e120c"))
     write(act + "selected", 100, 100,
           '  <rect x="3" y="3" width="94" height="94" rx="12" fill="none" stroke="#f7d36a" stroke-width="6"/>\n', slice=18)
-    write(act + "tag", 110, 32, '  <path d="M1 2 L100 2 L109 16 L100 30 L1 30 Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n',
+    write(act + "tag", 120, 32, '  <path d="M1 2 L110 2 L119 16 L110 30 L1 30 Z" fill="url(#g)" stroke="#5a1810" stroke-width="2"/>\n'
+          '  <path d="M5 6 L107 6" stroke="#fff1d6" stroke-width="1.2" opacity="0.45"/>\n',
           grad("g", "#e8a83a", "#a8701c"))
     plaque(act + "cell_bg", 110, 110, "#f6ead2", "#e0cca4", rim="#a8741c")
     plaque(act + "row_bg", 860, 130, "#f6ead2", "#e0cca4", rim="#a8741c")

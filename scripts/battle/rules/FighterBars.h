@@ -6,6 +6,7 @@
 // fighter's face; they then hang under the feet instead, unless a fighter stands close in front,
 // whose figure would hide them there. Fighters a row apart (a slot step or more) keep theirs over
 // the head: the bars then cross the body behind, below its face.
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -18,11 +19,28 @@ namespace battle {
 // hang under the feet.
 std::vector<bool> BarsUnderFeet(std::span<const glm::vec2> feet);
 
+// A fighter's buff row hangs this far over its bars (under them when they hang under the feet);
+// its icons are this wide on each side of their middles, and this far apart.
+inline constexpr float kBuffRowGap = 0.3f, kBuffIconHalf = 0.16f, kBuffIconStep = 0.35f;
+
+// A fighter's buff row: how many icons it shows, and how far sideways of the feet the first one's
+// middle stands.
+struct BuffRow {
+    int icons = 0;
+    float firstX = 0;
+};
+
 // How far each fighter's bars over its head rise above their usual place (world units), so that
 // the bars of fighters crowded nearly level do not lie over one another: the nearer fighter's bars
 // keep their place and the one farther up the field steps up, a bar's height at a time, over every
-// bar already placed. Bars under the feet (`under`) stay, 0.
-std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<bool>& under);
+// bar already placed. Bars under the feet (`under`) that would lie on another bar step down (a
+// negative lift) the same way, the one farthest up the field keeping its place, unless that takes
+// them below `floor` (the lowest world y a bar may reach), where they step up instead. A fighter's
+// buff row (`rows`, in the order of `feet`; none where missing) moves with its bars and keeps clear
+// of the others' like a part of them.
+std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<bool>& under,
+                            float floor = -std::numeric_limits<float>::infinity(),
+                            std::span<const BuffRow> rows = {});
 
 // How far sideways a fighter's bars, `halfWidth` wide on each side of its feet at `x`, move from
 // over its feet so that they stay whole on a canvas `halfScreen` units wide on each side of 0;

@@ -69,13 +69,15 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
     }
 
     const bool word = fresh.kind == NumberKind::SkillName || fresh.kind == NumberKind::Miss;
-    place.scale = !word && fresh.kind != NumberKind::Crit && place.amount < kSmall ? kSmallScale : 1.0f;
+    const float size = fresh.half.x > 0 ? 1.0f : std::max(fresh.size, 0.1f);
+    place.scale =
+        size * (!word && fresh.kind != NumberKind::Crit && place.amount < kSmall ? kSmallScale : 1.0f);
     float half = fresh.half.x > 0                 ? fresh.half.x
-                 : fresh.kind == NumberKind::Miss ? NumberHalfWidth(3)
+                 : fresh.kind == NumberKind::Miss ? NumberHalfWidth(3) * size
                                                   : NumberHalfWidth(Digits(place.amount)) * place.scale;
     const float grow = fresh.kind == NumberKind::Crit ? kCritSize : 1.0f;
     half *= fresh.half.x > 0 ? 1.0f : grow;
-    const float halfHigh = fresh.half.y > 0 ? fresh.half.y : kLine / 2 * grow;
+    const float halfHigh = fresh.half.y > 0 ? fresh.half.y : kLine / 2 * grow * size;
 
     // While it comes in it is larger than it settles, about the same middle.
     const float pop = std::max(fresh.pop, 1.0f);

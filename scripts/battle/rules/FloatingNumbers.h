@@ -54,7 +54,8 @@ struct ShownNumber {
 
 // A number to show: the fighter it is on, its kind, the amount without sign, and the point over
 // the fighter's bars where its lanes begin; for a skill's name, its half size once settled; and
-// how long it is seen, in game seconds; and how many times its settled size it comes in at.
+// how long it is seen, in game seconds; how many times its settled size it comes in at; and how
+// many times the usual size a number (not a skill's name) is drawn, which also widens its room.
 struct NewNumber {
     int target = 0;
     NumberKind kind = NumberKind::Hit;
@@ -63,6 +64,7 @@ struct NewNumber {
     glm::vec2 half{0};
     double seconds = kNumberSeconds;
     float pop = 1;
+    float size = 1;
 };
 
 // How long a number is seen, in game seconds, at the fight's pace `timeScale`: longer when the

@@ -116,22 +116,25 @@ Shows Telling(engine::Node node, float screen) {
 }
 
 // The strips along a panel's four sides: what lies inside an empty panel may be covered, but
-// its frame reads as cut wherever something crosses it.
-void Frame(const engine::Rect& r, std::vector<engine::Rect>& out) {
-    // A bar's frame is as thin as its trim: a button may sit in a title bar without crossing it.
+// its frame reads as cut wherever something crosses it. A side along the screen's edge has
+// nothing beyond it to cross into: a button may sit in a title bar against the top of the screen
+// touching its trim, but not straddle the bar's lower edge.
+void Frame(const engine::Rect& r, const engine::Rect& screen, std::vector<engine::Rect>& out) {
+    // A bar's frame is as thin as its trim.
     const float w = std::min(16.f, r.w / 8), h = std::min(16.f, r.h / 8);
-    out.push_back({r.x, r.y, r.w, h});
-    out.push_back({r.x, r.y + r.h - h, r.w, h});
-    out.push_back({r.x, r.y + h, w, r.h - 2 * h});
-    out.push_back({r.x + r.w - w, r.y + h, w, r.h - 2 * h});
+    auto at = [](float a, float b) { return std::abs(a - b) < 1; };
+    if (!at(r.y, screen.y)) out.push_back({r.x, r.y, r.w, h});
+    if (!at(r.y + r.h, screen.y + screen.h)) out.push_back({r.x, r.y + r.h - h, r.w, h});
+    if (!at(r.x, screen.x)) out.push_back({r.x, r.y + h, w, r.h - 2 * h});
+    if (!at(r.x + r.w, screen.x + screen.w)) out.push_back({r.x + r.w - w, r.y + h, w, r.h - 2 * h});
 }
 
 // Collects the telling nodes' boxes, a panel's as its frame; the texts go to `texts` instead
 // when it is given.
-void CollectTelling(engine::Node node, float screen, std::vector<engine::Rect>& out,
+void CollectTelling(engine::Node node, const engine::Rect& screen, std::vector<engine::Rect>& out,
                     std::vector<engine::Rect>* texts) {
     if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return;
-    if (node.HasRect()) switch (Telling(node, screen)) {
+    if (node.HasRect()) switch (Telling(node, Area(screen))) {
             case Shows::Nothing:
                 break;
             case Shows::Text:
@@ -141,7 +144,7 @@ void CollectTelling(engine::Node node, float screen, std::vector<engine::Rect>& 
                 out.push_back(node.WorldBox());
                 break;
             case Shows::Panel:
-                Frame(node.WorldBox(), out);
+                Frame(node.WorldBox(), screen, out);
                 break;
         }
     for (engine::Node child : node.Children()) CollectTelling(child, screen, out, texts);
@@ -353,12 +356,11 @@ std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts) c
     std::vector<engine::Rect> out;
     engine::Node canvas = GetNode().Parent();
     const engine::Rect box = canvas.WorldBox();
-    const float screen = Area(box);
     // From the front: what a page covers whole cannot be hidden any further.
     const auto pages = canvas.Children();
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
         if (*page == GetNode()) continue;
-        CollectTelling(*page, screen, out, texts);
+        CollectTelling(*page, box, out, texts);
         if (CoversScreen(*page, box)) break;
     }
     return out;
@@ -579,11 +581,10 @@ void PageGuide::PointAt(engine::Node node, bool again) {
                   hand.x < screen.x || hand.x + hand.w > screen.x + screen.w;
         return way;
     };
-    // Level from the right (side 1) or the left: the picture turned nearly a quarter, so that the
-    // finger points across with a slight slant and the rest of the hand lies above it or,
-    // mirrored, below it. Not a right angle: SDL's software renderer takes a quad whose corners
-    // line up with the axes for a plain copy and draws it unturned. It bobs away from the target.
-    constexpr float kTurn = 80;
+    // Level from the right (side 1) or the left: the picture turned a quarter, so that the finger
+    // points straight across and the rest of the hand lies above it or, mirrored, below it. It
+    // bobs away from the target.
+    constexpr float kTurn = 90;
     auto level = [&](float side, bool handAbove, const Reach& reach) {
         const float mirror = (side > 0) == handAbove ? 1.f : -1.f;
         const float edge = std::min(reach.edge, box.w / 4);
@@ -592,7 +593,8 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         pose(way);
         const engine::Rect hand = _hand.WorldBox();
         const float room = side > 0 ? screen.x + screen.w - (hand.x + hand.w) : hand.x - screen.x;
-        way.bob.x = side * std::clamp(room, 0.f, reach.bob);
+        // Its cuff keeps clear of the screen's edge at the far end of the bob.
+        way.bob.x = side * std::clamp(room - 12, 0.f, reach.bob);
         way.sweep = sweep(hand, way.bob);
         way.cut = room < 12 || hand.y < screen.y || hand.y + hand.h > screen.y + screen.h;
         return way;
