@@ -116,6 +116,23 @@ const SpriteFrame* SkeletonView::PictureFor(std::string_view name) const {
     return it->second.get();
 }
 
+std::optional<SkeletonView::Box> SkeletonView::PosedBox() const {
+    if (!state_) return std::nullopt;
+    const float unit = GetNode().InCanvas() ? 1.f : 0.01f;
+    std::optional<Box> box;
+    for (const PosedPart& part : state_->Pose()) {
+        const SpriteFrame* s = PictureFor(part.picture);
+        if (!s || part.alpha <= 0) continue;
+        const float w = static_cast<float>(s->w), h = static_cast<float>(s->h);
+        for (const glm::vec2 corner : {glm::vec2{0, 0}, {w, 0}, {0, h}, {w, h}}) {
+            const glm::vec2 p = part.transform.Apply(corner) * unit;
+            box = box ? Box{glm::min(box->min, p), glm::max(box->max, p)} : Box{p, p};
+        }
+    }
+    if (box && flipX_) box = Box{{-box->max.x, box->min.y}, {-box->min.x, box->max.y}};
+    return box;
+}
+
 void SkeletonView::Draw(DrawContext& ctx) const {
     if (!state_) return;
     const float unit = GetNode().InCanvas() ? 1.f : 0.01f;

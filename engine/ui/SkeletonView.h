@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ public:
     glm::vec4 Tint() const { return tint_; }
     void SetTint(glm::vec4 t);
     void SetFlipX(bool f);
+    // The box the posed parts fill around the node's origin, in the node's units (before its
+    // scale): its lower left and upper right corners; nothing while no part is shown.
+    struct Box {
+        glm::vec2 min{0}, max{0};
+    };
+    std::optional<Box> PosedBox() const;
     float timeScale{1};
     bool unscaled{false};
     bool paused{false};

@@ -562,29 +562,32 @@ std::vector<battle::NumberBox> MapFight::BarBoxes() const {
     const auto add = [&](glm::vec2 lo, glm::vec2 hi) {
         boxes.push_back({engine::Camera::WorldToCanvas(lo), engine::Camera::WorldToCanvas(hi)});
     };
-    for (const auto& [uid, node] : roleNodes_) {
-        Role* r = node.Get<Role>();
-        const Fighter* f = r ? r->F() : nullptr;
-        if (!f || !(f->lessHp > 0)) continue;
-        if (r->bar.ActiveSelf()) {
-            const glm::vec2 at = DrawnPos(*f);
-            const float x = at.x + r->bar.Position().x, y = at.y + r->bar.Position().y + kBarY;
-            add({x - kBarHalfWidth, y - kBarHalfHeight}, {x + kBarHalfWidth, y + kBarHalfHeight});
-        }
-        if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0) {
-            const glm::vec2 at = DrawnPos(*f);
-            const float x = at.x + r->buffs.Position().x, y = at.y + r->buffs.Position().y;
-            const float first = x + BuffStart(*r);
-            add({first - kBuffHalf, y - kBuffHalf},
-                {first + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
+    // The bars as they hang now and as they will once the figures have eased apart (or
+    // together): a number placed now keeps clear of a bar that steps up or aside into it later.
+    for (const bool ahead : {false, true}) {
+        for (const Hung& h : HangAt(ahead)) {
+            Role* r = h.role;
+            if (r->bar.ActiveSelf()) {
+                const float x = h.feet.x + h.bar.x, y = h.feet.y + h.bar.y + kBarY;
+                add({x - kBarHalfWidth, y - kBarHalfHeight}, {x + kBarHalfWidth, y + kBarHalfHeight});
+            }
+            if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0) {
+                const float x = h.feet.x + h.buffs.x, y = h.feet.y + h.buffs.y;
+                const float first = x + BuffStart(*r);
+                add({first - kBuffHalf, y - kBuffHalf},
+                    {first + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
+            }
         }
     }
     return boxes;
 }
 
 glm::vec2 MapFight::NumberHead(const Fighter& target) const {
-    // Just over the bars and buff row when they hang over the head, else just over the head.
+    // Just over the bars and buff row when they hang over the head, else just over the head, the
+    // figure's own where it is shorter than most.
     float over = kHeadTop;
+    if (const auto it = roleNodes_.find(target.uid); it != roleNodes_.end())
+        over = std::min(over, SizeOf(target.uid, it->second).top);
     if (Role* r = RoleOf(target.uid)) {
         const float barTop = r->bar.Position().y + kBarY + kBarHalfHeight;
         if (r->bar.ActiveSelf() && barTop > 0) over = std::max(over, barTop);
@@ -728,7 +731,8 @@ void MapFight::SpreadFigures(float dt) {
         Role* r = node.Get<Role>();
         const Fighter* f = r ? r->F() : nullptr;
         if (!f) continue;
-        figures.push_back({uid, static_cast<int>(f->group), f->pos, f->lessHp > 0});
+        figures.push_back(
+            {uid, static_cast<int>(f->group), f->pos, f->lessHp > 0, SizeOf(uid, node).halfWidth});
     }
     spread_.Step(figures, dt);
     for (const auto& [uid, node] : roleNodes_) {
@@ -737,32 +741,57 @@ void MapFight::SpreadFigures(float dt) {
     }
 }
 
-void MapFight::HangBars() {
-    std::vector<Role*> roles;
+MapFight::FigureSize MapFight::SizeOf(int uid, engine::Node node) const {
+    if (const auto it = figureSizes_.find(uid); it != figureSizes_.end()) return it->second;
+    Role* r = node.Get<Role>();
+    engine::SkeletonView* figure = r && r->spine ? r->spine->skeletonAnimation() : nullptr;
+    const auto box = figure ? figure->PosedBox() : std::nullopt;
+    if (!box || !(box->max.x > box->min.x) || !(box->max.y > 0)) return {battle::kUsualHalfWidth, kHeadTop};
+    // The figure's node is scaled within the fighter's (the model's size).
+    glm::vec2 scale{1};
+    for (engine::Node n = figure->GetNode(); n && n != node; n = n.Parent())
+        scale *= glm::abs(glm::vec2(n.Scale()));
+    const FigureSize size{(box->max.x - box->min.x) / 2 * scale.x, box->max.y * scale.y};
+    figureSizes_[uid] = size;
+    return size;
+}
+
+std::vector<MapFight::Hung> MapFight::HangAt(bool ahead) const {
+    std::vector<Hung> hung;
     std::vector<glm::vec2> feet;
     std::vector<battle::BuffRow> rows;
+    std::vector<float> over;
     for (const auto& [uid, node] : roleNodes_) {
         Role* r = node.Get<Role>();
         const Fighter* f = r ? r->F() : nullptr;
         if (!f || !(f->lessHp > 0)) continue;
-        roles.push_back(r);
-        feet.push_back(DrawnPos(*f));
+        over.push_back(battle::BarsOver(SizeOf(uid, node).top));
+        const glm::vec2 at = ahead && spreading_ ? f->pos + spread_.Target(uid) : DrawnPos(*f);
+        hung.push_back({r, at});
+        feet.push_back(at);
         rows.push_back({static_cast<int>(r->buffs.ChildCount()), BuffStart(*r)});
     }
     const std::vector<bool> under = battle::BarsUnderFeet(feet);
     // Bars under the feet that step down keep a little air over the canvas's bottom edge.
     const float floor = engine::Camera::CanvasToWorld({0, -engine::Screen::kCanvasHeight / 2}).y + 0.04f;
-    const std::vector<float> lifts = battle::BarLifts(feet, under, floor, rows);
+    const std::vector<float> lifts = battle::BarLifts(feet, under, floor, rows, over);
     const float halfScreen = UniHelper::GetScreenWidth() / 2 / 100;
-    for (std::size_t i = 0; i < roles.size(); ++i) {
+    for (std::size_t i = 0; i < hung.size(); ++i) {
         // The bar's pieces stand at kBarY inside it; the node itself moves them as one, and
         // sideways only as far as keeps the bars of a fighter at the canvas's edge whole on it.
-        const float barY = under[i] ? kUnderBarY - kBarY + lifts[i] : lifts[i];
-        const float buffY = under[i] ? kUnderBarY - kBuffGap + lifts[i] : kBarY + kBuffGap + lifts[i];
+        const float barY = (under[i] ? kUnderBarY : over[i]) - kBarY + lifts[i];
+        const float buffY = under[i] ? kUnderBarY - kBuffGap + lifts[i] : over[i] + kBuffGap + lifts[i];
         const float x = battle::BarShift(feet[i].x, kBarHalfWidth, halfScreen);
-        const glm::vec3 bar{x, barY, 0}, buffs{x, buffY, 0};
-        if (glm::length(roles[i]->bar.Position() - bar) > 1e-4f) roles[i]->bar.SetPosition(bar);
-        if (glm::length(roles[i]->buffs.Position() - buffs) > 1e-4f) roles[i]->buffs.SetPosition(buffs);
+        hung[i].bar = {x, barY, 0};
+        hung[i].buffs = {x, buffY, 0};
+    }
+    return hung;
+}
+
+void MapFight::HangBars() {
+    for (const Hung& h : HangAt(false)) {
+        if (glm::length(h.role->bar.Position() - h.bar) > 1e-4f) h.role->bar.SetPosition(h.bar);
+        if (glm::length(h.role->buffs.Position() - h.buffs) > 1e-4f) h.role->buffs.SetPosition(h.buffs);
     }
 }
 

@@ -125,9 +125,23 @@ private:
     // Hangs each living fighter's bars and buff row over its head or under its feet, whichever
     // covers no other fighter's face (battle::BarsUnderFeet).
     void HangBars();
+    // Where each living fighter's bars and buff row hang (their nodes' positions), for figures
+    // drawn where they are now or, with `ahead`, where their spread is taking them.
+    struct Hung {
+        Role* role = nullptr;
+        glm::vec2 feet{0};
+        glm::vec3 bar{0}, buffs{0};
+    };
+    std::vector<Hung> HangAt(bool ahead) const;
     // Eases every figure's drawn offset toward where it stands clear of its side's other figures
     // and moves the fighters' nodes there.
     void SpreadFigures(float dt);
+    // How far a fighter's drawn figure reaches to each side of its feet and over them, in world
+    // units, measured once its figure first shows; the usual body's until then.
+    struct FigureSize {
+        float halfWidth = 0, top = 0;
+    };
+    FigureSize SizeOf(int uid, engine::Node node) const;
     // The living fighters' bars and buff rows on the canvas, which floating numbers keep clear of.
     std::vector<battle::NumberBox> BarBoxes() const;
     // The canvas point over a fighter's bars where its floating numbers begin.
@@ -147,6 +161,7 @@ private:
     engine::Node groupRole_, groupMap_;
     std::map<int, engine::Node> roleNodes_;
     battle::FigureSpread spread_;
+    mutable std::map<int, FigureSize> figureSizes_;
     bool spreading_ = true;
     std::map<std::uint64_t, engine::Node> effectNodes_;
     // Where each flying effect set out on the field.

@@ -868,6 +868,15 @@ TEST(FightReckoning, BarsOfFightersCrowdedLevelStepUpOverOneAnother) {
     const std::vector<battle::BuffRow> rows = {{1, -0.7f}, {}};
     EXPECT_NEAR(battle::BarLifts(beside, {false, false})[1], 0, 1e-4f);
     EXPECT_NEAR(battle::BarLifts(beside, {false, false}, -10, rows)[1], 0.4f, 1e-4f);
+    // A wolf's bars hang just over its own low head, so a hero level beside it keeps its bars in
+    // place instead of stepping up over the wolf's; a tall figure keeps the usual height.
+    EXPECT_LT(battle::BarsOver(1.0f), 1.2f);
+    EXPECT_GE(battle::BarsOver(0.2f), 0.8f);
+    EXPECT_NEAR(battle::BarsOver(2.5f), battle::kBarsOverFeet, 1e-5f);
+    const std::vector<glm::vec2> wolfAndHero = {{3, -2.0f}, {3.3f, -1.95f}};
+    const std::vector<float> over = {battle::BarsOver(1.0f), battle::kBarsOverFeet};
+    EXPECT_NEAR(battle::BarLifts(wolfAndHero, {false, false})[1], 0.2f, 1e-4f);
+    EXPECT_NEAR(battle::BarLifts(wolfAndHero, {false, false}, -10, {}, over)[1], 0, 1e-4f);
 }
 
 TEST(FightReckoning, BarsOfAFighterAtTheCanvasEdgeStayWholeOnIt) {

@@ -56,6 +56,34 @@ TEST(FigureSpread, ACrowdOnOneSpotFansOutInOrderEachFartherFromTheNext) {
     for (const auto& [uid, off] : targets) EXPECT_LE(glm::length(off), battle::kMostSpread + 1e-5f);
 }
 
+TEST(FigureSpread, EachPairWantsRoomForItsOwnBodiesWithinTheBounds) {
+    // How far apart sideways two level figures of one side are drawn, for their half widths.
+    const auto drawnApart = [](float halfWidth, float apart) {
+        const std::vector<SpreadFigure> two{{1, 0, {0, -2}, true, halfWidth},
+                                            {2, 0, {apart, -2}, true, halfWidth}};
+        const auto targets = battle::SpreadTargets(two);
+        return (apart + targets.at(2).x) - targets.at(1).x;
+    };
+    struct Case {
+        const char* name;
+        float halfWidth, apart, least, most;
+    } const cases[] = {
+        // Usual bodies a body and a bit apart already stand clear.
+        {"usual bodies clear", battle::kUsualHalfWidth, 1.0f, 1.0f, 1.0f},
+        // Wolves are wider: at the same spacing they still cover each other and part to their width.
+        {"wide bodies", 0.65f, 1.0f, 1.3f, 1.4f},
+        // A narrow figure on another's spot still parts a usual body's width.
+        {"narrow bodies on one spot", 0.1f, 0, 0.8f, 0.9f},
+        // However wide a picture, figures a slot column apart never push.
+        {"a huge picture a column apart", 5.0f, 1.8f, 1.8f, 1.8f},
+    };
+    for (const Case& c : cases) {
+        const float d = drawnApart(c.halfWidth, c.apart);
+        EXPECT_GE(d, c.least - 1e-3f) << c.name;
+        EXPECT_LE(d, c.most + 1e-3f) << c.name;
+    }
+}
+
 TEST(FigureSpread, TheDrawnOffsetEasesAsideAndFadesBackOnceTheyPart) {
     battle::FigureSpread spread;
     std::vector<SpreadFigure> two = {{1, 0, {1, -2}}, {2, 0, {1, -2}}};

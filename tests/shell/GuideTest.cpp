@@ -283,6 +283,8 @@ TEST_F(GuideTest, TheAdviserKeepsOffPanelFramesAndHeedsOnlyWhatIsInSight) {
          false,
          false,
          true},
+        // Every place crosses the frame of a window over the middle; its empty body takes her.
+        {"a window whose frame runs under every place", {{160, 100, 960, 520}}, false, false, false, true},
     };
     const auto sprite = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/panel_lacquer");
     ASSERT_TRUE(sprite);
@@ -371,9 +373,10 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
     // The hand hangs below and to the right of its target unless a label or a red dot lies
     // there; then it comes from the left, and with labels on both sides below, from above. A
     // button at the foot of the screen with its caption above it has no room below and the
-    // caption in the way above, so the hand comes in level from the right. Through its whole bob
-    // it never covers a label.
-    enum class Mark { Word, Caption, Dot };
+    // caption in the way above, so the hand comes in level from the right. A sign painted into the
+    // page's art, marked by an empty node, counts as a label. Through its whole bob it never covers
+    // a label.
+    enum class Mark { Word, Caption, Dot, Sign };
     struct Row {
         const char* what;
         glm::vec2 target;
@@ -386,6 +389,7 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
         {"a label below on the right", {640, 400}, {{720, 310}}, Mark::Word, true, false, false},
         {"labels below on both sides", {640, 400}, {{720, 310}, {560, 310}}, Mark::Word, false, true, false},
         {"a red dot below on the right", {640, 400}, {{710, 320}}, Mark::Dot, true, false, false},
+        {"a painted sign below on the right", {640, 400}, {{715, 315}}, Mark::Sign, true, false, false},
         {"a caption above a button at the foot", {640, 40}, {{630, 115}}, Mark::Caption, false, false, true},
     };
     const auto dot = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/red_dot");
@@ -396,10 +400,11 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
         Place(target, r.target, {120, 60});
         std::vector<engine::Node> labels;
         for (glm::vec2 at : r.marks) {
-            engine::Node label = engine::Node::CreateUI("value", target.Parent());
+            engine::Node label =
+                engine::Node::CreateUI(r.mark == Mark::Sign ? "paintedSign" : "value", target.Parent());
             if (r.mark == Mark::Dot)
                 label.Add<engine::Image>()->SetSprite(dot);
-            else
+            else if (r.mark != Mark::Sign)
                 label.Add<engine::Label>()->SetText(r.mark == Mark::Caption ? "点将台" : "防御");
             Place(label, at,
                   r.mark == Mark::Dot       ? glm::vec2(26, 26)

@@ -17,7 +17,9 @@ constexpr float kFaceNear = 0.05f, kFaceFar = 0.75f;
 // A figure in front reaches this far up the field over its feet, and would hide bars under them.
 constexpr float kFigureTall = 2.0f;
 // Where the bars stand over the feet, over the head and under the feet, and the holder's size.
-constexpr float kOverY = 1.78f, kUnderY = -0.24f;
+constexpr float kOverY = kBarsOverFeet, kUnderY = -0.24f;
+// A short figure's bars stand this far over its top, and never lower than this over the feet.
+constexpr float kTopAir = 0.08f, kLowestOver = 0.9f;
 constexpr float kBarWide = 1.04f, kBarHigh = 0.16f;
 // A lifted bar keeps this much air under the one below it, and bars level with each other as
 // much beside each other, so that two never read as one; it rises at most this many steps.
@@ -41,8 +43,12 @@ std::vector<bool> BarsUnderFeet(std::span<const glm::vec2> feet) {
     return under;
 }
 
+float BarsOver(float top) {
+    return std::clamp(top + kTopAir, kLowestOver, kOverY);
+}
+
 std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<bool>& under, float floor,
-                            std::span<const BuffRow> rows) {
+                            std::span<const BuffRow> rows, std::span<const float> over) {
     std::vector<float> lift(feet.size(), 0.0f);
     std::vector<std::size_t> order(feet.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -50,7 +56,8 @@ std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<b
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return feet[a].y < feet[b].y; });
     const auto barY = [&](std::size_t i) {
-        return feet[i].y + (i < under.size() && under[i] ? kUnderY : kOverY) + lift[i];
+        const float overY = i < over.size() ? over[i] : kOverY;
+        return feet[i].y + (i < under.size() && under[i] ? kUnderY : overY) + lift[i];
     };
     // A fighter's bars with its buff row: left, right, bottom and top.
     struct Box {
@@ -78,8 +85,8 @@ std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<b
     };
     std::vector<std::size_t> placed;
     for (std::size_t i : order) {
-        const bool over = !(i < under.size() && under[i]);
-        for (int step = 0; over && step < kMostSteps; ++step) {
+        const bool overHead = !(i < under.size() && under[i]);
+        for (int step = 0; overHead && step < kMostSteps; ++step) {
             const bool crossed =
                 std::any_of(placed.begin(), placed.end(), [&](std::size_t j) { return meet(i, j); });
             if (!crossed) break;

@@ -37,10 +37,17 @@ struct BuffRow {
 // negative lift) the same way, the one farthest up the field keeping its place, unless that takes
 // them below `floor` (the lowest world y a bar may reach), where they step up instead. A fighter's
 // buff row (`rows`, in the order of `feet`; none where missing) moves with its bars and keeps clear
-// of the others' like a part of them.
+// of the others' like a part of them. Bars over a head hang kBarsOverFeet over the feet, or at
+// `over` (in the order of `feet`) where given, for a figure shorter than most.
 std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<bool>& under,
                             float floor = -std::numeric_limits<float>::infinity(),
-                            std::span<const BuffRow> rows = {});
+                            std::span<const BuffRow> rows = {}, std::span<const float> over = {});
+
+// Where a fighter's bars hang over its feet when they hang over its head: just over a short
+// figure's top (`top`, world units over the feet), never lower than the bars under a small
+// creature would read, and for most figures at the usual kBarsOverFeet.
+inline constexpr float kBarsOverFeet = 1.78f;
+float BarsOver(float top);
 
 // How far sideways a fighter's bars, `halfWidth` wide on each side of its feet at `x`, move from
 // over its feet so that they stay whole on a canvas `halfScreen` units wide on each side of 0;

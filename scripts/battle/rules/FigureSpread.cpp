@@ -1,5 +1,6 @@
 #include "battle/rules/FigureSpread.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -14,7 +15,10 @@ namespace {
 // Two figures of one side want their feet at least this far apart, sideways or up the field
 // (world units): closer, their bodies (about 0.8 wide, 1.7 high) largely cover each other. The
 // two reaches make an ellipse, so that figures a slot row (1.1) apart up the field never push.
-constexpr float kApartX = 0.85f, kApartY = 0.9f;
+// Wider figures want more room sideways, their half widths together and a little air, up to
+// kMostApartX; a slot column is 1.8 from the next.
+constexpr float kApartX = 0.85f, kApartY = 0.9f, kMostApartX = 1.5f;
+constexpr float kBodyAir = kApartX - 2 * kUsualHalfWidth;
 // Of a push, this share goes up or down the field, the rest sideways.
 constexpr float kUpField = 0.25f;
 // Rounds of pushing pairs apart, and the share of its shortfall each figure of a pair moves by
@@ -31,7 +35,10 @@ std::map<int, glm::vec2> SpreadTargets(std::span<const SpreadFigure> figures) {
     for (std::size_t i = 0; i < figures.size(); ++i)
         if (figures[i].alive) living.push_back(i);
     std::vector<glm::vec2> off(figures.size(), glm::vec2(0));
-    const glm::vec2 reach{kApartX, kApartY};
+    const auto reach = [&](std::size_t i, std::size_t j) {
+        const float wide = std::max(figures[i].halfWidth, 0.0f) + std::max(figures[j].halfWidth, 0.0f);
+        return glm::vec2{std::clamp(wide + kBodyAir, kApartX, kMostApartX), kApartY};
+    };
     // The pairs that pushed each other: figures joined through them form one crowd.
     std::vector<std::pair<std::size_t, std::size_t>> touching;
     for (int round = 0; round < kRounds; ++round) {
@@ -44,14 +51,15 @@ std::map<int, glm::vec2> SpreadTargets(std::span<const SpreadFigure> figures) {
                 const std::size_t i = living[a], j = living[b];
                 if (figures[i].side != figures[j].side) continue;
                 const glm::vec2 d = (figures[i].feet + off[i]) - (figures[j].feet + off[j]);
-                const glm::vec2 q = d / reach;
+                const glm::vec2 apart = reach(i, j);
+                const glm::vec2 q = d / apart;
                 const float e = glm::length(q);
                 if (e >= 1) continue;
                 // Sideways is what uncovers a body; a figure just behind another steps aside too.
                 // Level with each other, the earlier figure steps left and the later right.
                 const float side = std::abs(d.x) > 1e-3f ? (d.x > 0 ? 1.0f : -1.0f) : -1.0f;
                 const glm::vec2 step =
-                    glm::vec2(side * kApartX, q.y * kUpField * kApartY) * ((1 - e) * kShare);
+                    glm::vec2(side * apart.x, q.y * kUpField * apart.y) * ((1 - e) * kShare);
                 push[i] += step;
                 push[j] -= step;
                 pushed = true;
@@ -95,6 +103,12 @@ void FigureSpread::Step(std::span<const SpreadFigure> figures, float dt) {
         next[f.uid] = now;
     }
     offsets_ = std::move(next);
+    targets_ = targets;
+}
+
+glm::vec2 FigureSpread::Target(int uid) const {
+    const auto it = targets_.find(uid);
+    return it == targets_.end() ? glm::vec2(0) : it->second;
 }
 
 glm::vec2 FigureSpread::Offset(int uid) const {

@@ -38,6 +38,9 @@ constexpr float kLowMargin = 20;
 // Boxes that come this close count as touching: the adviser and the skip button keep clear of a
 // frame, not only of what lies inside it.
 constexpr float kClearance = 8;
+// The name of an empty node a page lays over a sign painted into its art, for the guide to keep
+// off it as off a label.
+constexpr std::string_view kPaintedSign = "paintedSign";
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -90,6 +93,8 @@ engine::Rect Grown(const engine::Rect& r, float by) {
 // drawn, and not one of the screen-wide backdrops and tap catchers that lie under everything.
 enum class Shows { Nothing, Text, Control, Panel };
 Shows Telling(engine::Node node, float screen) {
+    // A sign painted into a page's picture reads as a text, though no label draws it.
+    if (node.Name() == kPaintedSign) return Shows::Text;
     const float area = Area(node.WorldBox());
     if (area >= screen * 0.6f) return Shows::Nothing;
     // A dialog's frame is kept clear of, but a control or a text that large is a backdrop.
@@ -132,7 +137,7 @@ void Frame(const engine::Rect& r, const engine::Rect& screen, std::vector<engine
 // Collects the telling nodes' boxes, a panel's as its frame; the texts go to `texts` instead
 // when it is given.
 void CollectTelling(engine::Node node, const engine::Rect& screen, std::vector<engine::Rect>& out,
-                    std::vector<engine::Rect>* texts) {
+                    std::vector<engine::Rect>* texts, std::vector<engine::Rect>* panels) {
     if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return;
     if (node.HasRect()) switch (Telling(node, Area(screen))) {
             case Shows::Nothing:
@@ -145,9 +150,10 @@ void CollectTelling(engine::Node node, const engine::Rect& screen, std::vector<e
                 break;
             case Shows::Panel:
                 Frame(node.WorldBox(), screen, out);
+                if (panels) panels->push_back(node.WorldBox());
                 break;
         }
-    for (engine::Node child : node.Children()) CollectTelling(child, screen, out, texts);
+    for (engine::Node child : node.Children()) CollectTelling(child, screen, out, texts, panels);
 }
 
 // Whether the page hides everything under it: it, or a node right below it, shows an opaque picture
@@ -352,7 +358,8 @@ void PageGuide::Settle() {
     PlaceSkip();
 }
 
-std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts) const {
+std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts,
+                                             std::vector<engine::Rect>* panels) const {
     std::vector<engine::Rect> out;
     engine::Node canvas = GetNode().Parent();
     const engine::Rect box = canvas.WorldBox();
@@ -360,7 +367,7 @@ std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts) c
     const auto pages = canvas.Children();
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
         if (*page == GetNode()) continue;
-        CollectTelling(*page, box, out, texts);
+        CollectTelling(*page, box, out, texts, panels);
         if (CoversScreen(*page, box)) break;
     }
     return out;
@@ -398,18 +405,22 @@ std::vector<engine::Rect> PageGuide::NpcBoxes() const {
 }
 
 void PageGuide::PlaceNpcBest(bool right) {
-    std::vector<engine::Rect> texts;
-    const std::vector<engine::Rect> telling = Telling(&texts);
+    std::vector<engine::Rect> texts, panels;
+    const std::vector<engine::Rect> telling = Telling(&texts, &panels);
     engine::Node bubble = _npc.FindChild("bubble");
     engine::Node figure = _npc.FindChild("figure");
     engine::Node bust = _npc.FindChild("bust");
-    enum class Row { Corner, Top, Bottom };
+    enum class Row { Corner, Top, Bottom, Inside };
     struct Place {
         bool right;
         glm::vec3 bubble;
         bool whole;
         Row row = Row::Corner;
         bool narrow = false;
+        // Inside a panel: the room her medallion and bubble may take, and where in it they go,
+        // from its lower left (0) to its upper right (1).
+        engine::Rect room{};
+        glm::vec2 at{};
     };
     // In order of preference: her own side with the bubble above her, the other side, and then
     // the bubble beside her head on either; at full length first, then as a medallion, and last
@@ -425,6 +436,16 @@ void PageGuide::PlaceNpcBest(bool right) {
     if (bust) {
         places.push_back({false, bubbleBeside, false, Row::Top});
         places.push_back({false, bubbleBeside, false, Row::Bottom});
+        // Where every place hides something, the empty body of a window can take her: inside
+        // its frame, clear of it, from its lower corners up, the medallion on the nearer side.
+        for (const engine::Rect& panel : panels) {
+            const float inset = std::min(16.f, std::min(panel.w, panel.h) / 8) + kClearance + 1;
+            const engine::Rect room = Grown(panel, -inset);
+            if (room.w <= 0 || room.h <= 0) continue;
+            for (float y : {0.f, 0.25f, 0.5f, 0.75f, 1.f})
+                for (float x : {0.f, 1.f, 0.25f, 0.75f, 0.5f})
+                    places.push_back({x > 0.5f, bubbleBeside, false, Row::Inside, false, room, {x, y}});
+        }
     }
     // Each place also with the bubble narrower by a line, taken only where that hides less.
     if (bubbleNarrow != bubbleWide)
@@ -444,11 +465,24 @@ void PageGuide::PlaceNpcBest(bool right) {
         UniTransform::SetY(_npc, place.row == Row::Top ? top - kHighMargin - place.bubble.y - bubble.Size().y
                                  : place.row == Row::Bottom ? kLowMargin - foot
                                                             : 0.f);
-        if (place.row != Row::Corner) {
+        if (place.row == Row::Top || place.row == Row::Bottom) {
             // The medallion and the bubble beside it, centred across the screen.
             const float from = bust.Position().x - bust.Size().x / 2;
             const float to = place.bubble.x + bubble.Size().x;
             UniTransform::SetX(_npc, _npc.Size().x / 2 - (from + to) / 2);
+        }
+        if (place.row == Row::Inside) {
+            std::vector<engine::Rect> parts = NpcBoxes();
+            if (parts.empty()) return;
+            engine::Rect all = parts.front();
+            for (const engine::Rect& r : parts) {
+                const float x0 = std::min(all.x, r.x), y0 = std::min(all.y, r.y);
+                const float x1 = std::max(all.x + all.w, r.x + r.w), y1 = std::max(all.y + all.h, r.y + r.h);
+                all = {x0, y0, x1 - x0, y1 - y0};
+            }
+            const glm::vec2 to{place.room.x + place.at.x * (place.room.w - all.w),
+                               place.room.y + place.at.y * (place.room.h - all.h)};
+            _npc.SetWorldPosition(_npc.WorldPosition() + (to - glm::vec2(all.x, all.y)));
         }
     };
     std::size_t best = 0;
@@ -457,7 +491,15 @@ void PageGuide::PlaceNpcBest(bool right) {
         if (!places[i].whole && places[best].whole && least < kWorthTheMedallion) break;
         put(places[i]);
         float hidden = 0;
-        for (const engine::Rect& box : NpcBoxes()) hidden += Hidden(box, telling, texts);
+        for (const engine::Rect& box : NpcBoxes()) {
+            hidden += Hidden(box, telling, texts);
+            // Too large for the window's body, she would lie across its frame.
+            const engine::Rect& room = places[i].room;
+            if (places[i].row == Row::Inside &&
+                (box.x < room.x - 1 || box.y < room.y - 1 || box.x + box.w > room.x + room.w + 1 ||
+                 box.y + box.h > room.y + room.h + 1))
+                hidden += 1e6f;
+        }
         if (places[i].whole == places[best].whole ? i == 0 || hidden < least
                                                   : hidden < least - kWorthTheMedallion) {
             least = hidden;

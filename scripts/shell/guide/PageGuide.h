@@ -111,8 +111,9 @@ private:
     // Where the adviser's figure and bubble lie as placed.
     std::vector<engine::Rect> NpcBoxes() const;
     // The texts and controls that the pages under the guide show; the texts apart in `texts`
-    // when it is given.
-    std::vector<engine::Rect> Telling(std::vector<engine::Rect>* texts = nullptr) const;
+    // when it is given, and the framed panels' whole boxes in `panels`.
+    std::vector<engine::Rect> Telling(std::vector<engine::Rect>* texts = nullptr,
+                                      std::vector<engine::Rect>* panels = nullptr) const;
     // The square round the spotlight's hole.
     engine::Rect Spotlight() const;
     // How much of `telling` the box hides; without measure when it lies over the spotlight.
