@@ -1,7 +1,6 @@
 // Auto-explore of the world scene: a 2 s tick that picks the nearest monster, boss or event, walks
 // next to it, opens its dialog, fights or takes it, closes the result and reward pop-ups and goes
-// on until the stamina, looked at between fights and claims, falls below 10 or the player switches
-// it off.
+// on until the stamina falls below 10 or the player switches it off.
 
 #include <fmt/format.h>
 
@@ -97,9 +96,9 @@ void SceneWorld::AutoSearch() {
     }
     if (engine::Node items = UniPage::GetPage("PageGetItems"))
         After(0.5f, [items] { UniTransform::Free(items, 0.3f); });
-    // The stamina is judged between fights only: a fight it started spends stamina before it runs,
-    // and stopping then would leave that fight's result page for the player to close.
-    if (!busy && MyPower() < 10) {
+    // The stamina is judged at every tick, also while a fight runs: stopping then leaves that fight's
+    // result page for the player to close.
+    if (MyPower() < 10) {
         ChangeAutoMode(false);
         Manager::ShowDialog("体力不足，自动探索已停止。");
         UniHelper::log("体力不足");

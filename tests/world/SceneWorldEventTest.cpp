@@ -1,6 +1,6 @@
 // The world scene against a world server scripted by the test: an event's dialog, and what a
 // claim's answer does with it. A refusal that still carries data tells nothing of a reward. And
-// auto-explore through one fight that spends the last of the stamina.
+// auto-explore stopping for want of stamina in the midst of its fight.
 
 #include <gtest/gtest.h>
 
@@ -169,23 +169,20 @@ TEST_F(SceneWorldEventTest, ARefusedClaimThatCarriesDataGrantsNothing) {
         << "the event stays to be tried again";
 }
 
-// A fight that auto-explore starts spends stamina before it runs. While that start is pending and
-// while the fight runs, the tick goes on, closes the fight's result page, and only once the fight
-// has ended does it stop for want of stamina.
-TEST_F(SceneWorldEventTest, AutoExploreSeesItsFightThroughBeforeItStopsForStamina) {
+// Auto-explore stops on the first tick that finds the stamina below 10, also while the fight it
+// started is waiting for the server or running. It keeps its target, and the fight's result page
+// is left for the player to close.
+class SceneWorldAutoStaminaTest : public SceneWorldEventTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SceneWorldAutoStaminaTest, AutoExploreStopsForStaminaDuringItsFightAndLeavesTheResultOpen) {
+    const bool whileRunning = GetParam();
     int fights = 0;
-    WorldRoutes::Get().initWorldFight = [&](const MsgWorldStartFight&, bool, int) {
-        ++fights;
-        engine::Node::Create("PageFightResult", canvas);
-    };
+    WorldRoutes::Get().initWorldFight = [&](const MsgWorldStartFight&, bool, int) { ++fights; };
     struct Unroute {
         ~Unroute() { WorldRoutes::Get().initWorldFight = nullptr; }
     } unroute;
-    auto ended = std::make_shared<int>(0);
-    UniBus::On<BusEventType::EventQuitFight>(ended, [ended] {
-        ++*ended;
-        UniBus::Post<BusEventType::EventEndFight>(true);
-    });
+    auto quits = std::make_shared<int>(0);
+    UniBus::On<BusEventType::EventQuitFight>(quits, [quits] { ++*quits; });
     auto confirms = [this] {
         std::vector<std::string> texts;
         for (engine::Node n : canvas.Children())
@@ -193,11 +190,20 @@ TEST_F(SceneWorldEventTest, AutoExploreSeesItsFightThroughBeforeItStopsForStamin
                 texts.push_back(UniTransform::GetText(n.Find("dialog/text")));
         return texts;
     };
+    auto spend = [](SceneWorld* page) {
+        MsgWorldPowerChanged spent;
+        spent.power = 7;
+        spent.maxPower = 100;
+        page->OnPowerChanged(spent);
+    };
 
     SceneWorld* page = Enter(2, "monster", 12);
     ASSERT_NE(page, nullptr);
+    const engine::Node monster = page->map->elementNodes.front();
     page->ClickBtnAuto();
     ASSERT_TRUE(page->autoMode);
+    const engine::Node overlay = engine::ChildAt(page->GetNode(), "_groupUI/bg");
+    ASSERT_TRUE(overlay.ActiveSelf());
     ASSERT_TRUE(Await<MsgWorldGetMonsterInfo>());
     MsgWorldGetMonsterInfo info;
     info.needPower = 5;
@@ -205,30 +211,44 @@ TEST_F(SceneWorldEventTest, AutoExploreSeesItsFightThroughBeforeItStopsForStamin
     server.Reply(info);
     ASSERT_TRUE(Await<MsgWorldStartFight>());
     ASSERT_TRUE(page->pending);
+    ASSERT_EQ(page->autoTarget, monster);
 
-    // The server takes the fight's stamina and tells so before it answers the start.
-    MsgWorldPowerChanged spent;
-    spent.power = 7;
-    spent.maxPower = 100;
-    page->OnPowerChanged(spent);
-    engine.Run(2.5);
-    EXPECT_TRUE(page->autoMode) << "stopped while its fight start was pending";
-    EXPECT_TRUE(confirms().empty());
-
-    server.Reply(MsgWorldStartFight{});
-    ASSERT_TRUE(Run([&] { return fights == 1; }));
-    EXPECT_TRUE(page->fighting);
-    EXPECT_TRUE(page->autoMode) << "stopped while its fight was running";
-    ASSERT_TRUE(Run([&] { return *ended == 1; })) << "the fight's result page was left open";
-    engine.Run(0.5);
-    EXPECT_FALSE(UniPage::GetPage("PageFightResult"));
-    EXPECT_FALSE(page->fighting);
-
+    if (!whileRunning)
+        spend(page);  // the stamina is taken before the start is answered
+    else {
+        server.Reply(MsgWorldStartFight{});
+        ASSERT_TRUE(Run([&] { return fights == 1; }));
+        ASSERT_TRUE(page->fighting);
+        ASSERT_TRUE(page->autoMode) << "stopped with stamina to spare";
+        spend(page);
+    }
     engine.Run(2.5);
     EXPECT_FALSE(page->autoMode);
     EXPECT_EQ(confirms(), std::vector<std::string>{"体力不足，自动探索已停止。"});
+    EXPECT_EQ(page->autoTarget, monster) << "the target is kept";
+    EXPECT_EQ(page->autoState, 1);
+    EXPECT_FALSE(overlay.ActiveSelf());
+
+    if (!whileRunning) {
+        server.Reply(MsgWorldStartFight{});
+        ASSERT_TRUE(Run([&] { return fights == 1; }));
+        EXPECT_TRUE(page->fighting) << "the pending fight still starts";
+    }
+    // The fight ends on its result page, which no tick closes any more.
+    engine::Node::Create("PageFightResult", canvas);
+    ASSERT_TRUE(UniPage::GetPage("PageFightResult"));
+    engine.Run(6.5);
+    EXPECT_TRUE(UniPage::GetPage("PageFightResult")) << "a tick closed the result page";
+    EXPECT_EQ(*quits, 0);
+    EXPECT_TRUE(page->fighting);
     EXPECT_EQ(fights, 1);
+    EXPECT_EQ(confirms().size(), 1U) << "the stop is told once";
 }
+
+INSTANTIATE_TEST_SUITE_P(PendingOrRunning, SceneWorldAutoStaminaTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "WhileTheFightRuns" : "WhileTheStartIsPending";
+                         });
 
 // The player dialog's badge carries the VIP level of the player shown, and hides for one
 // without; no label of the dialog is left showing a template's placeholder.
