@@ -28,6 +28,7 @@ State::State(Store& store, Tables& tables, std::filesystem::path tablesFolder, C
       tables_(tables),
       tablesFolder_(std::move(tablesFolder)),
       clock_(clock),
+      seed_(seed),
       random_(seed),
       veteran_(veteran),
       save_(store.Load()) {

@@ -32,6 +32,8 @@ public:
     Clock& clock() { return clock_; }
     // The seeded generator: every random choice of the game comes from it.
     std::mt19937_64& random() { return random_; }
+    // The seed it started from, for parts that keep a stream of their own.
+    std::uint64_t seed() const { return seed_; }
     bool veteran() const { return veteran_; }
 
     SavedAccount* Account(int id);
@@ -82,6 +84,7 @@ private:
     Tables& tables_;
     std::filesystem::path tablesFolder_;
     Clock& clock_;
+    std::uint64_t seed_;
     std::mt19937_64 random_;
     bool veteran_;
     Ref<SaveFile> save_;

@@ -39,9 +39,13 @@ Refs<DBUserHero> Fighters(const Tables& tables, const WorldFighter& f, int first
     return heros;
 }
 
+// Mixed into the game's seed for the world's own stream.
+constexpr std::uint64_t kWorldStream = 0x9E3779B97F4A7C15ULL;
+
 }  // namespace
 
-WorldSim::WorldSim(Hub& hub) : hub_(hub), walkerRandom_(hub.state().random()) {
+WorldSim::WorldSim(Hub& hub)
+    : hub_(hub), random_(hub.state().seed() ^ kWorldStream), walkerRandom_(hub.state().random()) {
     // Where the square's walker strolls and where walkers step off a house or a stall is drawn
     // from a generator of the world's own, started a stretch beyond the game's, so that the
     // game's own draws (summons, fights, the arena) stay as they would be without it.
@@ -62,7 +66,7 @@ WorldSim* WorldSim::Of(const State& state) {
 }
 
 std::mt19937_64& WorldSim::random() {
-    return hub_.state().random();
+    return random_;
 }
 
 void WorldSim::Start() {

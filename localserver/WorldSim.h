@@ -95,6 +95,9 @@ public:
     // list to push when a boss died.
     std::optional<scripts::MsgWorldBossInfo> Take(int elementId);
 
+    // The world's own generator, for where things stand and what the walkers do: seeded from the
+    // game's seed but apart from the game's stream, so that the map's shape and what is on it never
+    // move the summons, the arena or any other draw of the game.
     std::mt19937_64& random();
 
 private:
@@ -109,6 +112,7 @@ private:
     void PushWorld(const std::string& frame, int exceptUserId = 0);
 
     Hub& hub_;
+    std::mt19937_64 random_;
     std::mt19937_64 walkerRandom_;
     Clock::TimerId timer_ = 0;
     bool running_ = false;

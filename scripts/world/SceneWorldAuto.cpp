@@ -96,6 +96,8 @@ void SceneWorld::AutoSearch() {
     }
     if (engine::Node items = UniPage::GetPage("PageGetItems"))
         After(0.5f, [items] { UniTransform::Free(items, 0.3f); });
+    // The stamina is judged at every tick, also while a fight runs: stopping then leaves that fight's
+    // result page for the player to close.
     if (MyPower() < 10) {
         ChangeAutoMode(false);
         Manager::ShowDialog("体力不足，自动探索已停止。");

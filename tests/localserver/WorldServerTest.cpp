@@ -272,5 +272,37 @@ TEST_F(WorldServerTest, ANewcomerMeetsAWalkerOnTheSquareHoweverLongTheWalkersHav
         EXPECT_TRUE(WorldSim::OpenToWalkers(u->posX, u->posY)) << u->posX << "," << u->posY;
 }
 
+// The world draws from a stream of its own: a world with other counts and boss homes, and walkers
+// that have wandered a while, leave the game's summons as they were.
+TEST_F(WorldServerTest, AnotherWorldLeavesTheSummonsAsTheyWere) {
+    auto summons = [&](const std::string& save) {
+        options_.dataDir = folder_ / save;
+        Start();
+        server_->Advance(6000).wait();
+        auto client = WithRole("summoner", "召唤者");
+        std::vector<std::string> drawn;
+        for (int kind : {1, 0}) {
+            auto call = AskOk(*client, MsgCallHero{.kind = kind, .count = 1});
+            if (!call) continue;
+            for (const auto& d : call->items) drawn.push_back(std::to_string(d->kind) + d->data.str());
+        }
+        server_.reset();
+        return drawn;
+    };
+    const auto shipped = summons("shipped");
+    EditTable("World.json", [](boost::json::value& world) {
+        auto& settings = world.at("settings").as_object();
+        settings["monsterCount"] = 7;
+        settings["eventCount"] = 29;
+        for (auto& boss : world.at("bosses").as_array()) {
+            boss.as_object()["homeX"] = -30;
+            boss.as_object()["homeY"] = 30;
+        }
+    });
+    const auto other = summons("other");
+    ASSERT_EQ(shipped.size(), 2u);
+    EXPECT_EQ(shipped, other);
+}
+
 }  // namespace
 }  // namespace localserver::test

@@ -1,5 +1,6 @@
 // The world scene against a world server scripted by the test: an event's dialog, and what a
-// claim's answer does with it. A refusal that still carries data tells nothing of a reward.
+// claim's answer does with it. A refusal that still carries data tells nothing of a reward. And
+// auto-explore stopping for want of stamina in the midst of its fight.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include "../support/PageWorld.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ChildAt.h"
+#include "framework/bus/UniBus.h"
 #include "framework/net/Schedule.h"
+#include "framework/ui/PageRegistry.h"
 #include "framework/ui/UniPage.h"
 #include "framework/ui/UniTransform.h"
 #include "records/Records.h"
@@ -19,6 +22,7 @@
 #include "shell/connections/WorldSocket.h"
 #include "world/MapWorld.h"
 #include "world/SceneWorld.h"
+#include "world/WorldRoutes.h"
 #include "world/WorldScene.h"
 
 namespace scripts {
@@ -27,6 +31,7 @@ namespace {
 class SceneWorldEventTest : public ::testing::Test, protected page_test::PageWorld {
 protected:
     void SetUp() override {
+        RegisterUiComponents();  // the message box's own widgets
         ui.initWorld = [](const MsgWorldUserEnter& reply) {
             if (SceneWorld::instance) SceneWorld::instance->Init(reply);
         };
@@ -59,6 +64,17 @@ protected:
         if (!taken || taken->action.str() != M::kAction) return nullptr;
         return FromJson<M>(taken->data.str());
     }
+    // The next request of class M, passing over others (such as the walk's moves) on the way.
+    template <class M>
+    Ref<M> Await() {
+        Ref<SocketMessage> taken;
+        Run([&] {
+            while ((taken = server.Read(std::chrono::milliseconds(0))))
+                if (taken->action.str() == M::kAction) return true;
+            return false;
+        });
+        return taken ? FromJson<M>(taken->data.str()) : nullptr;
+    }
     std::vector<std::string> Toasts() const {
         std::vector<std::string> texts;
         for (engine::Node n : canvas.Children())
@@ -66,8 +82,8 @@ protected:
         return texts;
     }
 
-    // Enters a map holding one event beside the player, and opens its dialog.
-    SceneWorld* OpenEvent() {
+    // Enters a map holding one element beside the player, with that much stamina.
+    SceneWorld* Enter(int kind, const std::string& fileName, int power = 50) {
         SceneWorld* page = UniPage::Show<SceneWorld>(false);
         EXPECT_NE(page, nullptr);
         if (!page) return nullptr;
@@ -84,21 +100,28 @@ protected:
         me->userId = 7;
         me->posX = 2;
         me->posY = 2;
-        me->power = 50;
+        me->power = power;
         entry.user = me;
         entry.users.SetEmpty();
         entry.users.push_back(me);
-        auto event = std::make_shared<Element>();
-        event->id = 31;
-        event->kind = 3;
-        event->x = 3;
-        event->y = 2;
-        event->fileName = "chest";
+        auto element = std::make_shared<Element>();
+        element->id = 31;
+        element->kind = kind;
+        element->x = 3;
+        element->y = 2;
+        element->fileName = fileName;
         entry.elements.SetEmpty();
-        entry.elements.push_back(event);
+        entry.elements.push_back(element);
         server.Reply(entry);
         EXPECT_TRUE(Run([&] { return page->map && page->map->me; }));
         if (!page->map || page->map->elementNodes.empty()) return nullptr;
+        return page;
+    }
+
+    // Enters a map holding one event beside the player, and opens its dialog.
+    SceneWorld* OpenEvent() {
+        SceneWorld* page = Enter(3, "chest");
+        if (!page) return nullptr;
 
         page->GetEventInfo(page->map->elementNodes.front());
         EXPECT_TRUE(Next<MsgWorldGetEventInfo>());
@@ -145,6 +168,87 @@ TEST_F(SceneWorldEventTest, ARefusedClaimThatCarriesDataGrantsNothing) {
     EXPECT_TRUE(engine::ChildAt(page->GetNode(), "_groupEventInfo").ActiveSelf())
         << "the event stays to be tried again";
 }
+
+// Auto-explore stops on the first tick that finds the stamina below 10, also while the fight it
+// started is waiting for the server or running. It keeps its target, and the fight's result page
+// is left for the player to close.
+class SceneWorldAutoStaminaTest : public SceneWorldEventTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SceneWorldAutoStaminaTest, AutoExploreStopsForStaminaDuringItsFightAndLeavesTheResultOpen) {
+    const bool whileRunning = GetParam();
+    int fights = 0;
+    WorldRoutes::Get().initWorldFight = [&](const MsgWorldStartFight&, bool, int) { ++fights; };
+    struct Unroute {
+        ~Unroute() { WorldRoutes::Get().initWorldFight = nullptr; }
+    } unroute;
+    auto quits = std::make_shared<int>(0);
+    UniBus::On<BusEventType::EventQuitFight>(quits, [quits] { ++*quits; });
+    auto confirms = [this] {
+        std::vector<std::string> texts;
+        for (engine::Node n : canvas.Children())
+            if (n.Name() == "confirm" && n.ActiveSelf())
+                texts.push_back(UniTransform::GetText(n.Find("dialog/text")));
+        return texts;
+    };
+    auto spend = [](SceneWorld* page) {
+        MsgWorldPowerChanged spent;
+        spent.power = 7;
+        spent.maxPower = 100;
+        page->OnPowerChanged(spent);
+    };
+
+    SceneWorld* page = Enter(2, "monster", 12);
+    ASSERT_NE(page, nullptr);
+    const engine::Node monster = page->map->elementNodes.front();
+    page->ClickBtnAuto();
+    ASSERT_TRUE(page->autoMode);
+    const engine::Node overlay = engine::ChildAt(page->GetNode(), "_groupUI/bg");
+    ASSERT_TRUE(overlay.ActiveSelf());
+    ASSERT_TRUE(Await<MsgWorldGetMonsterInfo>());
+    MsgWorldGetMonsterInfo info;
+    info.needPower = 5;
+    info.fightPower = 80;
+    server.Reply(info);
+    ASSERT_TRUE(Await<MsgWorldStartFight>());
+    ASSERT_TRUE(page->pending);
+    ASSERT_EQ(page->autoTarget, monster);
+
+    if (!whileRunning)
+        spend(page);  // the stamina is taken before the start is answered
+    else {
+        server.Reply(MsgWorldStartFight{});
+        ASSERT_TRUE(Run([&] { return fights == 1; }));
+        ASSERT_TRUE(page->fighting);
+        ASSERT_TRUE(page->autoMode) << "stopped with stamina to spare";
+        spend(page);
+    }
+    engine.Run(2.5);
+    EXPECT_FALSE(page->autoMode);
+    EXPECT_EQ(confirms(), std::vector<std::string>{"体力不足，自动探索已停止。"});
+    EXPECT_EQ(page->autoTarget, monster) << "the target is kept";
+    EXPECT_EQ(page->autoState, 1);
+    EXPECT_FALSE(overlay.ActiveSelf());
+
+    if (!whileRunning) {
+        server.Reply(MsgWorldStartFight{});
+        ASSERT_TRUE(Run([&] { return fights == 1; }));
+        EXPECT_TRUE(page->fighting) << "the pending fight still starts";
+    }
+    // The fight ends on its result page, which no tick closes any more.
+    engine::Node::Create("PageFightResult", canvas);
+    ASSERT_TRUE(UniPage::GetPage("PageFightResult"));
+    engine.Run(6.5);
+    EXPECT_TRUE(UniPage::GetPage("PageFightResult")) << "a tick closed the result page";
+    EXPECT_EQ(*quits, 0);
+    EXPECT_TRUE(page->fighting);
+    EXPECT_EQ(fights, 1);
+    EXPECT_EQ(confirms().size(), 1U) << "the stop is told once";
+}
+
+INSTANTIATE_TEST_SUITE_P(PendingOrRunning, SceneWorldAutoStaminaTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "WhileTheFightRuns" : "WhileTheStartIsPending";
+                         });
 
 // The player dialog's badge carries the VIP level of the player shown, and hides for one
 // without; no label of the dialog is left showing a template's placeholder.

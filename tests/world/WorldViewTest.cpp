@@ -282,19 +282,15 @@ TEST_F(WorldViewTest, AFrameDrawsOnlyTheGroundInView) {
     EXPECT_LT(stats.quads, 2 * 34 * 20 + 400);
 }
 
-// Woods and hills always carry their trees and peaks; the town's paving has a wall on every cell
-// along its edge, a tower beside each road through it and a gatehouse over it, stalls round its
-// middle square and houses, temples, towers and the trees and wells of its yards elsewhere, but
-// only a few ornaments on the square and nothing beside a road; open ground has a few small
-// things, and water none.
 TEST(WorldWater, RoadsAcrossTheRiverAreBridgedAndRoadsBesideItAreNot) {
-    // The road south from the town crosses the river in two cells; the cells beyond them, and
-    // the road to the north-west where it only touches a lake at a corner, are ground.
+    // The road south from the town crosses the river in two cells; the cells beyond them, the
+    // road to the south-west where it leaves the town's corner, and the road to the north-west
+    // where it runs on along the river's far bank, are ground.
     const struct {
         int x, y;
         bool bridge;
-    } cells[] = {{0, -30, true},    {0, -31, true},    {0, -29, false}, {0, -32, false},
-                 {-10, -11, false}, {-11, -12, false}, {3, -3, false}};
+    } cells[] = {{0, -30, true},    {0, -31, true},    {0, -29, false},  {0, -32, false},
+                 {-10, -11, false}, {-11, -12, false}, {-35, 36, false}, {3, -3, false}};
     for (const auto& cell : cells)
         EXPECT_EQ(BridgeAt(cell.x, cell.y), cell.bridge) << cell.x << "," << cell.y;
     // Under water lies dry earth, for the bank; a bridge keeps its road, and the shore about the
@@ -306,32 +302,165 @@ TEST(WorldWater, RoadsAcrossTheRiverAreBridgedAndRoadsBesideItAreNot) {
     EXPECT_EQ(ShoreAt(4, 4), 0);
 }
 
+// The map's cells cut into connected pieces: for each cell, the number of its piece among the
+// cells that `in` takes, joined at their sides and, with `corners`, at their corners; -1 for a
+// cell `in` does not take. `sizes` gets the cells of each piece.
+template <typename In>
+std::vector<int> Pieces(In in, bool corners, std::vector<int>& sizes) {
+    constexpr int lo = -worldmap::kColumns / 2, hi = worldmap::kColumns / 2 - 1;
+    auto index = [](int x, int y) { return static_cast<size_t>((y - lo) * worldmap::kColumns + (x - lo)); };
+    std::vector<int> piece(static_cast<size_t>(worldmap::kColumns * worldmap::kRows), -1);
+    sizes.clear();
+    for (int y = lo; y <= hi; ++y)
+        for (int x = lo; x <= hi; ++x) {
+            if (piece[index(x, y)] >= 0 || !in(x, y)) continue;
+            const int number = static_cast<int>(sizes.size());
+            sizes.push_back(0);
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            piece[index(x, y)] = number;
+            while (!todo.empty()) {
+                const auto [cx, cy] = todo.back();
+                todo.pop_back();
+                ++sizes.back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = cx + dx, ny = cy + dy;
+                        if ((dx == 0 && dy == 0) || (!corners && dx != 0 && dy != 0) || nx < lo || nx > hi ||
+                            ny < lo || ny > hi || piece[index(nx, ny)] >= 0 || !in(nx, ny))
+                            continue;
+                        piece[index(nx, ny)] = number;
+                        todo.emplace_back(nx, ny);
+                    }
+            }
+        }
+    return piece;
+}
+
+size_t CellIndex(int x, int y) {
+    return static_cast<size_t>((y + worldmap::kRows / 2) * worldmap::kColumns + x + worldmap::kColumns / 2);
+}
+
+bool Wet(int x, int y) {
+    return worldmap::TerrainAt(x, y) == '~' || BridgeAt(x, y);
+}
+
+TEST(WorldWater, TheRiverRunsInOneBodyFromTheNorthEdgeToTheSouthEdge) {
+    // Not stopped by the town, nor ending in a tip against its wall: round it, under its bridges.
+    std::vector<int> sizes;
+    const std::vector<int> water = Pieces(Wet, true, sizes);
+    std::set<int> north, south;
+    for (int x = -worldmap::kColumns / 2; x < worldmap::kColumns / 2; ++x) {
+        if (Wet(x, worldmap::kRows / 2 - 1)) north.insert(water[CellIndex(x, worldmap::kRows / 2 - 1)]);
+        if (Wet(x, -worldmap::kRows / 2)) south.insert(water[CellIndex(x, -worldmap::kRows / 2)]);
+    }
+    ASSERT_EQ(north.size(), 1u);
+    EXPECT_EQ(south, north);
+}
+
+TEST(WorldWater, EveryBridgeLeadsFromBankToBankAndItsRoadGoesOnFromBoth) {
+    std::vector<int> runSizes, landSizes;
+    const std::vector<int> runs = Pieces(BridgeAt, true, runSizes);
+    auto land = [](int x, int y) { return !worldmap::Blocked(x, y) && !BridgeAt(x, y); };
+    const std::vector<int> ground = Pieces(land, false, landSizes);
+    auto road = [](int x, int y) { return worldmap::TerrainAt(x, y) == '=' && !BridgeAt(x, y); };
+    std::vector<int> roadSizes;
+    const std::vector<int> roads = Pieces(road, true, roadSizes);
+    ASSERT_GE(runSizes.size(), 4u) << "the roads west, north-west, south-west and south cross the river";
+    for (int run = 0; run < static_cast<int>(runSizes.size()); ++run) {
+        std::set<int> banks, ends;
+        glm::ivec2 where{};
+        for (int y = -worldmap::kRows / 2 + 1; y < worldmap::kRows / 2 - 1; ++y)
+            for (int x = -worldmap::kColumns / 2 + 1; x < worldmap::kColumns / 2 - 1; ++x) {
+                if (runs[CellIndex(x, y)] != run) continue;
+                where = {x, y};
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (dx == 0 || dy == 0)
+                            if (const int bank = ground[CellIndex(x + dx, y + dy)]; bank >= 0)
+                                banks.insert(bank);
+                        if (const int end = roads[CellIndex(x + dx, y + dy)]; end >= 0) ends.insert(end);
+                    }
+            }
+        // Both banks are the open country, not an islet in the water, and the road leaves the
+        // bridge on each of them.
+        EXPECT_EQ(banks.size(), 2u) << "bridge at " << where.x << "," << where.y;
+        for (const int bank : banks)
+            EXPECT_GT(landSizes[static_cast<size_t>(bank)], 1000)
+                << "bridge at " << where.x << "," << where.y;
+        EXPECT_EQ(ends.size(), 2u) << "bridge at " << where.x << "," << where.y;
+    }
+}
+
+TEST(WorldWater, NoLakeShoreRunsStraightForLong) {
+    // A lake is water that reaches no edge of the map. Its shore is a run of water cells along a
+    // row or column with land on the same side of each; the drawing smooths the cells' steps but
+    // keeps a long run as a ruler-straight bank.
+    std::vector<int> sizes;
+    const std::vector<int> water = Pieces(Wet, true, sizes);
+    constexpr int lo = -worldmap::kColumns / 2, hi = worldmap::kColumns / 2 - 1;
+    std::vector<bool> lake(sizes.size(), true);
+    for (int i = lo; i <= hi; ++i)
+        for (const auto& [x, y] : {std::pair{i, lo}, {i, hi}, {lo, i}, {hi, i}})
+            if (water[CellIndex(x, y)] >= 0) lake[static_cast<size_t>(water[CellIndex(x, y)])] = false;
+    int lakes = 0;
+    for (const bool one : lake) lakes += one ? 1 : 0;
+    EXPECT_GE(lakes, 2);
+    constexpr int kLongest = 5;
+    constexpr int kOut[][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+    for (int y = lo + 1; y < hi; ++y)
+        for (int x = lo + 1; x < hi; ++x) {
+            const int piece = water[CellIndex(x, y)];
+            if (piece < 0 || !lake[static_cast<size_t>(piece)]) continue;
+            for (const auto& out : kOut) {
+                // Counted from the run's first cell only.
+                const int ax = out[1], ay = out[0];
+                auto shore = [&](int cx, int cy) {
+                    return cx > lo && cx < hi && cy > lo && cy < hi && water[CellIndex(cx, cy)] == piece &&
+                           !Wet(cx + out[0], cy + out[1]);
+                };
+                if (!shore(x, y) || shore(x - ax, y - ay)) continue;
+                int length = 0;
+                while (shore(x + ax * length, y + ay * length)) ++length;
+                EXPECT_LE(length, kLongest) << "a straight shore from " << x << "," << y;
+            }
+        }
+}
+
 TEST_F(WorldViewTest, EachRiverCrossingHasOneDeckAlongItsRoad) {
     std::vector<engine::Node> decks;
     for (engine::Node child : MapManager::Root().Children())
         if (child.Name() == "桥") decks.push_back(child);
-    ASSERT_EQ(decks.size(), 2u);
-    std::sort(decks.begin(), decks.end(),
-              [](engine::Node a, engine::Node b) { return a.Position().y < b.Position().y; });
-    // The south road runs north and south over the river at (0, -30) and (0, -31); the road to
-    // the north-west crosses its water slantwise.
-    const Cell south = MapManager::GetMapPos(decks[0].WorldPosition());
-    EXPECT_EQ(south.x, 0);
-    EXPECT_TRUE(south.y == -30 || south.y == -31) << south.y;
+    // Each road that crosses the river, a cell of its crossing and the way it runs there.
+    const struct {
+        Cell at;
+        glm::vec2 road;
+    } crossings[] = {
+        {{0, -30, 0}, {0, 1}}, {{-16, 0, 0}, {1, 0}}, {{-14, -14, 0}, {1, 1}}, {{-33, 34, 0}, {1, -1}}};
+    ASSERT_EQ(decks.size(), std::size(crossings));
     // The way a deck runs: its picture's upward direction, turned with the node.
     const auto along = [](engine::Node deck, glm::vec2 road) {
         const float turn = deck.Rotation().z * 3.14159265f / 180;
         return std::abs(glm::dot(glm::vec2(-std::sin(turn), std::cos(turn)), glm::normalize(road)));
     };
-    EXPECT_NEAR(along(decks[0], {0, 1}), 1.f, 0.01f);
-    const Cell west = MapManager::GetMapPos(decks[1].WorldPosition());
-    EXPECT_TRUE(BridgeAt(west.x, west.y) || BridgeAt(west.x + 1, west.y) || BridgeAt(west.x, west.y - 1))
-        << west.x << "," << west.y;
-    EXPECT_NEAR(along(decks[1], {1, -1}), 1.f, 0.02f);
-    // Each reaches past the water onto the ground at both ends.
-    EXPECT_GT(decks[0].Scale().y * 3.84f, 2 * MapManager::gridHeight);
+    for (const auto& crossing : crossings) {
+        ASSERT_TRUE(BridgeAt(crossing.at.x, crossing.at.y)) << crossing.at.x << "," << crossing.at.y;
+        const auto deck = std::find_if(decks.begin(), decks.end(), [&](engine::Node d) {
+            const Cell c = MapManager::GetMapPos(d.WorldPosition());
+            return std::abs(c.x - crossing.at.x) <= 1 && std::abs(c.y - crossing.at.y) <= 1;
+        });
+        ASSERT_NE(deck, decks.end()) << "no deck at " << crossing.at.x << "," << crossing.at.y;
+        EXPECT_NEAR(along(*deck, crossing.road), 1.f, 0.02f) << crossing.at.x << "," << crossing.at.y;
+        // Each reaches past the water onto the ground at both ends.
+        EXPECT_GT(deck->Scale().y * 3.84f, 2 * MapManager::gridHeight)
+            << crossing.at.x << "," << crossing.at.y;
+    }
 }
 
+// Woods and hills always carry their trees and peaks; the town's paving has a wall on every cell
+// along its edge, a tower beside each road through it and a gatehouse over it, stalls round its
+// middle square and houses, temples, towers and the trees and wells of its yards elsewhere, but
+// only a few ornaments on the square and nothing beside a road; open ground has a few small
+// things, and water none.
 TEST(WorldStanding, WoodsHillsAndTheTownCarryWhatStandsOnThem) {
     const auto town = [](char c) { return c == '+' || c == '='; };
     const auto isHouse = [](int s) { return (s >= 6 && s <= 8) || (s >= 15 && s <= 17); };
@@ -739,10 +868,13 @@ TEST_F(WorldViewTest, DrawsEveryRegionWhenAskedFor) {
     shot("world-town-south.png", MapManager::GetWorldPos({0, -9, 0}));
     shot("world-town-east.png", MapManager::GetWorldPos({9, 0, 0}));
     // The river's banks, a lake, and the bridges where the roads cross them.
-    shot("world-river.png", MapManager::GetWorldPos({-14, 8, 0}));
+    shot("world-river.png", MapManager::GetWorldPos({-16, 6, 0}));
+    shot("world-river-south.png", MapManager::GetWorldPos({-12, -14, 0}));
     shot("world-lake.png", MapManager::GetWorldPos({31, -22, 0}));
+    shot("world-lake-south-west.png", MapManager::GetWorldPos({-23, -35, 0}));
     shot("world-bridge-south.png", MapManager::GetWorldPos({0, -30, 0}));
-    shot("world-bridge-west.png", MapManager::GetWorldPos({-29, 30, 0}));
+    shot("world-bridge-west.png", MapManager::GetWorldPos({-16, 0, 0}));
+    shot("world-bridge-north-west.png", MapManager::GetWorldPos({-33, 34, 0}));
     if (std::getenv("VELKOR_WHOLE")) {
         engine::Camera::Main()->halfHeight = 14;
         shot("world-town-whole.png", MapManager::GetWorldPos({0, 0, 0}));

@@ -46,7 +46,7 @@ S = 64
 KINDS = {
     # name: base, darker mottle, lighter mottle
     "paving": ("#cdbf9d", "#b5a684", "#ddd2b4"),
-    "road": ("#c4a478", "#a98a60", "#d6bb92"),
+    "road": ("#b48f62", "#98754d", "#c8a679"),
     "grass": ("#a3b27f", "#8b9d6c", "#bcc898"),
     "earth": ("#c9b283", "#b39b6f", "#d9c69c"),
     "meadow": ("#b9ba8d", "#a3a77b", "#cdcca2"),

@@ -75,16 +75,29 @@ for y in range(-50, 50):
         if edge == 0 or (edge == 1 and rnd.random() < 0.6):
             put(x, y, "^" if (x + y) % 3 else "T")
 
-# The river: from the north-west down to the south-east, with a lake on its way.
-x = -38.0
-for y in range(49, -51, -1):
-    x += 0.55 + math.sin(y / 7.0) * 0.9
-    w = 2 if abs(y) > 6 else 3
-    for dx in range(-w // 2, w - w // 2 + 1):
-        put(int(round(x)) + dx, y, "~")
+
+def lake(cx, cy, radius, stretch, seed):
+    """A lake with a shore of bays and points: its radius about the middle wanders with the
+    bearing by a few slow waves, so that no side of it runs straight."""
+    own = random.Random(seed)
+    waves = [(k, own.uniform(0.1, 0.28) / k ** 0.4, own.uniform(0, 2 * math.pi)) for k in (2, 3, 4, 5)]
+    tilt = own.uniform(0, math.pi)
+    reach = int(radius * stretch * 1.6) + 2
+    for y in range(cy - reach, cy + reach + 1):
+        for x in range(cx - reach, cx + reach + 1):
+            dx, dy = x - cx, y - cy
+            u = (dx * math.cos(tilt) + dy * math.sin(tilt)) / stretch
+            v = -dx * math.sin(tilt) + dy * math.cos(tilt)
+            bearing = math.atan2(v, u)
+            edge = radius * (1 + sum(a * math.sin(k * bearing + p) for k, a, p in waves))
+            if math.hypot(u, v) <= edge:
+                put(x, y, "~")
+
+
+# Lakes: one on the river's way in the north-west, one in the east and one in the south-west.
 blob(31, -22, 6, 4, "~", 0.25)
-blob(-30, 30, 4, 3, "~", 0.3)
-blob(-26, -33, 5, 3, "~", 0.3)
+blob(-33, 42, 4, 3, "~", 0.3)
+lake(-23, -35, 4.8, 1.35, 3)
 
 # Hills in the west and north, woods in the east and south.
 for cx, cy, rx, ry in [(-40, 8, 4, 6), (-22, 40, 6, 3), (6, 40, 5, 3), (-38, -14, 3, 4), (22, 30, 4, 3)]:
@@ -92,6 +105,16 @@ for cx, cy, rx, ry in [(-40, 8, 4, 6), (-22, 40, 6, 3), (6, 40, 5, 3), (-38, -14
 for cx, cy, rx, ry in [(36, 10, 5, 4), (18, -38, 6, 3), (-6, -36, 4, 4), (40, -8, 3, 5), (-18, 18, 3, 3),
                        (16, 16, 3, 2), (-14, -18, 3, 3), (28, 40, 4, 3)]:
     blob(cx, cy, rx, ry, "T")
+
+# The river: from the north edge down to the south edge, bending west and south round the town
+# with a bank between it and the wall, and through the woods in its way.
+x = -38.0
+for y in range(49, -51, -1):
+    x += 0.55 + math.sin(y / 7.0) * 0.9
+    bend = 9.0 * math.exp(-(((y + 4) / 10.0) ** 2))
+    for dx in (-1, 0, 1):
+        put(int(round(x - bend)) + dx, y, "~")
+
 # Scattered trees and rocks.
 for _ in range(220):
     x, y = rnd.randint(-48, 48), rnd.randint(-48, 48)
@@ -104,11 +127,12 @@ for y in range(-11, 12):
     for x in range(-11, 12):
         put(x, y, "+")
 
-# Roads from the town out to each region, bridging the river.
+# Roads from the town out to each region, bridging the river; the road to the north-west runs on
+# over it to the far bank.
 for angle in range(0, 360, 45):
     a = math.radians(angle)
     r = 11.0
-    while r < 46:
+    while r < (54 if angle == 135 else 46):
         x, y = int(round(math.cos(a) * r)), int(round(math.sin(a) * r))
         put(x, y, "=")
         if angle % 90:
