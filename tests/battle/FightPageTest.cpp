@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <glm/matrix.hpp>
@@ -395,8 +396,9 @@ struct TrialRun {
     std::vector<std::pair<int, glm::vec2>> last;  // the living fighters' field places at the end
     int wave = 0;
     bool decided = false;
-    float farthest = 0;  // the most a figure was drawn from its place
-    int covering = 0;    // frames times pairs of one side whose figures were drawn nearly as one
+    float farthest = 0;   // the most a figure was drawn from its place
+    int covering = 0;     // frames times pairs of one side whose figures were drawn nearly as one
+    int barsMeeting = 0;  // frames times pairs of fighters whose shown bars lay on each other
 };
 
 // The same fight with a fresh engine each time, so that the clock and the chance run alike.
@@ -415,11 +417,21 @@ public:
         for (int i = 0; i < 60 * 240 && !page->decided; ++i) {
             engine.Step(1.0 / 60);
             const std::vector<Role*> roles = map->Roles();
+            // The middle of a fighter's bars on the field, where they show.
+            const auto bar = [](const Role* r) -> std::optional<glm::vec2> {
+                if (!r->bar.ActiveSelf() || !(r->F()->lessHp > 0)) return std::nullopt;
+                return glm::vec2(r->GetNode().Position() + r->bar.Position()) +
+                       glm::vec2(0, battle::kBarsOverFeet);
+            };
             for (std::size_t a = 0; a < roles.size(); ++a) {
                 const battle::Fighter* f = roles[a]->F();
                 const glm::vec2 drawn = roles[a]->GetNode().Position();
                 out.farthest = std::max(out.farthest, glm::length(drawn - f->pos));
                 for (std::size_t b = a + 1; b < roles.size(); ++b) {
+                    const auto ba = bar(roles[a]), bb = bar(roles[b]);
+                    if (ba && bb && std::abs(ba->x - bb->x) < 2 * battle::kBarHalfWide &&
+                        std::abs(ba->y - bb->y) < 2 * battle::kBarHalfHigh)
+                        ++out.barsMeeting;
                     if (roles[b]->F()->group != f->group) continue;
                     const glm::vec2 d = drawn - glm::vec2(roles[b]->GetNode().Position());
                     if (std::abs(d.x) < 0.3f && std::abs(d.y) < 0.2f) ++out.covering;
@@ -462,6 +474,7 @@ TEST(FightSpread, TheExperienceTrialsCrowdIsDrawnApartAndFightsTheSame) {
     EXPECT_LE(apart.farthest, battle::kMostSpread + 1e-4f);
     EXPECT_GT(piled.covering, 0) << "the crowd gathers on one spot";
     EXPECT_LT(apart.covering, piled.covering / 4) << apart.covering << " of " << piled.covering;
+    EXPECT_EQ(apart.barsMeeting, 0) << "bars lay on one another in the crowd";
 }
 
 // Under the result's veil only shaded figures show: bars, buff rows and floating numbers go,
@@ -803,6 +816,7 @@ TEST(FightReckoning, ANumberComingInDimsTheNumbersItCoversAndNoOthers) {
 // Fighters of usual size standing at `feet`, for the bars' placing.
 std::vector<battle::BarFigure> Usual(const std::vector<glm::vec2>& feet) {
     std::vector<battle::BarFigure> out;
+    out.reserve(feet.size());
     for (const glm::vec2& f : feet) out.push_back({f});
     return out;
 }
