@@ -110,9 +110,9 @@ std::vector<BarPlace> PlaceBars(std::span<const BarFigure> figures, BarBounds bo
                 (f.feet.x + p.at.x - kBarHalfWide < -bounds.halfScreen + kEdgeAir ||
                  f.feet.x + p.at.x + kBarHalfWide > bounds.halfScreen - kEdgeAir))
                 return;
-            for (const Box& other : placed)
-                if (Meet(b, other, kBarAir)) cost += kOnBar;
-            for (std::size_t j = 0; j < n; ++j) {
+            for (std::size_t k = 0; k < placed.size() && cost < bestCost; ++k)
+                if (Meet(b, placed[k], kBarAir)) cost += kOnBar;
+            for (std::size_t j = 0; j < n && cost < bestCost; ++j) {
                 if (j == i) continue;
                 const bool inFront = figures[j].feet.y < f.feet.y;
                 if (Meet(b, inFront ? bodies[j] : upper[j], -kTouch))
