@@ -32,7 +32,7 @@ constexpr float kTouch = 0.01f, kEdgeAir = 0.06f;
 // feet dearer, stepping up dearer still once it takes more than one step. Across the legs of a
 // fighter a slot row or more behind, as in a line-up, a bar costs less than hanging under the feet:
 // a line-up keeps its bars over its heads.
-constexpr float kOnBar = 1e6f, kOnBody = 100, kOnLegs = 12, kOnFarLegs = 5, kRowBehind = 1.0f;
+constexpr float kOnBar = 1e6f, kOnBody = 100, kOnLegs = 12, kOnFarLegs = 2, kRowBehind = 1.0f;
 constexpr float kPerSlide = 6, kUnder = 10, kPerStep = 8;
 // A place right over another's head, or right under another's feet, could be taken for that one's
 // bars: a bar this near another's top or feet, and this near its middle sideways, costs up to so
