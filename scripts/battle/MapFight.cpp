@@ -45,11 +45,9 @@ constexpr float kBarWidth = 1.0f;
 constexpr float kBarY = 1.78f;
 // The alpha of a floating number that a newer one has come over.
 constexpr float kDimmedNumber = 0.4f;
-// Bars under the feet hang this far below them, clear of the shadow; the buff row under them.
-constexpr float kUnderBarY = -0.24f;
 constexpr float kBuffGap = battle::kBuffRowGap;
 // The bars' holder and a buff icon, in world units, and how far apart the buff row's icons stand.
-constexpr float kBarHalfWidth = 0.52f, kBarHalfHeight = 0.08f;
+constexpr float kBarHalfWidth = battle::kBarHalfWide, kBarHalfHeight = battle::kBarHalfHigh;
 constexpr float kBuffHalf = battle::kBuffIconHalf, kBuffStep = battle::kBuffIconStep;
 // A figure's head reaches this far over its feet; a number stands this many pixels clear of it.
 constexpr float kHeadTop = 1.72f;
@@ -758,32 +756,31 @@ MapFight::FigureSize MapFight::SizeOf(int uid, engine::Node node) const {
 
 std::vector<MapFight::Hung> MapFight::HangAt(bool ahead) const {
     std::vector<Hung> hung;
-    std::vector<glm::vec2> feet;
-    std::vector<battle::BuffRow> rows;
-    std::vector<float> over;
+    std::vector<battle::BarFigure> figures;
     for (const auto& [uid, node] : roleNodes_) {
         Role* r = node.Get<Role>();
         const Fighter* f = r ? r->F() : nullptr;
         if (!f || !(f->lessHp > 0)) continue;
-        over.push_back(battle::BarsOver(SizeOf(uid, node).top));
         const glm::vec2 at = ahead && spreading_ ? f->pos + spread_.Target(uid) : DrawnPos(*f);
+        const FigureSize size = SizeOf(uid, node);
         hung.push_back({r, at});
-        feet.push_back(at);
-        rows.push_back({static_cast<int>(r->buffs.ChildCount()), BuffStart(*r)});
+        figures.push_back({at,
+                           size.halfWidth,
+                           size.top,
+                           {static_cast<int>(r->buffs.ChildCount()), BuffStart(*r)},
+                           f->hpBarShown});
     }
-    const std::vector<bool> under = battle::BarsUnderFeet(feet);
-    // Bars under the feet that step down keep a little air over the canvas's bottom edge.
-    const float floor = engine::Camera::CanvasToWorld({0, -engine::Screen::kCanvasHeight / 2}).y + 0.04f;
-    const std::vector<float> lifts = battle::BarLifts(feet, under, floor, rows, over);
-    const float halfScreen = UniHelper::GetScreenWidth() / 2 / 100;
+    // Bars under the feet keep a little air over the canvas's bottom edge, and every fighter's
+    // bars stay whole on the canvas.
+    const battle::BarBounds bounds{
+        engine::Camera::CanvasToWorld({0, -engine::Screen::kCanvasHeight / 2}).y + 0.04f,
+        UniHelper::GetScreenWidth() / 2 / 100};
+    const std::vector<battle::BarPlace> places = battle::PlaceBars(figures, bounds);
     for (std::size_t i = 0; i < hung.size(); ++i) {
-        // The bar's pieces stand at kBarY inside it; the node itself moves them as one, and
-        // sideways only as far as keeps the bars of a fighter at the canvas's edge whole on it.
-        const float barY = (under[i] ? kUnderBarY : over[i]) - kBarY + lifts[i];
-        const float buffY = under[i] ? kUnderBarY - kBuffGap + lifts[i] : over[i] + kBuffGap + lifts[i];
-        const float x = battle::BarShift(feet[i].x, kBarHalfWidth, halfScreen);
-        hung[i].bar = {x, barY, 0};
-        hung[i].buffs = {x, buffY, 0};
+        // The bar's pieces stand at kBarY inside it; the node itself moves them as one.
+        const battle::BarPlace& p = places[i];
+        hung[i].bar = {p.at.x, p.at.y - kBarY, 0};
+        hung[i].buffs = {p.at.x, p.under ? p.at.y - kBuffGap : p.at.y + kBuffGap, 0};
     }
     return hung;
 }

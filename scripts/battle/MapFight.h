@@ -122,8 +122,8 @@ private:
     static void PreloadShared(MapFight& map);
     void PreloadFor(const DBUserHero& hero);
     void ScrollMap(engine::Node layer, float width);
-    // Hangs each living fighter's bars and buff row over its head or under its feet, whichever
-    // covers no other fighter's face (battle::BarsUnderFeet).
+    // Hangs each living fighter's bars and buff row where they lie on no other fighter's bars
+    // or body (battle::PlaceBars).
     void HangBars();
     // Where each living fighter's bars and buff row hang (their nodes' positions), for figures
     // drawn where they are now or, with `ahead`, where their spread is taking them.

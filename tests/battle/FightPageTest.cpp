@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <glm/matrix.hpp>
@@ -21,6 +22,7 @@
 #include "battle/PageFight.h"
 #include "battle/rules/DamageReport.h"
 #include "battle/rules/FighterBars.h"
+#include "battle/rules/FigureSpread.h"
 #include "battle/rules/FloatingNumbers.h"
 #include "battle/rules/SampleFight.h"
 #include "engine/core/Engine.h"
@@ -348,15 +350,21 @@ TEST_F(FightPageTest, NumbersOnABossRiseNoHigherThanTheFootOfItsPanel) {
     EXPECT_LE(highest, foot) << "a number rose behind the panel";
 }
 
+// An experience trial's opening: two heroes and the lord in slot 6, and the monsters its waves
+// are made of, each scaled by the strength given for it.
+MsgStartTrialExp TrialExp(float heroes, float lord, float monsters) {
+    MsgStartTrialExp r;
+    r.heros = Side(3, 2, 100, heroes);
+    auto placed = Side(9, 1, 300, lord)[0];
+    placed->pos = 6;
+    r.heros.push_back(placed);
+    r.monsters = Side(4, 2, 200, monsters);
+    return r;
+}
+
 TEST_F(FightPageTest, TheExperienceTrialSendsTenAssassinsAWave) {
     PageFight* page = Open();
-    MsgStartTrialExp r;
-    r.heros = Side(3, 2, 100, 8);
-    auto lord = Side(9, 1, 300, 8)[0];
-    lord->pos = 6;
-    r.heros.push_back(lord);
-    r.monsters = Side(4, 2, 200, 0.1f);
-    page->InitTrialExp(r);
+    page->InitTrialExp(TrialExp(8, 8, 0.1f));
     engine.Run(0.1);
     std::vector<int> ids, slots;
     for (const battle::Fighter* f : MapFight::Current()->Sim().Fighters())
@@ -388,8 +396,9 @@ struct TrialRun {
     std::vector<std::pair<int, glm::vec2>> last;  // the living fighters' field places at the end
     int wave = 0;
     bool decided = false;
-    float farthest = 0;  // the most a figure was drawn from its place
-    int covering = 0;    // frames times pairs of one side whose figures were drawn nearly as one
+    float farthest = 0;   // the most a figure was drawn from its place
+    int covering = 0;     // frames times pairs of one side whose figures were drawn nearly as one
+    int barsMeeting = 0;  // frames times pairs of fighters whose shown bars lay on each other
 };
 
 // The same fight with a fresh engine each time, so that the clock and the chance run alike.
@@ -402,23 +411,27 @@ public:
     TrialRun Run(bool spread) {
         TrialRun out;
         PageFight* page = Open();
-        MsgStartTrialExp r;
-        r.heros = Side(3, 2, 100, 2);
-        auto lord = Side(9, 1, 300, 4)[0];
-        lord->pos = 6;
-        r.heros.push_back(lord);
-        r.monsters = Side(4, 2, 200, 0.6f);
-        page->InitTrialExp(r);
+        page->InitTrialExp(TrialExp(2, 4, 0.6f));
         MapFight* map = MapFight::Current();
         map->SetSpread(spread);
         for (int i = 0; i < 60 * 240 && !page->decided; ++i) {
             engine.Step(1.0 / 60);
             const std::vector<Role*> roles = map->Roles();
+            // The middle of a fighter's bars on the field, where they show.
+            const auto bar = [](const Role* r) -> std::optional<glm::vec2> {
+                if (!r->bar.ActiveSelf() || !(r->F()->lessHp > 0)) return std::nullopt;
+                return glm::vec2(r->GetNode().Position() + r->bar.Position()) +
+                       glm::vec2(0, battle::kBarsOverFeet);
+            };
             for (std::size_t a = 0; a < roles.size(); ++a) {
                 const battle::Fighter* f = roles[a]->F();
                 const glm::vec2 drawn = roles[a]->GetNode().Position();
                 out.farthest = std::max(out.farthest, glm::length(drawn - f->pos));
                 for (std::size_t b = a + 1; b < roles.size(); ++b) {
+                    const auto ba = bar(roles[a]), bb = bar(roles[b]);
+                    if (ba && bb && std::abs(ba->x - bb->x) < 2 * battle::kBarHalfWide &&
+                        std::abs(ba->y - bb->y) < 2 * battle::kBarHalfHigh)
+                        ++out.barsMeeting;
                     if (roles[b]->F()->group != f->group) continue;
                     const glm::vec2 d = drawn - glm::vec2(roles[b]->GetNode().Position());
                     if (std::abs(d.x) < 0.3f && std::abs(d.y) < 0.2f) ++out.covering;
@@ -461,6 +474,7 @@ TEST(FightSpread, TheExperienceTrialsCrowdIsDrawnApartAndFightsTheSame) {
     EXPECT_LE(apart.farthest, battle::kMostSpread + 1e-4f);
     EXPECT_GT(piled.covering, 0) << "the crowd gathers on one spot";
     EXPECT_LT(apart.covering, piled.covering / 4) << apart.covering << " of " << piled.covering;
+    EXPECT_EQ(apart.barsMeeting, 0) << "bars lay on one another in the crowd";
 }
 
 // Under the result's veil only shaded figures show: bars, buff rows and floating numbers go,
@@ -799,7 +813,15 @@ TEST(FightReckoning, ANumberComingInDimsTheNumbersItCoversAndNoOthers) {
     EXPECT_EQ(std::count(under.begin(), under.end(), 99), 0) << "never itself";
 }
 
-TEST(FightReckoning, BarsHangUnderTheFeetOnlyWhereTheyWouldCrossAFaceBehind) {
+// Fighters of usual size standing at `feet`, for the bars' placing.
+std::vector<battle::BarFigure> Usual(const std::vector<glm::vec2>& feet) {
+    std::vector<battle::BarFigure> out;
+    out.reserve(feet.size());
+    for (const glm::vec2& f : feet) out.push_back({f});
+    return out;
+}
+
+TEST(FightReckoning, BarsHangUnderTheFeetOnlyWhereNoPlaceOverTheHeadIsClearOfABodyBehind) {
     // World positions; y grows up the field, away from the viewer. The front slots stand 1.1
     // apart in one column, the back column 1.8 to the side.
     struct Case {
@@ -814,69 +836,155 @@ TEST(FightReckoning, BarsHangUnderTheFeetOnlyWhereTheyWouldCrossAFaceBehind) {
         {"three closed, the middle one hidden in front",
          {{3, -2.0f}, {3, -2.4f}, {3, -2.8f}},
          {false, false, true}},
-        {"level with each other", {{0, -2}, {0.3f, -2}}, {false, false}},
+        {"one just behind but aside enough for the bars to slide clear",
+         {{3, -2.0f}, {3.75f, -2.4f}},
+         {false, false}},
         {"side by side a step apart", {{0, -2}, {1.0f, -2.4f}}, {false, false}},
         {"alone", {{0, -2}}, {false}},
     };
-    for (const Case& c : cases) EXPECT_EQ(battle::BarsUnderFeet(c.feet), c.under) << c.name;
-    EXPECT_TRUE(battle::BarsUnderFeet({}).empty());
+    for (const Case& c : cases) {
+        const std::vector<battle::BarPlace> places = battle::PlaceBars(Usual(c.feet));
+        ASSERT_EQ(places.size(), c.feet.size()) << c.name;
+        for (std::size_t i = 0; i < places.size(); ++i)
+            EXPECT_EQ(places[i].under, c.under[i]) << c.name << " " << i;
+    }
+    EXPECT_TRUE(battle::PlaceBars({}).empty());
+    // At the canvas's bottom edge a bar does not hang under the feet, off the canvas.
+    const std::vector<glm::vec2> low = {{3, -3.2f}, {3.1f, -3.6f}};
+    EXPECT_TRUE(battle::PlaceBars(Usual(low))[1].under);
+    EXPECT_FALSE(battle::PlaceBars(Usual(low), {.floor = -3.9f})[1].under);
 }
 
-TEST(FightReckoning, BarsOfFightersCrowdedLevelStepUpOverOneAnother) {
+TEST(FightReckoning, BarsOfFightersCrowdedLevelSlideAlongTheirHeadsBeforeTheyStepUp) {
     struct Case {
         const char* name;
-        std::vector<glm::vec2> feet;
-        std::vector<bool> under;
-        std::vector<int> steps;  // how many bar heights each rises
+        std::vector<battle::BarFigure> figures;
+        std::vector<int> steps;  // how many bar heights each rises over its head (-1: under the feet)
+        std::vector<int> slide;  // which way each slides along its head
     } const cases[] = {
         {"a line-up in its slots",
-         {{-3.5f, -1.55f}, {-3.5f, -2.65f}, {-5.3f, -1}, {-5.3f, -2.1f}, {-5.3f, -3.2f}},
-         {false, false, false, false, false},
+         Usual({{-3.5f, -1.55f}, {-3.5f, -2.65f}, {-5.3f, -1}, {-5.3f, -2.1f}, {-5.3f, -3.2f}}),
+         {0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0}},
-        {"two level on one target, the farther steps up",
-         {{3, -2.0f}, {3.3f, -2.05f}},
-         {false, false},
-         {1, 0}},
-        {"three level", {{3, -2.0f}, {3.2f, -2.02f}, {2.8f, -2.04f}}, {false, false, false}, {2, 1, 0}},
-        {"a bar under the feet stays", {{3, -2.0f}, {3.2f, -2.02f}}, {true, false}, {0, 0}},
-        {"two bars under the feet, the nearer steps down",
-         {{3, -2.0f}, {3.4f, -2.05f}},
-         {true, true},
-         {0, -1}},
-        {"three bars under the feet",
-         {{3, -2.0f}, {3.4f, -2.05f}, {2.7f, -2.1f}},
-         {true, true, true},
-         {0, -1, -2}},
-        {"a bar apart sideways stays", {{3, -2.0f}, {4.1f, -2.0f}}, {false, false}, {0, 0}},
-        {"bars end to end, which would read as one, step apart",
-         {{3, -2.0f}, {4.06f, -2.02f}},
-         {false, false},
-         {1, 0}},
+        {"two level, too close to slide clear: the farther steps up",
+         Usual({{3, -2.0f}, {3.3f, -2.05f}}),
+         {1, 0},
+         {0, 0}},
+        {"two level, drawn apart: the farther slides away",
+         Usual({{3, -2.0f}, {3.85f, -2.05f}}),
+         {0, 0},
+         {-1, 0}},
+        {"three level, too close to slide clear: they step up",
+         Usual({{3, -2.0f}, {3.2f, -2.02f}, {2.8f, -2.04f}}),
+         {2, 1, 0},
+         {0, 0, 0}},
+        {"a bar apart sideways stays", Usual({{3, -2.0f}, {4.1f, -2.0f}}), {0, 0}, {0, 0}},
+        {"bars end to end, which would read as one, slide apart",
+         Usual({{3, -2.0f}, {4.06f, -2.02f}}),
+         {0, 0},
+         {-1, 0}},
+        // A buff row over one fighter's bars counts as part of them: a neighbour's bars farther
+        // up the field, clear of the bars but level with the row, slide off it.
+        {"beside a buff row", {{{3, -2.0f}, 0.4f, 1.7f, {1, -0.7f}}, {{1.8f, -1.7f}}}, {0, 0}, {0, -1}},
+        // A wolf's bars hang just over its own low head, so a hero level beside it keeps its
+        // bars in place; the wolf's slide off the hero's body just behind.
+        {"a wolf and a hero", {{{3, -2.0f}, 0.7f, 1.0f}, {{3.3f, -1.95f}}}, {0, 0}, {-1, 0}},
     };
     for (const Case& c : cases) {
-        const std::vector<float> lifts = battle::BarLifts(c.feet, c.under);
-        ASSERT_EQ(lifts.size(), c.feet.size()) << c.name;
-        for (std::size_t i = 0; i < lifts.size(); ++i)
-            EXPECT_NEAR(lifts[i], 0.2f * static_cast<float>(c.steps[i]), 1e-4f) << c.name << " " << i;
+        const std::vector<battle::BarPlace> places = battle::PlaceBars(c.figures);
+        ASSERT_EQ(places.size(), c.figures.size()) << c.name;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const battle::BarPlace& p = places[i];
+            const float over = battle::BarsOver(c.figures[i].top);
+            const int steps = p.under ? -1 : static_cast<int>(std::lround((p.at.y - over) / 0.2f));
+            EXPECT_EQ(steps, c.steps[i]) << c.name << " " << i;
+            const int slide = std::abs(p.at.x) < 1e-4f ? 0 : p.at.x > 0 ? 1 : -1;
+            EXPECT_EQ(slide, c.slide[i]) << c.name << " " << i << " slides " << p.at.x;
+        }
     }
-    // At the canvas's bottom edge a bar under the feet steps up instead of off the canvas.
-    const std::vector<glm::vec2> low = {{3, -3.2f}, {3.4f, -3.25f}};
-    EXPECT_NEAR(battle::BarLifts(low, {true, true}, -3.6f)[1], 0.4f, 1e-4f);
-    // A buff row beside one fighter's bars counts as part of them: a neighbour's bars farther up
-    // the field, clear of the bars but level with the row, step up over it.
-    const std::vector<glm::vec2> beside = {{3, -2.0f}, {1.8f, -1.7f}};
-    const std::vector<battle::BuffRow> rows = {{1, -0.7f}, {}};
-    EXPECT_NEAR(battle::BarLifts(beside, {false, false})[1], 0, 1e-4f);
-    EXPECT_NEAR(battle::BarLifts(beside, {false, false}, -10, rows)[1], 0.4f, 1e-4f);
-    // A wolf's bars hang just over its own low head, so a hero level beside it keeps its bars in
-    // place instead of stepping up over the wolf's; a tall figure keeps the usual height.
     EXPECT_LT(battle::BarsOver(1.0f), 1.2f);
     EXPECT_GE(battle::BarsOver(0.2f), 0.8f);
     EXPECT_NEAR(battle::BarsOver(2.5f), battle::kBarsOverFeet, 1e-5f);
-    const std::vector<glm::vec2> wolfAndHero = {{3, -2.0f}, {3.3f, -1.95f}};
-    const std::vector<float> over = {battle::BarsOver(1.0f), battle::kBarsOverFeet};
-    EXPECT_NEAR(battle::BarLifts(wolfAndHero, {false, false})[1], 0.2f, 1e-4f);
-    EXPECT_NEAR(battle::BarLifts(wolfAndHero, {false, false}, -10, {}, over)[1], 0, 1e-4f);
+}
+
+// Knots of three or four fighters of one side closing on one foe, drawn apart as the field draws
+// them: every bar stands over its own fighter's head or under its feet, apart from every other
+// bar, across no other figure's body, and low enough to read as its own.
+TEST(FightReckoning, TheBarsOfAKnotOnOneFoeStandApartEachOverItsOwnFigure) {
+    struct Fighter {
+        int side;
+        glm::vec2 pos;
+        float halfWidth = 0.45f, top = 1.7f;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Fighter> fighters;  // the foe last
+    } const cases[] = {
+        {"three swordsmen level on a foe",
+         {{0, {-0.9f, -2.0f}}, {0, {-0.9f, -2.05f}}, {0, {-0.95f, -1.95f}}, {1, {0, -2.0f}}}},
+        {"four from both sides of a foe",
+         {{0, {-0.9f, -2.0f}},
+          {0, {-0.85f, -2.1f}},
+          {0, {0.9f, -1.9f}},
+          {0, {0.95f, -2.0f}},
+          {1, {0, -2.0f}}}},
+        {"four on a foe, in two rows",
+         {{0, {-0.9f, -1.8f}},
+          {0, {-0.9f, -2.2f}},
+          {0, {-1.0f, -1.6f}},
+          {0, {-1.0f, -2.4f}},
+          {1, {0, -2.0f}}}},
+        {"three wolves and a hero on a foe",
+         {{1, {1.0f, -2.0f}, 0.7f, 1.0f},
+          {1, {1.0f, -1.8f}, 0.7f, 1.0f},
+          {1, {1.1f, -2.2f}, 0.7f, 1.0f},
+          {1, {1.0f, -1.9f}},
+          {0, {0, -2.0f}}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<battle::SpreadFigure> spread;
+        for (std::size_t i = 0; i < c.fighters.size(); ++i)
+            spread.push_back(
+                {static_cast<int>(i), c.fighters[i].side, c.fighters[i].pos, true, c.fighters[i].halfWidth});
+        const auto offsets = battle::SpreadTargets(spread);
+        std::vector<battle::BarFigure> figures;
+        for (std::size_t i = 0; i < c.fighters.size(); ++i)
+            figures.push_back({c.fighters[i].pos + offsets.at(static_cast<int>(i)), c.fighters[i].halfWidth,
+                               c.fighters[i].top});
+        const std::vector<battle::BarPlace> places = battle::PlaceBars(figures);
+        ASSERT_EQ(places.size(), figures.size()) << c.name;
+        const auto bar = [&](std::size_t i) {
+            const glm::vec2 mid = figures[i].feet + places[i].at;
+            return std::pair{mid - glm::vec2(battle::kBarHalfWide, battle::kBarHalfHigh),
+                             mid + glm::vec2(battle::kBarHalfWide, battle::kBarHalfHigh)};
+        };
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            const battle::BarFigure& f = figures[i];
+            const battle::BarPlace& p = places[i];
+            const std::string what = std::string(c.name) + " " + std::to_string(i);
+            EXPECT_LE(std::abs(p.at.x), battle::kBarHalfWide + 1e-4f) << what << ": the bar left its head";
+            if (p.under) {
+                EXPECT_LT(p.at.y, 0) << what;
+            } else {
+                EXPECT_GE(p.at.y, battle::BarsOver(f.top) - 1e-4f) << what;
+                EXPECT_LE(p.at.y, battle::BarsOver(f.top) + 0.4f + 1e-4f)
+                    << what << ": stacked high over its head";
+            }
+            const auto [lo, hi] = bar(i);
+            for (std::size_t j = 0; j < figures.size(); ++j) {
+                if (j == i) continue;
+                const auto [olo, ohi] = bar(j);
+                EXPECT_FALSE(lo.x < ohi.x && olo.x < hi.x && lo.y < ohi.y && olo.y < hi.y)
+                    << what << ": on the bar of " << j;
+                // The other's body from its waist to its face, narrower than its drawn reach.
+                const glm::vec2 feet = figures[j].feet;
+                const float half = 0.3f, top = figures[j].top;
+                EXPECT_FALSE(lo.x < feet.x + half && feet.x - half < hi.x && lo.y < feet.y + top - 0.15f &&
+                             feet.y + 0.55f * top < hi.y)
+                    << what << ": across the body of " << j;
+            }
+        }
+    }
 }
 
 TEST(FightReckoning, BarsOfAFighterAtTheCanvasEdgeStayWholeOnIt) {

@@ -9,115 +9,145 @@ namespace battle {
 
 namespace {
 
-// Figures overlap sideways closer than this (world units); a slot column is 1.8 from the next.
-constexpr float kSide = 0.8f;
-// Bars over a head cross the face of a fighter this far behind (the face stands 1.1 to 1.7 over
-// the feet, the bars 1.78).
-constexpr float kFaceNear = 0.05f, kFaceFar = 0.75f;
-// A figure in front reaches this far up the field over its feet, and would hide bars under them.
-constexpr float kFigureTall = 2.0f;
-// Where the bars stand over the feet, over the head and under the feet, and the holder's size.
-constexpr float kOverY = kBarsOverFeet, kUnderY = -0.24f;
 // A short figure's bars stand this far over its top, and never lower than this over the feet.
 constexpr float kTopAir = 0.08f, kLowestOver = 0.9f;
-constexpr float kBarWide = 1.04f, kBarHigh = 0.16f;
-// A lifted bar keeps this much air under the one below it, and bars level with each other as
-// much beside each other, so that two never read as one; it rises at most this many steps.
+// Bars keep this much air between them, sideways as well as up and down, so that two never read
+// as one.
 constexpr float kBarAir = 0.04f;
-constexpr int kMostSteps = 6;
+// A bar slides along its head in steps of this share of its half width, and steps up or down
+// at most this many bar heights.
+constexpr int kSlideSteps = 10, kMostSteps = 6;
+constexpr float kStep = 2 * kBarHalfHigh + kBarAir;
+// A figure's body, which bars keep off, is narrower than the reach of its drawn parts (a spear or
+// a cape reaches farther) and ends a little under its top: a bar may cross the tip of a hat. A
+// figure in front is drawn over the bars behind it and would hide them anywhere over its shadow;
+// over a figure behind, bars are drawn on top: across its legs (as in a line-up, a slot row apart)
+// they are a blemish, across its body from the hips, nearly halfway up, to its face a fault.
+constexpr float kBodyShare = 0.75f, kWidestBody = 0.6f, kFootAir = 0.1f, kWaist = 0.46f, kHatTip = 0.1f;
+// A bar may touch a body by this much without counting as crossing it; bars keep this much air
+// inside the canvas's edge.
+constexpr float kTouch = 0.01f, kEdgeAir = 0.06f;
+// What each kind of way out costs: a bar on another is the worst, then a bar across a body, then
+// one across the legs of a fighter just behind; sliding along the head is cheap, hanging under the
+// feet dearer, stepping up dearer still once it takes more than one step. Across the legs of a
+// fighter a slot row or more behind, as in a line-up, a bar costs less than hanging under the feet:
+// a line-up keeps its bars over its heads.
+constexpr float kOnBar = 1e6f, kOnBody = 100, kOnLegs = 12, kOnFarLegs = 2, kRowBehind = 1.0f;
+constexpr float kPerSlide = 6, kUnder = 10, kPerStep = 8;
+// A place right over another's head, or right under another's feet, could be taken for that one's
+// bars: a bar this near another's top or feet, and this near its middle sideways, costs up to so
+// much, the more the nearer.
+constexpr float kNearHead = 3, kNearFeet = 8, kNearHigh = 0.4f, kNearReach = 1.2f;
+
+struct Box {
+    float left, right, bottom, top;
+};
+
+bool Meet(const Box& a, const Box& b, float air) {
+    return a.left < b.right + air && b.left < a.right + air && a.bottom < b.top + air &&
+           b.bottom < a.top + air;
+}
 
 }  // namespace
 
-std::vector<bool> BarsUnderFeet(std::span<const glm::vec2> feet) {
-    std::vector<bool> under(feet.size(), false);
-    for (std::size_t i = 0; i < feet.size(); ++i) {
-        bool behind = false, front = false;
-        for (std::size_t j = 0; j < feet.size(); ++j) {
-            if (j == i || std::abs(feet[j].x - feet[i].x) >= kSide) continue;
-            const float up = feet[j].y - feet[i].y;  // > 0: j stands farther up the field
-            if (up > kFaceNear && up < kFaceFar) behind = true;
-            if (-up > kFaceNear && -up < kFigureTall) front = true;
-        }
-        under[i] = behind && !front;
-    }
-    return under;
-}
-
 float BarsOver(float top) {
-    return std::clamp(top + kTopAir, kLowestOver, kOverY);
+    return std::clamp(top + kTopAir, kLowestOver, kBarsOverFeet);
 }
 
-std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<bool>& under, float floor,
-                            std::span<const BuffRow> rows, std::span<const float> over) {
-    std::vector<float> lift(feet.size(), 0.0f);
-    std::vector<std::size_t> order(feet.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    // Nearest first: y grows up the field, away from the viewer.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return feet[a].y < feet[b].y; });
-    const auto barY = [&](std::size_t i) {
-        const float overY = i < over.size() ? over[i] : kOverY;
-        return feet[i].y + (i < under.size() && under[i] ? kUnderY : overY) + lift[i];
-    };
-    // A fighter's bars with its buff row: left, right, bottom and top.
-    struct Box {
-        float left, right, bottom, top;
-    };
-    const auto box = [&](std::size_t i) {
-        const float y = barY(i);
-        Box b{feet[i].x - kBarWide / 2, feet[i].x + kBarWide / 2, y - kBarHigh / 2, y + kBarHigh / 2};
-        if (i < rows.size() && rows[i].icons > 0) {
-            const float first = feet[i].x + rows[i].firstX;
+std::vector<BarPlace> PlaceBars(std::span<const BarFigure> figures, BarBounds bounds) {
+    const std::size_t n = figures.size();
+    std::vector<BarPlace> places(n);
+    // The bars with their buff row, for a fighter's bars placed at `p`.
+    const auto barBox = [&](std::size_t i, const BarPlace& p) {
+        const BarFigure& f = figures[i];
+        const glm::vec2 mid = f.feet + p.at;
+        Box b{mid.x - kBarHalfWide, mid.x + kBarHalfWide, mid.y - kBarHalfHigh, mid.y + kBarHalfHigh};
+        if (f.row.icons > 0) {
+            const float first = mid.x + f.row.firstX;
             b.left = std::min(b.left, first - kBuffIconHalf);
             b.right = std::max(b.right,
-                               first + kBuffIconStep * static_cast<float>(rows[i].icons - 1) + kBuffIconHalf);
-            if (i < under.size() && under[i])
-                b.bottom = y - kBuffRowGap - kBuffIconHalf;
+                               first + kBuffIconStep * static_cast<float>(f.row.icons - 1) + kBuffIconHalf);
+            if (p.under)
+                b.bottom = mid.y - kBuffRowGap - kBuffIconHalf;
             else
-                b.top = y + kBuffRowGap + kBuffIconHalf;
+                b.top = mid.y + kBuffRowGap + kBuffIconHalf;
         }
         return b;
     };
-    const auto meet = [&](std::size_t i, std::size_t j) {
-        const Box a = box(i), b = box(j);
-        return a.left < b.right + kBarAir && b.left < a.right + kBarAir && a.bottom < b.top + kBarAir &&
-               b.bottom < a.top + kBarAir;
-    };
-    std::vector<std::size_t> placed;
+    // Each figure's whole body, and its body from the waist up.
+    std::vector<Box> bodies(n), upper(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const BarFigure& f = figures[i];
+        const float half = std::min(std::max(f.halfWidth, 0.0f), kWidestBody) * kBodyShare;
+        const float top = std::max(f.top - kHatTip, kFootAir);
+        bodies[i] = {f.feet.x - half, f.feet.x + half, f.feet.y + kFootAir, f.feet.y + top};
+        upper[i] = bodies[i];
+        upper[i].bottom = f.feet.y + std::min(std::max(f.top, 0.0f) * kWaist, top);
+    }
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // Nearest first: y grows up the field, away from the viewer.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return figures[a].feet.y < figures[b].feet.y; });
+    std::vector<Box> placed;
     for (std::size_t i : order) {
-        const bool overHead = !(i < under.size() && under[i]);
-        for (int step = 0; overHead && step < kMostSteps; ++step) {
-            const bool crossed =
-                std::any_of(placed.begin(), placed.end(), [&](std::size_t j) { return meet(i, j); });
-            if (!crossed) break;
-            lift[i] += kBarHigh + kBarAir;
+        const BarFigure& f = figures[i];
+        const bool onCanvas = std::abs(f.feet.x) <= bounds.halfScreen;
+        const float edge =
+            std::isfinite(bounds.halfScreen) ? BarShift(f.feet.x, kBarHalfWide, bounds.halfScreen) : 0;
+        const float over = BarsOver(f.top);
+        BarPlace best{{edge, over}, false};
+        if (!f.bars && f.row.icons == 0) {
+            places[i] = best;
+            continue;
         }
-        placed.push_back(i);
-    }
-    // Bars under the feet step down out of the way, farthest up the field first, or up where that
-    // would take them off the bottom of the canvas.
-    std::vector<std::size_t> below;
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (*it < under.size() && under[*it]) below.push_back(*it);
-    std::vector<std::size_t> settled;
-    for (std::size_t i = 0; i < feet.size(); ++i)
-        if (!(i < under.size() && under[i])) settled.push_back(i);
-    const auto crosses = [&](std::size_t i) {
-        return std::any_of(settled.begin(), settled.end(), [&](std::size_t j) { return meet(i, j); });
-    };
-    for (std::size_t i : below) {
-        for (const float way : {-1.0f, 1.0f}) {
-            lift[i] = 0;
-            for (int step = 0; step < kMostSteps && crosses(i); ++step) lift[i] += way * (kBarHigh + kBarAir);
-            if (barY(i) - kBarHigh / 2 >= floor || way > 0) break;
+        float bestCost = std::numeric_limits<float>::infinity();
+        const auto consider = [&](const BarPlace& p, float cost) {
+            if (cost >= bestCost) return;
+            const Box b = barBox(i, p);
+            if (b.bottom < bounds.floor - kTouch && p.under) return;
+            if (onCanvas && p.at.x != edge &&
+                (f.feet.x + p.at.x - kBarHalfWide < -bounds.halfScreen + kEdgeAir ||
+                 f.feet.x + p.at.x + kBarHalfWide > bounds.halfScreen - kEdgeAir))
+                return;
+            for (std::size_t k = 0; k < placed.size() && cost < bestCost; ++k)
+                if (Meet(b, placed[k], kBarAir)) cost += kOnBar;
+            for (std::size_t j = 0; j < n && cost < bestCost; ++j) {
+                if (j == i) continue;
+                const bool inFront = figures[j].feet.y < f.feet.y;
+                if (Meet(b, inFront ? bodies[j] : upper[j], -kTouch))
+                    cost += kOnBody;
+                else if (!inFront && Meet(b, bodies[j], -kTouch))
+                    cost += figures[j].feet.y - f.feet.y >= kRowBehind ? kOnFarLegs : kOnLegs;
+                const float apart = std::abs(f.feet.x + p.at.x - figures[j].feet.x);
+                const float nearY = p.under ? figures[j].feet.y : bodies[j].top;
+                if (apart < kNearReach && std::abs(nearY - (f.feet.y + p.at.y)) < kNearHigh)
+                    cost += (p.under ? kNearFeet : kNearHead) * (1 - apart / kNearReach);
+            }
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = p;
+            }
+        };
+        for (int step = 0; step <= kMostSteps; ++step) {
+            for (int s = 0; s <= 2 * kSlideSteps; ++s) {
+                // 0, then +1, -1, +2, -2 … steps along the head.
+                const int k = (s + 1) / 2 * (s % 2 == 1 ? 1 : -1);
+                const float slide = kBarHalfWide * static_cast<float>(k) / kSlideSteps;
+                const float slideCost = kPerSlide * std::abs(slide);
+                const float up = static_cast<float>(step) * kStep;
+                consider({{edge + slide, over + up}, false}, slideCost + kPerStep * static_cast<float>(step));
+                consider({{edge + slide, kBarsUnderFeet - up}, true},
+                         slideCost + kUnder + kPerStep * static_cast<float>(step));
+            }
         }
-        settled.push_back(i);
+        places[i] = best;
+        if (f.bars || f.row.icons > 0) placed.push_back(barBox(i, best));
     }
-    return lift;
+    return places;
 }
 
 float BarShift(float x, float halfWidth, float halfScreen) {
-    constexpr float kEdgeAir = 0.06f;
     // A fighter still running in from beyond the edge brings its bars along.
     if (std::abs(x) > halfScreen) return 0;
     const float lo = -halfScreen + kEdgeAir + halfWidth - x, hi = halfScreen - kEdgeAir - halfWidth - x;

@@ -1,11 +1,13 @@
 #pragma once
-// Where the fighters' bars hang, so that no bar lies across another fighter's face.
+// Where the fighters' bars hang, so that each reads as its own fighter's and none lies over
+// another bar or across another fighter's body.
 //
-// A fighter's bars (and its buff row) hang over its head. When another fighter stands just behind
-// it, a little farther up the field and nearly level with it, those bars would cross that
-// fighter's face; they then hang under the feet instead, unless a fighter stands close in front,
-// whose figure would hide them there. Fighters a row apart (a slot step or more) keep theirs over
-// the head: the bars then cross the body behind, below its face.
+// A fighter's bars (and its buff row) hang just over its head. Where that place is taken, by
+// another fighter's bars or by the body of a fighter standing just behind, they first slide
+// sideways along the head, at most half their width, so that they still stand over it; failing
+// that they hang under the feet, where no fighter in front would cover them, and only then do they
+// step up, a bar's height at a time, over what is already there. Fighters are placed nearest the
+// viewer first: theirs keep the best place, the ones farther up the field make way.
 #include <limits>
 #include <span>
 #include <vector>
@@ -15,39 +17,59 @@
 namespace scripts {
 namespace battle {
 
-// One flag per fighter, in the order of `feet` (their world positions): true where the bars
-// hang under the feet.
-std::vector<bool> BarsUnderFeet(std::span<const glm::vec2> feet);
-
 // A fighter's buff row hangs this far over its bars (under them when they hang under the feet);
 // its icons are this wide on each side of their middles, and this far apart.
 inline constexpr float kBuffRowGap = 0.3f, kBuffIconHalf = 0.16f, kBuffIconStep = 0.35f;
+// A fighter's bars reach this far to each side of their middle, and this far up and down.
+inline constexpr float kBarHalfWide = 0.52f, kBarHalfHigh = 0.08f;
 
-// A fighter's buff row: how many icons it shows, and how far sideways of the feet the first one's
-// middle stands.
+// A fighter's buff row: how many icons it shows, and how far sideways of the bars' middle the
+// first one's middle stands.
 struct BuffRow {
     int icons = 0;
     float firstX = 0;
 };
-
-// How far each fighter's bars over its head rise above their usual place (world units), so that
-// the bars of fighters crowded nearly level do not lie over one another: the nearer fighter's bars
-// keep their place and the one farther up the field steps up, a bar's height at a time, over every
-// bar already placed. Bars under the feet (`under`) that would lie on another bar step down (a
-// negative lift) the same way, the one farthest up the field keeping its place, unless that takes
-// them below `floor` (the lowest world y a bar may reach), where they step up instead. A fighter's
-// buff row (`rows`, in the order of `feet`; none where missing) moves with its bars and keeps clear
-// of the others' like a part of them. Bars over a head hang kBarsOverFeet over the feet, or at
-// `over` (in the order of `feet`) where given, for a figure shorter than most.
-std::vector<float> BarLifts(std::span<const glm::vec2> feet, const std::vector<bool>& under,
-                            float floor = -std::numeric_limits<float>::infinity(),
-                            std::span<const BuffRow> rows = {}, std::span<const float> over = {});
 
 // Where a fighter's bars hang over its feet when they hang over its head: just over a short
 // figure's top (`top`, world units over the feet), never lower than the bars under a small
 // creature would read, and for most figures at the usual kBarsOverFeet.
 inline constexpr float kBarsOverFeet = 1.78f;
 float BarsOver(float top);
+// Where they hang under the feet: the bars' middle this far over them.
+inline constexpr float kBarsUnderFeet = -0.24f;
+
+// One fighter whose bars are to hang: where its figure's feet are drawn (world units; y grows up
+// the field, away from the viewer), how far its drawn figure reaches to each side and over the
+// feet (by default a usual fighter's), its buff row, and whether it shows bars at all (one that
+// shows none, such as a hero in an idle fight, still has a body that others' bars keep off).
+struct BarFigure {
+    glm::vec2 feet{0};
+    float halfWidth = 0.4f;
+    float top = 1.72f;
+    BuffRow row{};
+    bool bars = true;
+};
+
+// Where a fighter's bars hang: their middle's offset from its feet, and whether that is under
+// them (the buff row then hangs under the bars, not over).
+struct BarPlace {
+    glm::vec2 at{0};
+    bool under = false;
+};
+
+// Where the limits of the canvas lie: the lowest world y a bar may reach, and how far the canvas
+// reaches to each side of 0. A fighter on the canvas keeps its bars whole on it.
+struct BarBounds {
+    float floor = -std::numeric_limits<float>::infinity();
+    float halfScreen = std::numeric_limits<float>::infinity();
+};
+
+// Places every fighter's bars, in the order of `figures`. A bar slides sideways at most
+// kBarHalfWide from over its feet (besides what keeps it on the canvas), so that it always stands
+// over its own fighter's head; it lies across no other fighter's body while some place over its
+// head or under its feet is free of them, and never on another fighter's bars or buff row while
+// some place within six bar heights is free.
+std::vector<BarPlace> PlaceBars(std::span<const BarFigure> figures, BarBounds bounds = {});
 
 // How far sideways a fighter's bars, `halfWidth` wide on each side of its feet at `x`, move from
 // over its feet so that they stay whole on a canvas `halfScreen` units wide on each side of 0;
