@@ -504,7 +504,7 @@ TEST_F(GuideTest, TheBubbleBalancesItsLinesSoNoneIsLeftWithAWord) {
     engine::Node bubble = page->GetNode().FindChild("_npc").FindChild("bubble");
     engine::Node text = bubble.FindChild("_text");
     auto* label = text.Get<engine::Label>();
-    const glm::vec2 full{340, 176};  // as the template draws it
+    const glm::vec2 full{372, 176};  // as the template draws it
     struct Row {
         const char* what;
         const char* say;

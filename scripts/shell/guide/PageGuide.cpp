@@ -576,8 +576,8 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     const glm::vec2 origin = GetNode().WorldPosition();
     const glm::vec2 middle = glm::vec2{box.x + box.w / 2, box.y + box.h / 2} - origin;
     const engine::Rect screen = GetNode().Parent().WorldBox();
-    std::vector<engine::Rect> texts;
-    std::vector<engine::Rect> telling = Telling(&texts);
+    std::vector<engine::Rect> texts, panels;
+    std::vector<engine::Rect> telling = Telling(&texts, &panels);
     // What the target shows lies under the finger whichever way the hand comes.
     const engine::Rect own = Grown(box, 2);
     auto outside = [&own](const engine::Rect& r) {
@@ -648,28 +648,53 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         for (const engine::Rect& r : texts) hidden += Overlap(swept, r) / std::max(Area(r), 1.f);
         return hidden;
     };
+    // Level, but drawn in along the target, so that neither the hand nor its bob crosses the frame
+    // of a window that holds the target: a button in a window's corner has the frame right past its
+    // edge. The bob is the shortest, and the finger rests no further in than the target's middle.
+    auto tucked = [&](float side, bool handAbove, const Reach& reach) {
+        Way way = level(side, handAbove, reach);
+        const engine::Rect hand = _hand.WorldBox();
+        float wall = side > 0 ? screen.x + screen.w - 12 : screen.x + 12;
+        for (const engine::Rect& panel : panels) {
+            if (box.x < panel.x || box.y < panel.y || box.x + box.w > panel.x + panel.w ||
+                box.y + box.h > panel.y + panel.h)
+                continue;
+            const float trim = std::min(16.f, panel.w / 8) + 2 * kClearance;
+            wall = side > 0 ? std::min(wall, panel.x + panel.w - trim) : std::max(wall, panel.x + trim);
+        }
+        const float bob = kReaches[std::size(kReaches) - 1].leastBob;
+        const float far = side > 0 ? hand.x + hand.w : hand.x;
+        const float over = side * (far + side * bob - wall);
+        if (over <= 0) return way;
+        way.at.x -= side * over;
+        way.bob.x = side * bob;
+        engine::Rect rest = hand;
+        rest.x -= side * over;
+        way.sweep = sweep(rest, way.bob);
+        const float finger = way.at.x + origin.x;
+        way.cut = hand.y < screen.y || hand.y + hand.h > screen.y + screen.h ||
+                  (side > 0 ? finger < box.x + box.w / 2 : finger > box.x + box.w / 2);
+        return way;
+    };
     Way best = lay(1, true, kReaches[0]);
     float least = cost(best);
-    for (const Reach& reach : kReaches)
-        for (const auto& [side, below] :
-             {std::pair{1.f, true}, std::pair{-1.f, true}, std::pair{1.f, false}, std::pair{-1.f, false}}) {
-            if (least < kHidesNothing) break;
-            const Way way = lay(side, below, reach);
-            if (const float hidden = cost(way); hidden < least - kHidesNothing) {
-                least = hidden;
-                best = way;
+    // Each layer in turn, each reach and each of its four ways; a later way is taken only where it
+    // hides clearly less.
+    auto tryWays = [&](auto layer) {
+        for (const Reach& reach : kReaches)
+            for (const auto& [side, flag] :
+                 {std::pair{1.f, true}, std::pair{-1.f, true}, std::pair{1.f, false}, std::pair{-1.f, false}}) {
+                if (least < kHidesNothing) return;
+                const Way way = layer(side, flag, reach);
+                if (const float hidden = cost(way); hidden < least - kHidesNothing) {
+                    least = hidden;
+                    best = way;
+                }
             }
-        }
-    for (const Reach& reach : kReaches)
-        for (const auto& [side, handAbove] :
-             {std::pair{1.f, true}, std::pair{-1.f, true}, std::pair{1.f, false}, std::pair{-1.f, false}}) {
-            if (least < kHidesNothing) break;
-            const Way way = level(side, handAbove, reach);
-            if (const float hidden = cost(way); hidden < least - kHidesNothing) {
-                least = hidden;
-                best = way;
-            }
-        }
+    };
+    tryWays(lay);
+    tryWays(level);
+    tryWays(tucked);
     // Looking again, a hand that would keep its way keeps its bob going.
     if (again && hand_tween && best.at == pointed.at && best.scale == pointed.scale &&
         best.turn == pointed.turn) {
