@@ -180,7 +180,8 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
     // Step 3 keeps her on the left. A button there sends her right, and one where her bubble would
     // float over her head there sends the bubble beside her head. Where her whole figure would stand
     // over a button on either side, only her medallion shows, but not for a sliver of one; and where
-    // that too would, she speaks from the top of the screen.
+    // that too would, she speaks from the top of the screen. The hole round the target is round: her
+    // bubble may come into a corner of the square round it.
     struct Row {
         const char* what;
         glm::vec2 target;
@@ -188,6 +189,7 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
         bool right, beside, whole;
         bool slivers;  // of the buttons may stay under her
         bool high;
+        glm::vec2 size{100, 60};
     };
     const Row rows[] = {
         {"nothing in her way", {640, 360}, {}, false, false, true, false, false},
@@ -217,11 +219,20 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
          false,
          false,
          true},
+        {"a large target whose hole passes by her bubble's corner",
+         {375, 565},
+         {},
+         false,
+         false,
+         true,
+         false,
+         false,
+         {240, 120}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         engine::Node target = Build(kRound);
-        Place(target, r.target, {100, 60});
+        Place(target, r.target, r.size);
         std::vector<engine::Node> buttons;
         for (glm::vec2 at : r.buttons) {
             engine::Node b = engine::Node::CreateUI("btnOther", canvas.FindChild("SceneCity"));
@@ -241,10 +252,12 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
         EXPECT_NE(npc.FindChild("bust").ActiveSelf(), r.whole);
         const engine::Rect aim = Box(target);
         const float radius = 0.5f * std::hypot(aim.w, aim.h);
-        const engine::Rect spot{aim.x + aim.w / 2 - radius, aim.y + aim.h / 2 - radius, 2 * radius,
-                                2 * radius};
+        const glm::vec2 middle{aim.x + aim.w / 2, aim.y + aim.h / 2};
         for (engine::Node part : {npc.FindChild(r.whole ? "figure" : "bust"), bubble}) {
-            EXPECT_FALSE(Box(part).Overlaps(spot)) << part.Name();
+            const engine::Rect own = Box(part);
+            const glm::vec2 nearest{std::clamp(middle.x, own.x, own.x + own.w),
+                                    std::clamp(middle.y, own.y, own.y + own.h)};
+            EXPECT_GE(glm::distance(nearest, middle), radius) << part.Name();
             for (engine::Node b : buttons) {
                 const engine::Rect box = Box(b);
                 const float limit = r.slivers ? 0.2f * box.w * box.h : 0;

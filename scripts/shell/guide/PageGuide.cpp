@@ -386,7 +386,13 @@ engine::Rect PageGuide::Spotlight() const {
 float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling,
                         const std::vector<engine::Rect>& texts) const {
     // Covering what she points at is never worth it; after that, the less of the page, the better.
-    if (target && Overlap(box, Spotlight()) > 0) return 1e12f;
+    if (const engine::Rect hole = Spotlight(); target && Overlap(box, hole) > 0) {
+        // The hole is round: a box in a corner of the square round it leaves it whole.
+        const glm::vec2 middle{hole.x + hole.w / 2, hole.y + hole.h / 2};
+        const glm::vec2 nearest{std::clamp(middle.x, box.x, box.x + box.w),
+                                std::clamp(middle.y, box.y, box.y + box.h)};
+        if (glm::distance(nearest, middle) < hole.w / 2) return 1e12f;
+    }
     const engine::Rect near = Grown(box, kClearance);
     // The hand is read as part of the spotlight.
     float hidden = _hand.ActiveSelf() && Overlap(near, handSweep) > 0 ? 1.f : 0.f;
@@ -562,7 +568,8 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     // and on the right when nothing tells them apart; and where every way hides something, with
     // its finger drawn in onto the target and a shorter bob. Where those all hide something and
     // coming in level from a side, its finger at the target's edge, hides less, it comes so: a
-    // button along the foot of the screen has its labels above it and no room below. The bob is
+    // button along the foot of the screen has its labels above it and no room below. Level, it may
+    // also be drawn in along the target, short of the frame of the window that holds it. The bob is
     // short, so that the finger never comes to rest on a neighbour.
     struct Reach {
         float offset, bob, leastBob;
