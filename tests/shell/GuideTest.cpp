@@ -433,7 +433,8 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
             auto* image = window.Add<engine::Image>();
             image->SetType(engine::Image::Type::Sliced);
             image->SetSprite(lacquer);
-            Place(window, {r.window.x + r.window.w / 2, r.window.y + r.window.h / 2}, {r.window.w, r.window.h});
+            Place(window, {r.window.x + r.window.w / 2, r.window.y + r.window.h / 2},
+                  {r.window.w, r.window.h});
         }
         std::vector<engine::Node> labels;
         for (glm::vec2 at : r.marks) {

@@ -568,9 +568,10 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     // and on the right when nothing tells them apart; and where every way hides something, with
     // its finger drawn in onto the target and a shorter bob. Where those all hide something and
     // coming in level from a side, its finger at the target's edge, hides less, it comes so: a
-    // button along the foot of the screen has its labels above it and no room below. Level, it may
-    // also be drawn in along the target, short of the frame of the window that holds it. The bob is
-    // short, so that the finger never comes to rest on a neighbour.
+    // button along the foot of the screen has its labels above it and no room below. Level, it is
+    // drawn in along the target, short of the frame of the window that holds it, unless reaching
+    // across that frame hides clearly less. The bob is short, so that the finger never comes to
+    // rest on a neighbour.
     struct Reach {
         float offset, bob, leastBob;
         float edge;  // how far in from the target's edge the finger rests when it comes level
@@ -655,9 +656,11 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         for (const engine::Rect& r : texts) hidden += Overlap(swept, r) / std::max(Area(r), 1.f);
         return hidden;
     };
-    // Level, but drawn in along the target, so that neither the hand nor its bob crosses the frame
-    // of a window that holds the target: a button in a window's corner has the frame right past its
+    // Level, drawn in along the target, so that neither the hand nor its bob crosses the frame of a
+    // window that holds the target: a button in a window's corner has the frame right past its
     // edge. The bob is the shortest, and the finger rests no further in than the target's middle.
+    // Where nothing is in the way, it is the plain level way; the plain way is taken over it only
+    // where that hides clearly less.
     auto tucked = [&](float side, bool handAbove, const Reach& reach) {
         Way way = level(side, handAbove, reach);
         const engine::Rect hand = _hand.WorldBox();
@@ -689,8 +692,8 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     // hides clearly less.
     auto tryWays = [&](auto layer) {
         for (const Reach& reach : kReaches)
-            for (const auto& [side, flag] :
-                 {std::pair{1.f, true}, std::pair{-1.f, true}, std::pair{1.f, false}, std::pair{-1.f, false}}) {
+            for (const auto& [side, flag] : {std::pair{1.f, true}, std::pair{-1.f, true},
+                                             std::pair{1.f, false}, std::pair{-1.f, false}}) {
                 if (least < kHidesNothing) return;
                 const Way way = layer(side, flag, reach);
                 if (const float hidden = cost(way); hidden < least - kHidesNothing) {
@@ -700,8 +703,8 @@ void PageGuide::PointAt(engine::Node node, bool again) {
             }
     };
     tryWays(lay);
-    tryWays(level);
     tryWays(tucked);
+    tryWays(level);
     // Looking again, a hand that would keep its way keeps its bob going.
     if (again && hand_tween && best.at == pointed.at && best.scale == pointed.scale &&
         best.turn == pointed.turn) {
