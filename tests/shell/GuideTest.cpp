@@ -27,6 +27,7 @@
 #include "records/Records.h"
 #include "shell/Config.h"
 #include "shell/guide/PageGuide.h"
+#include "shell/story/PageStory.h"
 #include "shell/story/TextBox.h"
 
 namespace scripts {
@@ -179,7 +180,8 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
     // Step 3 keeps her on the left. A button there sends her right, and one where her bubble would
     // float over her head there sends the bubble beside her head. Where her whole figure would stand
     // over a button on either side, only her medallion shows, but not for a sliver of one; and where
-    // that too would, she speaks from the top of the screen.
+    // that too would, she speaks from the top of the screen. The hole round the target is round: her
+    // bubble may come into a corner of the square round it.
     struct Row {
         const char* what;
         glm::vec2 target;
@@ -187,6 +189,7 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
         bool right, beside, whole;
         bool slivers;  // of the buttons may stay under her
         bool high;
+        glm::vec2 size{100, 60};
     };
     const Row rows[] = {
         {"nothing in her way", {640, 360}, {}, false, false, true, false, false},
@@ -216,11 +219,20 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
          false,
          false,
          true},
+        {"a large target whose hole passes by her bubble's corner",
+         {375, 565},
+         {},
+         false,
+         false,
+         true,
+         false,
+         false,
+         {240, 120}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         engine::Node target = Build(kRound);
-        Place(target, r.target, {100, 60});
+        Place(target, r.target, r.size);
         std::vector<engine::Node> buttons;
         for (glm::vec2 at : r.buttons) {
             engine::Node b = engine::Node::CreateUI("btnOther", canvas.FindChild("SceneCity"));
@@ -240,10 +252,12 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
         EXPECT_NE(npc.FindChild("bust").ActiveSelf(), r.whole);
         const engine::Rect aim = Box(target);
         const float radius = 0.5f * std::hypot(aim.w, aim.h);
-        const engine::Rect spot{aim.x + aim.w / 2 - radius, aim.y + aim.h / 2 - radius, 2 * radius,
-                                2 * radius};
+        const glm::vec2 middle{aim.x + aim.w / 2, aim.y + aim.h / 2};
         for (engine::Node part : {npc.FindChild(r.whole ? "figure" : "bust"), bubble}) {
-            EXPECT_FALSE(Box(part).Overlaps(spot)) << part.Name();
+            const engine::Rect own = Box(part);
+            const glm::vec2 nearest{std::clamp(middle.x, own.x, own.x + own.w),
+                                    std::clamp(middle.y, own.y, own.y + own.h)};
+            EXPECT_GE(glm::distance(nearest, middle), radius) << part.Name();
             for (engine::Node b : buttons) {
                 const engine::Rect box = Box(b);
                 const float limit = r.slivers ? 0.2f * box.w * box.h : 0;
@@ -375,7 +389,8 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
     // button at the foot of the screen with its caption above it has no room below and the
     // caption in the way above, so the hand comes in level from the right. A sign painted into the
     // page's art, marked by an empty node, counts as a label. Through its whole bob it never covers
-    // a label.
+    // a label. A button in the lower corner of a window comes level with the hand drawn in along
+    // it, short of the window's frame.
     enum class Mark { Word, Caption, Dot, Sign };
     struct Row {
         const char* what;
@@ -383,6 +398,8 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
         std::vector<glm::vec2> marks;  // middles, from the canvas's lower left
         Mark mark;
         bool fromLeft, fromAbove, level;
+        glm::vec2 size{120, 60};
+        engine::Rect window{};  // a framed window round the target, from the canvas's lower left
     };
     const Row rows[] = {
         {"nothing near", {640, 400}, {}, Mark::Word, false, false, false},
@@ -391,13 +408,34 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
         {"a red dot below on the right", {640, 400}, {{710, 320}}, Mark::Dot, true, false, false},
         {"a painted sign below on the right", {640, 400}, {{715, 315}}, Mark::Sign, true, false, false},
         {"a caption above a button at the foot", {640, 40}, {{630, 115}}, Mark::Caption, false, false, true},
+        {"a button in a window's corner, captions above it and on its left",
+         {1060, 40},
+         {{1000, 135}, {1140, 135}, {880, 40}},
+         Mark::Caption,
+         false,
+         false,
+         true,
+         {200, 60},
+         {760, 0, 460, 300}},
     };
+    const auto lacquer = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/panel_lacquer");
+    ASSERT_TRUE(lacquer);
     const auto dot = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/red_dot");
     ASSERT_TRUE(dot);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         engine::Node target = Build(kRound);
-        Place(target, r.target, {120, 60});
+        Place(target, r.target, r.size);
+        engine::Node window;
+        if (r.window.w > 0) {
+            window = engine::Node::CreateUI("window", target.Parent());
+            window.SetSiblingIndex(0);
+            auto* image = window.Add<engine::Image>();
+            image->SetType(engine::Image::Type::Sliced);
+            image->SetSprite(lacquer);
+            Place(window, {r.window.x + r.window.w / 2, r.window.y + r.window.h / 2},
+                  {r.window.w, r.window.h});
+        }
         std::vector<engine::Node> labels;
         for (glm::vec2 at : r.marks) {
             engine::Node label =
@@ -432,18 +470,26 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
             EXPECT_LE(box.x + box.w, screen.w) << i;
             const glm::vec2 tip = glm::vec2(hand.WorldPosition()) - o[0];
             nearest = std::min(nearest, tip.x);
+            // Inside the window, clear of its frame.
+            if (r.window.w > 0) {
+                const engine::Rect inner{r.window.x + 16, r.window.y, r.window.w - 32, r.window.h - 16};
+                EXPECT_GE(box.x, inner.x) << i;
+                EXPECT_LE(box.x + box.w, inner.x + inner.w) << i;
+                EXPECT_LE(box.y + box.h, inner.y + inner.h) << i;
+            }
             // Level, the finger points at the target's middle height all through the bob.
             if (r.level) {
                 EXPECT_NEAR(tip.y, aim.y + aim.h / 2, 1) << i;
             }
         }
-        // Closest in, it rests on the target's right edge.
+        // Closest in, it rests on the target's right edge; drawn in, between that and its middle.
         if (r.level) {
             EXPECT_LE(nearest, aim.x + aim.w);
-            EXPECT_GE(nearest, aim.x + aim.w - 30);
+            EXPECT_GE(nearest, r.window.w > 0 ? aim.x + aim.w / 2 : aim.x + aim.w - 30);
         }
         page->GetNode().Destroy();
         for (engine::Node label : labels) label.Destroy();
+        if (window) window.Destroy();
         target.Destroy();
         engine.Run(0.1);
     }
@@ -496,6 +542,46 @@ TEST_F(GuideTest, TheBubbleIsAsTallAsHerWords) {
     EXPECT_LE(text.Get<engine::Label>()->PreferredSize().y, text.RectSize().y) << "all of it fits";
 }
 
+TEST_F(GuideTest, HerLongestWordsFitTheBubbleInTypeThatReadsInTheSmallestWindow) {
+    // The smallest window draws the canvas at about three quarters: her characters stand 21 pixels
+    // tall or more (their ink is about nine tenths of the type's size), and the longest things she
+    // says still wrap into the bubble whole, wherever it goes.
+    struct Row {
+        const char* what;
+        GuideKind kind;
+        int guideIndex;
+        const char* target;  // built before she speaks, or null
+    };
+    const Row rows[] = {
+        {"the basic tutorial's farewell", GuideKind::基础引导, 32, "Canvas/SceneCity/_groupUI/_groupTask@"},
+        {"the tower's welcome", GuideKind::镇龙塔引导, 0, nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.target) Build(r.target);
+        config.me->guideIndex = r.guideIndex;
+        PageGuide* page = PageGuide::Show(r.kind);
+        ASSERT_NE(page, nullptr);
+        engine.Run(6);
+        ASSERT_TRUE(page->Shown());
+        const std::string say(FindGuide(page->Index())->文本);
+        engine::Node bubble = page->GetNode().FindChild("_npc").FindChild("bubble");
+        engine::Node text = bubble.FindChild("_text");
+        auto* label = text.Get<engine::Label>();
+        EXPECT_EQ(label->Text(), PageStory::Typed(say, PageStory::TickCount(say))) << "all of it typed";
+        EXPECT_GE(0.9f * static_cast<float>(label->FontSize()), 21.f);
+        EXPECT_LE(label->PreferredSize().y, text.RectSize().y) << "no line cut off";
+        const engine::Rect box = Box(bubble), screen = Box(canvas);
+        EXPECT_GE(box.x, 0);
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.x + box.w, screen.w);
+        EXPECT_LE(box.y + box.h, screen.h);
+        page->GetNode().Destroy();
+        if (engine::Node city = canvas.FindChild("SceneCity")) city.Destroy();
+        engine.Run(0.1);
+    }
+}
+
 TEST_F(GuideTest, TheBubbleBalancesItsLinesSoNoneIsLeftWithAWord) {
     // At its full width the bubble holds about twelve characters a line: thirteen would leave one
     // on a line of its own, and one line of a few characters needs no more than its width.
@@ -504,7 +590,7 @@ TEST_F(GuideTest, TheBubbleBalancesItsLinesSoNoneIsLeftWithAWord) {
     engine::Node bubble = page->GetNode().FindChild("_npc").FindChild("bubble");
     engine::Node text = bubble.FindChild("_text");
     auto* label = text.Get<engine::Label>();
-    const glm::vec2 full{340, 176};  // as the template draws it
+    const glm::vec2 full{372, 176};  // as the template draws it
     struct Row {
         const char* what;
         const char* say;

@@ -386,7 +386,13 @@ engine::Rect PageGuide::Spotlight() const {
 float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling,
                         const std::vector<engine::Rect>& texts) const {
     // Covering what she points at is never worth it; after that, the less of the page, the better.
-    if (target && Overlap(box, Spotlight()) > 0) return 1e12f;
+    if (const engine::Rect hole = Spotlight(); target && Overlap(box, hole) > 0) {
+        // The hole is round: a box in a corner of the square round it leaves it whole.
+        const glm::vec2 middle{hole.x + hole.w / 2, hole.y + hole.h / 2};
+        const glm::vec2 nearest{std::clamp(middle.x, box.x, box.x + box.w),
+                                std::clamp(middle.y, box.y, box.y + box.h)};
+        if (glm::distance(nearest, middle) < hole.w / 2) return 1e12f;
+    }
     const engine::Rect near = Grown(box, kClearance);
     // The hand is read as part of the spotlight.
     float hidden = _hand.ActiveSelf() && Overlap(near, handSweep) > 0 ? 1.f : 0.f;
@@ -562,8 +568,10 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     // and on the right when nothing tells them apart; and where every way hides something, with
     // its finger drawn in onto the target and a shorter bob. Where those all hide something and
     // coming in level from a side, its finger at the target's edge, hides less, it comes so: a
-    // button along the foot of the screen has its labels above it and no room below. The bob is
-    // short, so that the finger never comes to rest on a neighbour.
+    // button along the foot of the screen has its labels above it and no room below. Level, it is
+    // drawn in along the target, short of the frame of the window that holds it, unless reaching
+    // across that frame hides clearly less. The bob is short, so that the finger never comes to
+    // rest on a neighbour.
     struct Reach {
         float offset, bob, leastBob;
         float edge;  // how far in from the target's edge the finger rests when it comes level
@@ -576,8 +584,8 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     const glm::vec2 origin = GetNode().WorldPosition();
     const glm::vec2 middle = glm::vec2{box.x + box.w / 2, box.y + box.h / 2} - origin;
     const engine::Rect screen = GetNode().Parent().WorldBox();
-    std::vector<engine::Rect> texts;
-    std::vector<engine::Rect> telling = Telling(&texts);
+    std::vector<engine::Rect> texts, panels;
+    std::vector<engine::Rect> telling = Telling(&texts, &panels);
     // What the target shows lies under the finger whichever way the hand comes.
     const engine::Rect own = Grown(box, 2);
     auto outside = [&own](const engine::Rect& r) {
@@ -648,28 +656,55 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         for (const engine::Rect& r : texts) hidden += Overlap(swept, r) / std::max(Area(r), 1.f);
         return hidden;
     };
+    // Level, drawn in along the target, so that neither the hand nor its bob crosses the frame of a
+    // window that holds the target: a button in a window's corner has the frame right past its
+    // edge. The bob is the shortest, and the finger rests no further in than the target's middle.
+    // Where nothing is in the way, it is the plain level way; the plain way is taken over it only
+    // where that hides clearly less.
+    auto tucked = [&](float side, bool handAbove, const Reach& reach) {
+        Way way = level(side, handAbove, reach);
+        const engine::Rect hand = _hand.WorldBox();
+        float wall = side > 0 ? screen.x + screen.w - 12 : screen.x + 12;
+        for (const engine::Rect& panel : panels) {
+            if (box.x < panel.x || box.y < panel.y || box.x + box.w > panel.x + panel.w ||
+                box.y + box.h > panel.y + panel.h)
+                continue;
+            const float trim = std::min(16.f, panel.w / 8) + 2 * kClearance;
+            wall = side > 0 ? std::min(wall, panel.x + panel.w - trim) : std::max(wall, panel.x + trim);
+        }
+        const float bob = kReaches[std::size(kReaches) - 1].leastBob;
+        const float far = side > 0 ? hand.x + hand.w : hand.x;
+        const float over = side * (far + side * bob - wall);
+        if (over <= 0) return way;
+        way.at.x -= side * over;
+        way.bob.x = side * bob;
+        engine::Rect rest = hand;
+        rest.x -= side * over;
+        way.sweep = sweep(rest, way.bob);
+        const float finger = way.at.x + origin.x;
+        way.cut = hand.y < screen.y || hand.y + hand.h > screen.y + screen.h ||
+                  (side > 0 ? finger < box.x + box.w / 2 : finger > box.x + box.w / 2);
+        return way;
+    };
     Way best = lay(1, true, kReaches[0]);
     float least = cost(best);
-    for (const Reach& reach : kReaches)
-        for (const auto& [side, below] :
-             {std::pair{1.f, true}, std::pair{-1.f, true}, std::pair{1.f, false}, std::pair{-1.f, false}}) {
-            if (least < kHidesNothing) break;
-            const Way way = lay(side, below, reach);
-            if (const float hidden = cost(way); hidden < least - kHidesNothing) {
-                least = hidden;
-                best = way;
+    // Each layer in turn, each reach and each of its four ways; a later way is taken only where it
+    // hides clearly less.
+    auto tryWays = [&](auto layer) {
+        for (const Reach& reach : kReaches)
+            for (const auto& [side, flag] : {std::pair{1.f, true}, std::pair{-1.f, true},
+                                             std::pair{1.f, false}, std::pair{-1.f, false}}) {
+                if (least < kHidesNothing) return;
+                const Way way = layer(side, flag, reach);
+                if (const float hidden = cost(way); hidden < least - kHidesNothing) {
+                    least = hidden;
+                    best = way;
+                }
             }
-        }
-    for (const Reach& reach : kReaches)
-        for (const auto& [side, handAbove] :
-             {std::pair{1.f, true}, std::pair{-1.f, true}, std::pair{1.f, false}, std::pair{-1.f, false}}) {
-            if (least < kHidesNothing) break;
-            const Way way = level(side, handAbove, reach);
-            if (const float hidden = cost(way); hidden < least - kHidesNothing) {
-                least = hidden;
-                best = way;
-            }
-        }
+    };
+    tryWays(lay);
+    tryWays(tucked);
+    tryWays(level);
     // Looking again, a hand that would keep its way keeps its bob going.
     if (again && hand_tween && best.at == pointed.at && best.scale == pointed.scale &&
         best.turn == pointed.turn) {
