@@ -221,8 +221,8 @@ TEST_F(CellsTest, APlayerCellShowsFaceLevelAndVip) {
 TEST_F(CellsTest, TheRewardBoxGrowsWithTheNumberOfDrops) {
     struct Row {
         int drops;
-        float height;
-    } rows[] = {{0, 110}, {5, 110}, {6, 210}, {10, 210}, {11, 260}};
+        float height, window;
+    } rows[] = {{0, 110, 300}, {2, 110, 300}, {5, 110, 300}, {6, 210, 400}, {10, 210, 400}, {11, 260, 400}};
     for (const Row& row : rows) {
         Refs<DropItem> drops;
         drops.SetEmpty();
@@ -233,6 +233,7 @@ TEST_F(CellsTest, TheRewardBoxGrowsWithTheNumberOfDrops) {
         page->Init(drops);
         engine::Node node = page->GetNode();
         EXPECT_FLOAT_EQ(UniTransform::GetUIHeight(node.Find("dialog/scrollView")), row.height) << row.drops;
+        EXPECT_FLOAT_EQ(UniTransform::GetUIHeight(node.Find("dialog")), row.window) << row.drops;
         engine::Node cells = ChildAt(node, "dialog/scrollView/content/_listItems");
         EXPECT_EQ(cells.ChildCount(), row.drops);
         // Up to ten drops the box shows every cell whole; beyond, the list scrolls.
@@ -240,6 +241,14 @@ TEST_F(CellsTest, TheRewardBoxGrowsWithTheNumberOfDrops) {
             EXPECT_LE(UniTransform::GetUIHeight(cells), row.height) << row.drops;
         }
         EXPECT_EQ(sounds, std::vector<std::string>{"get_item"});
+        // The first row stands centred in the box, a short one as well as a full one.
+        if (row.drops > 0) {
+            Run(0.4);
+            const engine::Rect box = node.Find("dialog/scrollView").WorldBox();
+            const engine::Rect first = cells.Child(0).WorldBox();
+            const engine::Rect last = cells.Child(std::min(row.drops, 5) - 1).WorldBox();
+            EXPECT_NEAR((first.x + last.x + last.w) / 2, box.x + box.w / 2, 1.0f) << row.drops;
+        }
         Run(0.4);
         if (row.drops == 11) Shot("PageGetItems");
         UniTransform::Free(node, 0, 0);

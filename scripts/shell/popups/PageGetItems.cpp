@@ -11,6 +11,11 @@
 
 namespace scripts {
 
+namespace {
+// The window's height in its template, which holds two rows of cells.
+constexpr float kDialogHeight = 400.0f;
+}  // namespace
+
 PageGetItems* PageGetItems::Open() {
     Register<PageGetItems>();
     for (engine::Node node : Manager::Canvas().Children())
@@ -26,7 +31,11 @@ void PageGetItems::Init(const Refs<DropItem>& items) {
     if (engine::World* world = engine::World::Current()) world->RunLayout();
     const std::size_t n = items.size();
     engine::Node scrollView = GetNode().Find("dialog/scrollView");
-    UniTransform::SetUIHeight(scrollView, n < 6 ? 110.0f : n <= 10 ? 210.0f : 260.0f);
+    const float rows = n < 6 ? 110.0f : n <= 10 ? 210.0f : 260.0f;
+    UniTransform::SetUIHeight(scrollView, rows);
+    // The window is drawn for two rows; a single row takes one row's height off it, so that no
+    // empty expanse stands under the cells.
+    UniTransform::SetUIHeight(GetNode().Find("dialog"), n < 6 ? kDialogHeight - 100.0f : kDialogHeight);
     Show(scrollView);
     for (const Ref<DropItem>& drop : items)
         if (drop && drop->kind == 2) {
