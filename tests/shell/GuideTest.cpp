@@ -190,6 +190,8 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
         bool slivers;  // of the buttons may stay under her
         bool high;
         glm::vec2 size{100, 60};
+        // Texts, as boxes from the canvas's lower left.
+        std::vector<engine::Rect> labels{};
     };
     const Row rows[] = {
         {"nothing in her way", {640, 360}, {}, false, false, true, false, false},
@@ -228,6 +230,26 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
          false,
          false,
          {240, 120}},
+        // Her figure on the left would come within a few pixels of a name tag: a graze counts.
+        {"a name tag her figure would graze",
+         {640, 360},
+         {},
+         true,
+         false,
+         true,
+         false,
+         false,
+         {100, 60},
+         {{265, 100, 120, 40}}},
+        // Along the top, she keeps off what stands in its middle by going out to a side.
+        {"buttons where she stands on both sides and in the top's middle",
+         {640, 150},
+         {{158, 242}, {1122, 242}, {640, 600}},
+         false,
+         true,
+         false,
+         false,
+         true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -239,6 +261,13 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
             b.GetOrAdd<UniButton>();
             Place(b, at, {120, 60});
             buttons.push_back(b);
+        }
+        std::vector<engine::Node> labels;
+        for (const engine::Rect& at : r.labels) {
+            engine::Node label = engine::Node::CreateUI("txtOther", canvas.FindChild("SceneCity"));
+            label.Add<engine::Label>()->SetText("酒馆");
+            Place(label, {at.x + at.w / 2, at.y + at.h / 2}, {at.w, at.h});
+            labels.push_back(label);
         }
         PageGuide* page = Open(3);
         engine.Run(1.5);
@@ -265,6 +294,7 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
                     Box(part).Overlaps(box) ? Box(part).Intersect(box) : engine::Rect{};
                 EXPECT_LE(under.w * under.h, limit) << part.Name();
             }
+            for (engine::Node label : labels) EXPECT_FALSE(Box(part).Overlaps(Box(label))) << part.Name();
         }
         // The hand stays on the screen even for a target at its foot.
         const engine::Rect hand = Box(page->GetNode().FindChild("_hand"));

@@ -38,6 +38,9 @@ constexpr float kLowMargin = 20;
 // Boxes that come this close count as touching: the adviser and the skip button keep clear of a
 // frame, not only of what lies inside it.
 constexpr float kClearance = 8;
+// What a text she comes within that clearance of counts at the least, however little of it she
+// covers.
+constexpr float kTouchesText = 0.25f;
 // The name of an empty node a page lays over a sign painted into its art, for the guide to keep
 // off it as off a label.
 constexpr std::string_view kPaintedSign = "paintedSign";
@@ -397,8 +400,11 @@ float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>
     // The hand is read as part of the spotlight.
     float hidden = _hand.ActiveSelf() && Overlap(near, handSweep) > 0 ? 1.f : 0.f;
     for (const engine::Rect& r : telling) hidden += Share(near, r);
-    // A text is as unreadable half hidden as a large one is, however few characters it has.
-    for (const engine::Rect& r : texts) hidden += Overlap(near, r) / std::max(Area(r), 1.f);
+    // A text is as unreadable half hidden as a large one is, however few characters it has; and
+    // one she merely touches, a name tag whose corner her medallion's ring grazes, looks crowded.
+    for (const engine::Rect& r : texts)
+        if (const float part = Overlap(near, r) / std::max(Area(r), 1.f); part > 0)
+            hidden += std::max(part, kTouchesText);
     return hidden;
 }
 
@@ -424,7 +430,8 @@ void PageGuide::PlaceNpcBest(bool right) {
         Row row = Row::Corner;
         bool narrow = false;
         // Inside a panel: the room her medallion and bubble may take, and where in it they go,
-        // from its lower left (0) to its upper right (1).
+        // from its lower left (0) to its upper right (1). Along the top or the foot: how far
+        // out from the middle, from the left edge (-1) to the right (1), in `at.x`.
         engine::Rect room{};
         glm::vec2 at{};
     };
@@ -440,8 +447,11 @@ void PageGuide::PlaceNpcBest(bool right) {
             places.push_back(place);
     }
     if (bust) {
-        places.push_back({false, bubbleBeside, false, Row::Top});
-        places.push_back({false, bubbleBeside, false, Row::Bottom});
+        // Along the top and the foot, from the middle out to either side: a page's middle may
+        // hold its picture where its sides are empty.
+        for (Row row : {Row::Top, Row::Bottom})
+            for (float x : {0.f, -0.5f, 0.5f, -1.f, 1.f})
+                places.push_back({false, bubbleBeside, false, row, false, {}, {x, 0}});
         // Where every place hides something, the empty body of a window can take her: inside
         // its frame, clear of it, from its lower corners up, the medallion on the nearer side.
         for (const engine::Rect& panel : panels) {
@@ -475,7 +485,9 @@ void PageGuide::PlaceNpcBest(bool right) {
             // The medallion and the bubble beside it, centred across the screen.
             const float from = bust.Position().x - bust.Size().x / 2;
             const float to = place.bubble.x + bubble.Size().x;
-            UniTransform::SetX(_npc, _npc.Size().x / 2 - (from + to) / 2);
+            // Out from the middle by `at.x` of the room beside them, -1 to the left edge.
+            const float spare = std::max(0.f, GetNode().WorldBox().w - (to - from)) / 2;
+            UniTransform::SetX(_npc, _npc.Size().x / 2 - (from + to) / 2 + place.at.x * spare);
         }
         if (place.row == Row::Inside) {
             std::vector<engine::Rect> parts = NpcBoxes();
