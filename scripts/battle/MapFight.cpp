@@ -674,17 +674,17 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     const int key = ++nextNumber_;
     const std::vector<battle::NumberBox> bars = BarBoxes();
     const double seconds = battle::NumberSeconds(e ? e->TimeScale() : 1);
-    const battle::NumberPlace place = battle::PlaceNumber(shownNumbers_,
-                                                          {target.uid,
-                                                           kind,
-                                                           amount,
-                                                           NumberHead(target),
-                                                           {},
-                                                           seconds,
-                                                           kComingNumber / kSettledNumber,
-                                                           NumberSize()},
-                                                          bars, now, key, NumberScreen(),
-                                                          BodyBoxes(target.uid));
+    const battle::NumberPlace place =
+        battle::PlaceNumber(shownNumbers_,
+                            {target.uid,
+                             kind,
+                             amount,
+                             NumberHead(target),
+                             {},
+                             seconds,
+                             kComingNumber / kSettledNumber,
+                             NumberSize()},
+                            bars, now, key, NumberScreen(), BodyBoxes(target.uid));
     if (place.joined != 0) {
         auto it = numberNodes_.find(place.joined);
         if (it != numberNodes_.end()) {

@@ -712,9 +712,9 @@ TEST(FightReckoning, ANumberKeepsOffTheUpperBodyOfAFigureJustBehindItsFighter) {
                 << c.name << " at " << n.at.x << "," << n.at.y;
         for (std::size_t i = 0; i + 1 < live.size(); ++i) EXPECT_TRUE(NumbersApart(live[i], n)) << c.name;
         // Still its own fighter's: over its head, not off to a side or high above.
-        EXPECT_LE(std::abs(n.at.x - head.x), n.halfWidth) << c.name;
+        EXPECT_LE(std::abs(n.at.x - head.x), 1.5f * n.halfWidth) << c.name;
         EXPECT_GE(n.at.y, head.y) << c.name;
-        EXPECT_LE(n.at.y, plain.back().at.y + 4 * 2 * n.halfHeight * 1.01f) << c.name;
+        EXPECT_LE(n.at.y, plain.back().at.y + 2 * 2 * n.halfHeight * 1.01f) << c.name;
     }
 }
 

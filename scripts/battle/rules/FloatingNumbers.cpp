@@ -22,12 +22,14 @@ constexpr float kSmallScale = 0.85f;
 constexpr float kBarWeight = 4;    // covering a bar counts this many times a number
 constexpr float kCritSize = 1.3f;  // critical hits are drawn in larger digits
 // Off another figure's body a number moves sideways in steps of this share of its half width, at
-// most kSideSteps of them (its edge then still over its fighter's middle), and up at most kUpSteps
+// most kSideSteps of them (its edge then still near its fighter's middle), and up at most kUpSteps
 // steps of its lane. What it covers of a body counts by the share of its own room, risen, and
-// covering a body at all counts kOnBody more; each step aside or up costs so much of that, so that
-// it moves only as far as it must.
-constexpr int kSideSteps = 2, kUpSteps = 3;
+// covering a body at all counts kOnBody more; right over another's head, up to kOverHead, it would
+// read as that one's number, which counts kOverHeadWeight as much. Each step aside or up costs so
+// much of that, so that it moves only as far as it must.
+constexpr int kSideSteps = 3, kUpSteps = 2;
 constexpr float kSideShare = 0.5f, kOnBody = 0.15f, kPerSide = 0.05f, kPerUp = 0.12f;
+constexpr float kOverHead = 60, kOverHeadWeight = 0.5f;
 
 float Overlap(float aMin, float aMax, float bMin, float bMax) {
     return std::max(0.0f, std::min(aMax, bMax) - std::max(aMin, bMin));
@@ -152,9 +154,11 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
         const auto onBodies = [&](glm::vec2 at) {
             float share = 0;
             for (const NumberBox& b : bodies) {
-                const float area = Overlap(at.x - half, at.x + half, b.min.x, b.max.x) *
-                                   Overlap(at.y - halfHigh, at.y + halfHigh + kNumberRise, b.min.y, b.max.y);
-                if (area > 0 && room > 0) share += kOnBody + area / room;
+                const float wide = Overlap(at.x - half, at.x + half, b.min.x, b.max.x);
+                const float bottom = at.y - halfHigh, top = at.y + halfHigh + kNumberRise;
+                const float area = wide * Overlap(bottom, top, b.min.y, b.max.y);
+                const float over = wide * Overlap(bottom, top, b.max.y, b.max.y + kOverHead);
+                if (room > 0) share += (area > 0 ? kOnBody + area / room : 0) + kOverHeadWeight * over / room;
             }
             return share;
         };
@@ -163,10 +167,12 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
             float best = onBodies(*free);
             for (int up = 0; up <= kUpSteps; ++up)
                 for (int side = -kSideSteps; side <= kSideSteps; ++side) {
-                    const float away = kPerUp * static_cast<float>(up) + kPerSide * static_cast<float>(std::abs(side));
+                    const float away =
+                        kPerUp * static_cast<float>(up) + kPerSide * static_cast<float>(std::abs(side));
                     if (away >= best) continue;
-                    const glm::vec2 at = inside(*free + glm::vec2(static_cast<float>(side) * kSideShare * half,
-                                                                  static_cast<float>(up) * line));
+                    const glm::vec2 at =
+                        inside(*free + glm::vec2(static_cast<float>(side) * kSideShare * half,
+                                                 static_cast<float>(up) * line));
                     if (cost(at) > 0) continue;
                     const float c = onBodies(at) + away;
                     if (c < best) {

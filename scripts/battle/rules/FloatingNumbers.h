@@ -14,11 +14,12 @@
 // two are shown as one number of their sum, in the older one's place. Amounts under ten, but for
 // critical hits, are drawn a little smaller.
 //
-// Numbers are drawn over the figures, so a number keeps off the bodies of other figures as well:
-// where the step it takes would cover one (say a figure standing just behind its fighter), it
-// tries a few places near it, a little to either side (never farther than keeps it over its
-// fighter's head) and up to a few steps higher in the same lane, and takes the one free of numbers
-// and bars that covers least of those bodies, the nearer the better.
+// Numbers are drawn over the figures, so a number keeps off the bodies of other figures as well,
+// and off the room right over their heads, where it would read as theirs: where the step it takes
+// would cover one (say a figure standing just behind its fighter), it tries a few places near it,
+// a little to either side (its edge never far past its fighter's middle) and a step or two higher
+// in the same lane, and takes the one free of numbers and bars that covers least of those bodies,
+// the nearer the better.
 #include <cstdint>
 #include <optional>
 #include <span>
