@@ -173,7 +173,11 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
                     const glm::vec2 at =
                         inside(*free + glm::vec2(static_cast<float>(side) * kSideShare * half,
                                                  static_cast<float>(up) * line));
-                    if (cost(at) > 0) continue;
+                    // Never farther aside of its lane than the free step already is, or than
+                    // the nudges reach: a number in a lane beside moves no farther out.
+                    const float reach =
+                        std::max(std::abs(free->x - lane.x), kSideShare * kSideSteps * half) + 0.5f;
+                    if (std::abs(at.x - lane.x) > reach || cost(at) > 0) continue;
                     const float c = onBodies(at) + away;
                     if (c < best) {
                         best = c;
