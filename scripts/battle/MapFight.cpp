@@ -580,6 +580,25 @@ std::vector<battle::NumberBox> MapFight::BarBoxes() const {
     return boxes;
 }
 
+std::vector<battle::NumberBox> MapFight::BodyBoxes(int uid) const {
+    std::vector<battle::NumberBox> boxes;
+    for (const auto& [other, node] : roleNodes_) {
+        Role* r = node.Get<Role>();
+        const Fighter* f = r ? r->F() : nullptr;
+        if (other == uid || !f || !(f->lessHp > 0)) continue;
+        const FigureSize size = SizeOf(other, node);
+        // Where the figure stands now and where it eases to, as for the bars.
+        for (const bool ahead : {false, true}) {
+            if (ahead && !spreading_) break;
+            const glm::vec2 at = ahead ? f->pos + spread_.Target(other) : DrawnPos(*f);
+            const battle::BodyBox b = battle::UpperBody({at, size.halfWidth, size.top});
+            boxes.push_back({engine::Camera::WorldToCanvas({b.left, b.bottom}),
+                             engine::Camera::WorldToCanvas({b.right, b.top})});
+        }
+    }
+    return boxes;
+}
+
 glm::vec2 MapFight::NumberHead(const Fighter& target) const {
     // Just over the bars and buff row when they hang over the head, else just over the head, the
     // figure's own where it is shorter than most.
@@ -632,7 +651,7 @@ void MapFight::ShowSkillName(const Fighter& caster, const std::string& name) {
     const glm::vec2 size = glm::vec2(UniTransform::GetUISize(label)) * settled;
     const battle::NumberPlace place = battle::PlaceNumber(
         shownNumbers_, {caster.uid, battle::NumberKind::SkillName, 0, NumberHead(caster), size / 2.0f},
-        BarBoxes(), e ? e->Time().time : 0, key, NumberScreen());
+        BarBoxes(), e ? e->Time().time : 0, key, NumberScreen(), BodyBoxes(caster.uid));
     label.SetPosition({place.at, 0});
     numberNodes_[key] = {label, UniTransform::Show(label)};
     UniTransform::SetText(label.FindChild("txt"), name);
@@ -655,16 +674,17 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     const int key = ++nextNumber_;
     const std::vector<battle::NumberBox> bars = BarBoxes();
     const double seconds = battle::NumberSeconds(e ? e->TimeScale() : 1);
-    const battle::NumberPlace place = battle::PlaceNumber(shownNumbers_,
-                                                          {target.uid,
-                                                           kind,
-                                                           amount,
-                                                           NumberHead(target),
-                                                           {},
-                                                           seconds,
-                                                           kComingNumber / kSettledNumber,
-                                                           NumberSize()},
-                                                          bars, now, key, NumberScreen());
+    const battle::NumberPlace place =
+        battle::PlaceNumber(shownNumbers_,
+                            {target.uid,
+                             kind,
+                             amount,
+                             NumberHead(target),
+                             {},
+                             seconds,
+                             kComingNumber / kSettledNumber,
+                             NumberSize()},
+                            bars, now, key, NumberScreen(), BodyBoxes(target.uid));
     if (place.joined != 0) {
         auto it = numberNodes_.find(place.joined);
         if (it != numberNodes_.end()) {

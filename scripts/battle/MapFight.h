@@ -144,6 +144,9 @@ private:
     FigureSize SizeOf(int uid, engine::Node node) const;
     // The living fighters' bars and buff rows on the canvas, which floating numbers keep clear of.
     std::vector<battle::NumberBox> BarBoxes() const;
+    // The upper bodies of the living figures but `uid`'s on the canvas, which floating numbers
+    // keep off where they can.
+    std::vector<battle::NumberBox> BodyBoxes(int uid) const;
     // The canvas point over a fighter's bars where its floating numbers begin.
     glm::vec2 NumberHead(const battle::Fighter& target) const;
     // The part of the canvas that floating numbers stay inside: below the top band and any panel

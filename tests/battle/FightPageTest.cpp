@@ -667,6 +667,57 @@ TEST(FightReckoning, NumbersThatComeQuicklyStackInLanesClearOfEachOtherAndOfBars
         << later.x << "," << later.y;
 }
 
+TEST(FightReckoning, ANumberKeepsOffTheUpperBodyOfAFigureJustBehindItsFighter) {
+    // A fighter at (3, -2) is hit, once or twice in a row; another figure stands near it. World
+    // units are a hundred canvas pixels here; the number begins just over the fighter's bars.
+    using K = battle::NumberKind;
+    const glm::vec2 feet{3, -2};
+    const glm::vec2 head = feet * 100.0f + glm::vec2(0, 184);
+    const battle::NumberBox screen{{-632, -352}, {632, 270}};
+    struct Case {
+        const char* name;
+        std::optional<glm::vec2> other;
+        K kind;
+        int hits;
+        bool moves;
+    } const cases[] = {
+        {"alone", std::nullopt, K::Hit, 1, false},
+        {"another far aside", glm::vec2(5, -1.4f), K::Hit, 1, false},
+        {"another in front", glm::vec2(3.2f, -2.6f), K::Hit, 1, false},
+        {"just behind, a little to the right", glm::vec2(3.4f, -1.4f), K::Hit, 1, true},
+        {"just behind, a little to the left", glm::vec2(2.6f, -1.5f), K::Hit, 1, true},
+        {"right behind", glm::vec2(3, -1.4f), K::Hit, 1, true},
+        {"right behind, a critical hit", glm::vec2(3, -1.4f), K::Crit, 1, true},
+        {"just behind, a second hit stacked over the first", glm::vec2(3.4f, -1.4f), K::Crit, 2, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<battle::NumberBox> bodies;
+        if (c.other) {
+            const battle::BodyBox b = battle::UpperBody({*c.other});
+            bodies.push_back({{b.left * 100, b.bottom * 100}, {b.right * 100, b.top * 100}});
+        }
+        std::vector<battle::ShownNumber> live, plain;
+        for (int i = 0; i < c.hits; ++i) {
+            battle::PlaceNumber(live, {1, c.kind, 974, head}, {}, 0.05 * i, i + 1, screen, bodies);
+            battle::PlaceNumber(plain, {1, c.kind, 974, head}, {}, 0.05 * i, i + 1, screen);
+        }
+        ASSERT_EQ(live.size(), static_cast<std::size_t>(c.hits)) << c.name;
+        const battle::ShownNumber& n = live.back();
+        EXPECT_EQ(n.at != plain.back().at, c.moves) << c.name;
+        // Clear of it from where it comes in to where it has risen.
+        for (const battle::NumberBox& body : bodies)
+            EXPECT_TRUE(n.at.x + n.halfWidth <= body.min.x || n.at.x - n.halfWidth >= body.max.x ||
+                        n.at.y + n.halfHeight + battle::kNumberRise <= body.min.y ||
+                        n.at.y - n.halfHeight >= body.max.y)
+                << c.name << " at " << n.at.x << "," << n.at.y;
+        for (std::size_t i = 0; i + 1 < live.size(); ++i) EXPECT_TRUE(NumbersApart(live[i], n)) << c.name;
+        // Still its own fighter's: over its head, not off to a side or high above.
+        EXPECT_LE(std::abs(n.at.x - head.x), 1.5f * n.halfWidth) << c.name;
+        EXPECT_GE(n.at.y, head.y) << c.name;
+        EXPECT_LE(n.at.y, plain.back().at.y + 2 * 2 * n.halfHeight * 1.01f) << c.name;
+    }
+}
+
 TEST(FightReckoning, NumbersOfACrowdUnderTheTopOfTheScreenSpreadSidewaysApart) {
     // Three fighters of the back row, their lanes cut short by the band along the top.
     using K = battle::NumberKind;

@@ -18,8 +18,8 @@ constexpr float kBarAir = 0.04f;
 // at most this many bar heights.
 constexpr int kSlideSteps = 10, kMostSteps = 6;
 constexpr float kStep = 2 * kBarHalfHigh + kBarAir;
-// A figure's body, which bars keep off, is narrower than the reach of its drawn parts (a spear or
-// a cape reaches farther) and ends a little under its top: a bar may cross the tip of a hat. A
+// A figure's body is this share of its drawn half width, at most kWidestBody, from a little over
+// its feet to a little under its top, its upper part from kWaist of its height. A
 // figure in front is drawn over the bars behind it and would hide them anywhere over its shadow;
 // over a figure behind, bars are drawn on top: across its legs (as in a line-up, a slot row apart)
 // they are a blemish, across its body from the hips, nearly halfway up, to its face a fault.
@@ -39,9 +39,7 @@ constexpr float kPerSlide = 6, kUnder = 10, kPerStep = 8;
 // much, the more the nearer.
 constexpr float kNearHead = 3, kNearFeet = 8, kNearHigh = 0.4f, kNearReach = 1.2f;
 
-struct Box {
-    float left, right, bottom, top;
-};
+using Box = BodyBox;
 
 bool Meet(const Box& a, const Box& b, float air) {
     return a.left < b.right + air && b.left < a.right + air && a.bottom < b.top + air &&
@@ -49,6 +47,18 @@ bool Meet(const Box& a, const Box& b, float air) {
 }
 
 }  // namespace
+
+BodyBox WholeBody(const BarFigure& f) {
+    const float half = std::min(std::max(f.halfWidth, 0.0f), kWidestBody) * kBodyShare;
+    const float top = std::max(f.top - kHatTip, kFootAir);
+    return {f.feet.x - half, f.feet.x + half, f.feet.y + kFootAir, f.feet.y + top};
+}
+
+BodyBox UpperBody(const BarFigure& f) {
+    BodyBox b = WholeBody(f);
+    b.bottom = f.feet.y + std::min(std::max(f.top, 0.0f) * kWaist, b.top - f.feet.y);
+    return b;
+}
 
 float BarsOver(float top) {
     return std::clamp(top + kTopAir, kLowestOver, kBarsOverFeet);
@@ -77,12 +87,8 @@ std::vector<BarPlace> PlaceBars(std::span<const BarFigure> figures, BarBounds bo
     // Each figure's whole body, and its body from the waist up.
     std::vector<Box> bodies(n), upper(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const BarFigure& f = figures[i];
-        const float half = std::min(std::max(f.halfWidth, 0.0f), kWidestBody) * kBodyShare;
-        const float top = std::max(f.top - kHatTip, kFootAir);
-        bodies[i] = {f.feet.x - half, f.feet.x + half, f.feet.y + kFootAir, f.feet.y + top};
-        upper[i] = bodies[i];
-        upper[i].bottom = f.feet.y + std::min(std::max(f.top, 0.0f) * kWaist, top);
+        bodies[i] = WholeBody(figures[i]);
+        upper[i] = UpperBody(figures[i]);
     }
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t{0});

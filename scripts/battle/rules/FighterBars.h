@@ -50,6 +50,16 @@ struct BarFigure {
     bool bars = true;
 };
 
+// Where a figure's body lies (world units): what of it others' bars and floating numbers keep
+// off. The body is narrower than the reach of the drawn figure (a spear or a cape reaches
+// farther) and ends a little under its top, so that a bar or a number may cross the tip of a hat;
+// its upper part reaches from the hips, nearly halfway up, to the face.
+struct BodyBox {
+    float left = 0, right = 0, bottom = 0, top = 0;
+};
+BodyBox WholeBody(const BarFigure& figure);
+BodyBox UpperBody(const BarFigure& figure);
+
 // Where a fighter's bars hang: their middle's offset from its feet, and whether that is under
 // them (the buff row then hangs under the bars, not over).
 struct BarPlace {

@@ -21,6 +21,15 @@ constexpr std::int64_t kSmall = 10;  // amounts under this are drawn smaller
 constexpr float kSmallScale = 0.85f;
 constexpr float kBarWeight = 4;    // covering a bar counts this many times a number
 constexpr float kCritSize = 1.3f;  // critical hits are drawn in larger digits
+// Off another figure's body a number moves sideways in steps of this share of its half width, at
+// most kSideSteps of them (its edge then still near its fighter's middle), and up at most kUpSteps
+// steps of its lane. What it covers of a body counts by the share of its own room, risen, and
+// covering a body at all counts kOnBody more; right over another's head, up to kOverHead, it would
+// read as that one's number, which counts kOverHeadWeight as much. Each step aside or up costs so
+// much of that, so that it moves only as far as it must.
+constexpr int kSideSteps = 3, kUpSteps = 2;
+constexpr float kSideShare = 0.5f, kOnBody = 0.15f, kPerSide = 0.05f, kPerUp = 0.12f;
+constexpr float kOverHead = 60, kOverHeadWeight = 0.5f;
 
 float Overlap(float aMin, float aMax, float bMin, float bMax) {
     return std::max(0.0f, std::min(aMax, bMax) - std::max(aMin, bMin));
@@ -49,7 +58,7 @@ float NumberHalfWidth(int digits) {
 
 NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
                         std::span<const NumberBox> keepClear, double now, int key,
-                        std::optional<NumberBox> screen) {
+                        std::optional<NumberBox> screen, std::span<const NumberBox> bodies) {
     std::erase_if(live, [now](const ShownNumber& n) { return n.until < now; });
     NumberPlace place;
     place.amount = std::max<std::int64_t>(fresh.amount, 0);
@@ -127,13 +136,54 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
                 for (float side : {-widths * aside, widths * aside})
                     steps.push_back(inside(lane + glm::vec2(side, k * line)));
         float least = -1;
+        std::optional<glm::vec2> free;
         for (glm::vec2 at : steps) {
             const float area = cost(at);
             if (least < 0 || area < least) {
                 least = area;
                 place.at = at;
             }
-            if (area <= 0) break;
+            if (area <= 0) {
+                free = at;
+                break;
+            }
+        }
+        // What of the other figures' bodies a number at `at` covers, from where it comes in to
+        // where it has risen, as a share of that room.
+        const float room = 2 * half * (2 * halfHigh + kNumberRise);
+        const auto onBodies = [&](glm::vec2 at) {
+            float share = 0;
+            for (const NumberBox& b : bodies) {
+                const float wide = Overlap(at.x - half, at.x + half, b.min.x, b.max.x);
+                const float bottom = at.y - halfHigh, top = at.y + halfHigh + kNumberRise;
+                const float area = wide * Overlap(bottom, top, b.min.y, b.max.y);
+                const float over = wide * Overlap(bottom, top, b.max.y, b.max.y + kOverHead);
+                if (room > 0) share += (area > 0 ? kOnBody + area / room : 0) + kOverHeadWeight * over / room;
+            }
+            return share;
+        };
+        if (free && !bodies.empty() && onBodies(*free) > 0) {
+            // Near the free step, free of numbers and bars as well, the place that covers least.
+            float best = onBodies(*free);
+            for (int up = 0; up <= kUpSteps; ++up)
+                for (int side = -kSideSteps; side <= kSideSteps; ++side) {
+                    const float away =
+                        kPerUp * static_cast<float>(up) + kPerSide * static_cast<float>(std::abs(side));
+                    if (away >= best) continue;
+                    const glm::vec2 at =
+                        inside(*free + glm::vec2(static_cast<float>(side) * kSideShare * half,
+                                                 static_cast<float>(up) * line));
+                    // Never farther aside of its lane than the free step already is, or than
+                    // the nudges reach: a number in a lane beside moves no farther out.
+                    const float reach =
+                        std::max(std::abs(free->x - lane.x), kSideShare * kSideSteps * half) + 0.5f;
+                    if (std::abs(at.x - lane.x) > reach || cost(at) > 0) continue;
+                    const float c = onBodies(at) + away;
+                    if (c < best) {
+                        best = c;
+                        place.at = at;
+                    }
+                }
         }
     }
     live.push_back({place.at, half, now + fresh.seconds, key, fresh.target, fresh.kind, place.amount, now,

@@ -13,6 +13,13 @@
 // or a heal on a fighter that comes while its last one of that kind is still fresh joins it: the
 // two are shown as one number of their sum, in the older one's place. Amounts under ten, but for
 // critical hits, are drawn a little smaller.
+//
+// Numbers are drawn over the figures, so a number keeps off the bodies of other figures as well,
+// and off the room right over their heads, where it would read as theirs: where the step it takes
+// would cover one (say a figure standing just behind its fighter), it tries a few places near it,
+// a little to either side (its edge never far past its fighter's middle) and a step or two higher
+// in the same lane, and takes the one free of numbers and bars that covers least of those bodies,
+// the nearer the better.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -85,10 +92,12 @@ float NumberHalfWidth(int digits);
 
 // Places `fresh` at game time `now` (see above), keeping clear of `keepClear`, and adds it to
 // `live` under `key`. Numbers seen no longer, and the one it joins, are dropped from `live`. With
-// `screen`, every place keeps the whole number, risen, inside it.
+// `screen`, every place keeps the whole number, risen, inside it. `bodies` are the bodies of the
+// other figures on the field (not the fighter's own), which it keeps off where it can.
 NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
                         std::span<const NumberBox> keepClear, double now, int key,
-                        std::optional<NumberBox> screen = std::nullopt);
+                        std::optional<NumberBox> screen = std::nullopt,
+                        std::span<const NumberBox> bodies = {});
 
 // The keys of the numbers in `live`, oldest first, that `fresh` covers while it comes in at
 // `scale` times its settled size (the newest number is drawn over them, so they are the ones to
