@@ -308,7 +308,10 @@ TEST(WorldWater, RoadsAcrossTheRiverAreBridgedAndRoadsBesideItAreNot) {
 template <typename In>
 std::vector<int> Pieces(In in, bool corners, std::vector<int>& sizes) {
     constexpr int lo = -worldmap::kColumns / 2, hi = worldmap::kColumns / 2 - 1;
-    auto index = [](int x, int y) { return static_cast<size_t>((y - lo) * worldmap::kColumns + (x - lo)); };
+    auto index = [](int x, int y) {
+        return static_cast<size_t>(y - lo) * static_cast<size_t>(worldmap::kColumns) +
+               static_cast<size_t>(x - lo);
+    };
     std::vector<int> piece(static_cast<size_t>(worldmap::kColumns * worldmap::kRows), -1);
     sizes.clear();
     for (int y = lo; y <= hi; ++y)
@@ -337,7 +340,8 @@ std::vector<int> Pieces(In in, bool corners, std::vector<int>& sizes) {
 }
 
 size_t CellIndex(int x, int y) {
-    return static_cast<size_t>((y + worldmap::kRows / 2) * worldmap::kColumns + x + worldmap::kColumns / 2);
+    return static_cast<size_t>(y + worldmap::kRows / 2) * static_cast<size_t>(worldmap::kColumns) +
+           static_cast<size_t>(x + worldmap::kColumns / 2);
 }
 
 bool Wet(int x, int y) {

@@ -182,7 +182,8 @@ inline constexpr std::string_view kTerrain =
 // The terrain letter of a cell, or '^' outside the map.
 constexpr char TerrainAt(int x, int y) {{
     if (x < -50 || x > 49 || y < -50 || y > 49) return '^';
-    return kTerrain[static_cast<std::size_t>((49 - y) * (kColumns + 1) + (x + 50))];
+    return kTerrain[static_cast<std::size_t>(49 - y) * (static_cast<std::size_t>(kColumns) + 1) +
+                    static_cast<std::size_t>(x + 50)];
 }}
 constexpr bool Blocked(int x, int y) {{
     return kBlocked.find(TerrainAt(x, y)) != std::string_view::npos;
