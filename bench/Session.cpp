@@ -134,7 +134,7 @@ void Session::Frame(bool draw) {
         drawing_ = draw;
     }
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (traffic_->InFlight() && std::chrono::steady_clock::now() < give_up) traffic_->Wait();
+    while (!traffic_->InFlight().empty() && std::chrono::steady_clock::now() < give_up) traffic_->Wait();
     engine_.Step(1.0 / 60);
     traffic_->Advance(1.0 / 60);
 }

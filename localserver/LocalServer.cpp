@@ -146,8 +146,8 @@ unsigned short LocalServer::WorldPort() const {
     return impl_ ? impl_->worldPort : 0;
 }
 
-std::map<int, ConnectionCounts> LocalServer::Connections() const {
-    return impl_ ? impl_->hub.wire().Now() : std::map<int, ConnectionCounts>{};
+std::map<ConnectionEnds, ConnectionCounts> LocalServer::Connections() const {
+    return impl_ ? impl_->hub.wire().Now() : std::map<ConnectionEnds, ConnectionCounts>{};
 }
 
 std::future<void> LocalServer::Run(std::function<void()> fn) {

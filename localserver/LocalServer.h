@@ -62,9 +62,9 @@ public:
     // and pushes that come due; ready once they have run.
     std::future<void> Advance(std::int64_t millis);
 
-    // The live game and world connections by their client end's port, with what they moved;
+    // The live game and world connections by their two ends' ports, with what they moved;
     // empty before Start. Callable from any thread.
-    std::map<int, ConnectionCounts> Connections() const;
+    std::map<ConnectionEnds, ConnectionCounts> Connections() const;
 
     // Closes every game and world connection and goes on listening; ready once they are closed.
     std::future<void> DropConnections();

@@ -19,9 +19,11 @@ Session::Session(Hub& hub, boost::asio::ip::tcp::socket socket, Door door)
 void Session::Start() {
     boost::system::error_code ec;
     socket_.set_option(boost::asio::ip::tcp::no_delay(true), ec);
+    auto local = socket_.local_endpoint(ec);
+    ends_.serverPort = ec ? 0 : local.port();
     auto remote = socket_.remote_endpoint(ec);
-    port_ = ec ? 0 : remote.port();
-    hub_.wire().Open(port_);
+    ends_.clientPort = ec ? 0 : remote.port();
+    hub_.wire().Open(ends_);
     Reply(SessionIdFrame(sessionId_));
     Read();
 }
@@ -38,7 +40,7 @@ void Session::Read() {
         boost::asio::buffer(buffer_), [this, self](boost::system::error_code ec, std::size_t n) {
             if (closed()) return;
             if (ec) return Close();
-            hub_.wire().Read(port_, n);
+            hub_.wire().Read(ends_, n);
             for (auto& frame : reader_.Feed(std::span<const char>(buffer_.data(), n))) {
                 if (!hub_.Handle(*this, frame)) return;
                 if (closed()) return;
@@ -55,7 +57,7 @@ void Session::Read() {
 
 void Session::Reply(std::string frame) {
     if (closed()) return;
-    hub_.wire().Written(port_, frame.size());
+    hub_.wire().Written(ends_, frame.size());
     writes_.push_back(std::move(frame));
     Write();
 }
@@ -69,7 +71,7 @@ void Session::Push(std::string frame) {
 void Session::SendAndClose(std::string frame) {
     if (closed()) return;
     pushes_.clear();
-    hub_.wire().Written(port_, frame.size());
+    hub_.wire().Written(ends_, frame.size());
     writes_.push_back(std::move(frame));
     CloseAfterWrites();
 }
@@ -91,7 +93,7 @@ void Session::FlushPushes() {
         return;
     }
     lastPush_ = now == 0 ? 1 : now;
-    hub_.wire().Written(port_, pushes_.front().size());
+    hub_.wire().Written(ends_, pushes_.front().size());
     writes_.push_back(std::move(pushes_.front()));
     pushes_.pop_front();
     Write();
@@ -137,7 +139,7 @@ void Session::Finish() {
     socket_.close(ec);
     writes_.clear();
     pushes_.clear();
-    hub_.wire().Close(port_);
+    hub_.wire().Close(ends_);
     hub_.Closed(*this);
 }
 

@@ -15,6 +15,7 @@
 #include "localserver/Clock.h"
 #include "localserver/FrameReader.h"
 #include "localserver/Handlers.h"
+#include "localserver/WireCounts.h"
 
 namespace localserver {
 
@@ -72,7 +73,7 @@ private:
     bool closing_ = false;
     bool closed_ = false;
 
-    int port_ = 0;  // the client end's, as WireCounts knows the connection
+    ConnectionEnds ends_;  // as WireCounts knows the connection
     int accountId_ = 0;
     int userId_ = 0;
     std::string token_;

@@ -109,7 +109,7 @@ public:
     int busy{0};
     int waits{0};
     std::vector<double> clockWhileBusy;
-    bool InFlight() override { return busy > 0; }
+    std::string InFlight() override { return busy > 0 ? "a fake reply" : ""; }
     void Wait() override {
         ++waits;
         --busy;
@@ -134,7 +134,7 @@ TEST_F(DriveTest, TheSteppedClockHoldsWhileBytesAreInFlight) {
 class FollowingTraffic : public Traffic {
 public:
     double followed{0};
-    bool InFlight() override { return false; }
+    std::string InFlight() override { return {}; }
     void Wait() override {}
     void Advance(double seconds) override { followed += seconds; }
 };

@@ -44,6 +44,26 @@ TEST_F(ServerTest, EachConnectionGetsItsOwnSessionId) {
     EXPECT_NE(a.sessionId(), b.sessionId());
 }
 
+// A game and a world connection may leave from one client port; a host watching the traffic
+// must still see two connections, each with its own counts.
+TEST_F(ServerTest, ConnectionsFromOnePortToBothDoorsAreCountedApart) {
+    Start();
+    RawClient game(server_->GamePort(), 0);
+    ASSERT_TRUE(game.ReadSessionId());
+    RawClient world(server_->WorldPort(), game.LocalPort());
+    ASSERT_EQ(world.LocalPort(), game.LocalPort());
+    ASSERT_TRUE(world.ReadSessionId());
+
+    std::map<ConnectionEnds, ConnectionCounts> served = server_->Connections();
+    ASSERT_EQ(served.size(), 2u);
+    for (unsigned short door : {server_->GamePort(), server_->WorldPort()}) {
+        auto it = served.find({.serverPort = door, .clientPort = game.LocalPort()});
+        ASSERT_NE(it, served.end()) << door;
+        EXPECT_EQ(it->second.read, 0u);
+        EXPECT_GT(it->second.written, 0u);  // the session id
+    }
+}
+
 TEST_F(ServerTest, SplitAndJoinedFramesAreAnsweredOnceEachInOrder) {
     Start();
     auto login = Login("player01", "secret123");

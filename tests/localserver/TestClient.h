@@ -37,6 +37,23 @@ public:
         EXPECT_FALSE(ec) << ec.message();
     }
 
+    // Connects from the given local port (0: any), which other clients made so may share.
+    RawClient(unsigned short port, unsigned short from) : socket_(io_) {
+        boost::system::error_code ec;
+        const auto loopback = boost::asio::ip::make_address_v4("127.0.0.1");
+        socket_.open(boost::asio::ip::tcp::v4(), ec);
+        socket_.set_option(boost::asio::socket_base::reuse_address(true), ec);
+        socket_.bind({loopback, from}, ec);
+        EXPECT_FALSE(ec) << ec.message();
+        socket_.connect({loopback, port}, ec);
+        EXPECT_FALSE(ec) << ec.message();
+    }
+
+    unsigned short LocalPort() const {
+        boost::system::error_code ec;
+        return socket_.local_endpoint(ec).port();
+    }
+
     // The next frame's text without its NUL, or nothing when the connection ended or stayed
     // silent past the wait.
     std::optional<std::string> Frame() {

@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "app/Client.h"
 #include "engine/assets/ResourcePath.h"
 #include "engine/core/Engine.h"
@@ -61,22 +63,31 @@ class HostedTraffic final : public Traffic {
 public:
     explicit HostedTraffic(localserver::LocalServer& server) : server_(server) {}
 
-    bool InFlight() override {
-        if (scripts::NetTraffic::HttpOnTheWire() > 0) return true;
-        std::map<int, localserver::ConnectionCounts> served = server_.Connections();
+    std::string InFlight() override {
+        if (int http = scripts::NetTraffic::HttpOnTheWire(); http > 0)
+            return fmt::format("{} HTTP request(s) without their outcome", http);
+        std::map<localserver::ConnectionEnds, localserver::ConnectionCounts> served = server_.Connections();
         for (const scripts::SocketTraffic& s : scripts::NetTraffic::Sockets()) {
             using Phase = scripts::SocketTraffic::Phase;
-            if (s.phase == Phase::Connecting) return true;
-            auto it = served.find(s.localPort);
+            if (s.phase == Phase::Connecting) return "a connection still connecting";
+            auto it = served.find({.serverPort = s.remotePort, .clientPort = s.localPort});
             if (s.phase == Phase::Ended) {
                 if (it != served.end()) served.erase(it);
                 continue;
             }
-            if (it == served.end()) return true;
-            if (it->second.read != s.sent || it->second.written != s.received) return true;
+            if (it == served.end())
+                return fmt::format("the connection from port {} not yet accepted by the server", s.localPort);
+            if (it->second.read != s.sent || it->second.written != s.received)
+                return fmt::format(
+                    "the connection from port {}: the client sent {} and received {} bytes, "
+                    "the server read {} and wrote {}",
+                    s.localPort, s.sent, s.received, it->second.read, it->second.written);
             served.erase(it);
         }
-        return !served.empty();
+        if (!served.empty())
+            return fmt::format("the server's connection from port {} to {} that the client no longer lists",
+                               served.begin()->first.clientPort, served.begin()->first.serverPort);
+        return {};
     }
 
     void Wait() override { scripts::NetTraffic::WaitForChange(std::chrono::milliseconds(1)); }

@@ -79,9 +79,10 @@ void Driver::Frame() {
         if (traffic_) {
             // Every request gets its reply; one that never comes must not hang the run.
             auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (traffic_->InFlight()) {
+            for (std::string waiting = traffic_->InFlight(); !waiting.empty();
+                 waiting = traffic_->InFlight()) {
                 if (std::chrono::steady_clock::now() > give_up) {
-                    engine::Log::Error("drive: bytes in flight for 30 s; the clock goes on");
+                    engine::Log::Error("drive: bytes in flight for 30 s ({}); the clock goes on", waiting);
                     break;
                 }
                 traffic_->Wait();

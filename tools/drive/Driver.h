@@ -43,8 +43,9 @@ namespace drive {
 class Traffic {
 public:
     virtual ~Traffic() = default;
-    // Whether a request or a reply is on its way and not yet handed to the main thread.
-    virtual bool InFlight() = 0;
+    // What is on its way and not yet handed to the main thread (a request or a reply), in a few
+    // words for the log; empty when nothing is.
+    virtual std::string InFlight() = 0;
     // Blocks until something may have moved, for at most a short while.
     virtual void Wait() = 0;
     // The stepped clock has moved on by `seconds`; what keeps time of its own follows it.

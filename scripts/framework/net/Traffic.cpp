@@ -63,12 +63,13 @@ std::uint64_t NetTraffic::Open() {
     return key;
 }
 
-void NetTraffic::Connected(std::uint64_t key, int localPort) {
+void NetTraffic::Connected(std::uint64_t key, int localPort, int remotePort) {
     Change([&](Registry& r) {
         auto it = r.sockets.find(key);
         if (it == r.sockets.end()) return;
         it->second.phase = SocketTraffic::Phase::Open;
         it->second.localPort = localPort;
+        it->second.remotePort = remotePort;
     });
 }
 

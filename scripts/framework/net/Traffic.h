@@ -6,8 +6,9 @@
 //
 // Every UniSocket connection is listed from the moment its connect starts until it is stopped:
 //   Connecting  the connect has not yet succeeded or failed
-//   Open        connected; `localPort` is its end's port, `sent` the bytes written to it and
-//               `received` the bytes read from it and queued for the main thread
+//   Open        connected; `localPort` is its end's port and `remotePort` the server's,
+//               `sent` the bytes written to it and `received` the bytes read from it and
+//               queued for the main thread
 //   Ended       the connection's thread has seen its end; nothing more will be read
 // HTTP requests count from UniHttp's Get, Post or Download until the worker has their outcome.
 //
@@ -22,6 +23,7 @@ struct SocketTraffic {
     enum class Phase { Connecting, Open, Ended };
     Phase phase = Phase::Connecting;
     int localPort = 0;
+    int remotePort = 0;
     std::uint64_t sent = 0;
     std::uint64_t received = 0;
 };
@@ -37,7 +39,7 @@ public:
 
     // For the connections' own code.
     static std::uint64_t Open();  // lists a Connecting connection, gives its key
-    static void Connected(std::uint64_t key, int localPort);
+    static void Connected(std::uint64_t key, int localPort, int remotePort);
     static void Sent(std::uint64_t key, std::uint64_t bytes);
     static void Received(std::uint64_t key, std::uint64_t bytes);
     static void Ended(std::uint64_t key);

@@ -191,7 +191,7 @@ struct UniSocket::Link {
         int localPort = 0;
         if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0)
             localPort = ntohs(local.sin_port);
-        NetTraffic::Connected(traffic, localPort);
+        NetTraffic::Connected(traffic, localPort, ntohs(address.sin_port));
 
         FrameReader reader;
         std::vector<char> buffer(kReadSize);
