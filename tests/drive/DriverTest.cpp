@@ -3,9 +3,11 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #include "engine/core/Camera.h"
@@ -146,6 +148,32 @@ TEST_F(DriveTest, WhatKeepsItsOwnTimeFollowsEverySteppedFrame) {
     Do("run 1.5");
     EXPECT_NEAR(traffic.followed, Now() - before, 1e-9);
     EXPECT_NEAR(traffic.followed, 1.5, 1e-6);
+    driver->SetTraffic(nullptr);
+}
+
+// A reply that never comes: the clock waits out its patience once, says what it waited for, and
+// then steps on without waiting again; bytes that move are waited for anew.
+class StuckTraffic : public Traffic {
+public:
+    std::string stuck{"the connection from port 4000"};
+    std::string InFlight() override { return stuck; }
+    void Wait() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+};
+
+TEST_F(DriveTest, TrafficThatNeverArrivesHoldsTheClockOnceAndIsNamed) {
+    StuckTraffic traffic;
+    driver->SetTraffic(&traffic);
+    driver->SetTrafficPatience(std::chrono::milliseconds(40));
+    auto started = std::chrono::steady_clock::now();
+    Do("run 1");  // sixty frames
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(40 * 10));
+    EXPECT_EQ(
+        Do("errors"),
+        "ok [\"drive: bytes in flight for 0.04 s (the connection from port 4000); the clock goes on\"]");
+    traffic.stuck = "the connection from port 4001";
+    Do("run 0.1");
+    std::string again = Do("errors");
+    EXPECT_NE(again.find("port 4001"), std::string::npos) << again;
     driver->SetTraffic(nullptr);
 }
 

@@ -77,12 +77,16 @@ void Driver::Frame() {
     }
     if (engine_.Stepped()) {
         if (traffic_) {
-            // Every request gets its reply; one that never comes must not hang the run.
-            auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            for (std::string waiting = traffic_->InFlight(); !waiting.empty();
+            // Every request gets its reply; one that never comes must not hang the run. What the
+            // clock was already held for in vain holds it no longer, until something moves.
+            auto give_up = std::chrono::steady_clock::now() + trafficPatience_;
+            for (std::string waiting = traffic_->InFlight(); !waiting.empty() && waiting != heldInVain_;
                  waiting = traffic_->InFlight()) {
                 if (std::chrono::steady_clock::now() > give_up) {
-                    engine::Log::Error("drive: bytes in flight for 30 s ({}); the clock goes on", waiting);
+                    engine::Log::Error("drive: bytes in flight for {} ({}); the clock goes on",
+                                       Seconds(std::chrono::duration<double>(trafficPatience_).count()),
+                                       waiting);
+                    heldInVain_ = waiting;
                     break;
                 }
                 traffic_->Wait();

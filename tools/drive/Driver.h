@@ -11,6 +11,7 @@
 // at the picture, so the driver draws at most one frame in every 60, when something changed
 // (which keeps the drawing code exercised, and its errors in the log), and one for every
 // screenshot.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -38,8 +39,9 @@ namespace drive {
 
 // What speaks to the client over sockets from inside the driver's process (the local server).
 // While bytes are in flight the stepped clock holds: the driver waits instead of stepping, so
-// that a reply arrives after the same number of frames in every run. After 30 s of real time
-// with bytes still in flight the driver logs an error and steps on.
+// that a reply arrives after the same number of frames in every run. After 30 s of real time (the
+// driver's traffic patience) with bytes still in flight the driver logs an error, names what it waited for,
+// and steps on without waiting again until that changes.
 class Traffic {
 public:
     virtual ~Traffic() = default;
@@ -73,6 +75,7 @@ public:
     Answer Execute(const Command& c);
 
     void SetTraffic(Traffic* traffic) { traffic_ = traffic; }
+    void SetTrafficPatience(std::chrono::milliseconds patience) { trafficPatience_ = patience; }
     // What runs the client answers "restart" and "server WORD"; without a host both are errors.
     void SetHost(std::function<Answer(const Command&)> host) { host_ = std::move(host); }
 
@@ -142,6 +145,8 @@ private:
     int sinceDrawn_{0};
     std::uint64_t drawnVersion_{0};
     Traffic* traffic_{};
+    std::chrono::milliseconds trafficPatience_{30'000};
+    std::string heldInVain_;  // what the clock last waited its patience out for
     std::function<Answer(const Command&)> host_;
     double nextFrame_{-1};
     std::mt19937_64 rng_;
