@@ -216,13 +216,18 @@ void PageRound::ShowRound() {
     if (!selectedRound) return;
     UniTransform::SetText(_txtName, selectedRound->name.str());
     UniTransform::SetText(_txtPower, fmt::format("推荐战力 {}", selectedRound->power));
-    UniTransform::SetText(_txtCount, round_rules::CountText(vipCount, SetupFight().maxRoundFightCount,
-                                                            roundInfo ? roundInfo->fightCount : 0));
+    ShowCount();
     UniTransform::ClearChildren(_listItems);
     const bool won = std::any_of(userRounds.begin(), userRounds.end(),
                                  [this](const UserRound& u) { return u.roundId == selectedRound->id; });
     if (!won) Manager::CreateSysItems(_listItems, selectedRound->fristItemList, true);
     Manager::CreateSysItems(_listItems, selectedRound->itemList, false);
+}
+
+void PageRound::ShowCount() {
+    if (!selectedRound) return;
+    UniTransform::SetText(_txtCount, round_rules::CountText(vipCount, SetupFight().maxRoundFightCount,
+                                                            roundInfo ? roundInfo->fightCount : 0));
 }
 
 void PageRound::ShowStarReward() {
@@ -258,7 +263,7 @@ void PageRound::ShowLessTime() {
         if (lessTime < 0) {
             lessTime = SetupFight().addFightCountInterval;
             --roundInfo->fightCount;
-            ShowRound();
+            ShowCount();
         }
     }
     _txtCountInfo.SetActive(roundInfo->fightCount > 0);

@@ -73,6 +73,7 @@ private:
     void ShowChapterArt(int index);
     void DecodeChapterArt(int index);
     void ShowRound();
+    void ShowCount();  // the fights left today, alone: the reward row stays as it is
     void ShowStarReward();
     void ShowLessTime();
     void PlaceArrow(engine::Node point);

@@ -193,11 +193,15 @@ TEST_F(PageRoundTest, UsedFightsComeBackWhenTheCountdownPassesZero) {
     PageRound* page = Drawn(Chapter(1, 0, 4, {}, 3));
     const engine::Node node = page->GetNode();
     EXPECT_EQ(page->FightCount(), 3);
+    const engine::Node firstReward = node.Find("groupInfo/rewards/content/_listItems").Child(0);
     engine.Run(3.0);
     EXPECT_TRUE(node.Find("groupInfo/_txtCountInfo").ActiveSelf());
     EXPECT_EQ(page->FightCount(), 2);
     EXPECT_GE(page->LessTime(), 598) << "restarted at the interval";
     EXPECT_EQ(Text(node, "groupInfo/_txtCount"), "剩余次数 10/12");
+    // Only the count changes: the reward row a player may be tapping stays as it was.
+    EXPECT_TRUE(firstReward.Alive());
+    EXPECT_EQ(node.Find("groupInfo/rewards/content/_listItems").Child(0), firstReward);
 }
 
 TEST_F(PageRoundTest, ElitePicksItsTabAndMaskAndLoadsTheSameChapter) {
