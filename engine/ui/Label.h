@@ -41,6 +41,7 @@ public:
     void SetMaxLines(int lines);
     void SetLineSpacing(float s);
     void SetOutline(glm::vec4 color, float width);
+    float OutlineWidth() const { return outlineWidth_; }
     void SetFont(std::shared_ptr<FontFace> face);
     void SetSprites(std::vector<SpritePtr> sprites);
     bool raycastTarget{false};

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "commerce/shop/PageShop.h"
 #include "engine/ui/Graphics.h"
@@ -164,16 +167,28 @@ void PagePVP::ClickBtnReward() {
 
 namespace {
 
-// The bands draw their reward cells smaller than the cells' own size; a count there is set large
-// enough to stay legible once scaled.
-void KeepCountsLegible(engine::Node items) {
+// The bands draw their reward cells smaller than the cells' own size; their counts are set large
+// enough to stay legible once scaled, as far as each still fits inside its cell, and then all at
+// the drawn size of the smallest, so that the list reads evenly.
+void KeepCountsLegible(const std::vector<engine::Node>& rows) {
     constexpr float kLeastText = 21;
-    const float scale = items.Scale().y;
-    if (scale <= 0 || scale >= 1) return;
-    const int least = static_cast<int>(std::ceil(kLeastText / scale));
-    for (engine::Node cell : items.Children())
-        if (auto* count = cell.FindChild("count").Get<engine::Label>())
-            count->SetFontSize(std::max(count->FontSize(), least));
+    std::vector<std::pair<Item*, float>> cells;
+    float even = std::numeric_limits<float>::max();
+    for (engine::Node items : rows) {
+        const float scale = items.Scale().y;
+        if (scale <= 0 || scale >= 1) continue;
+        const int least = static_cast<int>(std::ceil(kLeastText / scale));
+        for (engine::Node cell : items.Children()) {
+            engine::Node count = cell.FindChild("count");
+            auto* label = count.Get<engine::Label>();
+            if (!label || !count.ActiveSelf()) continue;
+            Item* item = Item::Of(cell);
+            item->FitCount(std::max(item->CountSize(), least));
+            cells.emplace_back(item, scale);
+            even = std::min(even, static_cast<float>(label->FontSize()) * scale);
+        }
+    }
+    for (auto [item, scale] : cells) item->FitCount(static_cast<int>(std::floor(even / scale + 1e-3f)));
 }
 
 }  // namespace
@@ -185,6 +200,7 @@ void PagePVP::DrawRewards(const MsgGetPVPReward& reply) {
     const int rank = Me().pvpRank;
     Ref<DBRewardTop> mine;
     int tier = 0;
+    std::vector<engine::Node> rows;  // the cells of each band and of the own rank
     for (const auto& band : reply.rewards) {
         if (!band) continue;
         engine::Node row = UniTransform::Instantiate(group.FindChild("itemReward"));
@@ -196,7 +212,7 @@ void PagePVP::DrawRewards(const MsgGetPVPReward& reply) {
                               band->start == band->end ? fmt::format("第{}名", band->start)
                                                        : fmt::format("第{}~{}名", band->start, band->end));
         Manager::CreateSysItems(row.FindChild("items"), band->rewardItemList, false);
-        KeepCountsLegible(row.FindChild("items"));
+        rows.push_back(row.FindChild("items"));
         UniHelper::log(fmt::format("排名奖励:{}", band->start));
         if (band->start <= rank && rank <= band->end) mine = band;
     }
@@ -206,8 +222,9 @@ void PagePVP::DrawRewards(const MsgGetPVPReward& reply) {
     UniTransform::ClearChildren(my.FindChild("items"));
     if (mine) {
         Manager::CreateSysItems(my.FindChild("items"), mine->rewardItemList, false);
-        KeepCountsLegible(my.FindChild("items"));
+        rows.push_back(my.FindChild("items"));
     }
+    KeepCountsLegible(rows);
     UniTransform::Show(group);
     ShowPageClose(false);
 }

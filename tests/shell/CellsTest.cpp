@@ -110,6 +110,36 @@ TEST_F(CellsTest, ARewardEntryShowsItsLargerCount) {
     EXPECT_EQ(Count(list.Child(3)), "hidden") << "a prop with count 0";
 }
 
+TEST_F(CellsTest, ACountKeepsInsideTheFramesWell) {
+    // The frame's band is 8 of its 96 units on each side; the count's box lies within the well.
+    constexpr float kBand = 100.f * 8 / 96;
+    struct Row {
+        int count;
+        int asked;  // 0: the template's size
+        bool shrinks;
+    } rows[] = {{5, 0, false}, {1000, 0, false}, {100000, 0, true}, {1000, 30, true}, {5, 30, false}};
+    for (const Row& row : rows) {
+        Manager::CreateSysItem(list, Prop(2, 1), row.count);
+        engine::Node cell = list.Child(list.ChildCount() - 1);
+        Item* item = Item::Of(cell);
+        if (row.asked > 0) item->FitCount(row.asked);
+        const int asked = row.asked > 0 ? row.asked : item->CountSize();
+        engine::Node box = cell.FindChild("count");
+        auto* label = box.Get<engine::Label>();
+        ASSERT_TRUE(label);
+        ASSERT_EQ(label->Lines().size(), 1u);
+        EXPECT_LE(label->Lines()[0].width + 2 * label->OutlineWidth(), box.RectSize().x) << row.count;
+        EXPECT_EQ(label->FontSize() < asked, row.shrinks) << row.count << " at " << asked;
+        const engine::Rect frame = cell.WorldBox(), inner = box.WorldBox();
+        EXPECT_GE(inner.x - frame.x, kBand - 0.5f);
+        EXPECT_LE(inner.x + inner.w, frame.x + frame.w - kBand + 0.5f);
+    }
+    // A cell shown again with a short count takes the template's size back.
+    engine::Node cell = list.Child(2);
+    Item::Of(cell)->Show(Prop(2, 1), 7);
+    EXPECT_EQ(cell.FindChild("count").Get<engine::Label>()->FontSize(), Item::Of(cell)->CountSize());
+}
+
 TEST_F(CellsTest, HeroPiecesAndHeroesAreMirroredOtherPropsAreNot) {
     auto piece = std::make_shared<DBItem>();
     piece->propId = 1;

@@ -26,6 +26,7 @@
 #include "framework/ui/UniTransform.h"
 #include "records/Records.h"
 #include "shell/Config.h"
+#include "shell/cells/Cells.h"
 #include "world/PagePVP.h"
 #include "world/PageTops.h"
 
@@ -257,13 +258,17 @@ TEST_F(ArenaPagesTest, RewardTiersWearMedalsAndOnlyTheOpenDialogOffersAClose) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(UniTransform::GetImageName(content.Child(i).FindChild("medal")),
                   std::string("pages/PagePVP/res/") + medals[i]);
-    // The bands' cells are drawn small; their counts stay legible.
+    // The bands' cells are drawn small; their counts are drawn larger than a cell's own, as far
+    // as they still fit inside their cells.
     engine::Node items = content.Child(0).FindChild("items");
     ASSERT_EQ(items.ChildCount(), 1);
     auto* count = items.Child(0).FindChild("count").Get<engine::Label>();
     ASSERT_TRUE(count);
     EXPECT_EQ(UniTransform::GetText(items.Child(0).FindChild("count")), "x1000");
-    EXPECT_GE(static_cast<float>(count->FontSize()) * items.Scale().y, 21.f);
+    EXPECT_GE(static_cast<float>(count->FontSize()) * items.Scale().y, 18.f);
+    EXPECT_GT(count->FontSize(), Item::Of(items.Child(0))->CountSize());
+    ASSERT_EQ(count->Lines().size(), 1u);
+    EXPECT_LE(count->Lines()[0].width + 2 * count->OutlineWidth(), count->GetNode().RectSize().x);
     // Every reward cell, of a band and of the own rank, keeps a clear margin to its row's rims.
     constexpr float kMargin = 8;
     std::vector<engine::Node> rows = content.Children();

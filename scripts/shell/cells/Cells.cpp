@@ -1,8 +1,11 @@
 #include "shell/cells/Cells.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Widgets.h"
 #include "framework/ui/NodeAt.h"
 #include "framework/ui/UniButton.h"
@@ -63,7 +66,27 @@ Item::Item() {
 Item* Item::Of(engine::Node cell) {
     if (Item* item = cell.Get<Item>()) return item;
     Hide(cell, {"hint", "selected", "fristItem"});
-    return cell.Add<Item>();
+    Item* item = cell.Add<Item>();
+    if (auto* count = cell.FindChild("count").Get<engine::Label>()) item->countSize_ = count->FontSize();
+    return item;
+}
+
+void Item::FitCount(int size) {
+    auto* count = GetNode().FindChild("count").Get<engine::Label>();
+    if (!count || size < 1) return;
+    engine::Node box = count->GetNode();
+    const float room = (box.HasRect() ? box.RectSize().x : 0) - 2 * count->OutlineWidth();
+    auto widthAt = [count](int px) {
+        count->SetFontSize(px);
+        float w = 0;
+        for (const engine::TextLine& line : count->Lines()) w = std::max(w, line.width);
+        return w;
+    };
+    const float wide = widthAt(size);
+    if (room <= 0 || wide <= room) return;
+    // Advances grow about in step with the size; the loop takes off what rounding leaves over.
+    int px = std::clamp(static_cast<int>(std::floor(static_cast<float>(size) * room / wide)), 1, size);
+    while (widthAt(px) > room && px > 1) --px;
 }
 
 void Item::Show(const Ref<DBUserProp>& data) {
@@ -81,6 +104,7 @@ void Item::Show(const Ref<DBProp>& data, int count) {
     engine::Node countNode = cell.FindChild("count");
     UniTransform::SetText(countNode, "x" + std::to_string(count));
     countNode.SetActive(count > 0);
+    FitCount(countSize_);
     cell.FindChild("piece").SetActive(data->piece == 1);
     UniTransform::AddClick(
         cell,
@@ -109,6 +133,7 @@ void Item::Show(const Ref<DBItem>& data, bool fristItems) {
         UniTransform::SetText(count,
                               "x" + std::to_string(data->maxCount > 0 ? data->maxCount : data->minCount));
         count.SetActive(data->maxCount > 0 || data->minCount > 0);
+        FitCount(countSize_);
         piece.SetActive(prop.piece == 1);
         if (prop.kind == static_cast<int>(ItemKind::武将碎片)) UniTransform::SetScaleX(img, -1);
     }

@@ -46,11 +46,19 @@ public:
     // equipment piece in the entry's own quality, or a hero's face; a hero piece and a hero are
     // mirrored. The first-clear mark shows with `fristItems`. A tap shows the entry's tooltip.
     void Show(const Ref<DBItem>& data, bool fristItems);
+    // Draws the count at `size`, or at the largest smaller size at which its text, outline and
+    // all, stays within its label, which spans the frame's well. Show fits it at the template's
+    // size; a page that draws its cells scaled down may ask for a larger one.
+    void FitCount(int size);
+    int CountSize() const { return countSize_; }
 
     void OnBeginDrag(engine::PointerEvent& e) override;
     void OnDrag(engine::PointerEvent& e) override;
     void OnEndDrag(engine::PointerEvent& e) override;
     const char* TypeName() const override { return "Item"; }
+
+private:
+    int countSize_{0};  // the count's type size in the cell's template
 };
 
 class ItemEquip : public engine::Copyable<ItemEquip> {
