@@ -556,26 +556,52 @@ void MapFight::ScrollMap(engine::Node layer, float width) {
 }
 
 std::vector<battle::NumberBox> MapFight::BarBoxes() const {
+    // A fighter's bars and its buff row, on the field, where they show.
+    struct Pieces {
+        std::optional<battle::NumberBox> bar, buffs;
+    };
+    const auto pieces = [](const Hung& h) {
+        Pieces p;
+        Role* r = h.role;
+        if (r->bar.ActiveSelf()) {
+            const float x = h.feet.x + h.bar.x, y = h.feet.y + h.bar.y + kBarY;
+            p.bar = battle::NumberBox{{x - kBarHalfWidth, y - kBarHalfHeight},
+                                      {x + kBarHalfWidth, y + kBarHalfHeight}};
+        }
+        if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0) {
+            const float x = h.feet.x + h.buffs.x, y = h.feet.y + h.buffs.y;
+            const float first = x + BuffStart(*r);
+            p.buffs = battle::NumberBox{
+                {first - kBuffHalf, y - kBuffHalf},
+                {first + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf}};
+        }
+        return p;
+    };
     std::vector<battle::NumberBox> boxes;
-    const auto add = [&](glm::vec2 lo, glm::vec2 hi) {
-        boxes.push_back({engine::Camera::WorldToCanvas(lo), engine::Camera::WorldToCanvas(hi)});
+    const auto add = [&](const std::optional<battle::NumberBox>& b,
+                         const std::optional<battle::NumberBox>& was) {
+        constexpr float kSame = 1e-4f;
+        if (!b || (was && glm::length(was->min - b->min) <= kSame && glm::length(was->max - b->max) <= kSame))
+            return;
+        boxes.push_back({engine::Camera::WorldToCanvas(b->min), engine::Camera::WorldToCanvas(b->max)});
     };
     // The bars as they hang now and as they will once the figures have eased apart (or
     // together): a number placed now keeps clear of a bar that steps up or aside into it later.
-    for (const bool ahead : {false, true}) {
-        for (const Hung& h : HangAt(ahead)) {
-            Role* r = h.role;
-            if (r->bar.ActiveSelf()) {
-                const float x = h.feet.x + h.bar.x, y = h.feet.y + h.bar.y + kBarY;
-                add({x - kBarHalfWidth, y - kBarHalfHeight}, {x + kBarHalfWidth, y + kBarHalfHeight});
-            }
-            if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0) {
-                const float x = h.feet.x + h.buffs.x, y = h.feet.y + h.buffs.y;
-                const float first = x + BuffStart(*r);
-                add({first - kBuffHalf, y - kBuffHalf},
-                    {first + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
-            }
-        }
+    // One that hangs in the same place either way is listed once, so that it weighs against a
+    // number no more than any other.
+    const std::vector<Hung> now = HangAt(false);
+    std::map<const Role*, Pieces> hangNow;
+    for (const Hung& h : now) {
+        const Pieces p = pieces(h);
+        add(p.bar, std::nullopt);
+        add(p.buffs, std::nullopt);
+        hangNow[h.role] = p;
+    }
+    if (!spreading_) return boxes;
+    for (const Hung& h : HangAt(true)) {
+        const Pieces p = pieces(h), was = hangNow[h.role];
+        add(p.bar, was.bar);
+        add(p.buffs, was.buffs);
     }
     return boxes;
 }
@@ -795,7 +821,15 @@ std::vector<MapFight::Hung> MapFight::HangAt(bool ahead) const {
     const battle::BarBounds bounds{
         engine::Camera::CanvasToWorld({0, -engine::Screen::kCanvasHeight / 2}).y + 0.04f,
         UniHelper::GetScreenWidth() / 2 / 100};
-    const std::vector<battle::BarPlace> places = battle::PlaceBars(figures, bounds);
+    // The same figures hang their bars the same way: a frame's placement serves every number
+    // placed in it and the frame's hanging, until a figure moves.
+    PlacedBars& kept = placedBars_[ahead && spreading_ ? 1 : 0];
+    if (kept.figures != figures || !(kept.bounds == bounds)) {
+        kept.places = battle::PlaceBars(figures, bounds);
+        kept.figures = std::move(figures);
+        kept.bounds = bounds;
+    }
+    const std::vector<battle::BarPlace>& places = kept.places;
     for (std::size_t i = 0; i < hung.size(); ++i) {
         // The bar's pieces stand at kBarY inside it; the node itself moves them as one.
         const battle::BarPlace& p = places[i];

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -399,6 +400,8 @@ struct TrialRun {
     float farthest = 0;   // the most a figure was drawn from its place
     int covering = 0;     // frames times pairs of one side whose figures were drawn nearly as one
     int barsMeeting = 0;  // frames times pairs of fighters whose shown bars lay on each other
+    int listedTwice = 0;  // frames times boxes that numbers keep clear of listed more than once
+    int unlisted = 0;     // frames that listed fewer such boxes than bars were shown
 };
 
 // The same fight with a fresh engine each time, so that the clock and the chance run alike.
@@ -423,6 +426,17 @@ public:
                 return glm::vec2(r->GetNode().Position() + r->bar.Position()) +
                        glm::vec2(0, battle::kBarsOverFeet);
             };
+            if (i % 10 == 0) {
+                const std::vector<battle::NumberBox> boxes = map->BarBoxes();
+                for (std::size_t a = 0; a < boxes.size(); ++a)
+                    for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                        if (glm::length(boxes[a].min - boxes[b].min) < 1e-3f &&
+                            glm::length(boxes[a].max - boxes[b].max) < 1e-3f)
+                            ++out.listedTwice;
+                const auto shown = std::count_if(roles.begin(), roles.end(),
+                                                 [&](const Role* r) { return bar(r).has_value(); });
+                if (boxes.size() < static_cast<std::size_t>(shown)) ++out.unlisted;
+            }
             for (std::size_t a = 0; a < roles.size(); ++a) {
                 const battle::Fighter* f = roles[a]->F();
                 const glm::vec2 drawn = roles[a]->GetNode().Position();
@@ -475,6 +489,11 @@ TEST(FightSpread, TheExperienceTrialsCrowdIsDrawnApartAndFightsTheSame) {
     EXPECT_GT(piled.covering, 0) << "the crowd gathers on one spot";
     EXPECT_LT(apart.covering, piled.covering / 4) << apart.covering << " of " << piled.covering;
     EXPECT_EQ(apart.barsMeeting, 0) << "bars lay on one another in the crowd";
+    // A number weighs every bar alike: none is listed twice, whether or not the figures spread.
+    for (const TrialRun* run : {&apart, &piled}) {
+        EXPECT_EQ(run->listedTwice, 0);
+        EXPECT_EQ(run->unlisted, 0);
+    }
 }
 
 // Under the result's veil only shaded figures show: bars, buff rows and floating numbers go,
