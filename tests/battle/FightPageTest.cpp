@@ -43,6 +43,7 @@
 #include "framework/ui/UniTransform.h"
 #include "records/Records.h"
 #include "shell/Config.h"
+#include "shell/notice/PageFlyNotify.h"
 
 namespace scripts {
 namespace {
@@ -324,6 +325,29 @@ TEST_F(FightPageTest, TheBossPanelRoundsItsHitPoints) {
     r.boss->hp = 1001.5f;
     page->InitTrialBoss(r);
     EXPECT_EQ(UniTransform::GetText(page->GetNode().Find("_groupBoss/_txtHp")), "1002/1002(100%)");
+}
+
+// A notice that comes in mid-fight slides along its strip under the timer, clear of the boss's
+// health panel.
+TEST_F(FightPageTest, TheBossPanelHangsUnderTheNoticeStrip) {
+    PageFight* page = Open();
+    MsgStartTrialBoss r;
+    r.heros = Side(3, 2, 100, 1);
+    r.boss = Side(4, 1, 200, 1)[0];
+    page->InitTrialBoss(r);
+    PageFlyNotify::Notify("镇龙塔每日开放");
+    ASSERT_NE(PageFlyNotify::instance, nullptr);
+    const engine::Node strip = PageFlyNotify::instance->GetNode().Find("strip");
+    const engine::Node panel = page->GetNode().Find("_groupBoss");
+    ASSERT_TRUE(strip && panel.ActiveInHierarchy());
+    glm::vec2 s[4], p[4];
+    strip.WorldCorners(s);
+    panel.WorldCorners(p);
+    const auto [stripLow, stripHigh] = std::minmax({s[0].y, s[1].y, s[2].y, s[3].y});
+    const float panelTop = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    EXPECT_GT(stripHigh, panelTop) << "the strip stands over the panel";
+    EXPECT_LE(panelTop, stripLow) << "the panel reaches into the strip";
+    PageFlyNotify::instance = nullptr;
 }
 
 // Numbers on a boss that many heroes strike stack up toward the top of the canvas, and stop short
