@@ -577,31 +577,38 @@ std::vector<battle::NumberBox> MapFight::BarBoxes() const {
         }
         return p;
     };
-    std::vector<battle::NumberBox> boxes;
-    const auto add = [&](const std::optional<battle::NumberBox>& b,
-                         const std::optional<battle::NumberBox>& was) {
-        constexpr float kSame = 1e-4f;
-        if (!b || (was && glm::length(was->min - b->min) <= kSame && glm::length(was->max - b->max) <= kSame))
-            return;
-        boxes.push_back({engine::Camera::WorldToCanvas(b->min), engine::Camera::WorldToCanvas(b->max)});
-    };
     // The bars as they hang now and as they will once the figures have eased apart (or
     // together): a number placed now keeps clear of a bar that steps up or aside into it later.
-    // One that hangs in the same place either way is listed once, so that it weighs against a
-    // number no more than any other.
-    const std::vector<Hung> now = HangAt(false);
-    std::map<const Role*, Pieces> hangNow;
-    for (const Hung& h : now) {
-        const Pieces p = pieces(h);
-        add(p.bar, std::nullopt);
-        add(p.buffs, std::nullopt);
-        hangNow[h.role] = p;
-    }
-    if (!spreading_) return boxes;
-    for (const Hung& h : HangAt(true)) {
-        const Pieces p = pieces(h), was = hangNow[h.role];
-        add(p.bar, was.bar);
-        add(p.buffs, was.buffs);
+    // Where the two places meet, as when the bars move little or not at all, the piece is listed
+    // once, over both, so that it weighs against a number no more than any other.
+    std::vector<std::pair<const Role*, Pieces>> hung;
+    for (const Hung& h : HangAt(false)) hung.emplace_back(h.role, pieces(h));
+    std::vector<battle::NumberBox> boxes;
+    const auto add = [&](const battle::NumberBox& b) {
+        boxes.push_back({engine::Camera::WorldToCanvas(b.min), engine::Camera::WorldToCanvas(b.max)});
+    };
+    const auto join = [&](std::optional<battle::NumberBox>& now,
+                          const std::optional<battle::NumberBox>& ahead) {
+        if (!ahead) return;
+        if (now && now->min.x <= ahead->max.x && ahead->min.x <= now->max.x && now->min.y <= ahead->max.y &&
+            ahead->min.y <= now->max.y) {
+            now = battle::NumberBox{glm::min(now->min, ahead->min), glm::max(now->max, ahead->max)};
+        } else {
+            add(*ahead);
+        }
+    };
+    if (spreading_)
+        for (const Hung& h : HangAt(true)) {
+            const auto it =
+                std::find_if(hung.begin(), hung.end(), [&](const auto& n) { return n.first == h.role; });
+            if (it == hung.end()) continue;
+            const Pieces ahead = pieces(h);
+            join(it->second.bar, ahead.bar);
+            join(it->second.buffs, ahead.buffs);
+        }
+    for (const auto& [role, p] : hung) {
+        if (p.bar) add(*p.bar);
+        if (p.buffs) add(*p.buffs);
     }
     return boxes;
 }
@@ -613,14 +620,23 @@ std::vector<battle::NumberBox> MapFight::BodyBoxes(int uid) const {
         const Fighter* f = r ? r->F() : nullptr;
         if (other == uid || !f || !(f->lessHp > 0)) continue;
         const FigureSize size = SizeOf(other, node);
-        // Where the figure stands now and where it eases to, as for the bars.
-        for (const bool ahead : {false, true}) {
-            if (ahead && !spreading_) break;
-            const glm::vec2 at = ahead ? f->pos + spread_.Target(other) : DrawnPos(*f);
+        // Where the figure stands now and where it eases to, as for the bars, and like them
+        // listed once where the two meet.
+        const auto body = [&](glm::vec2 at) {
             const battle::BodyBox b = battle::UpperBody({at, size.halfWidth, size.top});
-            boxes.push_back({engine::Camera::WorldToCanvas({b.left, b.bottom}),
-                             engine::Camera::WorldToCanvas({b.right, b.top})});
+            return battle::NumberBox{engine::Camera::WorldToCanvas({b.left, b.bottom}),
+                                     engine::Camera::WorldToCanvas({b.right, b.top})};
+        };
+        battle::NumberBox now = body(DrawnPos(*f));
+        if (spreading_) {
+            const battle::NumberBox ahead = body(f->pos + spread_.Target(other));
+            if (now.min.x <= ahead.max.x && ahead.min.x <= now.max.x && now.min.y <= ahead.max.y &&
+                ahead.min.y <= now.max.y)
+                now = {glm::min(now.min, ahead.min), glm::max(now.max, ahead.max)};
+            else
+                boxes.push_back(ahead);
         }
+        boxes.push_back(now);
     }
     return boxes;
 }

@@ -424,7 +424,7 @@ struct TrialRun {
     float farthest = 0;   // the most a figure was drawn from its place
     int covering = 0;     // frames times pairs of one side whose figures were drawn nearly as one
     int barsMeeting = 0;  // frames times pairs of fighters whose shown bars lay on each other
-    int listedTwice = 0;  // frames times boxes that numbers keep clear of listed more than once
+    int listedTwice = 0;  // frames times bars or bodies that numbers keep off listed twice over
     int unlisted = 0;     // frames that listed fewer such boxes than bars were shown
 };
 
@@ -451,12 +451,17 @@ public:
                        glm::vec2(0, battle::kBarsOverFeet);
             };
             if (i % 10 == 0) {
+                const auto twice = [&](const std::vector<battle::NumberBox>& boxes) {
+                    for (std::size_t a = 0; a < boxes.size(); ++a)
+                        for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                            if (glm::length(boxes[a].min - boxes[b].min) < 1e-3f &&
+                                glm::length(boxes[a].max - boxes[b].max) < 1e-3f)
+                                ++out.listedTwice;
+                };
                 const std::vector<battle::NumberBox> boxes = map->BarBoxes();
-                for (std::size_t a = 0; a < boxes.size(); ++a)
-                    for (std::size_t b = a + 1; b < boxes.size(); ++b)
-                        if (glm::length(boxes[a].min - boxes[b].min) < 1e-3f &&
-                            glm::length(boxes[a].max - boxes[b].max) < 1e-3f)
-                            ++out.listedTwice;
+                twice(boxes);
+                // Piled on one spot, two figures' bodies may well be one box.
+                if (spread && !roles.empty()) twice(map->BodyBoxes(roles.front()->uid));
                 const auto shown = std::count_if(roles.begin(), roles.end(),
                                                  [&](const Role* r) { return bar(r).has_value(); });
                 if (boxes.size() < static_cast<std::size_t>(shown)) ++out.unlisted;
@@ -708,6 +713,32 @@ TEST(FightReckoning, NumbersThatComeQuicklyStackInLanesClearOfEachOtherAndOfBars
     const glm::vec2 later = at(K::Crit, 950, 2.5, 5);
     EXPECT_TRUE(later.x != first.x || later.y >= first.y + battle::kNumberRise + 50)
         << later.x << "," << later.y;
+}
+
+// A bar that reaches only into the air over or under a number's digits, at the top of its rise,
+// does not push it off its fighter's head; one that reaches the digits does.
+TEST(FightReckoning, ABarGrazingTheAirOverANumbersDigitsLeavesItOverItsHead) {
+    using K = battle::NumberKind;
+    const glm::vec2 head{0, 0};
+    // Settled over the head a hit stands with its middle at 20 and rises 40: its box reaches 80.
+    struct Case {
+        const char* name;
+        K kind;
+        float barFoot;
+        bool stays;
+    } const cases[] = {
+        {"a bar clear over the risen number", K::Hit, 82, true},
+        {"a bar in the air over the digits", K::Hit, 78, true},
+        {"a bar on the digits", K::Hit, 74, false},
+        {"in a critical hit's taller air (its box reaches 92)", K::Crit, 89, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<battle::ShownNumber> live, plain;
+        const battle::NumberBox bar{{-52, c.barFoot}, {52, c.barFoot + 16}};
+        const glm::vec2 alone = battle::PlaceNumber(plain, {1, c.kind, 974, head}, {}, 0, 1).at;
+        const glm::vec2 at = battle::PlaceNumber(live, {1, c.kind, 974, head}, {&bar, 1}, 0, 1).at;
+        EXPECT_EQ(at == alone, c.stays) << c.name << " at " << at.x << "," << at.y;
+    }
 }
 
 TEST(FightReckoning, ANumberKeepsOffTheUpperBodyOfAFigureJustBehindItsFighter) {
