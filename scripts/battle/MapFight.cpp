@@ -556,26 +556,59 @@ void MapFight::ScrollMap(engine::Node layer, float width) {
 }
 
 std::vector<battle::NumberBox> MapFight::BarBoxes() const {
-    std::vector<battle::NumberBox> boxes;
-    const auto add = [&](glm::vec2 lo, glm::vec2 hi) {
-        boxes.push_back({engine::Camera::WorldToCanvas(lo), engine::Camera::WorldToCanvas(hi)});
+    // A fighter's bars and its buff row, on the field, where they show.
+    struct Pieces {
+        std::optional<battle::NumberBox> bar, buffs;
+    };
+    const auto pieces = [](const Hung& h) {
+        Pieces p;
+        Role* r = h.role;
+        if (r->bar.ActiveSelf()) {
+            const float x = h.feet.x + h.bar.x, y = h.feet.y + h.bar.y + kBarY;
+            p.bar = battle::NumberBox{{x - kBarHalfWidth, y - kBarHalfHeight},
+                                      {x + kBarHalfWidth, y + kBarHalfHeight}};
+        }
+        if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0) {
+            const float x = h.feet.x + h.buffs.x, y = h.feet.y + h.buffs.y;
+            const float first = x + BuffStart(*r);
+            p.buffs = battle::NumberBox{
+                {first - kBuffHalf, y - kBuffHalf},
+                {first + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf}};
+        }
+        return p;
     };
     // The bars as they hang now and as they will once the figures have eased apart (or
     // together): a number placed now keeps clear of a bar that steps up or aside into it later.
-    for (const bool ahead : {false, true}) {
-        for (const Hung& h : HangAt(ahead)) {
-            Role* r = h.role;
-            if (r->bar.ActiveSelf()) {
-                const float x = h.feet.x + h.bar.x, y = h.feet.y + h.bar.y + kBarY;
-                add({x - kBarHalfWidth, y - kBarHalfHeight}, {x + kBarHalfWidth, y + kBarHalfHeight});
-            }
-            if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0) {
-                const float x = h.feet.x + h.buffs.x, y = h.feet.y + h.buffs.y;
-                const float first = x + BuffStart(*r);
-                add({first - kBuffHalf, y - kBuffHalf},
-                    {first + kBuffStep * static_cast<float>(icons - 1) + kBuffHalf, y + kBuffHalf});
-            }
+    // Where the two places meet, as when the bars move little or not at all, the piece is listed
+    // once, over both, so that it weighs against a number no more than any other.
+    std::vector<std::pair<const Role*, Pieces>> hung;
+    for (const Hung& h : HangAt(false)) hung.emplace_back(h.role, pieces(h));
+    std::vector<battle::NumberBox> boxes;
+    const auto add = [&](const battle::NumberBox& b) {
+        boxes.push_back({engine::Camera::WorldToCanvas(b.min), engine::Camera::WorldToCanvas(b.max)});
+    };
+    const auto join = [&](std::optional<battle::NumberBox>& now,
+                          const std::optional<battle::NumberBox>& ahead) {
+        if (!ahead) return;
+        if (now && now->min.x <= ahead->max.x && ahead->min.x <= now->max.x && now->min.y <= ahead->max.y &&
+            ahead->min.y <= now->max.y) {
+            now = battle::NumberBox{glm::min(now->min, ahead->min), glm::max(now->max, ahead->max)};
+        } else {
+            add(*ahead);
         }
+    };
+    if (spreading_)
+        for (const Hung& h : HangAt(true)) {
+            const auto it =
+                std::find_if(hung.begin(), hung.end(), [&](const auto& n) { return n.first == h.role; });
+            if (it == hung.end()) continue;
+            const Pieces ahead = pieces(h);
+            join(it->second.bar, ahead.bar);
+            join(it->second.buffs, ahead.buffs);
+        }
+    for (const auto& [role, p] : hung) {
+        if (p.bar) add(*p.bar);
+        if (p.buffs) add(*p.buffs);
     }
     return boxes;
 }
@@ -587,14 +620,23 @@ std::vector<battle::NumberBox> MapFight::BodyBoxes(int uid) const {
         const Fighter* f = r ? r->F() : nullptr;
         if (other == uid || !f || !(f->lessHp > 0)) continue;
         const FigureSize size = SizeOf(other, node);
-        // Where the figure stands now and where it eases to, as for the bars.
-        for (const bool ahead : {false, true}) {
-            if (ahead && !spreading_) break;
-            const glm::vec2 at = ahead ? f->pos + spread_.Target(other) : DrawnPos(*f);
+        // Where the figure stands now and where it eases to, as for the bars, and like them
+        // listed once where the two meet.
+        const auto body = [&](glm::vec2 at) {
             const battle::BodyBox b = battle::UpperBody({at, size.halfWidth, size.top});
-            boxes.push_back({engine::Camera::WorldToCanvas({b.left, b.bottom}),
-                             engine::Camera::WorldToCanvas({b.right, b.top})});
+            return battle::NumberBox{engine::Camera::WorldToCanvas({b.left, b.bottom}),
+                                     engine::Camera::WorldToCanvas({b.right, b.top})};
+        };
+        battle::NumberBox now = body(DrawnPos(*f));
+        if (spreading_) {
+            const battle::NumberBox ahead = body(f->pos + spread_.Target(other));
+            if (now.min.x <= ahead.max.x && ahead.min.x <= now.max.x && now.min.y <= ahead.max.y &&
+                ahead.min.y <= now.max.y)
+                now = {glm::min(now.min, ahead.min), glm::max(now.max, ahead.max)};
+            else
+                boxes.push_back(ahead);
         }
+        boxes.push_back(now);
     }
     return boxes;
 }
@@ -795,7 +837,15 @@ std::vector<MapFight::Hung> MapFight::HangAt(bool ahead) const {
     const battle::BarBounds bounds{
         engine::Camera::CanvasToWorld({0, -engine::Screen::kCanvasHeight / 2}).y + 0.04f,
         UniHelper::GetScreenWidth() / 2 / 100};
-    const std::vector<battle::BarPlace> places = battle::PlaceBars(figures, bounds);
+    // The same figures hang their bars the same way: a frame's placement serves every number
+    // placed in it and the frame's hanging, until a figure moves.
+    PlacedBars& kept = placedBars_[ahead && spreading_ ? 1 : 0];
+    if (kept.figures != figures || !(kept.bounds == bounds)) {
+        kept.places = battle::PlaceBars(figures, bounds);
+        kept.figures = std::move(figures);
+        kept.bounds = bounds;
+    }
+    const std::vector<battle::BarPlace>& places = kept.places;
     for (std::size_t i = 0; i < hung.size(); ++i) {
         // The bar's pieces stand at kBarY inside it; the node itself moves them as one.
         const battle::BarPlace& p = places[i];

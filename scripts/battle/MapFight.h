@@ -34,6 +34,7 @@
 
 #include "battle/rules/Battle.h"
 #include "battle/rules/DamageReport.h"
+#include "battle/rules/FighterBars.h"
 #include "battle/rules/FigureSpread.h"
 #include "battle/rules/FloatingNumbers.h"
 #include "engine/core/Component.h"
@@ -108,6 +109,14 @@ public:
     // A skill's name over its caster, placed among the numbers like one of them.
     void ShowSkillName(const battle::Fighter& caster, const std::string& name);
 
+    // The living fighters' bars and buff rows on the canvas, which floating numbers keep clear of:
+    // where they hang now and, where it differs, where they will once the figures have eased
+    // apart.
+    std::vector<battle::NumberBox> BarBoxes() const;
+    // The upper bodies of the living figures but `uid`'s on the canvas, which floating numbers
+    // keep off where they can: now and, where it differs, where they ease to.
+    std::vector<battle::NumberBox> BodyBoxes(int uid) const;
+
     // Nodes the battlefield still holds for its effects and numbers (for the leak checks).
     std::size_t LiveEffectNodes() const { return effectNodes_.size(); }
 
@@ -133,6 +142,12 @@ private:
         glm::vec3 bar{0}, buffs{0};
     };
     std::vector<Hung> HangAt(bool ahead) const;
+    // The last placement of the bars, for figures as they are drawn and as they will be.
+    struct PlacedBars {
+        std::vector<battle::BarFigure> figures;
+        battle::BarBounds bounds;
+        std::vector<battle::BarPlace> places;
+    };
     // Eases every figure's drawn offset toward where it stands clear of its side's other figures
     // and moves the fighters' nodes there.
     void SpreadFigures(float dt);
@@ -142,11 +157,6 @@ private:
         float halfWidth = 0, top = 0;
     };
     FigureSize SizeOf(int uid, engine::Node node) const;
-    // The living fighters' bars and buff rows on the canvas, which floating numbers keep clear of.
-    std::vector<battle::NumberBox> BarBoxes() const;
-    // The upper bodies of the living figures but `uid`'s on the canvas, which floating numbers
-    // keep off where they can.
-    std::vector<battle::NumberBox> BodyBoxes(int uid) const;
     // The canvas point over a fighter's bars where its floating numbers begin.
     glm::vec2 NumberHead(const battle::Fighter& target) const;
     // The part of the canvas that floating numbers stay inside: below the top band and any panel
@@ -165,6 +175,7 @@ private:
     std::map<int, engine::Node> roleNodes_;
     battle::FigureSpread spread_;
     mutable std::map<int, FigureSize> figureSizes_;
+    mutable PlacedBars placedBars_[2];
     bool spreading_ = true;
     std::map<std::uint64_t, engine::Node> effectNodes_;
     // Where each flying effect set out on the field.

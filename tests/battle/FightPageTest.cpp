@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +43,7 @@
 #include "framework/ui/UniTransform.h"
 #include "records/Records.h"
 #include "shell/Config.h"
+#include "shell/notice/PageFlyNotify.h"
 
 namespace scripts {
 namespace {
@@ -325,6 +327,29 @@ TEST_F(FightPageTest, TheBossPanelRoundsItsHitPoints) {
     EXPECT_EQ(UniTransform::GetText(page->GetNode().Find("_groupBoss/_txtHp")), "1002/1002(100%)");
 }
 
+// A notice that comes in mid-fight slides along its strip under the timer, clear of the boss's
+// health panel.
+TEST_F(FightPageTest, TheBossPanelHangsUnderTheNoticeStrip) {
+    PageFight* page = Open();
+    MsgStartTrialBoss r;
+    r.heros = Side(3, 2, 100, 1);
+    r.boss = Side(4, 1, 200, 1)[0];
+    page->InitTrialBoss(r);
+    PageFlyNotify::Notify("镇龙塔每日开放");
+    ASSERT_NE(PageFlyNotify::instance, nullptr);
+    const engine::Node strip = PageFlyNotify::instance->GetNode().Find("strip");
+    const engine::Node panel = page->GetNode().Find("_groupBoss");
+    ASSERT_TRUE(strip && panel.ActiveInHierarchy());
+    glm::vec2 s[4], p[4];
+    strip.WorldCorners(s);
+    panel.WorldCorners(p);
+    const auto [stripLow, stripHigh] = std::minmax({s[0].y, s[1].y, s[2].y, s[3].y});
+    const float panelTop = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    EXPECT_GT(stripHigh, panelTop) << "the strip stands over the panel";
+    EXPECT_LE(panelTop, stripLow) << "the panel reaches into the strip";
+    PageFlyNotify::instance = nullptr;
+}
+
 // Numbers on a boss that many heroes strike stack up toward the top of the canvas, and stop short
 // of the boss's health panel hung under its top band rather than rising behind it.
 TEST_F(FightPageTest, NumbersOnABossRiseNoHigherThanTheFootOfItsPanel) {
@@ -399,6 +424,8 @@ struct TrialRun {
     float farthest = 0;   // the most a figure was drawn from its place
     int covering = 0;     // frames times pairs of one side whose figures were drawn nearly as one
     int barsMeeting = 0;  // frames times pairs of fighters whose shown bars lay on each other
+    int listedTwice = 0;  // frames times bars or bodies that numbers keep off listed twice over
+    int unlisted = 0;     // frames that listed fewer such boxes than bars were shown
 };
 
 // The same fight with a fresh engine each time, so that the clock and the chance run alike.
@@ -423,6 +450,22 @@ public:
                 return glm::vec2(r->GetNode().Position() + r->bar.Position()) +
                        glm::vec2(0, battle::kBarsOverFeet);
             };
+            if (i % 10 == 0) {
+                const auto twice = [&](const std::vector<battle::NumberBox>& boxes) {
+                    for (std::size_t a = 0; a < boxes.size(); ++a)
+                        for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                            if (glm::length(boxes[a].min - boxes[b].min) < 1e-3f &&
+                                glm::length(boxes[a].max - boxes[b].max) < 1e-3f)
+                                ++out.listedTwice;
+                };
+                const std::vector<battle::NumberBox> boxes = map->BarBoxes();
+                twice(boxes);
+                // Piled on one spot, two figures' bodies may well be one box.
+                if (spread && !roles.empty()) twice(map->BodyBoxes(roles.front()->uid));
+                const auto shown = std::count_if(roles.begin(), roles.end(),
+                                                 [&](const Role* r) { return bar(r).has_value(); });
+                if (boxes.size() < static_cast<std::size_t>(shown)) ++out.unlisted;
+            }
             for (std::size_t a = 0; a < roles.size(); ++a) {
                 const battle::Fighter* f = roles[a]->F();
                 const glm::vec2 drawn = roles[a]->GetNode().Position();
@@ -475,6 +518,11 @@ TEST(FightSpread, TheExperienceTrialsCrowdIsDrawnApartAndFightsTheSame) {
     EXPECT_GT(piled.covering, 0) << "the crowd gathers on one spot";
     EXPECT_LT(apart.covering, piled.covering / 4) << apart.covering << " of " << piled.covering;
     EXPECT_EQ(apart.barsMeeting, 0) << "bars lay on one another in the crowd";
+    // A number weighs every bar alike: none is listed twice, whether or not the figures spread.
+    for (const TrialRun* run : {&apart, &piled}) {
+        EXPECT_EQ(run->listedTwice, 0);
+        EXPECT_EQ(run->unlisted, 0);
+    }
 }
 
 // Under the result's veil only shaded figures show: bars, buff rows and floating numbers go,
@@ -665,6 +713,32 @@ TEST(FightReckoning, NumbersThatComeQuicklyStackInLanesClearOfEachOtherAndOfBars
     const glm::vec2 later = at(K::Crit, 950, 2.5, 5);
     EXPECT_TRUE(later.x != first.x || later.y >= first.y + battle::kNumberRise + 50)
         << later.x << "," << later.y;
+}
+
+// A bar that reaches only into the air over or under a number's digits, at the top of its rise,
+// does not push it off its fighter's head; one that reaches the digits does.
+TEST(FightReckoning, ABarGrazingTheAirOverANumbersDigitsLeavesItOverItsHead) {
+    using K = battle::NumberKind;
+    const glm::vec2 head{0, 0};
+    // Settled over the head a hit stands with its middle at 20 and rises 40: its box reaches 80.
+    struct Case {
+        const char* name;
+        K kind;
+        float barFoot;
+        bool stays;
+    } const cases[] = {
+        {"a bar clear over the risen number", K::Hit, 82, true},
+        {"a bar in the air over the digits", K::Hit, 78, true},
+        {"a bar on the digits", K::Hit, 74, false},
+        {"in a critical hit's taller air (its box reaches 92)", K::Crit, 89, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<battle::ShownNumber> live, plain;
+        const battle::NumberBox bar{{-52, c.barFoot}, {52, c.barFoot + 16}};
+        const glm::vec2 alone = battle::PlaceNumber(plain, {1, c.kind, 974, head}, {}, 0, 1).at;
+        const glm::vec2 at = battle::PlaceNumber(live, {1, c.kind, 974, head}, {&bar, 1}, 0, 1).at;
+        EXPECT_EQ(at == alone, c.stays) << c.name << " at " << at.x << "," << at.y;
+    }
 }
 
 TEST(FightReckoning, ANumberKeepsOffTheUpperBodyOfAFigureJustBehindItsFighter) {

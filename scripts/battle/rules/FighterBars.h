@@ -28,6 +28,7 @@ inline constexpr float kBarHalfWide = 0.52f, kBarHalfHigh = 0.08f;
 struct BuffRow {
     int icons = 0;
     float firstX = 0;
+    friend bool operator==(const BuffRow&, const BuffRow&) = default;
 };
 
 // Where a fighter's bars hang over its feet when they hang over its head: just over a short
@@ -48,6 +49,7 @@ struct BarFigure {
     float top = 1.72f;
     BuffRow row{};
     bool bars = true;
+    friend bool operator==(const BarFigure&, const BarFigure&) = default;
 };
 
 // Where a figure's body lies (world units): what of it others' bars and floating numbers keep
@@ -72,6 +74,7 @@ struct BarPlace {
 struct BarBounds {
     float floor = -std::numeric_limits<float>::infinity();
     float halfScreen = std::numeric_limits<float>::infinity();
+    friend bool operator==(const BarBounds&, const BarBounds&) = default;
 };
 
 // Places every fighter's bars, in the order of `figures`. A bar slides sideways at most

@@ -19,7 +19,10 @@ constexpr int kAsideSteps = 5;       // steps up each lane beside it
 constexpr double kJoinWithin = 0.4;  // a number this young takes the next of its kind in
 constexpr std::int64_t kSmall = 10;  // amounts under this are drawn smaller
 constexpr float kSmallScale = 0.85f;
-constexpr float kBarWeight = 4;    // covering a bar counts this many times a number
+constexpr float kBarWeight = 4;  // covering a bar counts this many times a number
+// A number's digits stand this far inside its box, above and below, at its usual size: a bar that
+// only reaches into that air is not covered.
+constexpr float kDigitAir = 2.5f;
 constexpr float kCritSize = 1.3f;  // critical hits are drawn in larger digits
 // Off another figure's body a number moves sideways in steps of this share of its half width, at
 // most kSideSteps of them (its edge then still near its fighter's middle), and up at most kUpSteps
@@ -87,6 +90,7 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
     const float grow = fresh.kind == NumberKind::Crit ? kCritSize : 1.0f;
     half *= fresh.half.x > 0 ? 1.0f : grow;
     const float halfHigh = fresh.half.y > 0 ? fresh.half.y : kLine / 2 * grow * size;
+    const float air = fresh.half.y > 0 ? 0.0f : kDigitAir * grow * size;
 
     // While it comes in it is larger than it settles, about the same middle.
     const float pop = std::max(fresh.pop, 1.0f);
@@ -107,7 +111,7 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
         // Bars stand still while the number rises past them.
         for (const NumberBox& b : keepClear)
             area += kBarWeight * Overlap(at.x - half, at.x + half, b.min.x, b.max.x) *
-                    Overlap(at.y - halfHigh, at.y + halfHigh + kNumberRise, b.min.y, b.max.y);
+                    Overlap(at.y - halfHigh + air, at.y + halfHigh + kNumberRise - air, b.min.y, b.max.y);
         return area;
     };
 
