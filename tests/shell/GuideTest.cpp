@@ -525,6 +525,54 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
     }
 }
 
+TEST_F(GuideTest, TheFingerRestsBesideAButtonsLabelUnderABar) {
+    // A button in the lower corner of a window, a bar with its costs right above it: no way of
+    // the whole hand keeps off the bar, the window's frame and the button's own label, so a
+    // smaller hand comes level with its finger on the button's bare end, past the label.
+    const auto lacquer = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/panel_lacquer");
+    ASSERT_TRUE(lacquer);
+    auto panel = [&](const char* name, engine::Node parent, const engine::Rect& r) {
+        engine::Node node = engine::Node::CreateUI(name, parent);
+        node.SetSiblingIndex(0);
+        auto* image = node.Add<engine::Image>();
+        image->SetType(engine::Image::Type::Sliced);
+        image->SetSprite(lacquer);
+        Place(node, {r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h});
+        return node;
+    };
+    engine::Node target = Build(kRound);
+    const engine::Rect window{700, 0, 560, 400}, bar{760, 128, 480, 45};
+    Place(target, {1097, 75}, {175, 54});
+    panel("bar", target.Parent(), bar);
+    panel("window", target.Parent(), window);
+    engine::Node text = engine::Node::CreateUI("txt", target);
+    Place(text, {1097, 75}, {175, 54});
+    auto* label = text.Add<engine::Label>();
+    label->SetFontSize(24);
+    label->SetAlign(engine::Align::Center);
+    label->SetText("一键升级");
+    const float written = label->PreferredSize().x;
+    ASSERT_GT(written, 60);
+    PageGuide* page = Open(3);
+    engine.Run(1.5);
+    ASSERT_TRUE(page->Shown());
+    engine::Node hand = page->GetNode().FindChild("_hand");
+    ASSERT_TRUE(hand.ActiveSelf());
+    glm::vec2 o[4];
+    canvas.WorldCorners(o);
+    const engine::Rect aim = Box(target);
+    for (int i = 0; i < 20; ++i) {
+        engine.Run(0.05);
+        const engine::Rect box = Box(hand);
+        EXPECT_GE(box.x, 1097 + written / 2) << i;
+        EXPECT_LE(box.y + box.h, bar.y) << i;
+        EXPECT_LE(box.x + box.w, window.x + window.w - 16) << i;
+        EXPECT_GE(box.y, 0) << i;
+        const glm::vec2 tip = glm::vec2(hand.WorldPosition()) - o[0];
+        EXPECT_TRUE(aim.Contains(tip)) << i << ": " << tip.x << ", " << tip.y;
+    }
+}
+
 TEST_F(GuideTest, ATargetAsLargeAsTheScreenStillLetsHerKeepOffAFrame) {
     // A backdrop that closes its page on any tap is no spotlight to keep clear of: a panel's
     // frame under her corner still sends her, or her bubble, off its edge.
