@@ -747,7 +747,7 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         return hidden;
     };
     Way best = lay(1, true, kReaches[0]);
-    float least = cost(best);
+    float least = cost(best) + writes(best);
     // Each layer in turn, each reach and each of its four ways; a later way is taken only where it
     // hides clearly less.
     auto tryWays = [&](auto layer, bool countWriting) {
@@ -831,7 +831,7 @@ void PageGuide::PointAt(engine::Node node, bool again) {
             }
         return chosen;
     };
-    tryWays(lay, false);
+    tryWays(lay, true);
     tryWays(tucked, true);
     tryWays(level, true);
     tryWays(squeezed, true);
