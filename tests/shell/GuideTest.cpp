@@ -418,9 +418,9 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
     // there; then it comes from the left, and with labels on both sides below, from above. A
     // button at the foot of the screen with its caption above it has no room below and the
     // caption in the way above, so the hand comes in level from the right. A sign painted into the
-    // page's art, marked by an empty node, counts as a label. Through its whole bob it never covers
-    // a label. A button in the lower corner of a window comes level with the hand drawn in along
-    // it, short of the window's frame.
+    // page's art, marked by an empty node, counts as a label, and so does a building's name tag laid
+    // over its picture. Through its whole bob it never covers a label. A button in the lower corner
+    // of a window comes level with the hand drawn in along it, short of the window's frame.
     enum class Mark { Word, Caption, Dot, Sign };
     struct Row {
         const char* what;
@@ -437,6 +437,14 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
         {"labels below on both sides", {640, 400}, {{720, 310}, {560, 310}}, Mark::Word, false, true, false},
         {"a red dot below on the right", {640, 400}, {{710, 320}}, Mark::Dot, true, false, false},
         {"a painted sign below on the right", {640, 400}, {{715, 315}}, Mark::Sign, true, false, false},
+        {"a building's name tag over its picture, below on the right",
+         {640, 400},
+         {{720, 330}},
+         Mark::Caption,
+         true,
+         false,
+         false,
+         {300, 200}},
         {"a caption above a button at the foot", {640, 40}, {{630, 115}}, Mark::Caption, false, false, true},
         {"a button in a window's corner, captions above it and on its left",
          {1060, 40},

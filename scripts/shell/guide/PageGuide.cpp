@@ -635,13 +635,28 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     const engine::Rect screen = GetNode().Parent().WorldBox();
     std::vector<engine::Rect> texts, panels;
     std::vector<engine::Rect> telling = Telling(&texts, &panels);
-    // What the target shows lies under the finger whichever way the hand comes.
-    const engine::Rect own = Grown(box, 2);
-    auto outside = [&own](const engine::Rect& r) {
-        return !(r.x >= own.x && r.y >= own.y && r.x + r.w <= own.x + own.w && r.y + r.h <= own.y + own.h);
+    // What the target itself shows lies under the finger whichever way the hand comes, and so
+    // do the signs painted into its picture; a building's name tag and its red dot, laid over its
+    // picture, are kept clear.
+    std::vector<engine::Rect> ownTelling, ownTexts;
+    CollectTelling(node, screen, ownTelling, &ownTexts, nullptr);
+    if (engine::Node parent = node.Parent()) {
+        const engine::Rect own = Grown(box, 2);
+        for (engine::Node sign : parent.Children())
+            if (sign.Name() == kPaintedSign && sign.HasRect() &&
+                own.Contains({sign.WorldBox().x, sign.WorldBox().y}) &&
+                own.Contains({sign.WorldBox().x + sign.WorldBox().w, sign.WorldBox().y + sign.WorldBox().h}))
+                ownTexts.push_back(sign.WorldBox());
+    }
+    auto owned = [](const std::vector<engine::Rect>& own) {
+        return [&own](const engine::Rect& r) {
+            return std::any_of(own.begin(), own.end(), [&r](const engine::Rect& o) {
+                return o.x == r.x && o.y == r.y && o.w == r.w && o.h == r.h;
+            });
+        };
     };
-    std::erase_if(telling, [&](const engine::Rect& r) { return !outside(r); });
-    std::erase_if(texts, [&](const engine::Rect& r) { return !outside(r); });
+    std::erase_if(telling, owned(ownTelling));
+    std::erase_if(texts, owned(ownTexts));
     struct Way {
         glm::vec2 at;
         glm::vec2 bob;
