@@ -620,7 +620,8 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     // button along the foot of the screen has its labels above it and no room below. Level, it is
     // drawn in along the target, short of the frame of the window that holds it, unless reaching
     // across that frame hides clearly less. The bob is short, so that the finger never comes to
-    // rest on a neighbour.
+    // rest on a neighbour. Where the whole hand finds no room beside a button's label, a smaller
+    // one points at the button's bare end.
     struct Reach {
         float offset, bob, leastBob;
         float edge;  // how far in from the target's edge the finger rests when it comes level
@@ -765,14 +766,13 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     float least = cost(best) + writes(best);
     // Each layer in turn, each reach and each of its four ways; a later way is taken only where it
     // hides clearly less.
-    auto tryWays = [&](auto layer, bool countWriting) {
+    auto tryWays = [&](auto layer) {
         for (const Reach& reach : kReaches)
             for (const auto& [side, flag] : {std::pair{1.f, true}, std::pair{-1.f, true},
                                              std::pair{1.f, false}, std::pair{-1.f, false}}) {
                 if (least < kHidesNothing) return;
                 const Way way = layer(side, flag, reach);
-                if (const float hidden = cost(way) + (countWriting ? writes(way) : 0.f);
-                    hidden < least - kHidesNothing) {
+                if (const float hidden = cost(way) + writes(way); hidden < least - kHidesNothing) {
                     least = hidden;
                     best = way;
                 }
@@ -846,10 +846,10 @@ void PageGuide::PointAt(engine::Node node, bool again) {
             }
         return chosen;
     };
-    tryWays(lay, true);
-    tryWays(tucked, true);
-    tryWays(level, true);
-    tryWays(squeezed, true);
+    tryWays(lay);
+    tryWays(tucked);
+    tryWays(level);
+    tryWays(squeezed);
     // Looking again, a hand that would keep its way keeps its bob going.
     if (again && hand_tween && best.at == pointed.at && best.scale == pointed.scale &&
         best.turn == pointed.turn) {
