@@ -418,9 +418,9 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
     // there; then it comes from the left, and with labels on both sides below, from above. A
     // button at the foot of the screen with its caption above it has no room below and the
     // caption in the way above, so the hand comes in level from the right. A sign painted into the
-    // page's art, marked by an empty node, counts as a label. Through its whole bob it never covers
-    // a label. A button in the lower corner of a window comes level with the hand drawn in along
-    // it, short of the window's frame.
+    // page's art, marked by an empty node, counts as a label, and so does a building's name tag laid
+    // over its picture. Through its whole bob it never covers a label. A button in the lower corner
+    // of a window comes level with the hand drawn in along it, short of the window's frame.
     enum class Mark { Word, Caption, Dot, Sign };
     struct Row {
         const char* what;
@@ -437,6 +437,14 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
         {"labels below on both sides", {640, 400}, {{720, 310}, {560, 310}}, Mark::Word, false, true, false},
         {"a red dot below on the right", {640, 400}, {{710, 320}}, Mark::Dot, true, false, false},
         {"a painted sign below on the right", {640, 400}, {{715, 315}}, Mark::Sign, true, false, false},
+        {"a building's name tag over its picture, below on the right",
+         {640, 400},
+         {{720, 330}},
+         Mark::Caption,
+         true,
+         false,
+         false,
+         {300, 200}},
         {"a caption above a button at the foot", {640, 40}, {{630, 115}}, Mark::Caption, false, false, true},
         {"a button in a window's corner, captions above it and on its left",
          {1060, 40},
@@ -522,6 +530,54 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
         if (window) window.Destroy();
         target.Destroy();
         engine.Run(0.1);
+    }
+}
+
+TEST_F(GuideTest, TheFingerRestsBesideAButtonsLabelUnderABar) {
+    // A button in the lower corner of a window, a bar with its costs right above it: no way of
+    // the whole hand keeps off the bar, the window's frame and the button's own label, so a
+    // smaller hand comes level with its finger on the button's bare end, past the label.
+    const auto lacquer = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/panel_lacquer");
+    ASSERT_TRUE(lacquer);
+    auto panel = [&](const char* name, engine::Node parent, const engine::Rect& r) {
+        engine::Node node = engine::Node::CreateUI(name, parent);
+        node.SetSiblingIndex(0);
+        auto* image = node.Add<engine::Image>();
+        image->SetType(engine::Image::Type::Sliced);
+        image->SetSprite(lacquer);
+        Place(node, {r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h});
+        return node;
+    };
+    engine::Node target = Build(kRound);
+    const engine::Rect window{700, 0, 560, 400}, bar{760, 128, 480, 45};
+    Place(target, {1097, 75}, {175, 54});
+    panel("bar", target.Parent(), bar);
+    panel("window", target.Parent(), window);
+    engine::Node text = engine::Node::CreateUI("txt", target);
+    Place(text, {1097, 75}, {175, 54});
+    auto* label = text.Add<engine::Label>();
+    label->SetFontSize(24);
+    label->SetAlign(engine::Align::Center);
+    label->SetText("一键升级");
+    const float written = label->PreferredSize().x;
+    ASSERT_GT(written, 60);
+    PageGuide* page = Open(3);
+    engine.Run(1.5);
+    ASSERT_TRUE(page->Shown());
+    engine::Node hand = page->GetNode().FindChild("_hand");
+    ASSERT_TRUE(hand.ActiveSelf());
+    glm::vec2 o[4];
+    canvas.WorldCorners(o);
+    const engine::Rect aim = Box(target);
+    for (int i = 0; i < 20; ++i) {
+        engine.Run(0.05);
+        const engine::Rect box = Box(hand);
+        EXPECT_GE(box.x, 1097 + written / 2) << i;
+        EXPECT_LE(box.y + box.h, bar.y) << i;
+        EXPECT_LE(box.x + box.w, window.x + window.w - 16) << i;
+        EXPECT_GE(box.y, 0) << i;
+        const glm::vec2 tip = glm::vec2(hand.WorldPosition()) - o[0];
+        EXPECT_TRUE(aim.Contains(tip)) << i << ": " << tip.x << ", " << tip.y;
     }
 }
 

@@ -178,6 +178,43 @@ bool CoversScreen(engine::Node page, const engine::Rect& screen) {
     return false;
 }
 
+// The boxes of the characters that the node and the nodes below it write: a label stretched across
+// a button writes only the middle of it.
+void CollectWriting(engine::Node node, std::vector<engine::Rect>& out) {
+    if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return;
+    if (auto* label = node.Get<engine::Label>(); label && node.HasRect() && !label->Text().empty()) {
+        const std::string plain = label->PlainText();
+        const auto points = static_cast<std::size_t>(
+            std::count_if(plain.begin(), plain.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+        const engine::Rect whole = node.WorldBox();
+        float height = 0;
+        const glm::vec2 first = label->CaretAt(0, &height), last = label->CaretAt(points);
+        const glm::mat3 world = node.WorldMatrix();
+        const glm::vec3 a = world * glm::vec3(first, 1.f), b = world * glm::vec3(last, 1.f);
+        // One line: from its first caret to its last. Lines apart, the label's whole box.
+        if (label->Lines().size() == 1 && std::abs(a.y - b.y) < 1) {
+            const float x0 = std::max(whole.x, std::min(a.x, b.x));
+            const float x1 = std::min(whole.x + whole.w, std::max(a.x, b.x));
+            const float h = std::min(whole.h, height * std::abs(world[1][1]));
+            const float y = std::clamp(a.y - h, whole.y, whole.y + whole.h - h);
+            if (x1 > x0) out.push_back({x0, y, x1 - x0, h});
+        } else {
+            out.push_back(whole);
+        }
+    }
+    for (engine::Node child : node.Children()) CollectWriting(child, out);
+}
+
+// The red dots on the node and below it.
+void CollectDots(engine::Node node, std::vector<engine::Rect>& out) {
+    if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return;
+    if (auto* image = node.Get<engine::Image>(); image && node.HasRect() && image->Sprite() &&
+                                                 image->Sprite()->name == "red_dot" &&
+                                                 image->Color().a > 0.01f)
+        out.push_back(node.WorldBox());
+    for (engine::Node child : node.Children()) CollectDots(child, out);
+}
+
 }  // namespace
 
 int PageGuide::maxGuide = 31;
@@ -583,7 +620,8 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     // button along the foot of the screen has its labels above it and no room below. Level, it is
     // drawn in along the target, short of the frame of the window that holds it, unless reaching
     // across that frame hides clearly less. The bob is short, so that the finger never comes to
-    // rest on a neighbour.
+    // rest on a neighbour. Where the whole hand finds no room beside a button's label, a smaller
+    // one points at the button's bare end.
     struct Reach {
         float offset, bob, leastBob;
         float edge;  // how far in from the target's edge the finger rests when it comes level
@@ -598,13 +636,28 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     const engine::Rect screen = GetNode().Parent().WorldBox();
     std::vector<engine::Rect> texts, panels;
     std::vector<engine::Rect> telling = Telling(&texts, &panels);
-    // What the target shows lies under the finger whichever way the hand comes.
-    const engine::Rect own = Grown(box, 2);
-    auto outside = [&own](const engine::Rect& r) {
-        return !(r.x >= own.x && r.y >= own.y && r.x + r.w <= own.x + own.w && r.y + r.h <= own.y + own.h);
+    // What the target itself shows lies under the finger whichever way the hand comes, and so
+    // do the signs painted into its picture; a building's name tag and its red dot, laid over its
+    // picture, are kept clear.
+    std::vector<engine::Rect> ownTelling, ownTexts;
+    CollectTelling(node, screen, ownTelling, &ownTexts, nullptr);
+    if (engine::Node parent = node.Parent()) {
+        const engine::Rect own = Grown(box, 2);
+        for (engine::Node sign : parent.Children())
+            if (sign.Name() == kPaintedSign && sign.HasRect() &&
+                own.Contains({sign.WorldBox().x, sign.WorldBox().y}) &&
+                own.Contains({sign.WorldBox().x + sign.WorldBox().w, sign.WorldBox().y + sign.WorldBox().h}))
+                ownTexts.push_back(sign.WorldBox());
+    }
+    auto owned = [](const std::vector<engine::Rect>& own) {
+        return [&own](const engine::Rect& r) {
+            return std::any_of(own.begin(), own.end(), [&r](const engine::Rect& o) {
+                return o.x == r.x && o.y == r.y && o.w == r.w && o.h == r.h;
+            });
+        };
     };
-    std::erase_if(telling, [&](const engine::Rect& r) { return !outside(r); });
-    std::erase_if(texts, [&](const engine::Rect& r) { return !outside(r); });
+    std::erase_if(telling, owned(ownTelling));
+    std::erase_if(texts, owned(ownTexts));
     struct Way {
         glm::vec2 at;
         glm::vec2 bob;
@@ -698,8 +751,19 @@ void PageGuide::PointAt(engine::Node node, bool again) {
                   (side > 0 ? finger < box.x + box.w / 2 : finger > box.x + box.w / 2);
         return way;
     };
+    // What the target itself writes, and its red dot: the finger may rest beside them, not on
+    // them.
+    std::vector<engine::Rect> writing, dots;
+    CollectWriting(node, writing);
+    CollectDots(node, dots);
+    auto writes = [&](const Way& way) {
+        float hidden = 0;
+        for (const auto* list : {&writing, &dots})
+            for (const engine::Rect& r : *list) hidden += Overlap(way.sweep, r) / std::max(Area(r), 1.f);
+        return hidden;
+    };
     Way best = lay(1, true, kReaches[0]);
-    float least = cost(best);
+    float least = cost(best) + writes(best);
     // Each layer in turn, each reach and each of its four ways; a later way is taken only where it
     // hides clearly less.
     auto tryWays = [&](auto layer) {
@@ -708,15 +772,84 @@ void PageGuide::PointAt(engine::Node node, bool again) {
                                              std::pair{1.f, false}, std::pair{-1.f, false}}) {
                 if (least < kHidesNothing) return;
                 const Way way = layer(side, flag, reach);
-                if (const float hidden = cost(way); hidden < least - kHidesNothing) {
+                if (const float hidden = cost(way) + writes(way); hidden < least - kHidesNothing) {
                     least = hidden;
                     best = way;
                 }
             }
     };
+    // Squeezed: level, with its finger on the target's bare end past what the target writes and
+    // the hand made smaller, down to 70 %, until it fits between there and the wall that
+    // `tucked` keeps off; the finger is raised or lowered within the target where that keeps the
+    // hand off its neighbours. A button in a window's corner under a bar has no room round it for
+    // the whole hand, and a finger drawn in onto its label hides what it says.
+    auto squeezed = [&](float side, bool handAbove, const Reach& reach) {
+        // From the whole hand down to 70 % of it, by twentieths.
+        constexpr int kWhole = 20, kLeast = 14;
+        constexpr float kGap = 4;
+        Way chosen{{}, {}, {}, 0, {}, true};
+        // Its bob is always the shortest: one reach is enough. Only a target whose middle is
+        // what it writes, a button's label, has its finger moved off the middle; a picture with
+        // a caption under it is pointed at the picture.
+        const glm::vec2 centre{box.x + box.w / 2, box.y + box.h / 2};
+        if (&reach != &kReaches[0] || std::none_of(writing.begin(), writing.end(),
+                                                   [&](const engine::Rect& r) { return r.Contains(centre); }))
+            return chosen;
+        float writtenFrom = box.x + box.w, writtenTo = box.x;
+        for (const engine::Rect& r : writing) {
+            writtenFrom = std::min(writtenFrom, r.x);
+            writtenTo = std::max(writtenTo, r.x + r.w);
+        }
+        const float finger = side > 0 ? writtenTo + kGap : writtenFrom - kGap;
+        if (side > 0 ? finger > box.x + box.w - kGap : finger < box.x + kGap) return chosen;
+        float wall = side > 0 ? screen.x + screen.w - 12 : screen.x + 12;
+        for (const engine::Rect& panel : panels) {
+            if (box.x < panel.x || box.y < panel.y || box.x + box.w > panel.x + panel.w ||
+                box.y + box.h > panel.y + panel.h)
+                continue;
+            const float trim = std::min(16.f, panel.w / 8) + kClearance;
+            wall = side > 0 ? std::min(wall, panel.x + panel.w - trim) : std::max(wall, panel.x + trim);
+        }
+        const float bob = kReaches[std::size(kReaches) - 1].leastBob;
+        const float mirror = (side > 0) == handAbove ? 1.f : -1.f;
+        float fewest = 0;
+        for (int size = kWhole; size >= kLeast; --size)
+            for (float up : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f}) {
+                const float scale = static_cast<float>(size) / kWhole;
+                Way way{{finger - origin.x, box.y + up * box.h - origin.y},
+                        {side * bob, 0},
+                        {mirror * scale, scale},
+                        side * kTurn,
+                        {},
+                        false};
+                pose(way);
+                engine::Rect hand = _hand.WorldBox();
+                // The tip of the finger itself keeps off the writing.
+                const float near = side > 0 ? hand.x : hand.x + hand.w;
+                if (const float into = side * (finger - near); into > 0) {
+                    way.at.x += side * into;
+                    hand.x += side * into;
+                    pose(way);
+                }
+                const float tip = way.at.x + origin.x;
+                if (side > 0 ? tip > box.x + box.w - kGap : tip < box.x + kGap) continue;
+                const float far = side > 0 ? hand.x + hand.w : hand.x;
+                if (side * (far + side * bob - wall) > 0) continue;
+                way.sweep = sweep(hand, way.bob);
+                way.cut = hand.y < screen.y || hand.y + hand.h > screen.y + screen.h;
+                const float hidden = cost(way) + writes(way);
+                // Here even a graze of a neighbour's trim is worth a smaller hand.
+                if (chosen.cut || hidden < fewest - 1e-3f) {
+                    fewest = hidden;
+                    chosen = way;
+                }
+            }
+        return chosen;
+    };
     tryWays(lay);
     tryWays(tucked);
     tryWays(level);
+    tryWays(squeezed);
     // Looking again, a hand that would keep its way keeps its bob going.
     if (again && hand_tween && best.at == pointed.at && best.scale == pointed.scale &&
         best.turn == pointed.turn) {
