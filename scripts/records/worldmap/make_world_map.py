@@ -127,13 +127,15 @@ for y in range(-11, 12):
     for x in range(-11, 12):
         put(x, y, "+")
 
-# Roads from the town out to each region, bridging the river; the road to the north-west runs on
-# over it to the far bank.
+# Roads from the town out through each region to the map's edge, bridging the river and cutting
+# through the woods and hills in their way, so that none ends in open ground.
 for angle in range(0, 360, 45):
     a = math.radians(angle)
     r = 11.0
-    while r < (54 if angle == 135 else 46):
+    while True:
         x, y = int(round(math.cos(a) * r)), int(round(math.sin(a) * r))
+        if not (-50 <= x <= 49 and -50 <= y <= 49):
+            break
         put(x, y, "=")
         if angle % 90:
             put(x + 1, y, "=")
