@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -446,9 +447,15 @@ int ShoreAt(int x, int y) {
 namespace {
 
 // What stands on the cells, one layer per row and size of picture among the figures of the
-// object layer: a row is drawn in front of the figures north of its cells and behind those on
-// or south of them, and its pictures, two or three cells across, reach over the cells beside
-// and above.
+// object layer: a row is drawn in front of the figures north of its cells and behind those south
+// of them, and its pictures, two or three cells across, reach over the cells beside and above.
+// A figure on the row's own cells stands at a cell's middle: the trees and peaks of the woods
+// and hills, which grow from lower in their cells, are drawn in front of it, and the rest, which
+// a figure may stand on or walk through, behind.
+bool Wild(int standing) {
+    return standing >= kWoods && standing < kHouse;
+}
+
 void StandingRows(engine::Node objects, const engine::TileMap& like) {
     std::vector<engine::SpritePtr> pictures;
     for (const Standing& standing : kStanding)
@@ -459,20 +466,24 @@ void StandingRows(engine::Node objects, const engine::TileMap& like) {
         all.reserve(worldmap::kColumns);
         for (int col = 0; col < worldmap::kColumns; ++col)
             all.push_back(StandingAt(col - worldmap::kColumns / 2, y));
-        for (const int size : {2, 3}) {
+        for (const auto& [size, wild] : {std::pair{2, true}, {2, false}, {3, false}}) {
             std::vector<int> cells = all;
             bool any = false;
             for (int& cell : cells) {
-                if (cell >= 0 && kStanding[cell].cells != size) cell = -1;
+                if (cell >= 0 && (kStanding[cell].cells != size || Wild(cell) != wild)) cell = -1;
                 any = any || cell >= 0;
             }
             if (!any) continue;
             engine::Node layer = Layer(objects, "地物");
             layer.SetPosition(layer.Position() +
                               glm::vec3(0, static_cast<float>(row) * MapManager::gridHeight, 0));
-            // The order of a figure on the row's cells, as WorldPlayer keeps it, less one.
+            // WorldPlayer orders a figure by the quarter of a cell its feet are in. Behind a
+            // figure at a cell's middle, or in front of one there or a hair below, where a walk
+            // may leave it; a step further south it passes in front of the row.
             const float centre = static_cast<float>(y) * MapManager::gridHeight + MapManager::gridHeight / 2;
-            const int order = -static_cast<int>(std::floor(centre / (MapManager::gridHeight / 4))) * 16 - 1;
+            const float quarter = MapManager::gridHeight / 4;
+            const int order = wild ? -static_cast<int>(std::floor((centre - quarter / 2) / quarter)) * 16 + 1
+                                   : -static_cast<int>(std::floor((centre + quarter / 2) / quarter)) * 16 - 1;
             layer.Add<engine::SortingGroup>()->SetOrder(order);
             auto* tiles = layer.Add<engine::TileMap>();
             tiles->tiles = pictures;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -395,6 +396,32 @@ TEST(WorldWater, EveryBridgeLeadsFromBankToBankAndItsRoadGoesOnFromBoth) {
     }
 }
 
+TEST(WorldRoads, EveryRoadRunsFromTheTownToTheMapsEdge) {
+    // A road that stops in open country leads nowhere: each one, bridges and all, leaves the
+    // town's paving and goes on out of the map.
+    auto road = [](int x, int y) { return worldmap::TerrainAt(x, y) == '='; };
+    std::vector<int> sizes;
+    const std::vector<int> roads = Pieces(road, true, sizes);
+    constexpr int lo = -worldmap::kColumns / 2, hi = worldmap::kColumns / 2 - 1;
+    std::vector<bool> fromTown(sizes.size()), toEdge(sizes.size());
+    std::vector<glm::ivec2> where(sizes.size());
+    for (int y = lo; y <= hi; ++y)
+        for (int x = lo; x <= hi; ++x) {
+            const int piece = roads[CellIndex(x, y)];
+            if (piece < 0) continue;
+            const auto p = static_cast<size_t>(piece);
+            where[p] = {x, y};
+            toEdge[p] = toEdge[p] || x == lo || x == hi || y == lo || y == hi;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                fromTown[p] = fromTown[p] || worldmap::TerrainAt(x + dx, y + dy) == '+';
+        }
+    EXPECT_EQ(sizes.size(), 8u) << "a road out of the town to each region";
+    for (size_t p = 0; p < sizes.size(); ++p) {
+        EXPECT_TRUE(fromTown[p]) << "a road away from the town at " << where[p].x << "," << where[p].y;
+        EXPECT_TRUE(toEdge[p]) << "a road ending in open ground at " << where[p].x << "," << where[p].y;
+    }
+}
+
 TEST(WorldWater, NoLakeShoreRunsStraightForLong) {
     // A lake is water that reaches no edge of the map. Its shore is a run of water cells along a
     // row or column with land on the same side of each; the drawing smooths the cells' steps but
@@ -458,6 +485,42 @@ TEST_F(WorldViewTest, EachRiverCrossingHasOneDeckAlongItsRoad) {
         EXPECT_GT(deck->Scale().y * 3.84f, 2 * MapManager::gridHeight)
             << crossing.at.x << "," << crossing.at.y;
     }
+}
+
+// A row of woods south-west of the bridge on the road south, with open ground east of it and on
+// the rows north and south of it.
+TEST_F(WorldViewTest, WoodsHideAFigureBesideThemAndNoneSouthOfThem) {
+    constexpr int kRow = -35;
+    ASSERT_EQ(worldmap::TerrainAt(-3, kRow), 'T');
+    MsgWorldUserEnter entry;
+    entry.users.SetEmpty();
+    entry.users.push_back(Figure(1, 7, -2, kRow + 1, "north"));
+    entry.users.push_back(Figure(2, 8, -2, kRow + 1, "beside"));
+    entry.users.push_back(Figure(3, 9, -1, kRow - 1, "south"));
+    entry.elements.SetEmpty();
+    view->Enter(entry);
+    // The figure beside the woods walks there, and stops where its walk leaves it.
+    view->FindPlayer(2)->MoveTo({-2, kRow, 0}, nullptr);
+    engine.Run(2);
+    ASSERT_EQ(view->FindPlayer(2)->CurrentCell().y, kRow);
+    auto order = [&](int id) { return view->FindPlayer(id)->GetNode().Get<engine::SortingGroup>()->Order(); };
+    // The row's layers: one with its trees and peaks, one with the small things of its open ground.
+    std::optional<int> wild, open;
+    for (engine::Node layer : MapManager::Root().FindChild("对象层").Children()) {
+        auto* tiles = layer.Get<engine::TileMap>();
+        if (layer.Name() != "地物" || !tiles ||
+            std::abs(layer.WorldPosition().y - kRow * MapManager::gridHeight) > 0.01f)
+            continue;
+        const bool trees =
+            std::any_of(tiles->cells.begin(), tiles->cells.end(), [](int c) { return c >= 0 && c < 6; });
+        (trees ? wild : open) = layer.Get<engine::SortingGroup>()->Order();
+    }
+    ASSERT_TRUE(wild && open);
+    EXPECT_LT(order(1), *wild) << "a figure north of the woods stands behind them";
+    EXPECT_LT(order(2), *wild)
+        << "a figure beside the woods stands behind the trees that grow below its feet";
+    EXPECT_GT(order(2), *open) << "a figure stands in front of the small things of its own row";
+    EXPECT_GT(order(3), *wild) << "a figure south of the woods stands in front of them";
 }
 
 // Woods and hills always carry their trees and peaks; the town's paving has a wall on every cell
