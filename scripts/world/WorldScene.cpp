@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/Camera.h"
@@ -642,14 +643,26 @@ void WaterOver(engine::Node map, int& order, const engine::TileMap& like) {
                             ? 0.f
                             : 1.5707964f;
             const glm::vec2 axis{std::cos(angle), std::sin(angle)};
-            float lo = 0, hi = 0;
-            for (const glm::vec2 cell : run) {
-                const float t = glm::dot(cell - mid, axis);
-                lo = std::min(lo, t);
-                hi = std::max(hi, t);
-            }
-            // From bank to bank: the run's length and most of a cell onto the ground at each end.
-            const float length = (hi - lo + 2.6f) * MapManager::gridHeight;
+            // From bank to bank: along the deck's line from the run's middle out to where the
+            // ground is dry for a while, and a short rest for its ends on each bank.
+            auto bank = [&](float way) {
+                constexpr float kStep = 0.05f, kDry = 0.3f;
+                float t = 0, dryFrom = -1;
+                for (; t < 8.f; t += kStep) {
+                    const glm::vec2 under = glm::floor(mid + glm::vec2(0.5f) + axis * (way * t));
+                    const int cx = static_cast<int>(under.x), cy = static_cast<int>(under.y);
+                    if (worldmap::TerrainAt(cx, cy) == '~' || BridgeAt(cx, cy))
+                        dryFrom = -1;
+                    else if (dryFrom < 0)
+                        dryFrom = t;
+                    else if (t - dryFrom >= kDry)
+                        break;
+                }
+                return way * (dryFrom < 0 ? t : dryFrom);
+            };
+            constexpr float kRest = 0.3f;
+            const float lo = bank(-1) - kRest, hi = bank(1) + kRest;
+            const float length = (hi - lo) * MapManager::gridHeight;
             const glm::vec2 centre = mid + axis * ((lo + hi) / 2);
             engine::Node bridge = engine::Node::Create("桥", map);
             bridge.Add<engine::SortingGroup>()->SetOrder(bridgeOrder);

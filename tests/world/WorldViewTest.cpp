@@ -481,9 +481,20 @@ TEST_F(WorldViewTest, EachRiverCrossingHasOneDeckAlongItsRoad) {
         });
         ASSERT_NE(deck, decks.end()) << "no deck at " << crossing.at.x << "," << crossing.at.y;
         EXPECT_NEAR(along(*deck, crossing.road), 1.f, 0.02f) << crossing.at.x << "," << crossing.at.y;
-        // Each reaches past the water onto the ground at both ends.
-        EXPECT_GT(deck->Scale().y * 3.84f, 2 * MapManager::gridHeight)
-            << crossing.at.x << "," << crossing.at.y;
+        // Each rests on the ground at both ends, but not by more than half a cell: half a cell
+        // back from either end lies over the water.
+        const float turn = deck->Rotation().z * 3.14159265f / 180;
+        const glm::vec2 up{-std::sin(turn), std::cos(turn)};
+        const float half = deck->Scale().y * 3.84f / 2;
+        for (const float way : {-1.f, 1.f}) {
+            const glm::vec2 end = deck->WorldPosition() + up * (way * half);
+            const Cell onEnd = MapManager::GetMapPos(end);
+            const Cell inside = MapManager::GetMapPos(end - up * (way * MapManager::gridHeight / 2));
+            EXPECT_FALSE(Wet(onEnd.x, onEnd.y))
+                << "a deck ending in the water at " << onEnd.x << "," << onEnd.y;
+            EXPECT_TRUE(Wet(inside.x, inside.y))
+                << "a deck reaching far onto the ground at " << onEnd.x << "," << onEnd.y;
+        }
     }
 }
 
