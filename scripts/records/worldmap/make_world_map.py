@@ -127,19 +127,31 @@ for y in range(-11, 12):
     for x in range(-11, 12):
         put(x, y, "+")
 
-# Roads from the town out through each region to the map's edge, bridging the river and cutting
-# through the woods and hills in their way, so that none ends in open ground.
+# Roads from the town out through each region to the hills and woods of the map's edge, bridging
+# the river and cutting through the woods and hills in their way, so that none ends in open
+# ground. They stop short of the edge's two outer rings, so that a lord on a road's last cell
+# still stands well inside the view.
+def inside_frame(x, y):
+    return min(x + 50, 49 - x, y + 50, 49 - y) >= 2
+
+
 for angle in range(0, 360, 45):
     a = math.radians(angle)
     r = 11.0
     while True:
         x, y = int(round(math.cos(a) * r)), int(round(math.sin(a) * r))
-        if not (-50 <= x <= 49 and -50 <= y <= 49):
+        if not inside_frame(x, y):
             break
         put(x, y, "=")
-        if angle % 90:
+        if angle % 90 and inside_frame(x + 1, y):
             put(x + 1, y, "=")
         r += 0.5
+    # The edge beyond the road's end is hills, so that the road runs into them.
+    for k in (1, 2, 3):
+        ex, ey = int(round(math.cos(a) * (r + k))), int(round(math.sin(a) * (r + k)))
+        for cx in (ex, ex + 1) if angle % 90 else (ex,):
+            if -50 <= cx <= 49 and -50 <= ey <= 49 and not inside_frame(cx, ey):
+                put(cx, ey, "^")
 
 # Every free cell must be reachable from the town: close off what is not.
 free = set(".,:+=")
