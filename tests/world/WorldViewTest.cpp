@@ -267,6 +267,36 @@ TEST_F(WorldViewTest, ATargetWithoutAFreeNeighbourOpensAtOnceWithoutAWalk) {
     EXPECT_EQ(view->me->CurrentCell(), before);
 }
 
+// The camera follows the own figure, but at the map's edges stops with the canvas still over
+// the map, so that nothing beyond it comes into view.
+TEST_F(WorldViewTest, TheViewKeepsToTheMapAtItsEdges) {
+    const float halfHeight = 5.4f, halfWidth = halfHeight * 16 / 9;
+    const float edge = MapManager::col / 2 * MapManager::gridWidth;
+    const struct {
+        Cell at;
+        glm::vec2 lo, hi;
+    } rows[] = {{{3, 1, 0}, {-edge, -edge}, {edge, edge}},
+                {{-49, 49, 0}, {-edge, edge - 2 * halfHeight}, {-edge + 2 * halfWidth, edge}},
+                {{40, -50, 0}, {-edge, -edge}, {edge, -edge + 2 * halfHeight}}};
+    for (const auto& row : rows) {
+        MsgWorldUserEnter entry;
+        entry.users.SetEmpty();
+        entry.users.push_back(Figure(100007, 7, row.at.x, row.at.y, "甘兴霸"));
+        entry.elements.SetEmpty();
+        view->Enter(entry);
+        engine.Run(3);
+        const glm::vec2 cam = engine::Camera::Main()->GetNode().WorldPosition();
+        const glm::vec2 figure = view->me->GetNode().WorldPosition();
+        // The view shows the figure, and lies inside the map.
+        EXPECT_LE(std::abs(cam.x - figure.x), halfWidth) << row.at.x << "," << row.at.y;
+        EXPECT_LE(std::abs(cam.y - figure.y), halfHeight) << row.at.x << "," << row.at.y;
+        EXPECT_GE(cam.x - halfWidth, row.lo.x - 0.01f) << row.at.x << "," << row.at.y;
+        EXPECT_LE(cam.x + halfWidth, row.hi.x + 0.01f) << row.at.x << "," << row.at.y;
+        EXPECT_GE(cam.y - halfHeight, row.lo.y - 0.01f) << row.at.x << "," << row.at.y;
+        EXPECT_LE(cam.y + halfHeight, row.hi.y + 0.01f) << row.at.x << "," << row.at.y;
+    }
+}
+
 TEST_F(WorldViewTest, ATapOnFreeGroundWalksThere) {
     Enter();
     view->TapWorld(MapManager::GetWorldPos({2, -2, 0}));
@@ -398,7 +428,7 @@ TEST(WorldWater, EveryBridgeLeadsFromBankToBankAndItsRoadGoesOnFromBoth) {
 
 TEST(WorldRoads, EveryRoadRunsFromTheTownToTheMapsEdge) {
     // A road that stops in open country leads nowhere: each one, bridges and all, leaves the
-    // town's paving and goes on out of the map.
+    // town's paving and goes on into the hills and woods along the map's edge.
     auto road = [](int x, int y) { return worldmap::TerrainAt(x, y) == '='; };
     std::vector<int> sizes;
     const std::vector<int> roads = Pieces(road, true, sizes);
@@ -411,7 +441,8 @@ TEST(WorldRoads, EveryRoadRunsFromTheTownToTheMapsEdge) {
             if (piece < 0) continue;
             const auto p = static_cast<size_t>(piece);
             where[p] = {x, y};
-            toEdge[p] = toEdge[p] || x == lo || x == hi || y == lo || y == hi;
+            // The edge's two outer rings are its hills and woods.
+            toEdge[p] = toEdge[p] || std::min({x - lo, hi - x, y - lo, hi - y}) <= 2;
             for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
                 fromTown[p] = fromTown[p] || worldmap::TerrainAt(x + dx, y + dy) == '+';
         }
