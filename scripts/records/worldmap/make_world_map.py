@@ -68,11 +68,15 @@ def blob(cx, cy, rx, ry, ch, rough=0.35):
                 put(x, y, ch)
 
 
-# A frame of hills and woods around the edge.
+# A frame of hills and woods around the edge, two cells deep, so that nobody walks where the
+# view, which keeps to the map, would show him against its edge. The draw for the inner ring is
+# kept, so that the chance of everything drawn after it stays as it was.
 for y in range(-50, 50):
     for x in range(-50, 50):
         edge = min(x + 50, 49 - x, y + 50, 49 - y)
-        if edge == 0 or (edge == 1 and rnd.random() < 0.6):
+        if edge == 1:
+            rnd.random()
+        if edge <= 1:
             put(x, y, "^" if (x + y) % 3 else "T")
 
 
