@@ -50,8 +50,8 @@ glm::vec2 OnTheMap(glm::vec2 at) {
     // The south-west corner of cell (0, 0) and the map's half extent round it.
     const glm::vec2 middle =
         MapManager::GetWorldPos({0, 0, 0}) - glm::vec2(MapManager::gridWidth, MapManager::gridHeight) / 2.f;
-    const glm::vec2 extent{static_cast<float>(MapManager::col / 2) * MapManager::gridWidth,
-                           static_cast<float>(MapManager::row / 2) * MapManager::gridHeight};
+    const glm::vec2 extent{static_cast<float>(MapManager::col) / 2 * MapManager::gridWidth,
+                           static_cast<float>(MapManager::row) / 2 * MapManager::gridHeight};
     const glm::vec2 reach = glm::max(extent - half, glm::vec2(0));
     return glm::clamp(at, middle - reach, middle + reach);
 }

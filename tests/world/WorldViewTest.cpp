@@ -271,7 +271,7 @@ TEST_F(WorldViewTest, ATargetWithoutAFreeNeighbourOpensAtOnceWithoutAWalk) {
 // the map, so that nothing beyond it comes into view.
 TEST_F(WorldViewTest, TheViewKeepsToTheMapAtItsEdges) {
     const float halfHeight = 5.4f, halfWidth = halfHeight * 16 / 9;
-    const float edge = MapManager::col / 2 * MapManager::gridWidth;
+    const float edge = static_cast<float>(MapManager::col) / 2 * MapManager::gridWidth;
     const struct {
         Cell at;
         glm::vec2 lo, hi;
@@ -551,7 +551,7 @@ TEST_F(WorldViewTest, WoodsHideAFigureBesideThemAndNoneSouthOfThem) {
     for (engine::Node layer : MapManager::Root().FindChild("对象层").Children()) {
         auto* tiles = layer.Get<engine::TileMap>();
         if (layer.Name() != "地物" || !tiles ||
-            std::abs(layer.WorldPosition().y - kRow * MapManager::gridHeight) > 0.01f)
+            std::abs(layer.WorldPosition().y - static_cast<float>(kRow) * MapManager::gridHeight) > 0.01f)
             continue;
         const bool trees =
             std::any_of(tiles->cells.begin(), tiles->cells.end(), [](int c) { return c >= 0 && c < 6; });
