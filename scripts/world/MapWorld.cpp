@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include <glm/common.hpp>
+
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
@@ -35,6 +38,22 @@ std::int64_t WallMillis() {
 
 const Ref<Element>* ElementOf(engine::Node node) {
     return UniTransform::GetData<Ref<Element>>(node);
+}
+
+// Where the camera may look to show `at`: as near as the view can come to it with the whole
+// canvas still over the map, so that nothing beyond the map's edge comes into view.
+glm::vec2 OnTheMap(glm::vec2 at) {
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return at;
+    const glm::vec2 half{cam->halfHeight * engine::Screen::kCanvasWidth / engine::Screen::kCanvasHeight,
+                         cam->halfHeight};
+    // The south-west corner of cell (0, 0) and the map's half extent round it.
+    const glm::vec2 middle =
+        MapManager::GetWorldPos({0, 0, 0}) - glm::vec2(MapManager::gridWidth, MapManager::gridHeight) / 2.f;
+    const glm::vec2 extent{static_cast<float>(MapManager::col) / 2 * MapManager::gridWidth,
+                           static_cast<float>(MapManager::row) / 2 * MapManager::gridHeight};
+    const glm::vec2 reach = glm::max(extent - half, glm::vec2(0));
+    return glm::clamp(at, middle - reach, middle + reach);
 }
 
 void SendMove(int id, Cell cell) {
@@ -88,7 +107,7 @@ WorldPlayer* MapWorld::AddPlayer(const Ref<DBUserWorld>& user) {
     players.push_back(player);
     if (user->userId == Config::Get().me->id) {
         if (engine::Camera* cam = engine::Camera::Main())
-            cam->GetNode().SetPosition(glm::vec3(player->GetNode().WorldPosition(), -1));
+            cam->GetNode().SetPosition(glm::vec3(OnTheMap(player->GetNode().WorldPosition()), -1));
         me = player;
         if (SceneWorld::instance) SceneWorld::instance->ShowMyPos();
     }
@@ -275,7 +294,7 @@ void MapWorld::Update(float dt) {
         if (engine::Camera* cam = engine::Camera::Main()) {
             engine::Node c = cam->GetNode();
             glm::vec2 at = c.WorldPosition();
-            glm::vec2 to = me->GetNode().WorldPosition();
+            glm::vec2 to = OnTheMap(me->GetNode().WorldPosition());
             glm::vec2 next = at + (to - at) * std::min(1.0f, 2 * dt);
             if (glm::distance(next, at) > 1e-4f) c.SetPosition({next.x, next.y, -1});
         }

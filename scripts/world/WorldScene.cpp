@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/Camera.h"
@@ -446,9 +448,15 @@ int ShoreAt(int x, int y) {
 namespace {
 
 // What stands on the cells, one layer per row and size of picture among the figures of the
-// object layer: a row is drawn in front of the figures north of its cells and behind those on
-// or south of them, and its pictures, two or three cells across, reach over the cells beside
-// and above.
+// object layer: a row is drawn in front of the figures north of its cells and behind those south
+// of them, and its pictures, two or three cells across, reach over the cells beside and above.
+// A figure on the row's own cells stands at a cell's middle: the trees and peaks of the woods
+// and hills, which grow from lower in their cells, are drawn in front of it, and the rest, which
+// a figure may stand on or walk through, behind.
+bool Wild(int standing) {
+    return standing >= kWoods && standing < kHouse;
+}
+
 void StandingRows(engine::Node objects, const engine::TileMap& like) {
     std::vector<engine::SpritePtr> pictures;
     for (const Standing& standing : kStanding)
@@ -459,20 +467,24 @@ void StandingRows(engine::Node objects, const engine::TileMap& like) {
         all.reserve(worldmap::kColumns);
         for (int col = 0; col < worldmap::kColumns; ++col)
             all.push_back(StandingAt(col - worldmap::kColumns / 2, y));
-        for (const int size : {2, 3}) {
+        for (const auto& [size, wild] : {std::pair{2, true}, {2, false}, {3, false}}) {
             std::vector<int> cells = all;
             bool any = false;
             for (int& cell : cells) {
-                if (cell >= 0 && kStanding[cell].cells != size) cell = -1;
+                if (cell >= 0 && (kStanding[cell].cells != size || Wild(cell) != wild)) cell = -1;
                 any = any || cell >= 0;
             }
             if (!any) continue;
             engine::Node layer = Layer(objects, "地物");
             layer.SetPosition(layer.Position() +
                               glm::vec3(0, static_cast<float>(row) * MapManager::gridHeight, 0));
-            // The order of a figure on the row's cells, as WorldPlayer keeps it, less one.
+            // WorldPlayer orders a figure by the quarter of a cell its feet are in. Behind a
+            // figure at a cell's middle, or in front of one there or a hair below, where a walk
+            // may leave it; a step further south it passes in front of the row.
             const float centre = static_cast<float>(y) * MapManager::gridHeight + MapManager::gridHeight / 2;
-            const int order = -static_cast<int>(std::floor(centre / (MapManager::gridHeight / 4))) * 16 - 1;
+            const float quarter = MapManager::gridHeight / 4;
+            const int order = wild ? -static_cast<int>(std::floor((centre - quarter / 2) / quarter)) * 16 + 1
+                                   : -static_cast<int>(std::floor((centre + quarter / 2) / quarter)) * 16 - 1;
             layer.Add<engine::SortingGroup>()->SetOrder(order);
             auto* tiles = layer.Add<engine::TileMap>();
             tiles->tiles = pictures;
@@ -631,14 +643,26 @@ void WaterOver(engine::Node map, int& order, const engine::TileMap& like) {
                             ? 0.f
                             : 1.5707964f;
             const glm::vec2 axis{std::cos(angle), std::sin(angle)};
-            float lo = 0, hi = 0;
-            for (const glm::vec2 cell : run) {
-                const float t = glm::dot(cell - mid, axis);
-                lo = std::min(lo, t);
-                hi = std::max(hi, t);
-            }
-            // From bank to bank: the run's length and most of a cell onto the ground at each end.
-            const float length = (hi - lo + 2.6f) * MapManager::gridHeight;
+            // From bank to bank: along the deck's line from the run's middle out to where the
+            // ground is dry for a while, and a short rest for its ends on each bank.
+            auto bank = [&](float way) {
+                constexpr float kStep = 0.05f, kDry = 0.3f;
+                float t = 0, dryFrom = -1;
+                for (; t < 8.f; t += kStep) {
+                    const glm::vec2 under = glm::floor(mid + glm::vec2(0.5f) + axis * (way * t));
+                    const int cx = static_cast<int>(under.x), cy = static_cast<int>(under.y);
+                    if (worldmap::TerrainAt(cx, cy) == '~' || BridgeAt(cx, cy))
+                        dryFrom = -1;
+                    else if (dryFrom < 0)
+                        dryFrom = t;
+                    else if (t - dryFrom >= kDry)
+                        break;
+                }
+                return way * (dryFrom < 0 ? t : dryFrom);
+            };
+            constexpr float kRest = 0.3f;
+            const float lo = bank(-1) - kRest, hi = bank(1) + kRest;
+            const float length = (hi - lo) * MapManager::gridHeight;
             const glm::vec2 centre = mid + axis * ((lo + hi) / 2);
             engine::Node bridge = engine::Node::Create("桥", map);
             bridge.Add<engine::SortingGroup>()->SetOrder(bridgeOrder);

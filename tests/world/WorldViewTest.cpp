@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -266,6 +267,36 @@ TEST_F(WorldViewTest, ATargetWithoutAFreeNeighbourOpensAtOnceWithoutAWalk) {
     EXPECT_EQ(view->me->CurrentCell(), before);
 }
 
+// The camera follows the own figure, but at the map's edges stops with the canvas still over
+// the map, so that nothing beyond it comes into view.
+TEST_F(WorldViewTest, TheViewKeepsToTheMapAtItsEdges) {
+    const float halfHeight = 5.4f, halfWidth = halfHeight * 16 / 9;
+    const float edge = static_cast<float>(MapManager::col) / 2 * MapManager::gridWidth;
+    const struct {
+        Cell at;
+        glm::vec2 lo, hi;
+    } rows[] = {{{3, 1, 0}, {-edge, -edge}, {edge, edge}},
+                {{-49, 49, 0}, {-edge, edge - 2 * halfHeight}, {-edge + 2 * halfWidth, edge}},
+                {{40, -50, 0}, {-edge, -edge}, {edge, -edge + 2 * halfHeight}}};
+    for (const auto& row : rows) {
+        MsgWorldUserEnter entry;
+        entry.users.SetEmpty();
+        entry.users.push_back(Figure(100007, 7, row.at.x, row.at.y, "甘兴霸"));
+        entry.elements.SetEmpty();
+        view->Enter(entry);
+        engine.Run(3);
+        const glm::vec2 cam = engine::Camera::Main()->GetNode().WorldPosition();
+        const glm::vec2 figure = view->me->GetNode().WorldPosition();
+        // The view shows the figure, and lies inside the map.
+        EXPECT_LE(std::abs(cam.x - figure.x), halfWidth) << row.at.x << "," << row.at.y;
+        EXPECT_LE(std::abs(cam.y - figure.y), halfHeight) << row.at.x << "," << row.at.y;
+        EXPECT_GE(cam.x - halfWidth, row.lo.x - 0.01f) << row.at.x << "," << row.at.y;
+        EXPECT_LE(cam.x + halfWidth, row.hi.x + 0.01f) << row.at.x << "," << row.at.y;
+        EXPECT_GE(cam.y - halfHeight, row.lo.y - 0.01f) << row.at.x << "," << row.at.y;
+        EXPECT_LE(cam.y + halfHeight, row.hi.y + 0.01f) << row.at.x << "," << row.at.y;
+    }
+}
+
 TEST_F(WorldViewTest, ATapOnFreeGroundWalksThere) {
     Enter();
     view->TapWorld(MapManager::GetWorldPos({2, -2, 0}));
@@ -395,6 +426,33 @@ TEST(WorldWater, EveryBridgeLeadsFromBankToBankAndItsRoadGoesOnFromBoth) {
     }
 }
 
+TEST(WorldRoads, EveryRoadRunsFromTheTownToTheMapsEdge) {
+    // A road that stops in open country leads nowhere: each one, bridges and all, leaves the
+    // town's paving and goes on into the hills and woods along the map's edge.
+    auto road = [](int x, int y) { return worldmap::TerrainAt(x, y) == '='; };
+    std::vector<int> sizes;
+    const std::vector<int> roads = Pieces(road, true, sizes);
+    constexpr int lo = -worldmap::kColumns / 2, hi = worldmap::kColumns / 2 - 1;
+    std::vector<bool> fromTown(sizes.size()), toEdge(sizes.size());
+    std::vector<glm::ivec2> where(sizes.size());
+    for (int y = lo; y <= hi; ++y)
+        for (int x = lo; x <= hi; ++x) {
+            const int piece = roads[CellIndex(x, y)];
+            if (piece < 0) continue;
+            const auto p = static_cast<size_t>(piece);
+            where[p] = {x, y};
+            // The edge's two outer rings are its hills and woods.
+            toEdge[p] = toEdge[p] || std::min({x - lo, hi - x, y - lo, hi - y}) <= 2;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                fromTown[p] = fromTown[p] || worldmap::TerrainAt(x + dx, y + dy) == '+';
+        }
+    EXPECT_EQ(sizes.size(), 8u) << "a road out of the town to each region";
+    for (size_t p = 0; p < sizes.size(); ++p) {
+        EXPECT_TRUE(fromTown[p]) << "a road away from the town at " << where[p].x << "," << where[p].y;
+        EXPECT_TRUE(toEdge[p]) << "a road ending in open ground at " << where[p].x << "," << where[p].y;
+    }
+}
+
 TEST(WorldWater, NoLakeShoreRunsStraightForLong) {
     // A lake is water that reaches no edge of the map. Its shore is a run of water cells along a
     // row or column with land on the same side of each; the drawing smooths the cells' steps but
@@ -454,10 +512,57 @@ TEST_F(WorldViewTest, EachRiverCrossingHasOneDeckAlongItsRoad) {
         });
         ASSERT_NE(deck, decks.end()) << "no deck at " << crossing.at.x << "," << crossing.at.y;
         EXPECT_NEAR(along(*deck, crossing.road), 1.f, 0.02f) << crossing.at.x << "," << crossing.at.y;
-        // Each reaches past the water onto the ground at both ends.
-        EXPECT_GT(deck->Scale().y * 3.84f, 2 * MapManager::gridHeight)
-            << crossing.at.x << "," << crossing.at.y;
+        // Each rests on the ground at both ends, but not by more than half a cell: half a cell
+        // back from either end lies over the water.
+        const float turn = deck->Rotation().z * 3.14159265f / 180;
+        const glm::vec2 up{-std::sin(turn), std::cos(turn)};
+        const float half = deck->Scale().y * 3.84f / 2;
+        for (const float way : {-1.f, 1.f}) {
+            const glm::vec2 end = deck->WorldPosition() + up * (way * half);
+            const Cell onEnd = MapManager::GetMapPos(end);
+            const Cell inside = MapManager::GetMapPos(end - up * (way * MapManager::gridHeight / 2));
+            EXPECT_FALSE(Wet(onEnd.x, onEnd.y))
+                << "a deck ending in the water at " << onEnd.x << "," << onEnd.y;
+            EXPECT_TRUE(Wet(inside.x, inside.y))
+                << "a deck reaching far onto the ground at " << onEnd.x << "," << onEnd.y;
+        }
     }
+}
+
+// A row of woods south-west of the bridge on the road south, with open ground east of it and on
+// the rows north and south of it.
+TEST_F(WorldViewTest, WoodsHideAFigureBesideThemAndNoneSouthOfThem) {
+    constexpr int kRow = -35;
+    ASSERT_EQ(worldmap::TerrainAt(-3, kRow), 'T');
+    MsgWorldUserEnter entry;
+    entry.users.SetEmpty();
+    entry.users.push_back(Figure(1, 7, -2, kRow + 1, "north"));
+    entry.users.push_back(Figure(2, 8, -2, kRow + 1, "beside"));
+    entry.users.push_back(Figure(3, 9, -1, kRow - 1, "south"));
+    entry.elements.SetEmpty();
+    view->Enter(entry);
+    // The figure beside the woods walks there, and stops where its walk leaves it.
+    view->FindPlayer(2)->MoveTo({-2, kRow, 0}, nullptr);
+    engine.Run(2);
+    ASSERT_EQ(view->FindPlayer(2)->CurrentCell().y, kRow);
+    auto order = [&](int id) { return view->FindPlayer(id)->GetNode().Get<engine::SortingGroup>()->Order(); };
+    // The row's layers: one with its trees and peaks, one with the small things of its open ground.
+    std::optional<int> wild, open;
+    for (engine::Node layer : MapManager::Root().FindChild("对象层").Children()) {
+        auto* tiles = layer.Get<engine::TileMap>();
+        if (layer.Name() != "地物" || !tiles ||
+            std::abs(layer.WorldPosition().y - static_cast<float>(kRow) * MapManager::gridHeight) > 0.01f)
+            continue;
+        const bool trees =
+            std::any_of(tiles->cells.begin(), tiles->cells.end(), [](int c) { return c >= 0 && c < 6; });
+        (trees ? wild : open) = layer.Get<engine::SortingGroup>()->Order();
+    }
+    ASSERT_TRUE(wild && open);
+    EXPECT_LT(order(1), *wild) << "a figure north of the woods stands behind them";
+    EXPECT_LT(order(2), *wild)
+        << "a figure beside the woods stands behind the trees that grow below its feet";
+    EXPECT_GT(order(2), *open) << "a figure stands in front of the small things of its own row";
+    EXPECT_GT(order(3), *wild) << "a figure south of the woods stands in front of them";
 }
 
 // Woods and hills always carry their trees and peaks; the town's paving has a wall on every cell

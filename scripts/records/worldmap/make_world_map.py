@@ -68,11 +68,15 @@ def blob(cx, cy, rx, ry, ch, rough=0.35):
                 put(x, y, ch)
 
 
-# A frame of hills and woods around the edge.
+# A frame of hills and woods around the edge, two cells deep, so that nobody walks where the
+# view, which keeps to the map, would show him against its edge. The draw for the inner ring is
+# kept, so that the chance of everything drawn after it stays as it was.
 for y in range(-50, 50):
     for x in range(-50, 50):
         edge = min(x + 50, 49 - x, y + 50, 49 - y)
-        if edge == 0 or (edge == 1 and rnd.random() < 0.6):
+        if edge == 1:
+            rnd.random()
+        if edge <= 1:
             put(x, y, "^" if (x + y) % 3 else "T")
 
 
@@ -127,17 +131,31 @@ for y in range(-11, 12):
     for x in range(-11, 12):
         put(x, y, "+")
 
-# Roads from the town out to each region, bridging the river; the road to the north-west runs on
-# over it to the far bank.
+# Roads from the town out through each region to the hills and woods of the map's edge, bridging
+# the river and cutting through the woods and hills in their way, so that none ends in open
+# ground. They stop short of the edge's two outer rings, so that a lord on a road's last cell
+# still stands well inside the view.
+def inside_frame(x, y):
+    return min(x + 50, 49 - x, y + 50, 49 - y) >= 2
+
+
 for angle in range(0, 360, 45):
     a = math.radians(angle)
     r = 11.0
-    while r < (54 if angle == 135 else 46):
+    while True:
         x, y = int(round(math.cos(a) * r)), int(round(math.sin(a) * r))
+        if not inside_frame(x, y):
+            break
         put(x, y, "=")
-        if angle % 90:
+        if angle % 90 and inside_frame(x + 1, y):
             put(x + 1, y, "=")
         r += 0.5
+    # The edge beyond the road's end is hills, so that the road runs into them.
+    for k in (1, 2, 3):
+        ex, ey = int(round(math.cos(a) * (r + k))), int(round(math.sin(a) * (r + k)))
+        for cx in (ex, ex + 1) if angle % 90 else (ex,):
+            if -50 <= cx <= 49 and -50 <= ey <= 49 and not inside_frame(cx, ey):
+                put(cx, ey, "^")
 
 # Every free cell must be reachable from the town: close off what is not.
 free = set(".,:+=")
