@@ -81,6 +81,16 @@ engine::Node Bar(engine::Node parent, std::string_view name, std::string_view pi
     return pivot;
 }
 
+// Where a piece hangs now and where it will hang meet, `now` grows over both and the piece is
+// listed once; false where they lie apart, and each is listed.
+bool JoinWhereTheyMeet(battle::NumberBox& now, const battle::NumberBox& ahead) {
+    if (now.min.x > ahead.max.x || ahead.min.x > now.max.x || now.min.y > ahead.max.y ||
+        ahead.min.y > now.max.y)
+        return false;
+    now = {glm::min(now.min, ahead.min), glm::max(now.max, ahead.max)};
+    return true;
+}
+
 }  // namespace
 
 // ----- Role ------------------------------------------------------------------------------------
@@ -589,13 +599,7 @@ std::vector<battle::NumberBox> MapFight::BarBoxes() const {
     };
     const auto join = [&](std::optional<battle::NumberBox>& now,
                           const std::optional<battle::NumberBox>& ahead) {
-        if (!ahead) return;
-        if (now && now->min.x <= ahead->max.x && ahead->min.x <= now->max.x && now->min.y <= ahead->max.y &&
-            ahead->min.y <= now->max.y) {
-            now = battle::NumberBox{glm::min(now->min, ahead->min), glm::max(now->max, ahead->max)};
-        } else {
-            add(*ahead);
-        }
+        if (ahead && !(now && JoinWhereTheyMeet(*now, *ahead))) add(*ahead);
     };
     if (spreading_)
         for (const Hung& h : HangAt(true)) {
@@ -630,11 +634,7 @@ std::vector<battle::NumberBox> MapFight::BodyBoxes(int uid) const {
         battle::NumberBox now = body(DrawnPos(*f));
         if (spreading_) {
             const battle::NumberBox ahead = body(f->pos + spread_.Target(other));
-            if (now.min.x <= ahead.max.x && ahead.min.x <= now.max.x && now.min.y <= ahead.max.y &&
-                ahead.min.y <= now.max.y)
-                now = {glm::min(now.min, ahead.min), glm::max(now.max, ahead.max)};
-            else
-                boxes.push_back(ahead);
+            if (!JoinWhereTheyMeet(now, ahead)) boxes.push_back(ahead);
         }
         boxes.push_back(now);
     }

@@ -88,6 +88,12 @@ float Share(const engine::Rect& box, const engine::Rect& shown) {
     return Overlap(box, shown) / std::max(Area(shown), kButton);
 }
 
+// How much of a small mark, a text or a red dot, the box hides: hidden whole it counts 1, however
+// few characters it has.
+float PartHidden(const engine::Rect& box, const engine::Rect& mark) {
+    return Overlap(box, mark) / std::max(Area(mark), 1.f);
+}
+
 engine::Rect Grown(const engine::Rect& r, float by) {
     return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
 }
@@ -178,9 +184,10 @@ bool CoversScreen(engine::Node page, const engine::Rect& screen) {
     return false;
 }
 
-// The boxes of the characters that the node and the nodes below it write: a label stretched across
-// a button writes only the middle of it.
-void CollectWriting(engine::Node node, std::vector<engine::Rect>& out) {
+// What the node and the nodes below it show of their own that a finger must not rest on: the
+// boxes of the characters they write (a label stretched across a button writes only the middle of
+// it), and their red dots.
+void CollectMarks(engine::Node node, std::vector<engine::Rect>& writing, std::vector<engine::Rect>& dots) {
     if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return;
     if (auto* label = node.Get<engine::Label>(); label && node.HasRect() && !label->Text().empty()) {
         const std::string plain = label->PlainText();
@@ -197,22 +204,16 @@ void CollectWriting(engine::Node node, std::vector<engine::Rect>& out) {
             const float x1 = std::min(whole.x + whole.w, std::max(a.x, b.x));
             const float h = std::min(whole.h, height * std::abs(world[1][1]));
             const float y = std::clamp(a.y - h, whole.y, whole.y + whole.h - h);
-            if (x1 > x0) out.push_back({x0, y, x1 - x0, h});
+            if (x1 > x0) writing.push_back({x0, y, x1 - x0, h});
         } else {
-            out.push_back(whole);
+            writing.push_back(whole);
         }
     }
-    for (engine::Node child : node.Children()) CollectWriting(child, out);
-}
-
-// The red dots on the node and below it.
-void CollectDots(engine::Node node, std::vector<engine::Rect>& out) {
-    if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return;
     if (auto* image = node.Get<engine::Image>(); image && node.HasRect() && image->Sprite() &&
                                                  image->Sprite()->name == "red_dot" &&
                                                  image->Color().a > 0.01f)
-        out.push_back(node.WorldBox());
-    for (engine::Node child : node.Children()) CollectDots(child, out);
+        dots.push_back(node.WorldBox());
+    for (engine::Node child : node.Children()) CollectMarks(child, writing, dots);
 }
 
 }  // namespace
@@ -440,8 +441,7 @@ float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>
     // A text is as unreadable half hidden as a large one is, however few characters it has; and
     // one she merely touches, a name tag whose corner her medallion's ring grazes, looks crowded.
     for (const engine::Rect& r : texts)
-        if (const float part = Overlap(near, r) / std::max(Area(r), 1.f); part > 0)
-            hidden += std::max(part, kTouchesText);
+        if (const float part = PartHidden(near, r); part > 0) hidden += std::max(part, kTouchesText);
     return hidden;
 }
 
@@ -593,7 +593,7 @@ void PageGuide::PlaceSkip() {
         float hidden = 0;
         const engine::Rect near = Grown(_skip.WorldBox(), kClearance);
         for (const engine::Rect& r : telling) hidden += Share(near, r);
-        for (const engine::Rect& r : texts) hidden += Overlap(near, r) / std::max(Area(r), 1.f);
+        for (const engine::Rect& r : texts) hidden += PartHidden(near, r);
         return hidden;
     };
     engine::Node best;
@@ -718,7 +718,7 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         const engine::Rect& swept = way.sweep;
         float hidden = way.cut ? 1e6f : 0.f;
         for (const engine::Rect& r : telling) hidden += Share(swept, r);
-        for (const engine::Rect& r : texts) hidden += Overlap(swept, r) / std::max(Area(r), 1.f);
+        for (const engine::Rect& r : texts) hidden += PartHidden(swept, r);
         return hidden;
     };
     // Level, drawn in along the target, so that neither the hand nor its bob crosses the frame of a
@@ -754,12 +754,11 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     // What the target itself writes, and its red dot: the finger may rest beside them, not on
     // them.
     std::vector<engine::Rect> writing, dots;
-    CollectWriting(node, writing);
-    CollectDots(node, dots);
+    CollectMarks(node, writing, dots);
     auto writes = [&](const Way& way) {
         float hidden = 0;
         for (const auto* list : {&writing, &dots})
-            for (const engine::Rect& r : *list) hidden += Overlap(way.sweep, r) / std::max(Area(r), 1.f);
+            for (const engine::Rect& r : *list) hidden += PartHidden(way.sweep, r);
         return hidden;
     };
     Way best = lay(1, true, kReaches[0]);
