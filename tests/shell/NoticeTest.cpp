@@ -1,6 +1,7 @@
 // The notice ticker on its real template: a lone notice is read for one step and leaves with the
 // ticker; queued notices reach the reading place one step each; a notice during the closing fade
-// goes into a fresh ticker.
+// goes into a fresh ticker. The ticker runs over the ground the player stands on and under the
+// windows over it, and a long notice is set smaller to fit its strip.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Scene.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/UniBus.h"
@@ -74,6 +76,58 @@ TEST_F(NoticeTest, ANoticeDuringTheClosingFadeOpensAFreshTicker) {
     ASSERT_NE(PageFlyNotify::instance, nullptr);
     engine.Run(1.0);
     EXPECT_EQ(Reading(), "二");
+}
+
+// Each row: the pages on the canvas from the bottom up before a notice comes in, and the pages that
+// should then stand under the ticker (the rest stand over it).
+TEST_F(NoticeTest, TheTickerRunsOverTheGroundAndUnderTheWindowsOnIt) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> pages;
+        std::size_t under;
+    };
+    const Row rows[] = {
+        {"the city alone", {"SceneCity"}, 1},
+        {"a window over the city", {"SceneCity", "PageActivity"}, 1},
+        {"a fight and its result", {"SceneCity", "PageRound", "PageFight", "PageFightResult"}, 3},
+        {"the idle battle with its rewards", {"SceneCity", "PageFightAuto", "PageGetItems"}, 2},
+        {"a dialog over the world", {"SceneWorld", "PageUserInfo", "PageHint"}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<engine::Node> pages;
+        for (const std::string& name : row.pages) pages.push_back(engine::Node::CreateUI(name, canvas));
+        PageFlyNotify::Notify("镇龙塔每日开放");
+        ASSERT_NE(PageFlyNotify::instance, nullptr);
+        const int ticker = PageFlyNotify::instance->GetNode().SiblingIndex();
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(pages[i].SiblingIndex() < ticker, i < row.under) << row.pages[i];
+        // A window opened while the notice runs covers it; the next notice keeps it there.
+        engine::Node late = engine::Node::CreateUI("PageShop", canvas);
+        PageFlyNotify::Notify("第二条");
+        EXPECT_LT(PageFlyNotify::instance->GetNode().SiblingIndex(), late.SiblingIndex());
+        PageFlyNotify::instance->GetNode().Destroy();
+        PageFlyNotify::instance = nullptr;
+        late.Destroy();
+        for (engine::Node& page : pages) page.Destroy();
+        engine.Run(0.1);
+    }
+}
+
+TEST_F(NoticeTest, ANoticeTooWideForTheStripIsSetSmallerToFit) {
+    PageFlyNotify::Notify("镇龙塔每日开放");
+    PageFlyNotify::Notify("系统公告：今晚二十时开启限时活动，诸位主公切勿错过！");
+    ASSERT_NE(PageFlyNotify::instance, nullptr);
+    engine::Node dialog = PageFlyNotify::instance->GetNode().Find("strip/_dialog");
+    ASSERT_EQ(dialog.ChildCount(), 2);
+    const float room = UniTransform::GetUIWidth(PageFlyNotify::instance->GetNode().FindChild("_text"));
+    const auto* shortOne = dialog.Child(0).Get<engine::Label>();
+    const auto* longOne = dialog.Child(1).Get<engine::Label>();
+    ASSERT_TRUE(shortOne && longOne);
+    EXPECT_EQ(shortOne->FontSize(), 22);
+    EXPECT_LT(longOne->FontSize(), 22);
+    EXPECT_GE(longOne->FontSize(), PageFlyNotify::instance->smallest_font);
+    EXPECT_LE(longOne->PreferredSize().x, room);
 }
 
 TEST_F(NoticeTest, DrawsTheTickerWhenAskedFor) {

@@ -1,8 +1,13 @@
 #include "shell/notice/PageFlyNotify.h"
 
+#include "engine/ui/Label.h"
 #include "framework/ui/UniTween.h"
 
 namespace scripts {
+
+bool PageFlyNotify::IsGround(std::string_view pageName) {
+    return pageName.starts_with("Scene") || pageName == "PageFight" || pageName == "PageFightAuto";
+}
 
 void PageFlyNotify::Notify(std::string_view text) {
     PageFlyNotify* ticker = instance;
@@ -11,7 +16,30 @@ void PageFlyNotify::Notify(std::string_view text) {
         Register<PageFlyNotify>();
         if (engine::Node node = UniPage::Show(StaticClass().name, false)) ticker = node.Get<PageFlyNotify>();
     }
-    if (ticker != nullptr) ticker->Init(text);
+    if (ticker == nullptr) return;
+    ticker->StandOnGround();
+    ticker->Init(text);
+}
+
+void PageFlyNotify::StandOnGround() {
+    engine::Node self = GetNode();
+    const engine::Node canvas = self.Parent();
+    if (!canvas) return;
+    int ground = -1;
+    for (int i = 0; i < canvas.ChildCount(); ++i) {
+        const engine::Node page = canvas.Child(i);
+        if (page != self && page.ActiveSelf() && IsGround(page.Name())) ground = i;
+    }
+    // With no ground under it (a test, a bare canvas) the ticker stays where it was opened.
+    if (ground < 0) return;
+    self.SetSiblingIndex(self.SiblingIndex() < ground ? ground : ground + 1);
+}
+
+void PageFlyNotify::FitText(engine::Node notice, float room) const {
+    auto* label = notice.Get<engine::Label>();
+    if (label == nullptr) return;
+    while (label->FontSize() > smallest_font && label->PreferredSize().x > room)
+        label->SetFontSize(label->FontSize() - 1);
 }
 
 void PageFlyNotify::Created() {
@@ -32,6 +60,7 @@ void PageFlyNotify::Init(std::string_view text) {
     const float w = Width();
     engine::Node notice = UniTransform::Instantiate(_text);
     UniTransform::SetText(notice, text);
+    FitText(notice, UniTransform::GetUIWidth(_text));
     notice.SetParent(_dialog);
     notice.SetActive(true);
     UniTransform::SetY(notice, 0);
