@@ -157,6 +157,17 @@ TEST_F(PagesTest, EveryActivityPanelShowsAndItsClaimsAndPurchasesPay) {
 
     // The fund: bought through the road, then a paid row of level 10 pays 300.
     engine::Node fund = ShowPanel("成长基金", "Fund");
+    {
+        // Every level below the top one shows at once: no row hides under the list's foot.
+        const engine::Rect view = At(fund, "scrollview").WorldBox();
+        engine::Node list = At(fund, "scrollview/content/list");
+        ASSERT_EQ(list.ChildCount(), 4);
+        for (int i = 0; i < list.ChildCount(); ++i) {
+            const engine::Rect row = list.Child(i).WorldBox();
+            EXPECT_GE(row.y, view.y - 0.5f) << "row " << i;
+            EXPECT_LE(row.y + row.h, view.y + view.h + 0.5f) << "row " << i;
+        }
+    }
     Tap(At(fund, "info/btnBuy"));
     ASSERT_TRUE(Run([&] { return Saw("toast:购买的成长基金已领取。"); }));
     ASSERT_TRUE(Run([&] {
