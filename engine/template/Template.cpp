@@ -766,6 +766,22 @@ Node Build(const pugi::xml_node& el, Node parent, bool root) {
         sv->inertia = Bool(el, "inertia", true);
         sv->elastic = Bool(el, "elastic", true);
         sv->covered = Insets(el, "covered");
+        // Drawn over the content, at the foot (or the right edge) of the view, untouchable.
+        if (el.attribute("cue")) {
+            Node cue = Node::CreateUI("cue", n);
+            auto* img = cue.Add<engine::Image>();
+            if (SpritePtr s = PictureOf(el, "cue")) {
+                img->SetSprite(s);
+                img->SetNativeSize();
+            }
+            img->raycastTarget = false;
+            const glm::vec2 edge = vertical ? glm::vec2{0.5f, 0} : glm::vec2{1, 0.5f};
+            cue.SetAnchors(edge, edge);
+            cue.SetPivot(edge);
+            cue.SetPosition({0, 0, 0});
+            cue.SetActive(false);
+            sv->moreCue = cue;
+        }
         childrenInto = content;
     }
     if (tag == "input") {

@@ -92,6 +92,7 @@ constexpr AttrSpec kAttributes[] = {
     {"value", AttrType::Number, nullptr, "a slider's value"},
     {"whole", AttrType::Bool, nullptr, "a slider keeps to whole numbers"},
     {"fill-image", AttrType::Picture, nullptr, "a slider's fill picture"},
+    {"cue", AttrType::Picture, nullptr, "a scroll's mark that more follows past its far end"},
     {"handle-image", AttrType::Picture, nullptr, "a slider's knob picture"},
     {"handle-size", AttrType::Pair, nullptr, "a slider's knob size"},
     {"rig", AttrType::Text, nullptr, "a skeleton's resource path"},
@@ -123,7 +124,8 @@ constexpr ElementSpec kElements[] = {
      "a picture that can be tapped, with a text child \"txt\""},
     {"dialog", kNode | kChildren, "image color type title title-style",
      "a panel with a title child \"title\""},
-    {"scroll", kNode | kChildren, "direction spacing padding child-align inertia elastic covered image color",
+    {"scroll", kNode | kChildren,
+     "direction spacing padding child-align inertia elastic covered image color cue",
      "a scrolling view; its children go into its child \"content\", stacked"},
     {"input", kNode | kChildren,
      "image color type text text-color font-size placeholder placeholder-color limit password multiline "

@@ -229,8 +229,19 @@ void ScrollView::OnScroll(PointerEvent& e) {
     SetContent(target);
 }
 
+void ScrollView::ShowMoreCue() {
+    if (!moreCue.Alive()) return;
+    // A list's padding may reach a few pixels past the view; only more than that is content.
+    constexpr float kSlack = 8;
+    const Bounds b = GetBounds();
+    const bool more = horizontal ? b.content.x + b.content.w > b.view.x + b.view.w + kSlack
+                                 : b.content.y < b.view.y - kSlack;
+    if (moreCue.ActiveSelf() != more) moreCue.SetActive(more);
+}
+
 void ScrollView::Update(float) {
     if (!content.Alive()) return;
+    ShowMoreCue();
     float dt = Time().unscaledDeltaTime;
     if (dt <= 0) return;
     glm::vec2 pos = ContentPos();

@@ -63,6 +63,9 @@ public:
     float elasticity{0.1f};
     float wheelStep{60};
     Padding covered;
+    // Shown while the content reaches more than a few pixels past the view's far end (its foot, or
+    // its right edge when horizontal) and hidden at the end, so that a player sees the list goes on.
+    Node moreCue;
     std::function<void(glm::vec2)> onValueChanged;
 
     glm::vec2 NormalizedPosition() const;
@@ -78,7 +81,10 @@ public:
     void OnDrag(PointerEvent& e) override;
     void OnEndDrag(PointerEvent& e) override;
     void OnScroll(PointerEvent& e) override;
-    void Remap(const NodeMap& map) override { content = map(content); }
+    void Remap(const NodeMap& map) override {
+        content = map(content);
+        moreCue = map(moreCue);
+    }
     std::unique_ptr<Component> Clone() const override;
     const char* TypeName() const override { return "ScrollView"; }
 
@@ -93,6 +99,7 @@ private:
     glm::vec2 Offset(glm::vec2 delta) const;
     void SetContent(glm::vec2 p);
     glm::vec2 ContentPos() const;
+    void ShowMoreCue();
     glm::vec2 velocity_{0, 0};
     bool dragging_{false};
     glm::vec2 startPointer_{}, startContent_{}, prevContent_{};

@@ -177,6 +177,33 @@ TEST_F(TemplateTest, InstantiateBuildsTheTreeBeforeAnyHookRuns) {
     EXPECT_FALSE(Instantiate("<nonsense", canvas));
 }
 
+// A scroll's cue stands at the foot of its view while rows follow below it, and goes once the
+// last row is in view or when every row fits.
+TEST_F(TemplateTest, AScrollsCueShowsWhileRowsFollowBelowItsFoot) {
+    Engine engine{std::make_unique<SteppedClock>()};
+    Node canvas = Canvas::Create();
+    const auto page = [&](int rows) {
+        std::string xml =
+            R"(<page name="PageList"><scroll name="list" size="300 200" cue="imgs/common/btn_red">)";
+        for (int i = 0; i < rows; ++i) xml += R"(<image name="row" size="300 80"/>)";
+        xml += "</scroll></page>";
+        Compiled c = Compile("p.xml", xml, Src());
+        EXPECT_TRUE(c.Ok()) << (c.issues.empty() ? "" : c.issues[0].Text());
+        return Instantiate(c.xml, canvas);
+    };
+    Node longList = page(4), shortList = page(2);
+    ASSERT_TRUE(longList && shortList);
+    engine.Run(0.2);
+    Node cue = longList.Find("list").FindChild("cue");
+    ASSERT_TRUE(cue);
+    EXPECT_TRUE(cue.ActiveSelf()) << "two rows wait below the view";
+    EXPECT_EQ(cue.SiblingIndex(), longList.Find("list").ChildCount() - 1) << "drawn over the rows";
+    EXPECT_FALSE(shortList.Find("list").FindChild("cue").ActiveSelf()) << "every row fits";
+    longList.Find("list").Get<ScrollView>()->SetVerticalPosition(0);
+    engine.Run(0.2);
+    EXPECT_FALSE(cue.ActiveSelf()) << "the last row is in view";
+}
+
 TEST_F(TemplateTest, AFieldOfSeveralLinesWrapsAndStartsItsTextBelowItsRim) {
     Engine engine{std::make_unique<SteppedClock>()};
     Node canvas = Canvas::Create();
