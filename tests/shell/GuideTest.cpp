@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Widgets.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageAudit.h"
@@ -300,6 +301,71 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
         const engine::Rect hand = Box(page->GetNode().FindChild("_hand"));
         EXPECT_GE(hand.y, 0);
         EXPECT_LE(hand.y + hand.h, Box(canvas).h);
+        page->GetNode().Destroy();
+        canvas.FindChild("SceneCity").Destroy();
+        engine.Run(0.1);
+    }
+}
+
+TEST_F(GuideTest, ThePanoramaScrollsToAStretchWhereSheCoversNoText) {
+    // A street of name tags fills the town's first view, so that wherever she stands she covers
+    // one; past it the street is bare. A step pointing at the task bar, which is not part of the
+    // street, scrolls the street on until she stands clear of every tag; a step pointing at a
+    // building in the street leaves it where it is, so that its target stays in sight.
+    struct Row {
+        const char* what;
+        int step;
+        const char* target;
+        glm::vec2 at, size;
+        bool scrolls;
+    };
+    const Row rows[] = {
+        {"a target outside the street",
+         32,
+         "Canvas/SceneCity/_groupUI/_groupTask@",
+         {275, 160},
+         {520, 50},
+         true},
+        {"a target in the street", 3, kRound, {640, 200}, {120, 60}, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine::Node building = Build(kRound);
+        engine::Node street = canvas.FindChild("SceneCity").FindChild("_scrollCity");
+        engine::Node viewport = street.FindChild("Viewport");
+        engine::Node content = viewport.FindChild("content");
+        Place(street, {640, 360}, {1280, 720});
+        Place(viewport, {640, 360}, {1280, 720});
+        Place(content, {1440, 360}, {2880, 720});
+        auto* scroll = street.Add<engine::ScrollView>();
+        scroll->horizontal = true;
+        scroll->vertical = false;
+        scroll->inertia = false;
+        scroll->content = content;
+        std::vector<engine::Node> tags;
+        for (float x = 75; x < 1400; x += 150)
+            for (float y = 40; y < 720; y += 80) {
+                engine::Node tag = engine::Node::CreateUI("txt", content);
+                tag.Add<engine::Label>()->SetText("酒馆");
+                Place(tag, {x, y}, {110, 36});
+                tags.push_back(tag);
+            }
+        engine::Node target = r.step == 3 ? building : Build(r.target);
+        if (r.step != 3) building.SetActive(false);
+        Place(target, r.at, r.size);
+        const float from = content.Position().x;
+        PageGuide* page = Open(r.step);
+        engine.Run(1.5);
+        ASSERT_TRUE(page->Shown());
+        EXPECT_EQ(content.Position().x < from, r.scrolls);
+        if (r.scrolls) {
+            engine::Node npc = page->GetNode().FindChild("_npc");
+            for (engine::Node part :
+                 {npc.FindChild("figure"), npc.FindChild("bust"), npc.FindChild("bubble")}) {
+                if (!part.ActiveSelf()) continue;
+                for (engine::Node tag : tags) EXPECT_FALSE(Box(part).Overlaps(Box(tag))) << part.Name();
+            }
+        }
         page->GetNode().Destroy();
         canvas.FindChild("SceneCity").Destroy();
         engine.Run(0.1);
