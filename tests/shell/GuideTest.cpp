@@ -310,8 +310,9 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
 TEST_F(GuideTest, ThePanoramaScrollsToAStretchWhereSheCoversNoText) {
     // A street of name tags fills the town's first view, so that wherever she stands she covers
     // one; past it the street is bare. A step pointing at the task bar, which is not part of the
-    // street, scrolls the street on until she stands clear of every tag; a step pointing at a
-    // building in the street leaves it where it is, so that its target stays in sight.
+    // street, scrolls the street on until she stands clear of every tag, at a stop whose edges cut
+    // none; a step pointing at a building in the street leaves it where it is, so that its target
+    // stays in sight.
     struct Row {
         const char* what;
         int step;
@@ -364,6 +365,12 @@ TEST_F(GuideTest, ThePanoramaScrollsToAStretchWhereSheCoversNoText) {
                  {npc.FindChild("figure"), npc.FindChild("bust"), npc.FindChild("bubble")}) {
                 if (!part.ActiveSelf()) continue;
                 for (engine::Node tag : tags) EXPECT_FALSE(Box(part).Overlaps(Box(tag))) << part.Name();
+            }
+            // Nor do the screen's edges cut a tag in two.
+            for (engine::Node tag : tags) {
+                const engine::Rect box = Box(tag);
+                EXPECT_FALSE(box.x < 0 && box.x + box.w > 0) << box.x;
+                EXPECT_FALSE(box.x < 1280 && box.x + box.w > 1280) << box.x;
             }
         }
         page->GetNode().Destroy();

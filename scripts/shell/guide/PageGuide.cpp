@@ -617,8 +617,10 @@ void PageGuide::PlaceNpcBest(bool right) {
         return false;
     };
     // Where she would stand over a text wherever she goes, a panorama that the target is not part
-    // of is scrolled to the nearest stretch where she keeps clear of every text and hides no more.
+    // of is scrolled to the nearest stretch where she keeps clear of every text and hides no more,
+    // and whose edges cut no text.
     if (engine::ScrollView* pan = Panorama(); pan && overText()) {
+        const engine::Rect screen = GetNode().Parent().WorldBox();
         const float was = pan->HorizontalPosition();
         const glm::vec3 from = pan->content.Position();
         const float before = least;
@@ -631,7 +633,12 @@ void PageGuide::PlaceNpcBest(bool right) {
             if (std::abs(at - was) < 0.5f / kPanoramaStops) continue;
             pan->SetHorizontalPosition(at);
             search();
-            if (least <= before && !overText()) {
+            // Nor does the stretch cut a name tag at the screen's edge.
+            const bool cut = std::any_of(texts.begin(), texts.end(), [&](const engine::Rect& r) {
+                return (r.x < screen.x && r.x + r.w > screen.x) ||
+                       (r.x < screen.x + screen.w && r.x + r.w > screen.x + screen.w);
+            });
+            if (least <= before && !cut && !overText()) {
                 chosen = at;
                 break;
             }
