@@ -311,8 +311,8 @@ TEST_F(GuideTest, ThePanoramaScrollsToAStretchWhereSheCoversNoText) {
     // A street of name tags fills the town's first view, so that wherever she stands she covers
     // one; past it the street is bare. A step pointing at the task bar, which is not part of the
     // street, scrolls the street on until she stands clear of every tag, at a stop whose edges cut
-    // none; a step pointing at a building in the street leaves it where it is, so that its target
-    // stays in sight.
+    // none, and back once the tutorial is done; a step pointing at a building in the street leaves
+    // it where it is, so that its target stays in sight.
     struct Row {
         const char* what;
         int step;
@@ -372,8 +372,12 @@ TEST_F(GuideTest, ThePanoramaScrollsToAStretchWhereSheCoversNoText) {
                 EXPECT_FALSE(box.x < 0 && box.x + box.w > 0) << box.x;
                 EXPECT_FALSE(box.x < 1280 && box.x + box.w > 1280) << box.x;
             }
+            // The last step done, the street glides back to where the town had it.
+            UniBus::Post<BusEventType::EventGuideClicked>(target.Name());
+            engine.Run(1);
+            EXPECT_EQ(content.Position().x, from);
         }
-        page->GetNode().Destroy();
+        if (canvas.FindChild("PageGuide")) page->GetNode().Destroy();
         canvas.FindChild("SceneCity").Destroy();
         engine.Run(0.1);
     }

@@ -654,6 +654,12 @@ void PageGuide::PlaceNpcBest(bool right) {
     put(places[best]);
 }
 
+void PageGuide::ReturnPanorama() {
+    if (!home) return;
+    UniTransform::CreateTween(home.content)->Move(home.at, kPanoramaGlide);
+    home = {};
+}
+
 engine::ScrollView* PageGuide::Panorama() const {
     engine::Node canvas = GetNode().Parent();
     const engine::Rect screen = canvas.WorldBox();
@@ -1025,6 +1031,7 @@ void PageGuide::Next() {
     target = {};
     announced = false;
     if (!guide) {
+        ReturnPanorama();
         Free(kFade);
         return;
     }
@@ -1046,6 +1053,7 @@ void PageGuide::ClickSkip() {
             page->index = maxGuide;
             page->SendGuideIndex();
         }
+        page->ReturnPanorama();
         page->Free(kFade);
     });
 }

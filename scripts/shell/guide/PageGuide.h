@@ -127,6 +127,9 @@ private:
         explicit operator bool() const { return static_cast<bool>(content); }
     };
     PanoramaAt panned, home;
+    // Glides a panorama the guide has scrolled back to where its page had put it: the tutorial
+    // leaves the town as it found it.
+    void ReturnPanorama();
     // Where the adviser's figure and bubble lie as placed.
     std::vector<engine::Rect> NpcBoxes() const;
     // The texts and controls that the pages under the guide show; the texts apart in `texts`
