@@ -658,6 +658,66 @@ TEST_F(GuideTest, TheFingerRestsBesideAButtonsLabelUnderABar) {
     }
 }
 
+TEST_F(GuideTest, TheHandPointsUpAtATabFromInsideTheWindowItStandsOn) {
+    // A row of tabs stands on a window's top trim under the title bar, close together: a hand from
+    // below would lie across the trim, one from a side over the next tab. It points up at the tab
+    // from the window's body, its finger short of the trim, between the window's first labels,
+    // whose boxes reach further than what they write.
+    const auto lacquer = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/panel_lacquer");
+    ASSERT_TRUE(lacquer);
+    engine::Node target = Build(kRound);
+    engine::Node page0 = canvas.FindChild("SceneCity");
+    auto panel = [&](const engine::Rect& r) {
+        engine::Node node = engine::Node::CreateUI("window", page0);
+        node.SetSiblingIndex(0);
+        auto* image = node.Add<engine::Image>();
+        image->SetType(engine::Image::Type::Sliced);
+        image->SetSprite(lacquer);
+        Place(node, {r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h});
+    };
+    auto label = [&](engine::Node parent, const engine::Rect& r, const char* text, engine::Align align) {
+        engine::Node node = engine::Node::CreateUI("txt", parent);
+        Place(node, {r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h});
+        auto* l = node.Add<engine::Label>();
+        l->SetFontSize(24);
+        l->SetAlign(align);
+        l->SetText(text);
+    };
+    const engine::Rect window{708, 20, 557, 552}, tab{935, 582, 105, 50};
+    panel(window);
+    panel({0, 658, 1280, 62});
+    Place(target, {tab.x + tab.w / 2, tab.y + tab.h / 2}, {tab.w, tab.h});
+    label(target, tab, "技能", engine::Align::Center);
+    std::vector<engine::Node> others;
+    for (float x : {tab.x - 112, tab.x + 112}) {
+        engine::Node other = engine::Node::CreateUI("btnOther", page0);
+        other.GetOrAdd<UniButton>();
+        Place(other, {x + tab.w / 2, tab.y + tab.h / 2}, {tab.w, tab.h});
+        label(other, tab, "升星", engine::Align::Center);
+        others.push_back(other);
+    }
+    label(page0, {878, 518, 110, 40}, "名将", engine::Align::Left);
+    label(page0, {1016, 469, 90, 34}, "防御", engine::Align::Left);
+    PageGuide* page = Open(3);
+    engine.Run(1.5);
+    ASSERT_TRUE(page->Shown());
+    engine::Node hand = page->GetNode().FindChild("_hand");
+    ASSERT_TRUE(hand.ActiveSelf());
+    glm::vec2 o[4];
+    canvas.WorldCorners(o);
+    for (int i = 0; i < 20; ++i) {
+        engine.Run(0.05);
+        const engine::Rect box = Box(hand);
+        EXPECT_LE(box.y + box.h, window.y + window.h - 16) << i;
+        EXPECT_GE(box.x, window.x + 16) << i;
+        EXPECT_LE(box.x + box.w, window.x + window.w - 16) << i;
+        for (engine::Node other : others) EXPECT_FALSE(box.Overlaps(Box(other))) << i;
+        const glm::vec2 tip = glm::vec2(hand.WorldPosition()) - o[0];
+        EXPECT_GE(tip.x, tab.x) << i;
+        EXPECT_LE(tip.x, tab.x + tab.w) << i;
+    }
+}
+
 TEST_F(GuideTest, ATargetAsLargeAsTheScreenStillLetsHerKeepOffAFrame) {
     // A backdrop that closes its page on any tap is no spotlight to keep clear of: a panel's
     // frame under her corner still sends her, or her bubble, off its edge.

@@ -972,6 +972,76 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     tryWays(tucked);
     tryWays(level);
     tryWays(squeezed);
+    // Up from inside the window a tab stands on: a hand that reaches the tab from below lies
+    // across the window's top trim, and one from a side lies over the next tab. The finger stops
+    // just short of the trim, pointing up at the tab, and the hand, made smaller down to 70 % where
+    // that keeps it off the window's writing, hangs in the window's body and bobs down, away.
+    constexpr float kGap = 4;
+    // In a window's body the rows of a list are close: a label counts by what it writes, not by
+    // the empty end of its box.
+    std::vector<engine::Rect> written;
+    auto inBody = [&](const Way& way) {
+        if (written.empty()) {
+            std::vector<engine::Rect> glyphs, unused;
+            engine::Node canvas = GetNode().Parent();
+            const auto pages = canvas.Children();
+            for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+                if (*page == GetNode()) continue;
+                CollectMarks(*page, glyphs, unused);
+                if (CoversScreen(*page, screen)) break;
+            }
+            for (const engine::Rect& r : texts) {
+                bool any = false;
+                for (const engine::Rect& g : glyphs)
+                    if (r.Contains({g.x + g.w / 2, g.y + g.h / 2})) {
+                        written.push_back(g);
+                        any = true;
+                    }
+                if (!any) written.push_back(r);
+            }
+        }
+        float hidden = way.cut ? 1e6f : 0.f;
+        for (const engine::Rect& r : telling) hidden += Share(way.sweep, r);
+        for (const engine::Rect& r : written) hidden += PartHidden(Grown(way.sweep, kGap / 2), r);
+        return hidden + writes(way);
+    };
+    if (least >= kHidesNothing)
+        for (const engine::Rect& panel : panels) {
+            constexpr float kTabGap = 24;
+            const float top = panel.y + panel.h;
+            if (box.y < top - 2 || box.y - top > kTabGap || box.x < panel.x ||
+                box.x + box.w > panel.x + panel.w)
+                continue;
+            const float trim = std::min(16.f, std::min(panel.w, panel.h) / 8);
+            const engine::Rect room = Grown(panel, -(trim + kClearance));
+            const float bob = kReaches[std::size(kReaches) - 1].leastBob;
+            for (int size = 20; size >= 14; --size)
+                for (float along : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f})
+                    for (float side : {1.f, -1.f}) {
+                        const float scale = static_cast<float>(size) / 20;
+                        Way way{{box.x + along * box.w - origin.x, top - trim - kGap - origin.y},
+                                {0, -bob},
+                                {side * scale, scale},
+                                0,
+                                {},
+                                false};
+                        pose(way);
+                        // The whole picture, not only the fingertip, stays clear of the trim.
+                        engine::Rect hand = _hand.WorldBox();
+                        if (const float over = hand.y + hand.h - (top - trim - kGap / 2); over > 0) {
+                            way.at.y -= over;
+                            hand.y -= over;
+                            pose(way);
+                        }
+                        way.sweep = sweep(hand, way.bob);
+                        const engine::Rect& r = way.sweep;
+                        if (r.x < room.x || r.x + r.w > room.x + room.w || r.y < room.y) continue;
+                        if (const float hidden = inBody(way); hidden < least - kHidesNothing) {
+                            least = hidden;
+                            best = way;
+                        }
+                    }
+        }
     // Looking again, a hand that would keep its way keeps its bob going.
     if (again && hand_tween && best.at == pointed.at && best.scale == pointed.scale &&
         best.turn == pointed.turn) {
