@@ -383,6 +383,32 @@ TEST_F(GuideTest, ThePanoramaScrollsToAStretchWhereSheCoversNoText) {
     }
 }
 
+TEST_F(GuideTest, SheSpeaksFromHigherUpWhereTheUsualTopRowWouldTouchThePage) {
+    // Buttons fill the screen up to a little below the top band, as a dialog's title ribbon
+    // comes up under her medallion: at the usual height along the top her medallion would touch
+    // them, so she speaks from higher up.
+    engine::Node target = Build(kRound);
+    Place(target, {640, 240}, {120, 60});
+    std::vector<engine::Node> buttons;
+    for (float y = 30; y <= 450; y += 70)
+        for (float x = 60; x < 1280; x += 140) {
+            if (std::abs(x - 620) < 1 && std::abs(y - 240) < 1) continue;
+            engine::Node b = engine::Node::CreateUI("btnOther", canvas.FindChild("SceneCity"));
+            b.GetOrAdd<UniButton>();
+            Place(b, {x, y}, {120, 60});
+            buttons.push_back(b);
+        }
+    PageGuide* page = Open(3);
+    engine.Run(1.5);
+    ASSERT_TRUE(page->Shown());
+    engine::Node npc = page->GetNode().FindChild("_npc");
+    for (engine::Node part : {npc.FindChild("bust"), npc.FindChild("bubble")}) {
+        ASSERT_TRUE(part.ActiveSelf()) << part.Name();
+        for (engine::Node b : buttons) EXPECT_FALSE(Box(part).Overlaps(Box(b))) << part.Name();
+        EXPECT_LE(Box(part).y + Box(part).h, 720 - 30) << part.Name();
+    }
+}
+
 TEST_F(GuideTest, TheAdviserKeepsOffPanelFramesAndHeedsOnlyWhatIsInSight) {
     // The first step points at nothing, so only the page decides where she goes. A panel whose frame runs
     // under her left corner sends her away from it, though it holds nothing; the same panel on a

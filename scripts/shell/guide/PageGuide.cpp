@@ -35,6 +35,8 @@ constexpr float kWorthTheMedallion = 0.2f;
 // How far below the top of the screen her bubble hangs when she speaks from there, and how far
 // above its foot her medallion and bubble stand when she speaks from the bottom.
 constexpr float kHighMargin = 80;
+// And how far, where that hides less, when she speaks from higher up.
+constexpr float kHigherMargin = 40;
 constexpr float kLowMargin = 20;
 // Boxes that come this close count as touching: the adviser and the skip button keep clear of a
 // frame, not only of what lies inside it.
@@ -537,6 +539,10 @@ void PageGuide::PlaceNpcBest(bool right) {
                     for (float x : {0.f, 1.f, 0.25f, 0.75f, 0.5f})
                         places.push_back({x > 0.5f, bubbleBeside, false, Row::Inside, false, room, {x, y}});
             }
+            // Last, along the top once more, higher up: a window's title ribbon may stand where her
+            // medallion hangs at the usual height (`at.y` 1).
+            for (float x : {0.f, -0.5f, 0.5f, -1.f, 1.f})
+                places.push_back({false, bubbleBeside, false, Row::Top, false, {}, {x, 1}});
         }
         // Each place also with the bubble narrower by a line, taken only where that hides less.
         if (bubbleNarrow != bubbleWide)
@@ -554,7 +560,8 @@ void PageGuide::PlaceNpcBest(bool right) {
         figure.SetActive(place.whole);
         bust.SetActive(!place.whole);
         const float foot = std::min(bust.Position().y - bust.Size().y / 2, place.bubble.y);
-        UniTransform::SetY(_npc, place.row == Row::Top ? top - kHighMargin - place.bubble.y - bubble.Size().y
+        const float margin = place.at.y > 0 ? kHigherMargin : kHighMargin;
+        UniTransform::SetY(_npc, place.row == Row::Top      ? top - margin - place.bubble.y - bubble.Size().y
                                  : place.row == Row::Bottom ? kLowMargin - foot
                                                             : 0.f);
         if (place.row == Row::Top || place.row == Row::Bottom) {
