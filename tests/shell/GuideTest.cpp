@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Widgets.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageAudit.h"
@@ -306,6 +307,108 @@ TEST_F(GuideTest, TheAdviserHidesNeitherTheSpotlightNorWhatThePageShows) {
     }
 }
 
+TEST_F(GuideTest, ThePanoramaScrollsToAStretchWhereSheCoversNoText) {
+    // A street of name tags fills the town's first view, so that wherever she stands she covers
+    // one; past it the street is bare. A step pointing at the task bar, which is not part of the
+    // street, scrolls the street on until she stands clear of every tag, at a stop whose edges cut
+    // none, and back once the tutorial is done; a step pointing at a building in the street leaves
+    // it where it is, so that its target stays in sight.
+    struct Row {
+        const char* what;
+        int step;
+        const char* target;
+        glm::vec2 at, size;
+        bool scrolls;
+    };
+    const Row rows[] = {
+        {"a target outside the street",
+         32,
+         "Canvas/SceneCity/_groupUI/_groupTask@",
+         {275, 160},
+         {520, 50},
+         true},
+        {"a target in the street", 3, kRound, {640, 200}, {120, 60}, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine::Node building = Build(kRound);
+        engine::Node street = canvas.FindChild("SceneCity").FindChild("_scrollCity");
+        engine::Node viewport = street.FindChild("Viewport");
+        engine::Node content = viewport.FindChild("content");
+        Place(street, {640, 360}, {1280, 720});
+        Place(viewport, {640, 360}, {1280, 720});
+        Place(content, {1440, 360}, {2880, 720});
+        auto* scroll = street.Add<engine::ScrollView>();
+        scroll->horizontal = true;
+        scroll->vertical = false;
+        scroll->inertia = false;
+        scroll->content = content;
+        std::vector<engine::Node> tags;
+        for (float x = 75; x < 1400; x += 150)
+            for (float y = 40; y < 720; y += 80) {
+                engine::Node tag = engine::Node::CreateUI("txt", content);
+                tag.Add<engine::Label>()->SetText("酒馆");
+                Place(tag, {x, y}, {110, 36});
+                tags.push_back(tag);
+            }
+        engine::Node target = r.step == 3 ? building : Build(r.target);
+        if (r.step != 3) building.SetActive(false);
+        Place(target, r.at, r.size);
+        const float from = content.Position().x;
+        PageGuide* page = Open(r.step);
+        engine.Run(1.5);
+        ASSERT_TRUE(page->Shown());
+        EXPECT_EQ(content.Position().x < from, r.scrolls);
+        if (r.scrolls) {
+            engine::Node npc = page->GetNode().FindChild("_npc");
+            for (engine::Node part :
+                 {npc.FindChild("figure"), npc.FindChild("bust"), npc.FindChild("bubble")}) {
+                if (!part.ActiveSelf()) continue;
+                for (engine::Node tag : tags) EXPECT_FALSE(Box(part).Overlaps(Box(tag))) << part.Name();
+            }
+            // Nor do the screen's edges cut a tag in two.
+            for (engine::Node tag : tags) {
+                const engine::Rect box = Box(tag);
+                EXPECT_FALSE(box.x < 0 && box.x + box.w > 0) << box.x;
+                EXPECT_FALSE(box.x < 1280 && box.x + box.w > 1280) << box.x;
+            }
+            // The last step done, the street glides back to where the town had it.
+            UniBus::Post<BusEventType::EventGuideClicked>(target.Name());
+            engine.Run(1);
+            EXPECT_EQ(content.Position().x, from);
+        }
+        if (canvas.FindChild("PageGuide")) page->GetNode().Destroy();
+        canvas.FindChild("SceneCity").Destroy();
+        engine.Run(0.1);
+    }
+}
+
+TEST_F(GuideTest, SheSpeaksFromHigherUpWhereTheUsualTopRowWouldTouchThePage) {
+    // Buttons fill the screen up to a little below the top band, as a dialog's title ribbon
+    // comes up under her medallion: at the usual height along the top her medallion would touch
+    // them, so she speaks from higher up.
+    engine::Node target = Build(kRound);
+    Place(target, {640, 240}, {120, 60});
+    std::vector<engine::Node> buttons;
+    for (float y = 30; y <= 450; y += 70)
+        for (float x = 60; x < 1280; x += 140) {
+            if (std::abs(x - 620) < 1 && std::abs(y - 240) < 1) continue;
+            engine::Node b = engine::Node::CreateUI("btnOther", canvas.FindChild("SceneCity"));
+            b.GetOrAdd<UniButton>();
+            Place(b, {x, y}, {120, 60});
+            buttons.push_back(b);
+        }
+    PageGuide* page = Open(3);
+    engine.Run(1.5);
+    ASSERT_TRUE(page->Shown());
+    engine::Node npc = page->GetNode().FindChild("_npc");
+    for (engine::Node part : {npc.FindChild("bust"), npc.FindChild("bubble")}) {
+        ASSERT_TRUE(part.ActiveSelf()) << part.Name();
+        for (engine::Node b : buttons) EXPECT_FALSE(Box(part).Overlaps(Box(b))) << part.Name();
+        EXPECT_LE(Box(part).y + Box(part).h, 720 - 30) << part.Name();
+    }
+}
+
 TEST_F(GuideTest, TheAdviserKeepsOffPanelFramesAndHeedsOnlyWhatIsInSight) {
     // The first step points at nothing, so only the page decides where she goes. A panel whose frame runs
     // under her left corner sends her away from it, though it holds nothing; the same panel on a
@@ -578,6 +681,66 @@ TEST_F(GuideTest, TheFingerRestsBesideAButtonsLabelUnderABar) {
         EXPECT_GE(box.y, 0) << i;
         const glm::vec2 tip = glm::vec2(hand.WorldPosition()) - o[0];
         EXPECT_TRUE(aim.Contains(tip)) << i << ": " << tip.x << ", " << tip.y;
+    }
+}
+
+TEST_F(GuideTest, TheHandPointsUpAtATabFromInsideTheWindowItStandsOn) {
+    // A row of tabs stands on a window's top trim under the title bar, close together: a hand from
+    // below would lie across the trim, one from a side over the next tab. It points up at the tab
+    // from the window's body, its finger short of the trim, between the window's first labels,
+    // whose boxes reach further than what they write.
+    const auto lacquer = UniAsset::LoadRes<engine::SpriteFrame>("imgs/common/panel_lacquer");
+    ASSERT_TRUE(lacquer);
+    engine::Node target = Build(kRound);
+    engine::Node page0 = canvas.FindChild("SceneCity");
+    auto panel = [&](const engine::Rect& r) {
+        engine::Node node = engine::Node::CreateUI("window", page0);
+        node.SetSiblingIndex(0);
+        auto* image = node.Add<engine::Image>();
+        image->SetType(engine::Image::Type::Sliced);
+        image->SetSprite(lacquer);
+        Place(node, {r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h});
+    };
+    auto label = [&](engine::Node parent, const engine::Rect& r, const char* text, engine::Align align) {
+        engine::Node node = engine::Node::CreateUI("txt", parent);
+        Place(node, {r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h});
+        auto* l = node.Add<engine::Label>();
+        l->SetFontSize(24);
+        l->SetAlign(align);
+        l->SetText(text);
+    };
+    const engine::Rect window{708, 20, 557, 552}, tab{935, 582, 105, 50};
+    panel(window);
+    panel({0, 658, 1280, 62});
+    Place(target, {tab.x + tab.w / 2, tab.y + tab.h / 2}, {tab.w, tab.h});
+    label(target, tab, "技能", engine::Align::Center);
+    std::vector<engine::Node> others;
+    for (float x : {tab.x - 112, tab.x + 112}) {
+        engine::Node other = engine::Node::CreateUI("btnOther", page0);
+        other.GetOrAdd<UniButton>();
+        Place(other, {x + tab.w / 2, tab.y + tab.h / 2}, {tab.w, tab.h});
+        label(other, tab, "升星", engine::Align::Center);
+        others.push_back(other);
+    }
+    label(page0, {878, 518, 110, 40}, "名将", engine::Align::Left);
+    label(page0, {1016, 469, 90, 34}, "防御", engine::Align::Left);
+    PageGuide* page = Open(3);
+    engine.Run(1.5);
+    ASSERT_TRUE(page->Shown());
+    engine::Node hand = page->GetNode().FindChild("_hand");
+    ASSERT_TRUE(hand.ActiveSelf());
+    glm::vec2 o[4];
+    canvas.WorldCorners(o);
+    for (int i = 0; i < 20; ++i) {
+        engine.Run(0.05);
+        const engine::Rect box = Box(hand);
+        EXPECT_LE(box.y + box.h, window.y + window.h - 16) << i;
+        EXPECT_GE(box.x, window.x + 16) << i;
+        EXPECT_LE(box.x + box.w, window.x + window.w - 16) << i;
+        for (engine::Node other : others) EXPECT_FALSE(box.Overlaps(Box(other))) << i;
+        const glm::vec2 tip = glm::vec2(hand.WorldPosition()) - o[0];
+        EXPECT_GE(tip.x, tab.x) << i;
+        EXPECT_LE(tip.x, tab.x + tab.w) << i;
     }
 }
 

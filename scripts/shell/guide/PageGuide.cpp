@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/platform/Log.h"
@@ -34,6 +35,8 @@ constexpr float kWorthTheMedallion = 0.2f;
 // How far below the top of the screen her bubble hangs when she speaks from there, and how far
 // above its foot her medallion and bubble stand when she speaks from the bottom.
 constexpr float kHighMargin = 80;
+// And how far, where that hides less, when she speaks from higher up.
+constexpr float kHigherMargin = 40;
 constexpr float kLowMargin = 20;
 // Boxes that come this close count as touching: the adviser and the skip button keep clear of a
 // frame, not only of what lies inside it.
@@ -181,6 +184,18 @@ bool CoversScreen(engine::Node page, const engine::Rect& screen) {
         for (engine::Node grandchild : child.Children())
             if (child.ActiveSelf() && covers(grandchild)) return true;
     }
+    return false;
+}
+
+// Whether the page lays anything over most of the screen: a backdrop, a curtain, a dim, drawn at
+// any strength.
+bool Veils(engine::Node node, const engine::Rect& screen) {
+    if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return false;
+    if (const auto* image = node.Get<engine::Image>();
+        image && image->Color().a > 0.01f && Overlap(node.WorldBox(), screen) > 0.6f * Area(screen))
+        return true;
+    for (engine::Node child : node.Children())
+        if (Veils(child, screen)) return true;
     return false;
 }
 
@@ -395,8 +410,29 @@ void PageGuide::ShowGuide() {
 
 void PageGuide::Settle() {
     // Without a target she keeps the side an earlier step gave her, unless there she hides more.
+    panned = {};
+    // A step that points into a panorama the guide has scrolled finds it back where its page had
+    // put it, so that its target is in sight.
+    if (home && target && home.content.IsAncestorOf(target)) {
+        panned = {home.content, home.content.Position()};
+        home.content.SetPosition(home.at);
+        home = {};
+    }
     if (_npc.ActiveSelf()) PlaceNpcBest(target ? guide->右侧显示 : _npc.Position().x > 0);
+    // The hand was laid beside what the panorama showed before it moved.
+    if (panned && target && _hand.ActiveSelf()) {
+        PointAt(target, true);
+        PlaceNpcBest(guide->右侧显示);
+    }
     PlaceSkip();
+    // Everything is placed for where the panorama comes to rest; it glides there.
+    if (panned) {
+        if (auto* round = _mask.Get<RoundMask>(); round && target && panned.content.IsAncestorOf(target))
+            round->SetTarget(target);
+        const glm::vec3 to = panned.content.Position();
+        panned.content.SetPosition(panned.at);
+        UniTransform::CreateTween(panned.content)->Move(to, kPanoramaGlide);
+    }
 }
 
 std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts,
@@ -454,8 +490,7 @@ std::vector<engine::Rect> PageGuide::NpcBoxes() const {
 }
 
 void PageGuide::PlaceNpcBest(bool right) {
-    std::vector<engine::Rect> texts, panels;
-    const std::vector<engine::Rect> telling = Telling(&texts, &panels);
+    std::vector<engine::Rect> telling, texts, panels;
     engine::Node bubble = _npc.FindChild("bubble");
     engine::Node figure = _npc.FindChild("figure");
     engine::Node bust = _npc.FindChild("bust");
@@ -477,36 +512,46 @@ void PageGuide::PlaceNpcBest(bool right) {
     // as a medallion with the bubble beside it in the middle of the screen, along its top, where
     // pages seldom put more than their title, or along its foot, where lists leave room.
     std::vector<Place> places;
-    for (bool whole : {true, false}) {
-        if (!whole && !bust) break;
-        for (const Place& place : {Place{right, bubbleAbove, whole}, Place{!right, bubbleAbove, whole},
-                                   Place{right, bubbleBeside, whole}, Place{!right, bubbleBeside, whole}})
-            places.push_back(place);
-    }
-    if (bust) {
-        // Along the top and the foot, from the middle out to either side: a page's middle may
-        // hold its picture where its sides are empty.
-        for (Row row : {Row::Top, Row::Bottom})
+    auto gather = [&] {
+        texts.clear();
+        panels.clear();
+        telling = Telling(&texts, &panels);
+        places.clear();
+        for (bool whole : {true, false}) {
+            if (!whole && !bust) break;
+            for (const Place& place : {Place{right, bubbleAbove, whole}, Place{!right, bubbleAbove, whole},
+                                       Place{right, bubbleBeside, whole}, Place{!right, bubbleBeside, whole}})
+                places.push_back(place);
+        }
+        if (bust) {
+            // Along the top and the foot, from the middle out to either side: a page's middle may
+            // hold its picture where its sides are empty.
+            for (Row row : {Row::Top, Row::Bottom})
+                for (float x : {0.f, -0.5f, 0.5f, -1.f, 1.f})
+                    places.push_back({false, bubbleBeside, false, row, false, {}, {x, 0}});
+            // Where every place hides something, the empty body of a window can take her: inside
+            // its frame, clear of it, from its lower corners up, the medallion on the nearer side.
+            for (const engine::Rect& panel : panels) {
+                const float inset = std::min(16.f, std::min(panel.w, panel.h) / 8) + kClearance + 1;
+                const engine::Rect room = Grown(panel, -inset);
+                if (room.w <= 0 || room.h <= 0) continue;
+                for (float y : {0.f, 0.25f, 0.5f, 0.75f, 1.f})
+                    for (float x : {0.f, 1.f, 0.25f, 0.75f, 0.5f})
+                        places.push_back({x > 0.5f, bubbleBeside, false, Row::Inside, false, room, {x, y}});
+            }
+            // Last, along the top once more, higher up: a window's title ribbon may stand where her
+            // medallion hangs at the usual height (`at.y` 1).
             for (float x : {0.f, -0.5f, 0.5f, -1.f, 1.f})
-                places.push_back({false, bubbleBeside, false, row, false, {}, {x, 0}});
-        // Where every place hides something, the empty body of a window can take her: inside
-        // its frame, clear of it, from its lower corners up, the medallion on the nearer side.
-        for (const engine::Rect& panel : panels) {
-            const float inset = std::min(16.f, std::min(panel.w, panel.h) / 8) + kClearance + 1;
-            const engine::Rect room = Grown(panel, -inset);
-            if (room.w <= 0 || room.h <= 0) continue;
-            for (float y : {0.f, 0.25f, 0.5f, 0.75f, 1.f})
-                for (float x : {0.f, 1.f, 0.25f, 0.75f, 0.5f})
-                    places.push_back({x > 0.5f, bubbleBeside, false, Row::Inside, false, room, {x, y}});
+                places.push_back({false, bubbleBeside, false, Row::Top, false, {}, {x, 1}});
         }
-    }
-    // Each place also with the bubble narrower by a line, taken only where that hides less.
-    if (bubbleNarrow != bubbleWide)
-        for (std::size_t i = places.size(); i-- > 0;) {
-            Place narrow = places[i];
-            narrow.narrow = true;
-            places.insert(places.begin() + static_cast<std::ptrdiff_t>(i) + 1, narrow);
-        }
+        // Each place also with the bubble narrower by a line, taken only where that hides less.
+        if (bubbleNarrow != bubbleWide)
+            for (std::size_t i = places.size(); i-- > 0;) {
+                Place narrow = places[i];
+                narrow.narrow = true;
+                places.insert(places.begin() + static_cast<std::ptrdiff_t>(i) + 1, narrow);
+            }
+    };
     const float top = GetNode().WorldBox().h;
     auto put = [&](const Place& place) {
         PlaceNpc(place.right);
@@ -515,7 +560,8 @@ void PageGuide::PlaceNpcBest(bool right) {
         figure.SetActive(place.whole);
         bust.SetActive(!place.whole);
         const float foot = std::min(bust.Position().y - bust.Size().y / 2, place.bubble.y);
-        UniTransform::SetY(_npc, place.row == Row::Top ? top - kHighMargin - place.bubble.y - bubble.Size().y
+        const float margin = place.at.y > 0 ? kHigherMargin : kHighMargin;
+        UniTransform::SetY(_npc, place.row == Row::Top      ? top - margin - place.bubble.y - bubble.Size().y
                                  : place.row == Row::Bottom ? kLowMargin - foot
                                                             : 0.f);
         if (place.row == Row::Top || place.row == Row::Bottom) {
@@ -542,27 +588,111 @@ void PageGuide::PlaceNpcBest(bool right) {
     };
     std::size_t best = 0;
     float least = 0;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        if (!places[i].whole && places[best].whole && least < kWorthTheMedallion) break;
-        put(places[i]);
-        float hidden = 0;
-        for (const engine::Rect& box : NpcBoxes()) {
-            hidden += Hidden(box, telling, texts);
-            // Too large for the window's body, she would lie across its frame.
-            const engine::Rect& room = places[i].room;
-            if (places[i].row == Row::Inside &&
-                (box.x < room.x - 1 || box.y < room.y - 1 || box.x + box.w > room.x + room.w + 1 ||
-                 box.y + box.h > room.y + room.h + 1))
-                hidden += 1e6f;
+    auto search = [&] {
+        gather();
+        best = 0;
+        least = 0;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            if (!places[i].whole && places[best].whole && least < kWorthTheMedallion) break;
+            put(places[i]);
+            float hidden = 0;
+            for (const engine::Rect& box : NpcBoxes()) {
+                hidden += Hidden(box, telling, texts);
+                // Too large for the window's body, she would lie across its frame.
+                const engine::Rect& room = places[i].room;
+                if (places[i].row == Row::Inside &&
+                    (box.x < room.x - 1 || box.y < room.y - 1 || box.x + box.w > room.x + room.w + 1 ||
+                     box.y + box.h > room.y + room.h + 1))
+                    hidden += 1e6f;
+            }
+            if (places[i].whole == places[best].whole ? i == 0 || hidden < least
+                                                      : hidden < least - kWorthTheMedallion) {
+                least = hidden;
+                best = i;
+            }
+            if (least < kHidesNothing) break;
         }
-        if (places[i].whole == places[best].whole ? i == 0 || hidden < least
-                                                  : hidden < least - kWorthTheMedallion) {
-            least = hidden;
-            best = i;
+    };
+    search();
+    // Whether she, as best placed, comes within the clearance of a text: a label, a name tag or a
+    // sign painted into the picture.
+    auto overText = [&] {
+        put(places[best]);
+        for (const engine::Rect& box : NpcBoxes())
+            for (const engine::Rect& r : texts)
+                if (Overlap(Grown(box, kClearance), r) > 0) return true;
+        return false;
+    };
+    // Where she would stand over a text wherever she goes, a panorama that the target is not part
+    // of is scrolled to the nearest stretch where she keeps clear of every text and hides no more,
+    // and whose edges cut no text.
+    if (engine::ScrollView* pan = Panorama(); pan && overText()) {
+        const engine::Rect screen = GetNode().Parent().WorldBox();
+        const float was = pan->HorizontalPosition();
+        const glm::vec3 from = pan->content.Position();
+        const float before = least;
+        float chosen = was;
+        std::vector<float> stops;
+        for (int i = 0; i <= kPanoramaStops; ++i) stops.push_back(static_cast<float>(i) / kPanoramaStops);
+        std::stable_sort(stops.begin(), stops.end(),
+                         [was](float a, float b) { return std::abs(a - was) < std::abs(b - was); });
+        for (float at : stops) {
+            if (std::abs(at - was) < 0.5f / kPanoramaStops) continue;
+            pan->SetHorizontalPosition(at);
+            search();
+            // Nor does the stretch cut a name tag at the screen's edge.
+            const bool cut = std::any_of(texts.begin(), texts.end(), [&](const engine::Rect& r) {
+                return (r.x < screen.x && r.x + r.w > screen.x) ||
+                       (r.x < screen.x + screen.w && r.x + r.w > screen.x + screen.w);
+            });
+            if (least <= before && !cut && !overText()) {
+                chosen = at;
+                break;
+            }
         }
-        if (least < kHidesNothing) break;
+        pan->SetHorizontalPosition(chosen);
+        search();
+        if (chosen != was) {
+            pan->StopMovement();
+            if (!panned) panned = {pan->content, from};
+            if (!home) home = {pan->content, from};
+        }
     }
     put(places[best]);
+}
+
+void PageGuide::ReturnPanorama() {
+    if (!home) return;
+    UniTransform::CreateTween(home.content)->Move(home.at, kPanoramaGlide);
+    home = {};
+}
+
+engine::ScrollView* PageGuide::Panorama() const {
+    engine::Node canvas = GetNode().Parent();
+    const engine::Rect screen = canvas.WorldBox();
+    std::function<engine::ScrollView*(engine::Node)> find = [&](engine::Node node) -> engine::ScrollView* {
+        if (!node.ActiveSelf()) return nullptr;
+        if (auto* scroll = node.Get<engine::ScrollView>(); scroll && scroll->IsActive() &&
+                                                           scroll->horizontal && !scroll->vertical &&
+                                                           scroll->content.Alive()) {
+            const engine::Rect box = node.WorldBox();
+            if (box.w >= 0.9f * screen.w && box.h >= 0.9f * screen.h &&
+                !(target && scroll->content.IsAncestorOf(target)))
+                return scroll;
+        }
+        for (engine::Node child : node.Children())
+            if (auto* found = find(child)) return found;
+        return nullptr;
+    };
+    // Only the panorama of the front page counts: a curtain, a dialog's dimmed backdrop or a page
+    // in front hides it, or part of it, however clear.
+    const auto pages = canvas.Children();
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        if (*page == GetNode()) continue;
+        if (auto* found = find(*page)) return found;
+        if (Veils(*page, screen)) break;
+    }
+    return nullptr;
 }
 
 void PageGuide::PlaceNpc(bool right) {
@@ -849,6 +979,76 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     tryWays(tucked);
     tryWays(level);
     tryWays(squeezed);
+    // Up from inside the window a tab stands on: a hand that reaches the tab from below lies
+    // across the window's top trim, and one from a side lies over the next tab. The finger stops
+    // just short of the trim, pointing up at the tab, and the hand, made smaller down to 70 % where
+    // that keeps it off the window's writing, hangs in the window's body and bobs down, away.
+    constexpr float kGap = 4;
+    // In a window's body the rows of a list are close: a label counts by what it writes, not by
+    // the empty end of its box.
+    std::vector<engine::Rect> written;
+    auto inBody = [&](const Way& way) {
+        if (written.empty()) {
+            std::vector<engine::Rect> glyphs, unused;
+            engine::Node canvas = GetNode().Parent();
+            const auto pages = canvas.Children();
+            for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+                if (*page == GetNode()) continue;
+                CollectMarks(*page, glyphs, unused);
+                if (CoversScreen(*page, screen)) break;
+            }
+            for (const engine::Rect& r : texts) {
+                bool any = false;
+                for (const engine::Rect& g : glyphs)
+                    if (r.Contains({g.x + g.w / 2, g.y + g.h / 2})) {
+                        written.push_back(g);
+                        any = true;
+                    }
+                if (!any) written.push_back(r);
+            }
+        }
+        float hidden = way.cut ? 1e6f : 0.f;
+        for (const engine::Rect& r : telling) hidden += Share(way.sweep, r);
+        for (const engine::Rect& r : written) hidden += PartHidden(Grown(way.sweep, kGap / 2), r);
+        return hidden + writes(way);
+    };
+    if (least >= kHidesNothing)
+        for (const engine::Rect& panel : panels) {
+            constexpr float kTabGap = 24;
+            const float top = panel.y + panel.h;
+            if (box.y < top - 2 || box.y - top > kTabGap || box.x < panel.x ||
+                box.x + box.w > panel.x + panel.w)
+                continue;
+            const float trim = std::min(16.f, std::min(panel.w, panel.h) / 8);
+            const engine::Rect room = Grown(panel, -(trim + kClearance));
+            const float bob = kReaches[std::size(kReaches) - 1].leastBob;
+            for (int size = 20; size >= 14; --size)
+                for (float along : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f})
+                    for (float side : {1.f, -1.f}) {
+                        const float scale = static_cast<float>(size) / 20;
+                        Way way{{box.x + along * box.w - origin.x, top - trim - kGap - origin.y},
+                                {0, -bob},
+                                {side * scale, scale},
+                                0,
+                                {},
+                                false};
+                        pose(way);
+                        // The whole picture, not only the fingertip, stays clear of the trim.
+                        engine::Rect hand = _hand.WorldBox();
+                        if (const float over = hand.y + hand.h - (top - trim - kGap / 2); over > 0) {
+                            way.at.y -= over;
+                            hand.y -= over;
+                            pose(way);
+                        }
+                        way.sweep = sweep(hand, way.bob);
+                        const engine::Rect& r = way.sweep;
+                        if (r.x < room.x || r.x + r.w > room.x + room.w || r.y < room.y) continue;
+                        if (const float hidden = inBody(way); hidden < least - kHidesNothing) {
+                            least = hidden;
+                            best = way;
+                        }
+                    }
+        }
     // Looking again, a hand that would keep its way keeps its bob going.
     if (again && hand_tween && best.at == pointed.at && best.scale == pointed.scale &&
         best.turn == pointed.turn) {
@@ -908,6 +1108,7 @@ void PageGuide::Next() {
     target = {};
     announced = false;
     if (!guide) {
+        ReturnPanorama();
         Free(kFade);
         return;
     }
@@ -929,6 +1130,7 @@ void PageGuide::ClickSkip() {
             page->index = maxGuide;
             page->SendGuideIndex();
         }
+        page->ReturnPanorama();
         page->Free(kFade);
     });
 }

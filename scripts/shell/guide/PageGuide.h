@@ -24,6 +24,10 @@
 #include "framework/ui/UniTween.h"
 #include "shell/guide/Guide.h"
 
+namespace engine {
+class ScrollView;
+}
+
 namespace scripts {
 
 class PageGuide final : public UniPage {
@@ -108,6 +112,24 @@ private:
     void PlaceNpcBest(bool right);
     // Places the adviser and the skip button for the shown step.
     void Settle();
+    // The scrolling panorama that fills the screen under the guide, a town's street, unless the
+    // target lies in it; where she would hide something wherever she stands, it may be scrolled
+    // to a stretch where she hides nothing.
+    engine::ScrollView* Panorama() const;
+    static constexpr int kPanoramaStops = 20;
+    static constexpr float kPanoramaGlide = 0.3f;
+    // Where a panorama's content stood: before the placing scrolled it, so that the hand looks
+    // again and the content glides from there; and before the guide first scrolled it, so that a
+    // later step pointing into it finds it where the page put it.
+    struct PanoramaAt {
+        engine::Node content;
+        glm::vec3 at{};
+        explicit operator bool() const { return static_cast<bool>(content); }
+    };
+    PanoramaAt panned, home;
+    // Glides a panorama the guide has scrolled back to where its page had put it: the tutorial
+    // leaves the town as it found it.
+    void ReturnPanorama();
     // Where the adviser's figure and bubble lie as placed.
     std::vector<engine::Rect> NpcBoxes() const;
     // The texts and controls that the pages under the guide show; the texts apart in `texts`
