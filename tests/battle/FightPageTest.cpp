@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -1030,6 +1031,37 @@ TEST(FightReckoning, BarsOfFightersCrowdedLevelSlideAlongTheirHeadsBeforeTheySte
     EXPECT_LT(battle::BarsOver(1.0f), 1.2f);
     EXPECT_GE(battle::BarsOver(0.2f), 0.8f);
     EXPECT_NEAR(battle::BarsOver(2.5f), battle::kBarsOverFeet, 1e-5f);
+}
+
+// Under the feet, where a fighter hidden behind another hangs its bars, a bar never sits right
+// under or right over another's, where the two would read as one figure's pair.
+TEST(FightReckoning, ABarUnderTheFeetStandsNoCloserThanABarsHeightToAnother) {
+    struct Case {
+        const char* name;
+        std::vector<battle::BarFigure> figures;
+    } const cases[] = {
+        // A hero with a figure right behind hangs its bars under its feet; a wolf hidden between
+        // the two, its head under the hero's body, must hang its own elsewhere.
+        {"a wolf hidden behind a hero", {{{3, -2.4f}}, {{3, -2.0f}}, {{3.1f, -2.25f}, 0.7f, 1.0f}}},
+        {"two wolves hidden behind a hero",
+         {{{3, -2.4f}}, {{3, -2.0f}}, {{3.1f, -2.25f}, 0.7f, 1.0f}, {{2.9f, -2.15f}, 0.7f, 1.0f}}},
+        {"two heroes in a column, a third right behind", {{{-1, -2.6f}}, {{-1.05f, -2.45f}}, {{-1, -2.0f}}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<battle::BarPlace> places = battle::PlaceBars(c.figures);
+        ASSERT_EQ(places.size(), c.figures.size()) << c.name;
+        const auto mid = [&](std::size_t i) { return c.figures[i].feet + places[i].at; };
+        for (std::size_t i = 0; i < places.size(); ++i)
+            for (std::size_t j = 0; j < places.size(); ++j) {
+                if (i == j || !places[i].under) continue;
+                const glm::vec2 a = mid(i), b = mid(j);
+                const bool besides = std::abs(a.x - b.x) >= 2 * battle::kBarHalfWide;
+                // Middles two bar heights and one of air apart leave a bar's height between.
+                const bool apart = std::abs(a.y - b.y) >= 4 * battle::kBarHalfHigh + 0.04f - 1e-4f;
+                EXPECT_TRUE(besides || apart) << c.name << ": " << i << " at " << a.x << "," << a.y << " by "
+                                              << j << " at " << b.x << "," << b.y;
+            }
+    }
 }
 
 // Knots of three or four fighters of one side closing on one foe, drawn apart as the field draws
