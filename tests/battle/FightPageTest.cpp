@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
 #include <glm/matrix.hpp>
 
 #include "../framework/NetTestSupport.h"
@@ -374,6 +374,41 @@ TEST_F(FightPageTest, NumbersOnABossRiseNoHigherThanTheFootOfItsPanel) {
     }
     EXPECT_GT(highest, foot - 120) << "the numbers reached up toward the panel";
     EXPECT_LE(highest, foot) << "a number rose behind the panel";
+}
+
+// What a buff draws round a figure, such as a block of ice, is part of the body that numbers keep
+// off: the box of a frozen figure reaches as wide as its ice.
+TEST_F(FightPageTest, NumbersKeepOffTheIceRoundAFrozenFigure) {
+    PageFight* page = Open();
+    MsgWorldStartFight r;
+    r.heros = Side(5, 1, 100, 1);
+    r.monsters = {Side(6, 1, 200, 1)[0]};
+    page->InitWorldFight(r, false, 9);
+    engine.Run(0.1);
+    MapFight* map = MapFight::Current();
+    ASSERT_NE(map, nullptr);
+    const std::vector<Role*> roles = map->Roles();
+    ASSERT_EQ(roles.size(), 2u);
+    Role* hero = roles[0]->group() == RoleGroup::友方 ? roles[0] : roles[1];
+    Role* foe = hero == roles[0] ? roles[1] : roles[0];
+    // The widest box the foe's numbers keep off: the hero's.
+    const auto widest = [&] {
+        float wide = 0;
+        for (const battle::NumberBox& b : map->BodyBoxes(foe->uid)) wide = std::max(wide, b.max.x - b.min.x);
+        return wide;
+    };
+    const float bare = widest();
+    ASSERT_GT(bare, 0);
+    engine::Node ice = engine::Node::Create("buffEffect", hero->GetNode());
+    auto* spine = ice.Add<UniSpine>();
+    spine->Load(AnimationKind::状态, "freeze", 0.8f, true);
+    spine->Play(SpineAction::状态, true);
+    engine.Step(1.0 / 60);
+    const engine::SkeletonView* look = spine->skeletonAnimation();
+    ASSERT_TRUE(look && look->PosedBox());
+    const float iceWide = (look->PosedBox()->max.x - look->PosedBox()->min.x) * 0.8f * 100;
+    ASSERT_GT(iceWide, bare) << "the ice is wider than the body";
+    EXPECT_NEAR(widest(), iceWide, 2.0f);
 }
 
 // An experience trial's opening: two heroes and the lord in slot 6, and the monsters its waves
@@ -791,6 +826,40 @@ TEST(FightReckoning, ANumberKeepsOffTheUpperBodyOfAFigureJustBehindItsFighter) {
         EXPECT_GE(n.at.y, head.y) << c.name;
         EXPECT_LE(n.at.y, plain.back().at.y + 2 * 2 * n.halfHeight * 1.01f) << c.name;
     }
+}
+
+TEST(FightReckoning, WithAFigureRightBehindANumberStartsBesideItsFightersHead) {
+    // The fighter's bars hang under its feet, for the figure right behind has its face over the
+    // fighter's head: the number begins just over the head, by the other's chest.
+    using K = battle::NumberKind;
+    const glm::vec2 feet{3, -2};
+    const glm::vec2 head = feet * 100.0f + glm::vec2(0, 176);
+    const battle::NumberBox screen{{-632, -352}, {632, 270}};
+    const float ownHalf = 30;
+    for (const glm::vec2 other : {glm::vec2(3, -1.45f), glm::vec2(3.15f, -1.5f), glm::vec2(2.85f, -1.55f)})
+        for (const K kind : {K::Hit, K::Crit, K::Miss}) {
+            const battle::BodyBox b = battle::UpperBody({other});
+            const battle::NumberBox body{{b.left * 100, b.bottom * 100}, {b.right * 100, b.top * 100}};
+            std::vector<battle::ShownNumber> live, plain;
+            battle::PlaceNumber(live, {1, kind, 974, head, {}, battle::kNumberSeconds, 1, 1, ownHalf}, {}, 0,
+                                1, screen, {&body, 1});
+            battle::PlaceNumber(plain, {1, kind, 974, head}, {}, 0, 1, screen);
+            const battle::ShownNumber& n = live.back();
+            const std::string what =
+                fmt::format("behind at {},{} kind {}", other.x, other.y, static_cast<int>(kind));
+            // Clear of the other's body and of the room right over it, from where it comes in to
+            // where it has risen,
+            EXPECT_TRUE(n.at.x + n.halfWidth <= body.min.x || n.at.x - n.halfWidth >= body.max.x ||
+                        n.at.y - n.halfHeight >= body.max.y + 60)
+                << what << " at " << n.at.x << "," << n.at.y;
+            // yet by its own fighter's head: no higher than over it, off its own body, and beside it.
+            EXPECT_LE(n.at.y, plain.back().at.y + 1e-3f) << what;
+            EXPECT_GE(n.at.y, head.y - 2 * n.halfHeight) << what;
+            if (n.at.y - n.halfHeight < head.y - 1e-3f) {
+                EXPECT_GE(std::abs(n.at.x - head.x), ownHalf + n.halfWidth - 1e-3f) << what;
+            }
+            EXPECT_LE(std::abs(n.at.x - head.x), ownHalf + n.halfWidth + 10) << what;
+        }
 }
 
 TEST(FightReckoning, NumbersOfACrowdUnderTheTopOfTheScreenSpreadSidewaysApart) {
