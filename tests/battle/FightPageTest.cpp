@@ -862,6 +862,71 @@ TEST(FightReckoning, WithAFigureRightBehindANumberStartsBesideItsFightersHead) {
         }
 }
 
+// Round a fighter with one figure right behind and others beside, a number never sinks beside
+// the head to face level, where it would lie over the neighbours' bodies, and never floats off.
+TEST(FightReckoning, ANumberPushedOffTheRoomOverItsHeadStaysLevelWithItsHead) {
+    using K = battle::NumberKind;
+    const glm::vec2 feet{0, -2};
+    const glm::vec2 head = feet * 100.0f + glm::vec2(0, 176);
+    const battle::NumberBox screen{{-632, -352}, {632, 270}};
+    const float ownHalf = 30;
+    const auto box = [](glm::vec2 at) {
+        const battle::BodyBox b = battle::UpperBody({at});
+        return battle::NumberBox{{b.left * 100, b.bottom * 100}, {b.right * 100, b.top * 100}};
+    };
+    struct Case {
+        const char* name;
+        std::vector<glm::vec2> others;
+    } const cases[] = {
+        {"one right behind, one a little behind on each side",
+         {{0, -1.45f}, {-0.95f, -1.3f}, {0.95f, -1.3f}}},
+        {"one right behind, one further behind on each side", {{0, -1.45f}, {-0.8f, -1.0f}, {0.8f, -1.0f}}},
+        {"one right behind, one further behind to the right", {{0, -1.45f}, {0.8f, -1.0f}}},
+        {"one right behind, one further behind to the left", {{0.1f, -1.5f}, {-0.85f, -1.05f}}},
+    };
+    // A block of ice round a figure on each side, its foot level with the fighter's head.
+    const std::vector<battle::NumberBox> ice = {{{-140, head.y}, {-45, head.y + 110}},
+                                                {{45, head.y}, {140, head.y + 110}}};
+    for (const Case& c : cases)
+        for (const K kind : {K::Hit, K::Crit, K::Miss}) {
+            std::vector<battle::NumberBox> bodies(ice);
+            for (glm::vec2 o : c.others) bodies.push_back(box(o));
+            std::vector<battle::ShownNumber> live;
+            battle::PlaceNumber(live, {1, kind, 983, head, {}, battle::kNumberSeconds, 1, 1, ownHalf}, {}, 0,
+                                1, screen, bodies);
+            const battle::ShownNumber& n = live.back();
+            const std::string what =
+                fmt::format("{}, kind {} at {},{}", c.name, static_cast<int>(kind), n.at.x, n.at.y);
+            EXPECT_GE(n.at.y - n.halfHeight, head.y - 1e-3f) << what;
+            EXPECT_LE(n.at.y - n.halfHeight, head.y + 2 * 2 * n.halfHeight * 1.01f) << what;
+            EXPECT_LE(std::abs(n.at.x - head.x), ownHalf + n.halfWidth + 10) << what;
+        }
+}
+
+// Where its own lane is only grazed, by the end of a bar, a number stays over its fighter's head
+// rather than take a lane far aside, where it would read as another's.
+TEST(FightReckoning, ANumberWhoseLaneIsOnlyGrazedStaysOverItsFighter) {
+    using K = battle::NumberKind;
+    const glm::vec2 head{0, 0};
+    const battle::NumberBox screen{{-632, -352}, {632, 270}};
+    const float ownHalf = 30;
+    for (const K kind : {K::Hit, K::Miss}) {
+        std::vector<battle::ShownNumber> probe;
+        battle::PlaceNumber(probe, {1, kind, 983, head}, {}, 0, 1, screen);
+        const float half = probe.back().halfWidth;
+        // The end of a tall column of bars reaches two pixels into the lane on its right.
+        const battle::NumberBox bars{{half - 2, -100}, {half + 100, 400}};
+        std::vector<battle::ShownNumber> live;
+        battle::PlaceNumber(live, {1, kind, 983, head, {}, battle::kNumberSeconds, 1 / 0.7f, 1, ownHalf},
+                            {&bars, 1}, 0, 1, screen, {});
+        const battle::ShownNumber& n = live.back();
+        // Over the head, or just beside it.
+        EXPECT_LE(std::abs(n.at.x - head.x), ownHalf + half + 10)
+            << static_cast<int>(kind) << " at " << n.at.x;
+        EXPECT_LE(n.at.y, probe.back().at.y + 1e-3f) << static_cast<int>(kind);
+    }
+}
+
 TEST(FightReckoning, NumbersOfACrowdUnderTheTopOfTheScreenSpreadSidewaysApart) {
     // Three fighters of the back row, their lanes cut short by the band along the top.
     using K = battle::NumberKind;

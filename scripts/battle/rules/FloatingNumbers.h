@@ -18,9 +18,12 @@
 // and off the room right over their heads, where it would read as theirs: where the step it takes
 // would cover one (say a figure standing just behind its fighter), it tries a few places near it,
 // a little to either side (its edge never far past its fighter's middle) and a step or two higher
-// in the same lane, the higher steps of that lane, and, where its fighter's body is known, just
-// beside its head on either side; it takes the one free of numbers and bars that covers least of
-// those bodies, the nearer the better.
+// in the same lane, and, where its fighter's body is known, just beside its head on either side,
+// level with it or a little higher, never lower, by the faces round it; it takes the one that
+// is free of numbers and bars and covers least of those bodies, the nearer the better. None of
+// them is higher than two steps over the step it would have taken. Where the first free step
+// lies far off, up its lane or in a lane beside, a place over or beside its fighter's head that
+// only grazes a bar or a number is taken instead: a number far from its fighter reads as nobody's.
 #include <cstdint>
 #include <optional>
 #include <span>
