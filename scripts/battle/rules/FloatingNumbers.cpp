@@ -164,6 +164,17 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
         // What of the other figures' bodies a number at `at` covers, from where it comes in to
         // where it has risen, as a share of that room.
         const float room = 2 * half * (2 * halfHigh + kNumberRise);
+        const auto onBodies = [&](glm::vec2 at) {
+            float share = 0;
+            for (const NumberBox& b : bodies) {
+                const float wide = Overlap(at.x - half, at.x + half, b.min.x, b.max.x);
+                const float bottom = at.y - halfHigh, top = at.y + halfHigh + kNumberRise;
+                const float area = wide * Overlap(bottom, top, b.min.y, b.max.y);
+                const float over = wide * Overlap(bottom, top, b.max.y, b.max.y + kOverHead);
+                if (room > 0) share += (area > 0 ? kOnBody + area / room : 0) + kOverHeadWeight * over / room;
+            }
+            return share;
+        };
         // Near its fighter: its own lane up to a head's height, or level with the head just
         // beside it.
         const float besideReach =
@@ -178,11 +189,13 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
                 nearby.push_back(inside(lane + glm::vec2(side * (fresh.bodyHalf + half + kBesideAir), 0)));
         if ((!free || !near(*free)) && room > 0) {
             // The first free place is far off, or there is none: a near one that only grazes a
-            // bar or a number's edge is taken instead, the one that covers least.
+            // bar or a number's edge, and covers no more of the bodies round it, is taken instead,
+            // the one that covers least.
             float grazed = kGraze * room;
+            const float onFar = free && !bodies.empty() ? onBodies(*free) : 0;
             for (std::size_t i = 0; i < nearby.size(); ++i) {
                 const float c = cost(nearby[i]);
-                if (c <= grazed) {
+                if (c <= grazed && (bodies.empty() || onBodies(nearby[i]) <= onFar)) {
                     grazed = c;
                     free = place.at = nearby[i];
                     // Past the lane's steps when it stands beside the head.
@@ -190,17 +203,6 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
                 }
             }
         }
-        const auto onBodies = [&](glm::vec2 at) {
-            float share = 0;
-            for (const NumberBox& b : bodies) {
-                const float wide = Overlap(at.x - half, at.x + half, b.min.x, b.max.x);
-                const float bottom = at.y - halfHigh, top = at.y + halfHigh + kNumberRise;
-                const float area = wide * Overlap(bottom, top, b.min.y, b.max.y);
-                const float over = wide * Overlap(bottom, top, b.max.y, b.max.y + kOverHead);
-                if (room > 0) share += (area > 0 ? kOnBody + area / room : 0) + kOverHeadWeight * over / room;
-            }
-            return share;
-        };
         if (free && !bodies.empty() && onBodies(*free) > 0) {
             // Near the free step, free of numbers and bars as well, the place that covers least.
             float best = onBodies(*free);
