@@ -624,12 +624,30 @@ std::vector<battle::NumberBox> MapFight::BodyBoxes(int uid) const {
         const Fighter* f = r ? r->F() : nullptr;
         if (other == uid || !f || !(f->lessHp > 0)) continue;
         const FigureSize size = SizeOf(other, node);
+        // What a buff draws round the body, such as a block of ice, belongs to it: from the
+        // waist up, a number keeps off it as well.
+        const battle::BodyBox upper = battle::UpperBody({{0, 0}, size.halfWidth, size.top});
+        battle::BodyBox wrapped = upper;
+        for (engine::Node child : node.Children()) {
+            auto* spine =
+                child.Name() == "buffEffect" && child.ActiveSelf() ? child.Get<UniSpine>() : nullptr;
+            engine::SkeletonView* look = spine ? spine->skeletonAnimation() : nullptr;
+            const auto box = look ? look->PosedBox() : std::nullopt;
+            if (!box) continue;
+            glm::vec2 scale{1};
+            for (engine::Node n = look->GetNode(); n && n != node; n = n.Parent())
+                scale *= glm::abs(glm::vec2(n.Scale()));
+            if (!(box->max.y * scale.y > upper.bottom)) continue;
+            wrapped.left = std::min(wrapped.left, box->min.x * scale.x);
+            wrapped.right = std::max(wrapped.right, box->max.x * scale.x);
+            wrapped.top = std::max(wrapped.top, box->max.y * scale.y);
+        }
         // Where the figure stands now and where it eases to, as for the bars, and like them
         // listed once where the two meet.
         const auto body = [&](glm::vec2 at) {
-            const battle::BodyBox b = battle::UpperBody({at, size.halfWidth, size.top});
-            return battle::NumberBox{engine::Camera::WorldToCanvas({b.left, b.bottom}),
-                                     engine::Camera::WorldToCanvas({b.right, b.top})};
+            return battle::NumberBox{
+                engine::Camera::WorldToCanvas(at + glm::vec2(wrapped.left, wrapped.bottom)),
+                engine::Camera::WorldToCanvas(at + glm::vec2(wrapped.right, wrapped.top))};
         };
         battle::NumberBox now = body(DrawnPos(*f));
         if (spreading_) {
@@ -639,6 +657,14 @@ std::vector<battle::NumberBox> MapFight::BodyBoxes(int uid) const {
         boxes.push_back(now);
     }
     return boxes;
+}
+
+float MapFight::BodyHalf(const Fighter& f) const {
+    const auto it = roleNodes_.find(f.uid);
+    if (it == roleNodes_.end()) return 0;
+    const FigureSize size = SizeOf(f.uid, it->second);
+    const battle::BodyBox b = battle::UpperBody({{0, 0}, size.halfWidth, size.top});
+    return (engine::Camera::WorldToCanvas({b.right, 0}).x - engine::Camera::WorldToCanvas({b.left, 0}).x) / 2;
 }
 
 glm::vec2 MapFight::NumberHead(const Fighter& target) const {
@@ -725,7 +751,8 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
                              {},
                              seconds,
                              kComingNumber / kSettledNumber,
-                             NumberSize()},
+                             NumberSize(),
+                             BodyHalf(target)},
                             bars, now, key, NumberScreen(), BodyBoxes(target.uid));
     if (place.joined != 0) {
         auto it = numberNodes_.find(place.joined);

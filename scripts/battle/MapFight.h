@@ -113,8 +113,9 @@ public:
     // where they hang now and, where it differs, where they will once the figures have eased
     // apart.
     std::vector<battle::NumberBox> BarBoxes() const;
-    // The upper bodies of the living figures but `uid`'s on the canvas, which floating numbers
-    // keep off where they can: now and, where it differs, where they ease to.
+    // The upper bodies of the living figures but `uid`'s on the canvas, with what their buffs
+    // draw round them (a block of ice), which floating numbers keep off where they can: now and,
+    // where it differs, where they ease to.
     std::vector<battle::NumberBox> BodyBoxes(int uid) const;
 
     // Nodes the battlefield still holds for its effects and numbers (for the leak checks).
@@ -157,6 +158,8 @@ private:
         float halfWidth = 0, top = 0;
     };
     FigureSize SizeOf(int uid, engine::Node node) const;
+    // How far a fighter's body reaches to each side of its middle, in canvas pixels.
+    float BodyHalf(const battle::Fighter& f) const;
     // The canvas point over a fighter's bars where its floating numbers begin.
     glm::vec2 NumberHead(const battle::Fighter& target) const;
     // The part of the canvas that floating numbers stay inside: below the top band and any panel

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
 #include <glm/matrix.hpp>
 
 #include "../framework/NetTestSupport.h"
@@ -373,6 +374,41 @@ TEST_F(FightPageTest, NumbersOnABossRiseNoHigherThanTheFootOfItsPanel) {
     }
     EXPECT_GT(highest, foot - 120) << "the numbers reached up toward the panel";
     EXPECT_LE(highest, foot) << "a number rose behind the panel";
+}
+
+// What a buff draws round a figure, such as a block of ice, is part of the body that numbers keep
+// off: the box of a frozen figure reaches as wide as its ice.
+TEST_F(FightPageTest, NumbersKeepOffTheIceRoundAFrozenFigure) {
+    PageFight* page = Open();
+    MsgWorldStartFight r;
+    r.heros = Side(5, 1, 100, 1);
+    r.monsters = {Side(6, 1, 200, 1)[0]};
+    page->InitWorldFight(r, false, 9);
+    engine.Run(0.1);
+    MapFight* map = MapFight::Current();
+    ASSERT_NE(map, nullptr);
+    const std::vector<Role*> roles = map->Roles();
+    ASSERT_EQ(roles.size(), 2u);
+    Role* hero = roles[0]->group() == RoleGroup::友方 ? roles[0] : roles[1];
+    Role* foe = hero == roles[0] ? roles[1] : roles[0];
+    // The widest box the foe's numbers keep off: the hero's.
+    const auto widest = [&] {
+        float wide = 0;
+        for (const battle::NumberBox& b : map->BodyBoxes(foe->uid)) wide = std::max(wide, b.max.x - b.min.x);
+        return wide;
+    };
+    const float bare = widest();
+    ASSERT_GT(bare, 0);
+    engine::Node ice = engine::Node::Create("buffEffect", hero->GetNode());
+    auto* spine = ice.Add<UniSpine>();
+    spine->Load(AnimationKind::状态, "freeze", 0.8f, true);
+    spine->Play(SpineAction::状态, true);
+    engine.Step(1.0 / 60);
+    const engine::SkeletonView* look = spine->skeletonAnimation();
+    ASSERT_TRUE(look && look->PosedBox());
+    const float iceWide = (look->PosedBox()->max.x - look->PosedBox()->min.x) * 0.8f * 100;
+    ASSERT_GT(iceWide, bare) << "the ice is wider than the body";
+    EXPECT_NEAR(widest(), iceWide, 2.0f);
 }
 
 // An experience trial's opening: two heroes and the lord in slot 6, and the monsters its waves
@@ -792,6 +828,105 @@ TEST(FightReckoning, ANumberKeepsOffTheUpperBodyOfAFigureJustBehindItsFighter) {
     }
 }
 
+TEST(FightReckoning, WithAFigureRightBehindANumberStartsBesideItsFightersHead) {
+    // The fighter's bars hang under its feet, for the figure right behind has its face over the
+    // fighter's head: the number begins just over the head, by the other's chest.
+    using K = battle::NumberKind;
+    const glm::vec2 feet{3, -2};
+    const glm::vec2 head = feet * 100.0f + glm::vec2(0, 176);
+    const battle::NumberBox screen{{-632, -352}, {632, 270}};
+    const float ownHalf = 30;
+    for (const glm::vec2 other : {glm::vec2(3, -1.45f), glm::vec2(3.15f, -1.5f), glm::vec2(2.85f, -1.55f)})
+        for (const K kind : {K::Hit, K::Crit, K::Miss}) {
+            const battle::BodyBox b = battle::UpperBody({other});
+            const battle::NumberBox body{{b.left * 100, b.bottom * 100}, {b.right * 100, b.top * 100}};
+            std::vector<battle::ShownNumber> live, plain;
+            battle::PlaceNumber(live, {1, kind, 974, head, {}, battle::kNumberSeconds, 1, 1, ownHalf}, {}, 0,
+                                1, screen, {&body, 1});
+            battle::PlaceNumber(plain, {1, kind, 974, head}, {}, 0, 1, screen);
+            const battle::ShownNumber& n = live.back();
+            const std::string what =
+                fmt::format("behind at {},{} kind {}", other.x, other.y, static_cast<int>(kind));
+            // Clear of the other's body and of the room right over it, from where it comes in to
+            // where it has risen,
+            EXPECT_TRUE(n.at.x + n.halfWidth <= body.min.x || n.at.x - n.halfWidth >= body.max.x ||
+                        n.at.y - n.halfHeight >= body.max.y + 60)
+                << what << " at " << n.at.x << "," << n.at.y;
+            // yet by its own fighter's head: no higher than over it, off its own body, and beside it.
+            EXPECT_LE(n.at.y, plain.back().at.y + 1e-3f) << what;
+            EXPECT_GE(n.at.y, head.y - 2 * n.halfHeight) << what;
+            if (n.at.y - n.halfHeight < head.y - 1e-3f) {
+                EXPECT_GE(std::abs(n.at.x - head.x), ownHalf + n.halfWidth - 1e-3f) << what;
+            }
+            EXPECT_LE(std::abs(n.at.x - head.x), ownHalf + n.halfWidth + 10) << what;
+        }
+}
+
+// Round a fighter with one figure right behind and others beside, a number never sinks beside
+// the head to face level, where it would lie over the neighbours' bodies, and never floats off.
+TEST(FightReckoning, ANumberPushedOffTheRoomOverItsHeadStaysLevelWithItsHead) {
+    using K = battle::NumberKind;
+    const glm::vec2 feet{0, -2};
+    const glm::vec2 head = feet * 100.0f + glm::vec2(0, 176);
+    const battle::NumberBox screen{{-632, -352}, {632, 270}};
+    const float ownHalf = 30;
+    const auto box = [](glm::vec2 at) {
+        const battle::BodyBox b = battle::UpperBody({at});
+        return battle::NumberBox{{b.left * 100, b.bottom * 100}, {b.right * 100, b.top * 100}};
+    };
+    struct Case {
+        const char* name;
+        std::vector<glm::vec2> others;
+    } const cases[] = {
+        {"one right behind, one a little behind on each side",
+         {{0, -1.45f}, {-0.95f, -1.3f}, {0.95f, -1.3f}}},
+        {"one right behind, one further behind on each side", {{0, -1.45f}, {-0.8f, -1.0f}, {0.8f, -1.0f}}},
+        {"one right behind, one further behind to the right", {{0, -1.45f}, {0.8f, -1.0f}}},
+        {"one right behind, one further behind to the left", {{0.1f, -1.5f}, {-0.85f, -1.05f}}},
+    };
+    // A block of ice round a figure on each side, its foot level with the fighter's head.
+    const std::vector<battle::NumberBox> ice = {{{-140, head.y}, {-45, head.y + 110}},
+                                                {{45, head.y}, {140, head.y + 110}}};
+    for (const Case& c : cases)
+        for (const K kind : {K::Hit, K::Crit, K::Miss}) {
+            std::vector<battle::NumberBox> bodies(ice);
+            for (glm::vec2 o : c.others) bodies.push_back(box(o));
+            std::vector<battle::ShownNumber> live;
+            battle::PlaceNumber(live, {1, kind, 983, head, {}, battle::kNumberSeconds, 1, 1, ownHalf}, {}, 0,
+                                1, screen, bodies);
+            const battle::ShownNumber& n = live.back();
+            const std::string what =
+                fmt::format("{}, kind {} at {},{}", c.name, static_cast<int>(kind), n.at.x, n.at.y);
+            EXPECT_GE(n.at.y - n.halfHeight, head.y - 1e-3f) << what;
+            EXPECT_LE(n.at.y - n.halfHeight, head.y + 2 * 2 * n.halfHeight * 1.01f) << what;
+            EXPECT_LE(std::abs(n.at.x - head.x), ownHalf + n.halfWidth + 10) << what;
+        }
+}
+
+// Where its own lane is only grazed, by the end of a bar, a number stays over its fighter's head
+// rather than take a lane far aside, where it would read as another's.
+TEST(FightReckoning, ANumberWhoseLaneIsOnlyGrazedStaysOverItsFighter) {
+    using K = battle::NumberKind;
+    const glm::vec2 head{0, 0};
+    const battle::NumberBox screen{{-632, -352}, {632, 270}};
+    const float ownHalf = 30;
+    for (const K kind : {K::Hit, K::Miss}) {
+        std::vector<battle::ShownNumber> probe;
+        battle::PlaceNumber(probe, {1, kind, 983, head}, {}, 0, 1, screen);
+        const float half = probe.back().halfWidth;
+        // The end of a tall column of bars reaches two pixels into the lane on its right.
+        const battle::NumberBox bars{{half - 2, -100}, {half + 100, 400}};
+        std::vector<battle::ShownNumber> live;
+        battle::PlaceNumber(live, {1, kind, 983, head, {}, battle::kNumberSeconds, 1 / 0.7f, 1, ownHalf},
+                            {&bars, 1}, 0, 1, screen, {});
+        const battle::ShownNumber& n = live.back();
+        // Over the head, or just beside it.
+        EXPECT_LE(std::abs(n.at.x - head.x), ownHalf + half + 10)
+            << static_cast<int>(kind) << " at " << n.at.x;
+        EXPECT_LE(n.at.y, probe.back().at.y + 1e-3f) << static_cast<int>(kind);
+    }
+}
+
 TEST(FightReckoning, NumbersOfACrowdUnderTheTopOfTheScreenSpreadSidewaysApart) {
     // Three fighters of the back row, their lanes cut short by the band along the top.
     using K = battle::NumberKind;
@@ -1030,6 +1165,37 @@ TEST(FightReckoning, BarsOfFightersCrowdedLevelSlideAlongTheirHeadsBeforeTheySte
     EXPECT_LT(battle::BarsOver(1.0f), 1.2f);
     EXPECT_GE(battle::BarsOver(0.2f), 0.8f);
     EXPECT_NEAR(battle::BarsOver(2.5f), battle::kBarsOverFeet, 1e-5f);
+}
+
+// Under the feet, where a fighter hidden behind another hangs its bars, a bar never sits right
+// under or right over another's, where the two would read as one figure's pair.
+TEST(FightReckoning, ABarUnderTheFeetStandsNoCloserThanABarsHeightToAnother) {
+    struct Case {
+        const char* name;
+        std::vector<battle::BarFigure> figures;
+    } const cases[] = {
+        // A hero with a figure right behind hangs its bars under its feet; a wolf hidden between
+        // the two, its head under the hero's body, must hang its own elsewhere.
+        {"a wolf hidden behind a hero", {{{3, -2.4f}}, {{3, -2.0f}}, {{3.1f, -2.25f}, 0.7f, 1.0f}}},
+        {"two wolves hidden behind a hero",
+         {{{3, -2.4f}}, {{3, -2.0f}}, {{3.1f, -2.25f}, 0.7f, 1.0f}, {{2.9f, -2.15f}, 0.7f, 1.0f}}},
+        {"two heroes in a column, a third right behind", {{{-1, -2.6f}}, {{-1.05f, -2.45f}}, {{-1, -2.0f}}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<battle::BarPlace> places = battle::PlaceBars(c.figures);
+        ASSERT_EQ(places.size(), c.figures.size()) << c.name;
+        const auto mid = [&](std::size_t i) { return c.figures[i].feet + places[i].at; };
+        for (std::size_t i = 0; i < places.size(); ++i)
+            for (std::size_t j = 0; j < places.size(); ++j) {
+                if (i == j || !places[i].under) continue;
+                const glm::vec2 a = mid(i), b = mid(j);
+                const bool besides = std::abs(a.x - b.x) >= 2 * battle::kBarHalfWide;
+                // Middles two bar heights and one of air apart leave a bar's height between.
+                const bool apart = std::abs(a.y - b.y) >= 4 * battle::kBarHalfHigh + 0.04f - 1e-4f;
+                EXPECT_TRUE(besides || apart) << c.name << ": " << i << " at " << a.x << "," << a.y << " by "
+                                              << j << " at " << b.x << "," << b.y;
+            }
+    }
 }
 
 // Knots of three or four fighters of one side closing on one foe, drawn apart as the field draws

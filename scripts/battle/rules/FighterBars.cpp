@@ -34,6 +34,10 @@ constexpr float kTouch = 0.01f, kEdgeAir = 0.06f;
 // a line-up keeps its bars over its heads.
 constexpr float kOnBar = 1e6f, kOnBody = 100, kOnLegs = 12, kOnFarLegs = 2, kRowBehind = 1.0f;
 constexpr float kPerSlide = 6, kUnder = 10, kPerStep = 8;
+// Under the feet, where a fighter hidden behind another may hang its bars, a bar right over or
+// right under another's would read as a pair of one figure's: less than a bar's height of air
+// between them costs so much, more than a step aside or down, less than a body crossed.
+constexpr float kStacked = 30;
 // A place right over another's head, or right under another's feet, could be taken for that one's
 // bars: a bar this near another's top or feet, and this near its middle sideways, costs up to so
 // much, the more the nearer.
@@ -116,8 +120,13 @@ std::vector<BarPlace> PlaceBars(std::span<const BarFigure> figures, BarBounds bo
                 (f.feet.x + p.at.x - kBarHalfWide < -bounds.halfScreen + kEdgeAir ||
                  f.feet.x + p.at.x + kBarHalfWide > bounds.halfScreen - kEdgeAir))
                 return;
-            for (std::size_t k = 0; k < placed.size() && cost < bestCost; ++k)
-                if (Meet(b, placed[k], kBarAir)) cost += kOnBar;
+            for (std::size_t k = 0; k < placed.size() && cost < bestCost; ++k) {
+                if (Meet(b, placed[k], kBarAir))
+                    cost += kOnBar;
+                else if (p.under && b.left < placed[k].right && placed[k].left < b.right &&
+                         std::max(placed[k].bottom - b.top, b.bottom - placed[k].top) < kStep)
+                    cost += kStacked;
+            }
             for (std::size_t j = 0; j < n && cost < bestCost; ++j) {
                 if (j == i) continue;
                 const bool inFront = figures[j].feet.y < f.feet.y;

@@ -6,8 +6,11 @@
 // another fighter's bars or by the body of a fighter standing just behind, they first slide
 // sideways along the head, at most half their width, so that they still stand over it; failing
 // that they hang under the feet, where no fighter in front would cover them, and only then do they
-// step up, a bar's height at a time, over what is already there. Fighters are placed nearest the
-// viewer first: theirs keep the best place, the ones farther up the field make way.
+// step up, a bar's height at a time, over what is already there. Under the feet, where the bars of
+// a fighter hidden behind another end up, a bar keeps a bar's height of air from any bar right
+// over or under it where it can, so that the two never read as one fighter's pair. Fighters are
+// placed nearest the viewer first: theirs keep the best place, the ones farther up the field make
+// way.
 #include <limits>
 #include <span>
 #include <vector>

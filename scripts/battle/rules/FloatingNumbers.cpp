@@ -33,6 +33,13 @@ constexpr float kCritSize = 1.3f;  // critical hits are drawn in larger digits
 constexpr int kSideSteps = 3, kUpSteps = 2;
 constexpr float kSideShare = 0.5f, kOnBody = 0.15f, kPerSide = 0.05f, kPerUp = 0.12f;
 constexpr float kOverHead = 60, kOverHeadWeight = 0.5f;
+// A number beside its fighter's head keeps this much air from the fighter's body.
+constexpr float kBesideAir = 6;
+// About a head's height: a number farther than this over the place where its lane begins, or
+// farther aside than beside the head, no longer reads as its fighter's. Where every place that
+// near is taken, one that only grazes a bar or another number (this share of its room at most)
+// still beats one far off.
+constexpr float kNearRise = 50, kGraze = 0.12f;
 
 float Overlap(float aMin, float aMax, float bMin, float bMax) {
     return std::max(0.0f, std::min(aMax, bMax) - std::max(aMin, bMin));
@@ -141,14 +148,16 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
                     steps.push_back(inside(lane + glm::vec2(side, k * line)));
         float least = -1;
         std::optional<glm::vec2> free;
-        for (glm::vec2 at : steps) {
-            const float area = cost(at);
+        std::size_t freeStep = 0;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const float area = cost(steps[i]);
             if (least < 0 || area < least) {
                 least = area;
-                place.at = at;
+                place.at = steps[i];
             }
             if (area <= 0) {
-                free = at;
+                free = steps[i];
+                freeStep = i;
                 break;
             }
         }
@@ -166,9 +175,72 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
             }
             return share;
         };
+        // Near its fighter: its own lane up to a head's height, or level with the head just
+        // beside it.
+        const float besideReach =
+            std::max(fresh.bodyHalf + half + kBesideAir, kSideShare * kSideSteps * half) + 0.5f;
+        const auto near = [&](glm::vec2 at) {
+            return at.y - lane.y <= kNearRise + 0.5f && std::abs(at.x - lane.x) <= besideReach;
+        };
+        std::vector<glm::vec2> nearby;
+        for (int k = 0; k < kLaneSteps && k * line <= kNearRise; ++k) nearby.push_back(steps[k]);
+        if (fresh.bodyHalf > 0)
+            for (float side : {-1.0f, 1.0f})
+                nearby.push_back(inside(lane + glm::vec2(side * (fresh.bodyHalf + half + kBesideAir), 0)));
+        if ((!free || !near(*free)) && room > 0) {
+            // The first free place is far off, or there is none: a near one that only grazes a
+            // bar or a number's edge, and covers no more of the bodies round it, is taken instead,
+            // the one that covers least.
+            float grazed = kGraze * room;
+            const float onFar = free && !bodies.empty() ? onBodies(*free) : 0;
+            for (std::size_t i = 0; i < nearby.size(); ++i) {
+                const float c = cost(nearby[i]);
+                if (c <= grazed && (bodies.empty() || onBodies(nearby[i]) <= onFar)) {
+                    grazed = c;
+                    free = place.at = nearby[i];
+                    // Past the lane's steps when it stands beside the head.
+                    freeStep = i < nearby.size() - (fresh.bodyHalf > 0 ? 2 : 0) ? i : kLaneSteps;
+                }
+            }
+        }
         if (free && !bodies.empty() && onBodies(*free) > 0) {
             // Near the free step, free of numbers and bars as well, the place that covers least.
             float best = onBodies(*free);
+            // How far a place lies from the free step, in what it costs to go there.
+            const auto awayFrom = [&](glm::vec2 at) {
+                return kPerUp * std::abs(at.y - free->y) / line +
+                       kPerSide * std::abs(at.x - free->x) / (kSideShare * half);
+            };
+            const auto considerAt = [&](glm::vec2 at) {
+                const float away = awayFrom(at);
+                if (away >= best || cost(at) > 0) return;
+                const float c = onBodies(at) + away;
+                if (c < best) {
+                    best = c;
+                    place.at = at;
+                }
+            };
+            // No higher than the nudges reach over the free place: higher up it floats off.
+            const float highest = free->y + static_cast<float>(kUpSteps) * line + 0.5f;
+            const auto consider = [&](glm::vec2 at) {
+                if (at.y > highest) return;
+                considerAt(at);
+            };
+            // The later steps of its own lane, which it would have taken had the free one been
+            // taken.
+            for (std::size_t i = freeStep + 1; i < static_cast<std::size_t>(kLaneSteps); ++i)
+                consider(steps[i]);
+            // Beside its own head, on either side, level with it or a little higher, clear of a
+            // neighbour's bars: where a figure stands right behind, the room over the head is that
+            // one's. Lower, by the face, it would lie over the bodies round it.
+            if (fresh.bodyHalf > 0)
+                for (float side : {-1.0f, 1.0f})
+                    for (float up : {0.0f, 0.5f, 1.0f})
+                        consider(
+                            inside(lane + glm::vec2(side * (fresh.bodyHalf + half + kBesideAir), up * line)));
+            // Never farther aside of its lane than the free step already is, or than the nudges
+            // reach: a number in a lane beside moves no farther out.
+            const float reach = std::max(std::abs(free->x - lane.x), kSideShare * kSideSteps * half) + 0.5f;
             for (int up = 0; up <= kUpSteps; ++up)
                 for (int side = -kSideSteps; side <= kSideSteps; ++side) {
                     const float away =
@@ -177,11 +249,7 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
                     const glm::vec2 at =
                         inside(*free + glm::vec2(static_cast<float>(side) * kSideShare * half,
                                                  static_cast<float>(up) * line));
-                    // Never farther aside of its lane than the free step already is, or than
-                    // the nudges reach: a number in a lane beside moves no farther out.
-                    const float reach =
-                        std::max(std::abs(free->x - lane.x), kSideShare * kSideSteps * half) + 0.5f;
-                    if (std::abs(at.x - lane.x) > reach || cost(at) > 0) continue;
+                    if (std::abs(at.x - lane.x) > reach || at.y > highest || cost(at) > 0) continue;
                     const float c = onBodies(at) + away;
                     if (c < best) {
                         best = c;

@@ -18,8 +18,12 @@
 // and off the room right over their heads, where it would read as theirs: where the step it takes
 // would cover one (say a figure standing just behind its fighter), it tries a few places near it,
 // a little to either side (its edge never far past its fighter's middle) and a step or two higher
-// in the same lane, and takes the one free of numbers and bars that covers least of those bodies,
-// the nearer the better.
+// in the same lane, and, where its fighter's body is known, just beside its head on either side,
+// level with it or a little higher, never lower, by the faces round it; it takes the one that
+// is free of numbers and bars and covers least of those bodies, the nearer the better. None of
+// them is higher than two steps over the step it would have taken. Where the first free step
+// lies far off, up its lane or in a lane beside, a place over or beside its fighter's head that
+// only grazes a bar or a number is taken instead: a number far from its fighter reads as nobody's.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -61,8 +65,10 @@ struct ShownNumber {
 
 // A number to show: the fighter it is on, its kind, the amount without sign, and the point over
 // the fighter's bars where its lanes begin; for a skill's name, its half size once settled; and
-// how long it is seen, in game seconds; how many times its settled size it comes in at; and how
-// many times the usual size a number (not a skill's name) is drawn, which also widens its room.
+// how long it is seen, in game seconds; how many times its settled size it comes in at; how
+// many times the usual size a number (not a skill's name) is drawn, which also widens its room;
+// and how far its fighter's own body reaches to each side of the head's middle (0: not known),
+// which a number that must leave the room over the head may stand beside.
 struct NewNumber {
     int target = 0;
     NumberKind kind = NumberKind::Hit;
@@ -72,6 +78,7 @@ struct NewNumber {
     double seconds = kNumberSeconds;
     float pop = 1;
     float size = 1;
+    float bodyHalf = 0;
 };
 
 // How long a number is seen, in game seconds, at the fight's pace `timeScale`: longer when the
