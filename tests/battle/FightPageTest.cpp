@@ -683,6 +683,12 @@ bool NumbersApart(const battle::ShownNumber& a, const battle::ShownNumber& b) {
     return std::abs(a.at.x - b.at.x) >= a.halfWidth + b.halfWidth || std::abs(a.at.y - b.at.y) >= 36;
 }
 
+// The upper body of a figure whose feet stand at `feet` on the field, in the canvas's pixels.
+battle::NumberBox UpperBodyBox(glm::vec2 feet) {
+    const battle::BodyBox b = battle::UpperBody({feet});
+    return {{b.left * 100, b.bottom * 100}, {b.right * 100, b.top * 100}};
+}
+
 bool ClearOf(const battle::ShownNumber& n, const battle::NumberBox& box) {
     // The number rises past the box while it is seen.
     return n.at.x + n.halfWidth <= box.min.x || n.at.x - n.halfWidth >= box.max.x ||
@@ -802,10 +808,7 @@ TEST(FightReckoning, ANumberKeepsOffTheUpperBodyOfAFigureJustBehindItsFighter) {
     };
     for (const Case& c : cases) {
         std::vector<battle::NumberBox> bodies;
-        if (c.other) {
-            const battle::BodyBox b = battle::UpperBody({*c.other});
-            bodies.push_back({{b.left * 100, b.bottom * 100}, {b.right * 100, b.top * 100}});
-        }
+        if (c.other) bodies.push_back(UpperBodyBox(*c.other));
         std::vector<battle::ShownNumber> live, plain;
         for (int i = 0; i < c.hits; ++i) {
             battle::PlaceNumber(live, {1, c.kind, 974, head}, {}, 0.05 * i, i + 1, screen, bodies);
@@ -838,8 +841,7 @@ TEST(FightReckoning, WithAFigureRightBehindANumberStartsBesideItsFightersHead) {
     const float ownHalf = 30;
     for (const glm::vec2 other : {glm::vec2(3, -1.45f), glm::vec2(3.15f, -1.5f), glm::vec2(2.85f, -1.55f)})
         for (const K kind : {K::Hit, K::Crit, K::Miss}) {
-            const battle::BodyBox b = battle::UpperBody({other});
-            const battle::NumberBox body{{b.left * 100, b.bottom * 100}, {b.right * 100, b.top * 100}};
+            const battle::NumberBox body = UpperBodyBox(other);
             std::vector<battle::ShownNumber> live, plain;
             battle::PlaceNumber(live, {1, kind, 974, head, {}, battle::kNumberSeconds, 1, 1, ownHalf}, {}, 0,
                                 1, screen, {&body, 1});
@@ -870,10 +872,6 @@ TEST(FightReckoning, ANumberPushedOffTheRoomOverItsHeadStaysLevelWithItsHead) {
     const glm::vec2 head = feet * 100.0f + glm::vec2(0, 176);
     const battle::NumberBox screen{{-632, -352}, {632, 270}};
     const float ownHalf = 30;
-    const auto box = [](glm::vec2 at) {
-        const battle::BodyBox b = battle::UpperBody({at});
-        return battle::NumberBox{{b.left * 100, b.bottom * 100}, {b.right * 100, b.top * 100}};
-    };
     struct Case {
         const char* name;
         std::vector<glm::vec2> others;
@@ -890,7 +888,7 @@ TEST(FightReckoning, ANumberPushedOffTheRoomOverItsHeadStaysLevelWithItsHead) {
     for (const Case& c : cases)
         for (const K kind : {K::Hit, K::Crit, K::Miss}) {
             std::vector<battle::NumberBox> bodies(ice);
-            for (glm::vec2 o : c.others) bodies.push_back(box(o));
+            for (glm::vec2 o : c.others) bodies.push_back(UpperBodyBox(o));
             std::vector<battle::ShownNumber> live;
             battle::PlaceNumber(live, {1, kind, 983, head, {}, battle::kNumberSeconds, 1, 1, ownHalf}, {}, 0,
                                 1, screen, bodies);

@@ -66,6 +66,12 @@ protected:
         glm::vec2 high = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
         return {low.x - o[0].x, low.y - o[0].y, high.x - low.x, high.y - low.y};
     }
+    // The node's position in the canvas, from the lower left: for the hand, its fingertip.
+    glm::vec2 At(engine::Node node) {
+        glm::vec2 o[4];
+        canvas.WorldCorners(o);
+        return glm::vec2(node.WorldPosition()) - o[0];
+    }
     // Puts the node's middle at `at` (from the canvas's lower left) with that size.
     void Place(engine::Node node, glm::vec2 at, glm::vec2 size) {
         glm::vec2 o[4];
@@ -506,12 +512,10 @@ TEST_F(GuideTest, TheFingerStaysOnALargeTargetThroughItsBob) {
     engine.Run(1.5);
     ASSERT_TRUE(page->Shown());
     engine::Node hand = page->GetNode().FindChild("_hand");
-    glm::vec2 o[4];
-    canvas.WorldCorners(o);
     const engine::Rect aim = Box(target);
     for (int i = 0; i < 20; ++i) {
         engine.Run(0.05);
-        const glm::vec2 tip = glm::vec2(hand.WorldPosition()) - o[0];
+        const glm::vec2 tip = At(hand);
         EXPECT_TRUE(aim.Contains(tip)) << i << ": " << tip.x << ", " << tip.y;
     }
 }
@@ -600,8 +604,6 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
         EXPECT_EQ(hand.Scale().y < 0, r.fromAbove);
         EXPECT_EQ(std::abs(hand.Rotation().z) > 45, r.level);
         const engine::Rect aim = Box(target), screen = Box(canvas);
-        glm::vec2 o[4];
-        canvas.WorldCorners(o);
         float nearest = screen.w;
         for (int i = 0; i < 20; ++i) {
             engine.Run(0.05);
@@ -609,7 +611,7 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
             for (engine::Node label : labels) EXPECT_FALSE(box.Overlaps(Box(label))) << i;
             EXPECT_GE(box.y, 0) << i;
             EXPECT_LE(box.x + box.w, screen.w) << i;
-            const glm::vec2 tip = glm::vec2(hand.WorldPosition()) - o[0];
+            const glm::vec2 tip = At(hand);
             nearest = std::min(nearest, tip.x);
             // Inside the window, clear of its frame.
             if (r.window.w > 0) {
@@ -669,8 +671,6 @@ TEST_F(GuideTest, TheFingerRestsBesideAButtonsLabelUnderABar) {
     ASSERT_TRUE(page->Shown());
     engine::Node hand = page->GetNode().FindChild("_hand");
     ASSERT_TRUE(hand.ActiveSelf());
-    glm::vec2 o[4];
-    canvas.WorldCorners(o);
     const engine::Rect aim = Box(target);
     for (int i = 0; i < 20; ++i) {
         engine.Run(0.05);
@@ -679,7 +679,7 @@ TEST_F(GuideTest, TheFingerRestsBesideAButtonsLabelUnderABar) {
         EXPECT_LE(box.y + box.h, bar.y) << i;
         EXPECT_LE(box.x + box.w, window.x + window.w - 16) << i;
         EXPECT_GE(box.y, 0) << i;
-        const glm::vec2 tip = glm::vec2(hand.WorldPosition()) - o[0];
+        const glm::vec2 tip = At(hand);
         EXPECT_TRUE(aim.Contains(tip)) << i << ": " << tip.x << ", " << tip.y;
     }
 }
@@ -729,8 +729,6 @@ TEST_F(GuideTest, TheHandPointsUpAtATabFromInsideTheWindowItStandsOn) {
     ASSERT_TRUE(page->Shown());
     engine::Node hand = page->GetNode().FindChild("_hand");
     ASSERT_TRUE(hand.ActiveSelf());
-    glm::vec2 o[4];
-    canvas.WorldCorners(o);
     for (int i = 0; i < 20; ++i) {
         engine.Run(0.05);
         const engine::Rect box = Box(hand);
@@ -738,7 +736,7 @@ TEST_F(GuideTest, TheHandPointsUpAtATabFromInsideTheWindowItStandsOn) {
         EXPECT_GE(box.x, window.x + 16) << i;
         EXPECT_LE(box.x + box.w, window.x + window.w - 16) << i;
         for (engine::Node other : others) EXPECT_FALSE(box.Overlaps(Box(other))) << i;
-        const glm::vec2 tip = glm::vec2(hand.WorldPosition()) - o[0];
+        const glm::vec2 tip = At(hand);
         EXPECT_GE(tip.x, tab.x) << i;
         EXPECT_LE(tip.x, tab.x + tab.w) << i;
     }
