@@ -38,13 +38,36 @@ def text(x, y, s, size, color, weight="bold", outline=None):
 
 # ----- shapes -----------------------------------------------------------------------------------
 
-def button(path, w, h, top, bottom, rim="#6b3f12", label=None, label_color="#fff1d6"):
-    body = (f'  <rect x="3" y="6" width="{w-6}" height="{h-8}" rx="{h/3:.0f}" fill="#2a1a10" opacity="0.45"/>\n'
-            f'  <rect x="2" y="2" width="{w-4}" height="{h-8}" rx="{h/3:.0f}" fill="url(#g)" stroke="{rim}" stroke-width="3"/>\n'
-            f'  <rect x="14" y="5" width="{w-28}" height="{(h-8)/6:.0f}" rx="{h/12:.0f}" fill="#ffffff" opacity="0.2"/>\n')
+# The kit's three button faces: body gradient, base and rim shadow, end diamonds, gloss, label.
+BUTTON_KINDS = {
+    "primary": (("#f0694c", "#c8372d", "#8e1f1a"), ("#3a0a07", "#5e120e"), "#f6e0a6", 0.22, "#fff1d6"),
+    "secondary": (("#f3d99c", "#c7974e", "#8a5e28"), ("#34210c", "#5a3a16"), "#c8372d", 0.30, "#4a2e12"),
+    "disabled": (("#a39990", "#80776f", "#5f5750"), ("#2a2624", "#3e3834"), "#b0a698", 0.12, "#efe6da"),
+}
+
+def button(path, w, h, kind="primary", label=None):
+    """A button drawn as the kit draws its own (cinnabar, bronze or drained lacquer in a bronze rim,
+    standing on its base), so that a page's pictured buttons sit beside the kit's as one set."""
+    (b0, b1, b2), (edge, base), diamond, gloss, ink = BUTTON_KINDS[kind]
+    face = h - 12  # the face stands on a base that shows 6 px under it
+    mid = 1 + face / 2
+    body = (f'  <rect x="2" y="9" width="{w - 4}" height="{h - 10}" rx="15" fill="#000" opacity="0.28"/>\n'
+            f'  <rect x="3" y="7" width="{w - 6}" height="{h - 10}" rx="14" fill="{edge}"/>\n'
+            f'  <rect x="5" y="9" width="{w - 10}" height="{h - 14}" rx="12" fill="{base}"/>\n'
+            f'  <rect x="3" y="1" width="{w - 6}" height="{face}" rx="14" fill="{edge}"/>\n'
+            f'  <rect x="4" y="2" width="{w - 8}" height="{face - 2}" rx="13" fill="url(#trim)"/>\n'
+            f'  <rect x="7" y="5" width="{w - 14}" height="{face - 8}" rx="11" fill="url(#body)"/>\n'
+            f'  <rect x="12" y="7" width="{w - 24}" height="{(face - 8) * 0.31:.0f}" rx="7.5" fill="#fff" opacity="{gloss}"/>\n'
+            f'  <rect x="7" y="5" width="{w - 14}" height="{face - 8}" rx="11" fill="none" stroke="#000" stroke-opacity="0.25" stroke-width="1"/>\n'
+            f'  <path d="M8 {mid:.0f} l4.5 -4.5 l4.5 4.5 l-4.5 4.5 z M{w - 8} {mid:.0f} l-4.5 -4.5 l-4.5 4.5 l4.5 4.5 z" '
+            f'fill="{diamond}" stroke="#3a220e" stroke-width="0.8"/>\n')
     if label:
-        body += text(w / 2, (h - 6) / 2, label, int(h * 0.42), label_color, outline="#3a1a08")
-    write(path, w, h, body, grad("g", top, bottom))
+        body += text(w / 2, mid, label, round(face * 0.46), ink)
+    defs = (f'<linearGradient id="body" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{b0}"/>'
+            f'<stop offset="0.55" stop-color="{b1}"/><stop offset="1" stop-color="{b2}"/></linearGradient>'
+            '<linearGradient id="trim" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#f6e0a6"/>'
+            '<stop offset="0.5" stop-color="#c4944c"/><stop offset="1" stop-color="#74501f"/></linearGradient>')
+    write(path, w, h, body, defs)
 
 def tab(path, w, h, selected, label=None, light=False):
     """A tab open at its foot, to join the panel below: a bronze rim round a face of lacquer when
@@ -477,8 +500,8 @@ def main():
     plaque(act + "title_bg", 240, 56, "#8e2a20", "#5e1a12")
     arrow(act + "arrow1", True)
     arrow(act + "arrow2", False)
-    button(act + "btn_sign_today", 120, 52, "#d4503e", "#8e2a20")
-    button(act + "btn_sign_day", 120, 52, "#8a7a66", "#5a4c3e", rim="#3a2e24")
+    button(act + "btn_sign_today", 120, 52)
+    button(act + "btn_sign_day", 120, 52, "disabled")
     dot_marker(act + "day1", 96, 96, False)
     dot_marker(act + "day2", 96, 96, True)
     # A glow that fades to nothing at its rim, so no edge shows whatever lies beneath.
@@ -487,13 +510,13 @@ def main():
           '<stop offset="0.55" stop-color="#fff3b0" stop-opacity="0.55"/><stop offset="1" stop-color="#fff3b0" stop-opacity="0"/></radialGradient>')
     banner(act + "fund", 820, 150, "成长基金", "购买后等级达标即可领取大量元宝", "#8e2a20", "#3a1a12")
     banner(act + "fund_locked", 820, 150, "成长基金", "尚未购买 · 购买后可领取付费档奖励", "#5a4c44", "#2e2622")
-    button(act + "btn_buy_fund1", 200, 64, "#d4503e", "#8e2a20", label="购买基金")
-    button(act + "btn_buy_fund2", 200, 64, "#8a7a66", "#5a4c3e", rim="#3a2e24", label="已购买")
-    button(act + "btn_hero_gift1", 220, 68, "#d4503e", "#8e2a20", label="立即购买")
-    button(act + "btn_hero_gift2", 220, 68, "#c07a2a", "#7a4410", label="立即购买")
-    button(act + "btn_hero_gift3", 220, 68, "#8a7a66", "#5a4c3e", rim="#3a2e24", label="已购买")
-    button(act + "btn_buy_day1", 200, 64, "#d4503e", "#8e2a20", label="立即购买")
-    button(act + "btn_buy_day2", 200, 64, "#8a7a66", "#5a4c3e", rim="#3a2e24", label="已购买")
+    button(act + "btn_buy_fund1", 200, 64, label="购买基金")
+    button(act + "btn_buy_fund2", 200, 64, "disabled", label="已购买")
+    button(act + "btn_hero_gift1", 220, 68, label="立即购买")
+    button(act + "btn_hero_gift2", 220, 68, "secondary", label="立即购买")
+    button(act + "btn_hero_gift3", 220, 68, "disabled", label="已购买")
+    button(act + "btn_buy_day1", 200, 64, label="立即购买")
+    button(act + "btn_buy_day2", 200, 64, "disabled", label="已购买")
     dot_marker(act + "activity_cz_s", 44, 44, True)
     dot_marker(act + "activity_cz_n", 44, 44, False)
     tab(act + "right_tab1", 180, 60, True, light=True)
@@ -559,8 +582,8 @@ def main():
     chevron(vip + "arrow", "M44 8 L12 45 L44 82")
     first = "pages/PageFristPay/res/"
     banner(first + "banner", 760, 200, "首充豪礼", "充值任意金额 · 即可领取", "#a83a2a", "#3a1a12")
-    button(first + "btn_get", 240, 76, "#d4503e", "#8e2a20", label="领取奖励")
-    button(first + "btn_pay", 240, 76, "#e0a83a", "#a8701c", label="前往充值", label_color="#3a1a08")
+    button(first + "btn_get", 240, 76, label="领取奖励")
+    button(first + "btn_pay", 240, 76, "secondary", label="前往充值")
     gift("pages/PageDirectGift/res/gift", ("#d4503e", "#8e2a20"), ("#f7e27a", "#c8891c"))
     gift_ = "pages/PageDirectGift/res/"
     banner(gift_ + "banner", 536, 130, "限时礼包", "专属于你的特惠", "#a83a2a", "#3a1a12")
