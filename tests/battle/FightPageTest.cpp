@@ -480,9 +480,10 @@ public:
         for (int i = 0; i < 60 * 240 && !page->decided; ++i) {
             engine.Step(1.0 / 60);
             const std::vector<Role*> roles = map->Roles();
-            // The middle of a fighter's bars on the field, where they show.
+            // The middle of a fighter's bars on the field, where they show (not hidden with their
+            // figure behind figures in front).
             const auto bar = [](const Role* r) -> std::optional<glm::vec2> {
-                if (!r->bar.ActiveSelf() || !(r->F()->lessHp > 0)) return std::nullopt;
+                if (!r->bar.ActiveSelf() || r->barHidden || !(r->F()->lessHp > 0)) return std::nullopt;
                 return glm::vec2(r->GetNode().Position() + r->bar.Position()) +
                        glm::vec2(0, battle::kBarsOverFeet);
             };
@@ -1194,6 +1195,55 @@ TEST(FightReckoning, ABarUnderTheFeetStandsNoCloserThanABarsHeightToAnother) {
                                               << j << " at " << b.x << "," << b.y;
             }
     }
+}
+
+// A fighter almost wholly behind figures in front, whose bars find no free place near it, hides
+// them at its own place, as its figure is hidden, and the others' bars need not keep off them; one
+// that shows, or that has a free place near, keeps its bars close by.
+TEST(FightReckoning, AFighterHiddenBehindOthersWithNoPlaceNearHidesItsBars) {
+    struct Case {
+        const char* name;
+        std::vector<battle::BarFigure> figures;
+        std::vector<bool> hidden;
+    } const cases[] = {
+        // Over its head lie the bodies of both heroes, under its feet the front one's body and
+        // bars: any free place lies far off.
+        {"a wolf hidden between two heroes",
+         {{{-2.02f, -1.59f}, 0.54f, 1.71f},
+          {{-1.95f, -2.62f}, 0.54f, 1.77f},
+          {{-1.95f, -2.07f}, 0.7f, 1.04f}},
+         {false, false, true}},
+        {"the same wolf stepped out from behind the hero in front",
+         {{{-2.02f, -1.59f}, 0.54f, 1.71f}, {{-1.95f, -2.62f}, 0.54f, 1.77f}, {{-1.1f, -2.07f}, 0.7f, 1.04f}},
+         {false, false, false}},
+        {"a wolf hidden behind one hero, with room under its feet",
+         {{{3, -2.4f}}, {{3.05f, -2.3f}, 0.7f, 1.0f}},
+         {false, false}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<battle::BarPlace> places = battle::PlaceBars(c.figures);
+        ASSERT_EQ(places.size(), c.figures.size()) << c.name;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const battle::BarPlace& p = places[i];
+            EXPECT_EQ(p.hidden, c.hidden[i])
+                << c.name << " " << i << " at " << p.at.x << "," << p.at.y << (p.under ? " under" : "");
+            if (p.hidden) {
+                EXPECT_FALSE(p.under) << c.name << " " << i;
+                EXPECT_NEAR(p.at.y, battle::BarsOver(c.figures[i].top), 1e-4f) << c.name << " " << i;
+            } else {
+                // Over its head, at most two steps up, or at most a step under its feet.
+                if (p.under)
+                    EXPECT_GE(p.at.y, battle::kBarsUnderFeet - 0.2f - 1e-4f) << c.name << " " << i;
+                else
+                    EXPECT_LE(p.at.y, battle::BarsOver(c.figures[i].top) + 0.4f + 1e-4f)
+                        << c.name << " " << i;
+            }
+        }
+    }
+    const std::vector<battle::BarFigure> crowd = cases[0].figures;
+    EXPECT_GE(battle::HiddenShare(crowd, 2), 0.6f);
+    EXPECT_EQ(battle::HiddenShare(crowd, 1), 0) << "nothing stands in front of the nearest";
+    EXPECT_EQ(battle::HiddenShare(crowd, 9), 0) << "no such figure";
 }
 
 // Knots of three or four fighters of one side closing on one foe, drawn apart as the field draws
