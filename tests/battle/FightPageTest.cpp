@@ -926,6 +926,40 @@ TEST(FightReckoning, ANumberWhoseLaneIsOnlyGrazedStaysOverItsFighter) {
     }
 }
 
+// Under a boss's panel, which cuts its lane short, a number on the boss whose lane and level places
+// beside its head are taken starts beside its head a little higher, not two lanes aside; never in
+// the room over another figure's head, where it would read as that one's (as in a world boss fight,
+// canvas pixels).
+TEST(FightReckoning, ANumberWithItsLaneCutShortStartsBesideItsFightersHeadNotLanesAside) {
+    using K = battle::NumberKind;
+    const glm::vec2 head{70, -37};
+    const float ownHalf = 45;
+    const battle::NumberBox screen{{-632, -352}, {632, 152}};
+    const std::vector<battle::NumberBox> bars = {{{-95, -34}, {9, -18}}, {{54, -73}, {86, -41}}};
+    // A hero just left of the boss, and one in front of it.
+    const std::vector<battle::NumberBox> bodies = {{{-88, -125}, {2, -44}}, {{-107, -217}, {-17, -138}}};
+    const auto place = [&](const std::vector<battle::NumberBox>& others) {
+        // A heal on the hero, risen, and the boss's last hit, just beside its head.
+        std::vector<battle::ShownNumber> live = {{{-1, 15}, 42, 1.0, 1, 1, K::Heal, 511, -0.47, 20, 1.43f},
+                                                 {{163, -17}, 54, 1.0, 2, 6, K::Hit, 4818, -0.02, 20, 1.43f}};
+        battle::PlaceNumber(live, {6, K::Crit, 2653, head, {}, battle::kNumberSeconds, 1.43f, 1, ownHalf},
+                            bars, 0, 3, screen, others);
+        return live.back();
+    };
+    const battle::ShownNumber n = place(bodies);
+    EXPECT_LE(std::abs(n.at.x - head.x), ownHalf + n.halfWidth + 10) << "beside the head, at " << n.at.x;
+    EXPECT_GE(n.at.y, head.y);
+    EXPECT_LE(n.at.y - n.halfHeight, head.y + 100) << "about a head's height over it";
+    // A figure standing just right of the boss owns the room over its head: the number keeps out.
+    const battle::NumberBox right{{140, -130}, {230, -60}};
+    std::vector<battle::NumberBox> crowd = bodies;
+    crowd.push_back(right);
+    const battle::ShownNumber m = place(crowd);
+    EXPECT_FALSE(m.at.x + m.halfWidth > right.min.x && m.at.x - m.halfWidth < right.max.x &&
+                 m.at.y - m.halfHeight < right.max.y + 130 && m.at.y + m.halfHeight > right.max.y)
+        << "over the head of the figure on the right, at " << m.at.x << "," << m.at.y;
+}
+
 TEST(FightReckoning, NumbersOfACrowdUnderTheTopOfTheScreenSpreadSidewaysApart) {
     // Three fighters of the back row, their lanes cut short by the band along the top.
     using K = battle::NumberKind;
