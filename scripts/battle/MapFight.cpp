@@ -566,19 +566,19 @@ void MapFight::ScrollMap(engine::Node layer, float width) {
 }
 
 std::vector<battle::NumberBox> MapFight::BarBoxes() const {
-    // A fighter's bars and its buff row, on the field, where they show.
+    // A fighter's bars and its buff row, on the field, where they show (not hidden with it).
     struct Pieces {
         std::optional<battle::NumberBox> bar, buffs;
     };
     const auto pieces = [](const Hung& h) {
         Pieces p;
         Role* r = h.role;
-        if (r->bar.ActiveSelf()) {
+        if (r->bar.ActiveSelf() && !h.hidden) {
             const float x = h.feet.x + h.bar.x, y = h.feet.y + h.bar.y + kBarY;
             p.bar = battle::NumberBox{{x - kBarHalfWidth, y - kBarHalfHeight},
                                       {x + kBarHalfWidth, y + kBarHalfHeight}};
         }
-        if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0) {
+        if (const int icons = static_cast<int>(r->buffs.ChildCount()); icons > 0 && !h.hidden) {
             const float x = h.feet.x + h.buffs.x, y = h.feet.y + h.buffs.y;
             const float first = x + BuffStart(*r);
             p.buffs = battle::NumberBox{
@@ -808,7 +808,7 @@ void MapFight::Update(float dt) {
     battle_->timeScale = e->TimeScale();
     battle_->Step(dt, e->Time().unscaledDeltaTime);
     SpreadFigures(dt);
-    HangBars();
+    HangBars(dt);
 }
 
 void MapFight::SpreadFigures(float dt) {
@@ -878,14 +878,37 @@ std::vector<MapFight::Hung> MapFight::HangAt(bool ahead) const {
         const battle::BarPlace& p = places[i];
         hung[i].bar = {p.at.x, p.at.y - kBarY, 0};
         hung[i].buffs = {p.at.x, p.under ? p.at.y - kBuffGap : p.at.y + kBuffGap, 0};
+        hung[i].hidden = p.hidden;
     }
     return hung;
 }
 
-void MapFight::HangBars() {
+void MapFight::HangBars(float dt) {
+    // Hidden bars fade out and back in over this many seconds.
+    constexpr float kBarFade = 0.2f;
     for (const Hung& h : HangAt(false)) {
-        if (glm::length(h.role->bar.Position() - h.bar) > 1e-4f) h.role->bar.SetPosition(h.bar);
-        if (glm::length(h.role->buffs.Position() - h.buffs) > 1e-4f) h.role->buffs.SetPosition(h.buffs);
+        Role* r = h.role;
+        if (glm::length(r->bar.Position() - h.bar) > 1e-4f) r->bar.SetPosition(h.bar);
+        if (glm::length(r->buffs.Position() - h.buffs) > 1e-4f) r->buffs.SetPosition(h.buffs);
+        r->barHidden = h.hidden;
+        const float shown =
+            std::clamp(r->barShown + (h.hidden ? -1.0f : 1.0f) * std::max(dt, 0.0f) / kBarFade, 0.0f, 1.0f);
+        // While not wholly shown, a buff icon added meanwhile fades with the rest.
+        if (shown == r->barShown && shown == 1) continue;
+        r->barShown = shown;
+        // The bar's backing, its fills under their pivots, and the buff row's icons.
+        const auto fade = [shown](engine::Node n) {
+            if (auto* sprite = n.Get<engine::SpriteRenderer>()) {
+                glm::vec4 c = sprite->Color();
+                c.a = shown;
+                sprite->SetColor(c);
+            }
+        };
+        for (engine::Node piece : r->bar.Children()) {
+            fade(piece);
+            for (engine::Node fill : piece.Children()) fade(fill);
+        }
+        for (engine::Node icon : r->buffs.Children()) fade(icon);
     }
 }
 

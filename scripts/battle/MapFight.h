@@ -55,6 +55,10 @@ public:
     MapFight* map = nullptr;
     UniSpine* spine = nullptr;
     engine::Node bar, hp, power, buffs;
+    // Whether the bars (and buff row) are hidden with the figure behind figures in front, and
+    // how much they show meanwhile as they fade out or back in.
+    bool barHidden = false;
+    float barShown = 1;
 
     // The fighter in the simulation; null once it is gone.
     const battle::Fighter* F() const;
@@ -133,14 +137,16 @@ private:
     void PreloadFor(const DBUserHero& hero);
     void ScrollMap(engine::Node layer, float width);
     // Hangs each living fighter's bars and buff row where they lie on no other fighter's bars
-    // or body (battle::PlaceBars).
-    void HangBars();
+    // or body (battle::PlaceBars); those of a fighter hidden behind figures in front fade out
+    // meanwhile, and back in once it shows again.
+    void HangBars(float dt);
     // Where each living fighter's bars and buff row hang (their nodes' positions), for figures
     // drawn where they are now or, with `ahead`, where their spread is taking them.
     struct Hung {
         Role* role = nullptr;
         glm::vec2 feet{0};
         glm::vec3 bar{0}, buffs{0};
+        bool hidden = false;  // the bars, like the figure, behind figures in front
     };
     std::vector<Hung> HangAt(bool ahead) const;
     // The last placement of the bars, for figures as they are drawn and as they will be.

@@ -480,9 +480,10 @@ public:
         for (int i = 0; i < 60 * 240 && !page->decided; ++i) {
             engine.Step(1.0 / 60);
             const std::vector<Role*> roles = map->Roles();
-            // The middle of a fighter's bars on the field, where they show.
+            // The middle of a fighter's bars on the field, where they show (not hidden with their
+            // figure behind figures in front).
             const auto bar = [](const Role* r) -> std::optional<glm::vec2> {
-                if (!r->bar.ActiveSelf() || !(r->F()->lessHp > 0)) return std::nullopt;
+                if (!r->bar.ActiveSelf() || r->barHidden || !(r->F()->lessHp > 0)) return std::nullopt;
                 return glm::vec2(r->GetNode().Position() + r->bar.Position()) +
                        glm::vec2(0, battle::kBarsOverFeet);
             };
@@ -925,6 +926,40 @@ TEST(FightReckoning, ANumberWhoseLaneIsOnlyGrazedStaysOverItsFighter) {
     }
 }
 
+// Under a boss's panel, which cuts its lane short, a number on the boss whose lane and level places
+// beside its head are taken starts beside its head a little higher, not two lanes aside; never in
+// the room over another figure's head, where it would read as that one's (as in a world boss fight,
+// canvas pixels).
+TEST(FightReckoning, ANumberWithItsLaneCutShortStartsBesideItsFightersHeadNotLanesAside) {
+    using K = battle::NumberKind;
+    const glm::vec2 head{70, -37};
+    const float ownHalf = 45;
+    const battle::NumberBox screen{{-632, -352}, {632, 152}};
+    const std::vector<battle::NumberBox> bars = {{{-95, -34}, {9, -18}}, {{54, -73}, {86, -41}}};
+    // A hero just left of the boss, and one in front of it.
+    const std::vector<battle::NumberBox> bodies = {{{-88, -125}, {2, -44}}, {{-107, -217}, {-17, -138}}};
+    const auto place = [&](const std::vector<battle::NumberBox>& others) {
+        // A heal on the hero, risen, and the boss's last hit, just beside its head.
+        std::vector<battle::ShownNumber> live = {{{-1, 15}, 42, 1.0, 1, 1, K::Heal, 511, -0.47, 20, 1.43f},
+                                                 {{163, -17}, 54, 1.0, 2, 6, K::Hit, 4818, -0.02, 20, 1.43f}};
+        battle::PlaceNumber(live, {6, K::Crit, 2653, head, {}, battle::kNumberSeconds, 1.43f, 1, ownHalf},
+                            bars, 0, 3, screen, others);
+        return live.back();
+    };
+    const battle::ShownNumber n = place(bodies);
+    EXPECT_LE(std::abs(n.at.x - head.x), ownHalf + n.halfWidth + 10) << "beside the head, at " << n.at.x;
+    EXPECT_GE(n.at.y, head.y);
+    EXPECT_LE(n.at.y - n.halfHeight, head.y + 100) << "about a head's height over it";
+    // A figure standing just right of the boss owns the room over its head: the number keeps out.
+    const battle::NumberBox right{{140, -130}, {230, -60}};
+    std::vector<battle::NumberBox> crowd = bodies;
+    crowd.push_back(right);
+    const battle::ShownNumber m = place(crowd);
+    EXPECT_FALSE(m.at.x + m.halfWidth > right.min.x && m.at.x - m.halfWidth < right.max.x &&
+                 m.at.y - m.halfHeight < right.max.y + 130 && m.at.y + m.halfHeight > right.max.y)
+        << "over the head of the figure on the right, at " << m.at.x << "," << m.at.y;
+}
+
 TEST(FightReckoning, NumbersOfACrowdUnderTheTopOfTheScreenSpreadSidewaysApart) {
     // Three fighters of the back row, their lanes cut short by the band along the top.
     using K = battle::NumberKind;
@@ -1194,6 +1229,55 @@ TEST(FightReckoning, ABarUnderTheFeetStandsNoCloserThanABarsHeightToAnother) {
                                               << j << " at " << b.x << "," << b.y;
             }
     }
+}
+
+// A fighter almost wholly behind figures in front, whose bars find no free place near it, hides
+// them at its own place, as its figure is hidden, and the others' bars need not keep off them; one
+// that shows, or that has a free place near, keeps its bars close by.
+TEST(FightReckoning, AFighterHiddenBehindOthersWithNoPlaceNearHidesItsBars) {
+    struct Case {
+        const char* name;
+        std::vector<battle::BarFigure> figures;
+        std::vector<bool> hidden;
+    } const cases[] = {
+        // Over its head lie the bodies of both heroes, under its feet the front one's body and
+        // bars: any free place lies far off.
+        {"a wolf hidden between two heroes",
+         {{{-2.02f, -1.59f}, 0.54f, 1.71f},
+          {{-1.95f, -2.62f}, 0.54f, 1.77f},
+          {{-1.95f, -2.07f}, 0.7f, 1.04f}},
+         {false, false, true}},
+        {"the same wolf stepped out from behind the hero in front",
+         {{{-2.02f, -1.59f}, 0.54f, 1.71f}, {{-1.95f, -2.62f}, 0.54f, 1.77f}, {{-1.1f, -2.07f}, 0.7f, 1.04f}},
+         {false, false, false}},
+        {"a wolf hidden behind one hero, with room under its feet",
+         {{{3, -2.4f}}, {{3.05f, -2.3f}, 0.7f, 1.0f}},
+         {false, false}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<battle::BarPlace> places = battle::PlaceBars(c.figures);
+        ASSERT_EQ(places.size(), c.figures.size()) << c.name;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const battle::BarPlace& p = places[i];
+            EXPECT_EQ(p.hidden, c.hidden[i])
+                << c.name << " " << i << " at " << p.at.x << "," << p.at.y << (p.under ? " under" : "");
+            if (p.hidden) {
+                EXPECT_FALSE(p.under) << c.name << " " << i;
+                EXPECT_NEAR(p.at.y, battle::BarsOver(c.figures[i].top), 1e-4f) << c.name << " " << i;
+            } else {
+                // Over its head, at most two steps up, or at most a step under its feet.
+                if (p.under)
+                    EXPECT_GE(p.at.y, battle::kBarsUnderFeet - 0.2f - 1e-4f) << c.name << " " << i;
+                else
+                    EXPECT_LE(p.at.y, battle::BarsOver(c.figures[i].top) + 0.4f + 1e-4f)
+                        << c.name << " " << i;
+            }
+        }
+    }
+    const std::vector<battle::BarFigure> crowd = cases[0].figures;
+    EXPECT_GE(battle::HiddenShare(crowd, 2), 0.6f);
+    EXPECT_EQ(battle::HiddenShare(crowd, 1), 0) << "nothing stands in front of the nearest";
+    EXPECT_EQ(battle::HiddenShare(crowd, 9), 0) << "no such figure";
 }
 
 // Knots of three or four fighters of one side closing on one foe, drawn apart as the field draws

@@ -42,6 +42,11 @@ constexpr float kStacked = 30;
 // bars: a bar this near another's top or feet, and this near its middle sideways, costs up to so
 // much, the more the nearer.
 constexpr float kNearHead = 3, kNearFeet = 8, kNearHigh = 0.4f, kNearReach = 1.2f;
+// A figure this much of whose body lies behind the bodies of figures in front is hidden, and so
+// are its bars where none of its near places is free: over its head up to kNearUp steps, under
+// its feet up to kNearDown. Bars hung farther off would read as nobody's.
+constexpr float kHiddenShare = 0.6f;
+constexpr int kNearUp = 2, kNearDown = 1, kHiddenSamples = 8;
 
 using Box = BodyBox;
 
@@ -50,7 +55,32 @@ bool Meet(const Box& a, const Box& b, float air) {
            b.bottom < a.top + air;
 }
 
+bool Inside(const Box& b, float x, float y) {
+    return b.left <= x && x <= b.right && b.bottom <= y && y <= b.top;
+}
+
 }  // namespace
+
+float HiddenShare(std::span<const BarFigure> figures, std::size_t i) {
+    if (i >= figures.size()) return 0;
+    const Box body = WholeBody(figures[i]);
+    std::vector<Box> front;
+    for (std::size_t j = 0; j < figures.size(); ++j)
+        if (j != i && figures[j].feet.y < figures[i].feet.y) front.push_back(WholeBody(figures[j]));
+    if (front.empty()) return 0;
+    // Sampled at the middles of a grid over the body.
+    int covered = 0;
+    for (int a = 0; a < kHiddenSamples; ++a)
+        for (int b = 0; b < kHiddenSamples; ++b) {
+            const float x =
+                body.left + (body.right - body.left) * (static_cast<float>(a) + 0.5f) / kHiddenSamples;
+            const float y =
+                body.bottom + (body.top - body.bottom) * (static_cast<float>(b) + 0.5f) / kHiddenSamples;
+            if (std::any_of(front.begin(), front.end(), [&](const Box& f) { return Inside(f, x, y); }))
+                ++covered;
+        }
+    return static_cast<float>(covered) / (kHiddenSamples * kHiddenSamples);
+}
 
 BodyBox WholeBody(const BarFigure& f) {
     const float half = std::min(std::max(f.halfWidth, 0.0f), kWidestBody) * kBodyShare;
@@ -155,6 +185,15 @@ std::vector<BarPlace> PlaceBars(std::span<const BarFigure> figures, BarBounds bo
                 consider({{edge + slide, kBarsUnderFeet - up}, true},
                          slideCost + kUnder + kPerStep * static_cast<float>(step));
             }
+        }
+        // How many steps the best place lies from over the head or under the feet.
+        const float away = best.under ? (kBarsUnderFeet - best.at.y) / kStep : (best.at.y - over) / kStep;
+        const bool far =
+            bestCost >= kOnBody || away > static_cast<float>(best.under ? kNearDown : kNearUp) + 0.5f;
+        if (far && HiddenShare(figures, i) >= kHiddenShare) {
+            // Hidden like its figure: at its own place, where others' bars need not keep off it.
+            places[i] = {{edge, over}, false, true};
+            continue;
         }
         places[i] = best;
         if (f.bars || f.row.icons > 0) placed.push_back(barBox(i, best));

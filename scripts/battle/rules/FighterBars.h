@@ -65,12 +65,18 @@ struct BodyBox {
 BodyBox WholeBody(const BarFigure& figure);
 BodyBox UpperBody(const BarFigure& figure);
 
-// Where a fighter's bars hang: their middle's offset from its feet, and whether that is under
-// them (the buff row then hangs under the bars, not over).
+// Where a fighter's bars hang: their middle's offset from its feet, whether that is under them
+// (the buff row then hangs under the bars, not over), and whether they are hidden: a fighter
+// almost wholly behind figures in front, whose bars find no free place near it, shows them no
+// more than its figure, at their own place over its head.
 struct BarPlace {
     glm::vec2 at{0};
     bool under = false;
+    bool hidden = false;
 };
+
+// What share of the body of `figures[i]` lies behind the bodies of the figures in front of it.
+float HiddenShare(std::span<const BarFigure> figures, std::size_t i);
 
 // Where the limits of the canvas lie: the lowest world y a bar may reach, and how far the canvas
 // reaches to each side of 0. A fighter on the canvas keeps its bars whole on it.
@@ -84,7 +90,8 @@ struct BarBounds {
 // kBarHalfWide from over its feet (besides what keeps it on the canvas), so that it always stands
 // over its own fighter's head; it lies across no other fighter's body while some place over its
 // head or under its feet is free of them, and never on another fighter's bars or buff row while
-// some place within six bar heights is free.
+// some place within six bar heights is free. A fighter almost wholly hidden behind figures in
+// front whose bars would hang far off hides them instead.
 std::vector<BarPlace> PlaceBars(std::span<const BarFigure> figures, BarBounds bounds = {});
 
 // How far sideways a fighter's bars, `halfWidth` wide on each side of its feet at `x`, move from

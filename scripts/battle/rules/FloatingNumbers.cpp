@@ -40,6 +40,8 @@ constexpr float kBesideAir = 6;
 // near is taken, one that only grazes a bar or another number (this share of its room at most)
 // still beats one far off.
 constexpr float kNearRise = 50, kGraze = 0.12f;
+// The room over a figure's body where its bars hang and its own numbers rise.
+constexpr float kLaneRoom = 130;
 
 float Overlap(float aMin, float aMax, float bMin, float bMax) {
     return std::max(0.0f, std::min(aMax, bMax) - std::max(aMin, bMin));
@@ -193,15 +195,40 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
             // the one that covers least.
             float grazed = kGraze * room;
             const float onFar = free && !bodies.empty() ? onBodies(*free) : 0;
+            bool took = false;
             for (std::size_t i = 0; i < nearby.size(); ++i) {
                 const float c = cost(nearby[i]);
                 if (c <= grazed && (bodies.empty() || onBodies(nearby[i]) <= onFar)) {
                     grazed = c;
                     free = place.at = nearby[i];
+                    took = true;
                     // Past the lane's steps when it stands beside the head.
                     freeStep = i < nearby.size() - (fresh.bodyHalf > 0 ? 2 : 0) ? i : kLaneSteps;
                 }
             }
+            // Failing those, beside the head a little higher, as high as a step of its lane: in a
+            // crowd whose lanes the top of the screen cuts short, still by its own fighter. Not
+            // where it would stand in the room over another's head, where that one's own numbers
+            // rise: it would read as that one's.
+            const auto inLaneOfAnother = [&](glm::vec2 at) {
+                return std::any_of(bodies.begin(), bodies.end(), [&](const NumberBox& b) {
+                    return Overlap(at.x - half, at.x + half, b.min.x, b.max.x) > 0 &&
+                           Overlap(at.y - halfHigh, at.y + halfHigh, b.max.y, b.max.y + kLaneRoom) > 0;
+                });
+            };
+            if (!took && fresh.bodyHalf > 0)
+                for (float up : {0.5f, 1.0f})
+                    for (float side : {-1.0f, 1.0f}) {
+                        const glm::vec2 at =
+                            inside(lane + glm::vec2(side * (fresh.bodyHalf + half + kBesideAir), up * line));
+                        const float c = cost(at);
+                        if (c <= grazed && (bodies.empty() || onBodies(at) <= onFar) &&
+                            !inLaneOfAnother(at)) {
+                            grazed = c;
+                            free = place.at = at;
+                            freeStep = kLaneSteps;
+                        }
+                    }
         }
         if (free && !bodies.empty() && onBodies(*free) > 0) {
             // Near the free step, free of numbers and bars as well, the place that covers least.

@@ -24,6 +24,9 @@
 // them is higher than two steps over the step it would have taken. Where the first free step
 // lies far off, up its lane or in a lane beside, a place over or beside its fighter's head that
 // only grazes a bar or a number is taken instead: a number far from its fighter reads as nobody's.
+// Failing that, such as where the top of the screen cuts its lane short, a free place beside the
+// head a little higher is, so long as it covers no more of the bodies round it and stands in no
+// other figure's room over its head, where that one's numbers rise.
 #include <cstdint>
 #include <optional>
 #include <span>
