@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Scene.h"
+#include "engine/ui/Widgets.h"
 #include "framework/assets/UniAsset.h"
 #include "framework/bus/UniBus.h"
 #include "framework/ui/PageAudit.h"
@@ -31,6 +33,7 @@
 #include "framework/ui/UniPage.h"
 #include "records/Records.h"
 #include "shell/Config.h"
+#include "shell/city/CityTags.h"
 #include "shell/city/SceneCity.h"
 
 namespace scripts {
@@ -205,6 +208,57 @@ TEST_F(CityTest, PressingABuildingOrItsPlateGrowsThePictureUntilTheFingerLetsGoO
     press(Type::PointerMove, away);
     EXPECT_NEAR(picture.Scale().x, 1.0f, 1e-3f) << "the finger left the building";
     press(Type::PointerUp, away);
+}
+
+TEST(CityTags, APlateSlidesIntoTheRoomNoFurtherThanKeepsItsMiddleOverItsBuilding) {
+    struct Row {
+        const char* what;
+        TagSpan tag, building, room;
+        float slide;
+    } rows[] = {
+        {"fits", {100, 240}, {0, 400}, {16, 1156}, 0},
+        {"past the side buttons", {1100, 1240}, {900, 1400}, {16, 1156}, -84},
+        {"past the left edge", {-50, 90}, {-200, 200}, {16, 1264}, 66},
+        {"held by its building's middle", {-50, 90}, {-200, 40}, {16, 1264}, 20},
+        {"held on the right", {1100, 1240}, {1140, 1400}, {16, 1156}, -30},
+        {"a room too narrow", {0, 140}, {0, 400}, {16, 100}, 0},
+    };
+    for (const Row& r : rows) EXPECT_FLOAT_EQ(TagSlide(r.tag, r.building, r.room), r.slide) << r.what;
+}
+
+TEST_F(CityTest, WhereverTheStreetScrollsAPlateLiesWholeClearOfTheSideButtonsOrRidesItsBuildingsEdge) {
+    Open();
+    UniPage::GetPage("PageChat").SetActive(false);
+    Run(0.5);
+    engine::Node view = Find("_scrollCity");
+    auto* scroll = view.Get<engine::ScrollView>();
+    ASSERT_NE(scroll, nullptr);
+    const engine::Rect screen = view.WorldBox();
+    const engine::Rect side = Find("_groupUI/side").WorldBox();
+    const float span = scroll->content.RectSize().x - view.RectSize().x;
+    ASSERT_GT(span, 0);
+    int slid = 0;
+    for (float x = 0; x <= span; x += 40) {
+        UniTransform::SetX(scroll->content, -x);
+        engine.Step(1.0 / 60);
+        for (engine::Node build : Find("_scrollCity/content/_groupCity").Children()) {
+            engine::Node plate, picture;
+            for (engine::Node child : build.Children()) {
+                if (child.Name().starts_with("rectBtn")) plate = child;
+                if (child.Name().starts_with("_btn")) picture = child;
+            }
+            if (!plate || !picture) continue;
+            const engine::Rect p = plate.WorldBox(), b = picture.WorldBox();
+            if (b.x + b.w < screen.x || b.x > screen.x + screen.w) continue;  // out of sight
+            const bool whole = p.x >= screen.x && p.x + p.w <= screen.x + screen.w;
+            const bool clear = !p.Overlaps(side);
+            const float middle = p.x + p.w / 2;
+            const bool atEdge = std::abs(middle - b.x) < 0.01f || std::abs(middle - (b.x + b.w)) < 0.01f;
+            EXPECT_TRUE((whole && clear) || atEdge) << plate.Name() << " at a scroll of " << x;
+            if (UniTransform::GetX(plate) != 0) ++slid;
+        }
+    }
+    EXPECT_GT(slid, 0);
 }
 
 TEST_F(CityTest, ASecondTapOnAButtonShowsTheOpenPageAndMakesNoOther) {

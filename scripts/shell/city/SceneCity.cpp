@@ -14,6 +14,7 @@
 #include "records/Records.h"
 #include "shell/Config.h"
 #include "shell/city/CityBuild.h"
+#include "shell/city/CityTags.h"
 #include "shell/connections/GameSocket.h"
 
 namespace scripts {
@@ -88,8 +89,14 @@ void SceneCity::Created() {
         {_btnAuto, "Auto"},   {_btnRound, "Round"}, {_btnTop, "Top"},   {_btnShop, "Shop"},
         {_btnFarm, "Farm"},   {_btnWorld, "World"},
     };
+    auto tags = std::make_unique<CityTags>();
+    if (auto* scroll = _scrollCity.Get<engine::ScrollView>()) tags->content = scroll->content;
+    tags->view = _scrollCity;
+    tags->side = _groupUI.FindChild("side");
     for (const auto& [picture, name] : buildings) {
         if (!picture) continue;
+        if (engine::Node plate = picture.Parent().FindChild(fmt::format("rectBtn{}@", name)))
+            tags->plates.push_back({plate, picture, plate.Position().x});
         for (engine::Node area : {picture, picture.Parent().FindChild(fmt::format("rectBtn{}@", name))}) {
             if (!area) continue;
             if (auto* button = area.Get<UniButton>()) button->clickScale = false;
@@ -98,6 +105,7 @@ void SceneCity::Created() {
             area.AddComponent(std::move(feedback));
         }
     }
+    _scrollCity.AddComponent(std::move(tags));
 }
 
 void SceneCity::Start() {
