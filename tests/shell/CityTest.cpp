@@ -222,11 +222,15 @@ TEST(CityTags, APlateSlidesIntoTheRoomNoFurtherThanKeepsItsMiddleOverItsBuilding
         {"held by its building's middle", {-50, 90}, {-200, 40}, {16, 1264}, 20},
         {"held on the right", {1100, 1240}, {1140, 1400}, {16, 1156}, -30},
         {"a room too narrow", {0, 140}, {0, 400}, {16, 100}, 0},
+        {"out of sight, comes in whole", {1300, 1440}, {1000, 1600}, {16, 1156}, -284},
+        {"out of sight, would only peep in", {1300, 1440}, {1200, 1600}, {16, 1156}, 0},
     };
-    for (const Row& r : rows) EXPECT_FLOAT_EQ(TagSlide(r.tag, r.building, r.room), r.slide) << r.what;
+    for (const Row& r : rows)
+        EXPECT_FLOAT_EQ(TagSlide(r.tag, r.building, r.room, {0, 1280}), r.slide) << r.what;
 }
 
-TEST_F(CityTest, WhereverTheStreetScrollsAPlateLiesWholeClearOfTheSideButtonsOrRidesItsBuildingsEdge) {
+TEST_F(CityTest,
+       WhereverTheStreetScrollsAPlateLiesWholeClearOfTheSideButtonsRidesItsBuildingsEdgeOrStaysOutOfSight) {
     Open();
     UniPage::GetPage("PageChat").SetActive(false);
     Run(0.5);
@@ -254,7 +258,8 @@ TEST_F(CityTest, WhereverTheStreetScrollsAPlateLiesWholeClearOfTheSideButtonsOrR
             const bool clear = !p.Overlaps(side);
             const float middle = p.x + p.w / 2;
             const bool atEdge = std::abs(middle - b.x) < 0.01f || std::abs(middle - (b.x + b.w)) < 0.01f;
-            EXPECT_TRUE((whole && clear) || atEdge) << plate.Name() << " at a scroll of " << x;
+            const bool unseen = p.x + p.w <= screen.x || p.x >= screen.x + screen.w;
+            EXPECT_TRUE((whole && clear) || atEdge || unseen) << plate.Name() << " at a scroll of " << x;
             if (UniTransform::GetX(plate) != 0) ++slid;
         }
     }

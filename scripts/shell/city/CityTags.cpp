@@ -4,7 +4,7 @@
 
 namespace scripts {
 
-float TagSlide(TagSpan tag, TagSpan building, TagSpan room) {
+float TagSlide(TagSpan tag, TagSpan building, TagSpan room, TagSpan screen) {
     const float width = tag.right - tag.left;
     if (room.right - room.left < width) return 0;
     float slide = 0;
@@ -15,7 +15,11 @@ float TagSlide(TagSpan tag, TagSpan building, TagSpan room) {
     const float centre = (tag.left + tag.right) / 2;
     if (building.right >= building.left)
         slide = std::clamp(slide, building.left - centre, building.right - centre);
-    return slide;
+    // A plate still out of sight stays there until it can come in whole, rather than ride the
+    // edge of a building that is only beginning to show.
+    const bool whole = tag.left + slide >= room.left && tag.right + slide <= room.right;
+    const bool unseen = tag.right <= screen.left || tag.left >= screen.right;
+    return whole || !unseen ? slide : 0;
 }
 
 CityTags::CityTags() {
@@ -60,7 +64,8 @@ void CityTags::Place() {
         TagSpan room{screen.x + margin / perWorld, screen.x + screen.w - margin / perWorld};
         const bool besideColumn = hasSide && box.y < column.y + column.h && column.y < box.y + box.h;
         if (besideColumn) room.right = std::min(room.right, column.x - margin / perWorld);
-        const float slide = TagSlide(rest, {house.x, house.x + house.w}, room);
+        const float slide =
+            TagSlide(rest, {house.x, house.x + house.w}, room, {screen.x, screen.x + screen.w});
         const float want = p.restX + slide * perWorld;
         if (want != at.x) {
             at.x = want;

@@ -2,7 +2,8 @@
 // CityTags: keeps the town's name plates readable while the street scrolls. A plate whose
 // building stands at the screen's edge, or runs under the side buttons, slides along its
 // building until it lies whole in the free room of the screen; its middle never leaves its
-// building, so a building that is nearly out of sight takes its plate with it. The plates come back to their
+// building, so a building that is nearly out of sight takes its plate with it, and a plate out
+// of sight comes in only once it can come in whole. The plates come back to their
 // places as the street scrolls on. It acts only in a frame where the street has moved, after
 // the tweens, so the guide's glides are followed too. Main thread only.
 
@@ -18,9 +19,9 @@ struct TagSpan {
 };
 
 // How far a plate spanning `tag` moves along x so that it lies inside `room`, no further than
-// keeps its middle over `building`. 0 when it already fits, or when the room is narrower than
-// the plate.
-float TagSlide(TagSpan tag, TagSpan building, TagSpan room);
+// keeps its middle over `building`. 0 when it already fits, when the room is narrower than the
+// plate, and when the plate lies outside `screen` and could not come in whole.
+float TagSlide(TagSpan tag, TagSpan building, TagSpan room, TagSpan screen);
 
 class CityTags : public engine::Copyable<CityTags> {
 public:
