@@ -638,6 +638,86 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
     }
 }
 
+TEST_F(GuideTest, TheFingerKeepsOffABuildingsPaintedBoard) {
+    // A board painted over a building's door lies at its middle, its name tag above: the finger
+    // points up at the doorway just under the board, the hand below. A board low on a building
+    // with a bar right under it leaves no room below: the finger moves aside along the middle
+    // height, no further out than a quarter of the building's width. Through its whole bob the
+    // hand never crosses the board, the name tag or the bar.
+    struct Row {
+        const char* what;
+        glm::vec2 target, size;
+        glm::vec2 board, boardSize;
+        float tag;  // the height of its name tag's middle over its foot
+        bool bar;   // a labelled bar right under the building
+        bool under;
+    };
+    const Row rows[] = {
+        {"a board over the middle", {640, 400}, {360, 380}, {640, 390}, {60, 30}, 234, false, true},
+        {"a board low, a bar under the building",
+         {300, 330},
+         {378, 288},
+         {300, 285},
+         {48, 30},
+         226,
+         true,
+         false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine::Node target = Build(kRound);
+        Place(target, r.target, r.size);
+        engine::Node board = engine::Node::CreateUI("paintedSign", target.Parent());
+        Place(board, r.board, r.boardSize);
+        engine::Node bar;
+        if (r.bar) {
+            bar = engine::Node::CreateUI("task", target.Parent());
+            bar.Add<engine::Label>()->SetText("通关征战第1关");
+            Place(bar, {r.target.x, r.target.y - r.size.y / 2 - 25}, {520, 50});
+        }
+        engine::Node tag = engine::Node::CreateUI("tag", target.Parent());
+        tag.Add<engine::Label>()->SetText("征战");
+        Place(tag, {r.target.x, r.target.y - r.size.y / 2 + r.tag}, {140, 44});
+        PageGuide* page = Open(3);
+        engine.Run(1.5);
+        ASSERT_TRUE(page->Shown());
+        engine::Node hand = page->GetNode().FindChild("_hand");
+        ASSERT_TRUE(hand.ActiveSelf());
+        const engine::Rect aim = Box(target), sign = Box(board);
+        float highest = -1;
+        for (int i = 0; i < 20; ++i) {
+            engine.Run(0.05);
+            const engine::Rect box = Box(hand);
+            EXPECT_FALSE(box.Overlaps(sign)) << i;
+            EXPECT_FALSE(box.Overlaps(Box(tag))) << i;
+            if (bar) {
+                EXPECT_FALSE(box.Overlaps(Box(bar))) << i;
+            }
+            const glm::vec2 tip = At(hand);
+            EXPECT_TRUE(aim.Contains(tip)) << i;
+            highest = std::max(highest, tip.y);
+            if (r.under) {
+                EXPECT_GT(tip.x, sign.x) << i;
+                EXPECT_LT(tip.x, sign.x + sign.w) << i;
+            } else {
+                EXPECT_LE(std::abs(tip.x - r.target.x), r.size.x / 4 + 30) << i;
+                EXPECT_LE(std::abs(tip.y - r.target.y), 30 + 36) << i;
+            }
+        }
+        // At rest, the finger is just under the board.
+        if (r.under) {
+            EXPECT_LT(highest, sign.y);
+            EXPECT_GT(highest, sign.y - 30);
+        }
+        page->GetNode().Destroy();
+        board.Destroy();
+        if (bar) bar.Destroy();
+        tag.Destroy();
+        target.Destroy();
+        engine.Run(0.1);
+    }
+}
+
 TEST_F(GuideTest, TheFingerRestsBesideAButtonsLabelUnderABar) {
     // A button in the lower corner of a window, a bar with its costs right above it: no way of
     // the whole hand keeps off the bar, the window's frame and the button's own label, so a
