@@ -389,6 +389,51 @@ TEST_F(GuideTest, ThePanoramaScrollsToAStretchWhereSheCoversNoText) {
     }
 }
 
+TEST_F(GuideTest, WhereATextOverTheWholeStreetTouchesHerTheStreetStillGlidesToWhereSheHidesLess) {
+    // Texts laid over the screen, as a running notice is, touch her wherever the street stands;
+    // the street's first view adds its dense name tags. The street still glides on, to where she
+    // covers none of its tags.
+    engine::Node city = engine::Node::CreateUI("SceneCity", canvas);
+    engine::Node street = engine::Node::CreateUI("_scrollCity", city);
+    engine::Node viewport = engine::Node::CreateUI("Viewport", street);
+    engine::Node content = engine::Node::CreateUI("content", viewport);
+    Place(street, {640, 360}, {1280, 720});
+    Place(viewport, {640, 360}, {1280, 720});
+    Place(content, {1440, 360}, {2880, 720});
+    auto* scroll = street.Add<engine::ScrollView>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->inertia = false;
+    scroll->content = content;
+    std::vector<engine::Node> tags;
+    for (float x = 75; x < 1400; x += 150)
+        for (float y = 40; y < 720; y += 80) {
+            engine::Node tag = engine::Node::CreateUI("txt", content);
+            tag.Add<engine::Label>()->SetText("酒馆");
+            Place(tag, {x, y}, {110, 36});
+            tags.push_back(tag);
+        }
+    engine::Node over = engine::Node::CreateUI("_groupUI", city);
+    for (float x = 100; x < 1280; x += 220)
+        for (float y = 60; y < 720; y += 150) {
+            engine::Node notice = engine::Node::CreateUI("notice", over);
+            notice.Add<engine::Label>()->SetText("欢迎");
+            Place(notice, {x, y}, {60, 30});
+        }
+    engine::Node target = Build("Canvas/SceneCity/_groupUI/_groupTask@");
+    Place(target, {275, 160}, {520, 50});
+    const float from = content.Position().x;
+    PageGuide* page = Open(32);
+    engine.Run(1.5);
+    ASSERT_TRUE(page->Shown());
+    EXPECT_LT(content.Position().x, from);
+    engine::Node npc = page->GetNode().FindChild("_npc");
+    for (engine::Node part : {npc.FindChild("figure"), npc.FindChild("bust"), npc.FindChild("bubble")}) {
+        if (!part.ActiveSelf()) continue;
+        for (engine::Node tag : tags) EXPECT_FALSE(Box(part).Overlaps(Box(tag))) << part.Name();
+    }
+}
+
 TEST_F(GuideTest, SheSpeaksFromHigherUpWhereTheUsualTopRowWouldTouchThePage) {
     // Buttons fill the screen up to a little below the top band, as a dialog's title ribbon
     // comes up under her medallion: at the usual height along the top her medallion would touch

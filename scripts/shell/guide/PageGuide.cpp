@@ -625,13 +625,14 @@ void PageGuide::PlaceNpcBest(bool right) {
     };
     // Where she would stand over a text wherever she goes, a panorama that the target is not part
     // of is scrolled to the nearest stretch where she keeps clear of every text and hides no more,
-    // and whose edges cut no text.
+    // and whose edges cut no text; where no stretch clears her of every text, a text laid over the
+    // whole street as a notice is, to the nearest one where she hides clearly less.
     if (engine::ScrollView* pan = Panorama(); pan && overText()) {
         const engine::Rect screen = GetNode().Parent().WorldBox();
         const float was = pan->HorizontalPosition();
         const glm::vec3 from = pan->content.Position();
         const float before = least;
-        float chosen = was;
+        float chosen = was, fallback = was;
         std::vector<float> stops;
         for (int i = 0; i <= kPanoramaStops; ++i) stops.push_back(static_cast<float>(i) / kPanoramaStops);
         std::stable_sort(stops.begin(), stops.end(),
@@ -649,7 +650,9 @@ void PageGuide::PlaceNpcBest(bool right) {
                 chosen = at;
                 break;
             }
+            if (fallback == was && !cut && least < before - kHidesNothing) fallback = at;
         }
+        if (chosen == was) chosen = fallback;
         pan->SetHorizontalPosition(chosen);
         search();
         if (chosen != was) {
