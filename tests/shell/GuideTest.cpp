@@ -389,6 +389,51 @@ TEST_F(GuideTest, ThePanoramaScrollsToAStretchWhereSheCoversNoText) {
     }
 }
 
+TEST_F(GuideTest, WhereATextOverTheWholeStreetTouchesHerTheStreetStillGlidesToWhereSheHidesLess) {
+    // Texts laid over the screen, as a running notice is, touch her wherever the street stands;
+    // the street's first view adds its dense name tags. The street still glides on, to where she
+    // covers none of its tags.
+    engine::Node city = engine::Node::CreateUI("SceneCity", canvas);
+    engine::Node street = engine::Node::CreateUI("_scrollCity", city);
+    engine::Node viewport = engine::Node::CreateUI("Viewport", street);
+    engine::Node content = engine::Node::CreateUI("content", viewport);
+    Place(street, {640, 360}, {1280, 720});
+    Place(viewport, {640, 360}, {1280, 720});
+    Place(content, {1440, 360}, {2880, 720});
+    auto* scroll = street.Add<engine::ScrollView>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->inertia = false;
+    scroll->content = content;
+    std::vector<engine::Node> tags;
+    for (float x = 75; x < 1400; x += 150)
+        for (float y = 40; y < 720; y += 80) {
+            engine::Node tag = engine::Node::CreateUI("txt", content);
+            tag.Add<engine::Label>()->SetText("酒馆");
+            Place(tag, {x, y}, {110, 36});
+            tags.push_back(tag);
+        }
+    engine::Node over = engine::Node::CreateUI("_groupUI", city);
+    for (float x = 100; x < 1280; x += 220)
+        for (float y = 60; y < 720; y += 150) {
+            engine::Node notice = engine::Node::CreateUI("notice", over);
+            notice.Add<engine::Label>()->SetText("欢迎");
+            Place(notice, {x, y}, {60, 30});
+        }
+    engine::Node target = Build("Canvas/SceneCity/_groupUI/_groupTask@");
+    Place(target, {275, 160}, {520, 50});
+    const float from = content.Position().x;
+    PageGuide* page = Open(32);
+    engine.Run(1.5);
+    ASSERT_TRUE(page->Shown());
+    EXPECT_LT(content.Position().x, from);
+    engine::Node npc = page->GetNode().FindChild("_npc");
+    for (engine::Node part : {npc.FindChild("figure"), npc.FindChild("bust"), npc.FindChild("bubble")}) {
+        if (!part.ActiveSelf()) continue;
+        for (engine::Node tag : tags) EXPECT_FALSE(Box(part).Overlaps(Box(tag))) << part.Name();
+    }
+}
+
 TEST_F(GuideTest, SheSpeaksFromHigherUpWhereTheUsualTopRowWouldTouchThePage) {
     // Buttons fill the screen up to a little below the top band, as a dialog's title ribbon
     // comes up under her medallion: at the usual height along the top her medallion would touch
@@ -633,6 +678,86 @@ TEST_F(GuideTest, TheHandComesFromTheSideWhereItHidesNoLabel) {
         page->GetNode().Destroy();
         for (engine::Node label : labels) label.Destroy();
         if (window) window.Destroy();
+        target.Destroy();
+        engine.Run(0.1);
+    }
+}
+
+TEST_F(GuideTest, TheFingerKeepsOffABuildingsPaintedBoard) {
+    // A board painted over a building's door lies at its middle, its name tag above: the finger
+    // points up at the doorway just under the board, the hand below. A board low on a building
+    // with a bar right under it leaves no room below: the finger moves aside along the middle
+    // height, no further out than a quarter of the building's width. Through its whole bob the
+    // hand never crosses the board, the name tag or the bar.
+    struct Row {
+        const char* what;
+        glm::vec2 target, size;
+        glm::vec2 board, boardSize;
+        float tag;  // the height of its name tag's middle over its foot
+        bool bar;   // a labelled bar right under the building
+        bool under;
+    };
+    const Row rows[] = {
+        {"a board over the middle", {640, 400}, {360, 380}, {640, 390}, {60, 30}, 234, false, true},
+        {"a board low, a bar under the building",
+         {300, 330},
+         {378, 288},
+         {300, 285},
+         {48, 30},
+         226,
+         true,
+         false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine::Node target = Build(kRound);
+        Place(target, r.target, r.size);
+        engine::Node board = engine::Node::CreateUI("paintedSign", target.Parent());
+        Place(board, r.board, r.boardSize);
+        engine::Node bar;
+        if (r.bar) {
+            bar = engine::Node::CreateUI("task", target.Parent());
+            bar.Add<engine::Label>()->SetText("通关征战第1关");
+            Place(bar, {r.target.x, r.target.y - r.size.y / 2 - 25}, {520, 50});
+        }
+        engine::Node tag = engine::Node::CreateUI("tag", target.Parent());
+        tag.Add<engine::Label>()->SetText("征战");
+        Place(tag, {r.target.x, r.target.y - r.size.y / 2 + r.tag}, {140, 44});
+        PageGuide* page = Open(3);
+        engine.Run(1.5);
+        ASSERT_TRUE(page->Shown());
+        engine::Node hand = page->GetNode().FindChild("_hand");
+        ASSERT_TRUE(hand.ActiveSelf());
+        const engine::Rect aim = Box(target), sign = Box(board);
+        float highest = -1;
+        for (int i = 0; i < 20; ++i) {
+            engine.Run(0.05);
+            const engine::Rect box = Box(hand);
+            EXPECT_FALSE(box.Overlaps(sign)) << i;
+            EXPECT_FALSE(box.Overlaps(Box(tag))) << i;
+            if (bar) {
+                EXPECT_FALSE(box.Overlaps(Box(bar))) << i;
+            }
+            const glm::vec2 tip = At(hand);
+            EXPECT_TRUE(aim.Contains(tip)) << i;
+            highest = std::max(highest, tip.y);
+            if (r.under) {
+                EXPECT_GT(tip.x, sign.x) << i;
+                EXPECT_LT(tip.x, sign.x + sign.w) << i;
+            } else {
+                EXPECT_LE(std::abs(tip.x - r.target.x), r.size.x / 4 + 30) << i;
+                EXPECT_LE(std::abs(tip.y - r.target.y), 30 + 36) << i;
+            }
+        }
+        // At rest, the finger is just under the board.
+        if (r.under) {
+            EXPECT_LT(highest, sign.y);
+            EXPECT_GT(highest, sign.y - 30);
+        }
+        page->GetNode().Destroy();
+        board.Destroy();
+        if (bar) bar.Destroy();
+        tag.Destroy();
         target.Destroy();
         engine.Run(0.1);
     }

@@ -625,13 +625,14 @@ void PageGuide::PlaceNpcBest(bool right) {
     };
     // Where she would stand over a text wherever she goes, a panorama that the target is not part
     // of is scrolled to the nearest stretch where she keeps clear of every text and hides no more,
-    // and whose edges cut no text.
+    // and whose edges cut no text; where no stretch clears her of every text, a text laid over the
+    // whole street as a notice is, to the nearest one where she hides clearly less.
     if (engine::ScrollView* pan = Panorama(); pan && overText()) {
         const engine::Rect screen = GetNode().Parent().WorldBox();
         const float was = pan->HorizontalPosition();
         const glm::vec3 from = pan->content.Position();
         const float before = least;
-        float chosen = was;
+        float chosen = was, fallback = was;
         std::vector<float> stops;
         for (int i = 0; i <= kPanoramaStops; ++i) stops.push_back(static_cast<float>(i) / kPanoramaStops);
         std::stable_sort(stops.begin(), stops.end(),
@@ -649,7 +650,9 @@ void PageGuide::PlaceNpcBest(bool right) {
                 chosen = at;
                 break;
             }
+            if (fallback == was && !cut && least < before - kHidesNothing) fallback = at;
         }
+        if (chosen == was) chosen = fallback;
         pan->SetHorizontalPosition(chosen);
         search();
         if (chosen != was) {
@@ -766,10 +769,10 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     const engine::Rect screen = GetNode().Parent().WorldBox();
     std::vector<engine::Rect> texts, panels;
     std::vector<engine::Rect> telling = Telling(&texts, &panels);
-    // What the target itself shows lies under the finger whichever way the hand comes, and so
-    // do the signs painted into its picture; a building's name tag and its red dot, laid over its
-    // picture, are kept clear.
-    std::vector<engine::Rect> ownTelling, ownTexts;
+    // What the target itself shows lies under the finger whichever way the hand comes; a
+    // building's name tag and its red dot, laid over its picture, are kept clear, and so are the
+    // boards and banners painted into its picture, as what it writes (below).
+    std::vector<engine::Rect> ownTelling, ownTexts, signs;
     CollectTelling(node, screen, ownTelling, &ownTexts, nullptr);
     if (engine::Node parent = node.Parent()) {
         const engine::Rect own = Grown(box, 2);
@@ -777,8 +780,9 @@ void PageGuide::PointAt(engine::Node node, bool again) {
             if (sign.Name() == kPaintedSign && sign.HasRect() &&
                 own.Contains({sign.WorldBox().x, sign.WorldBox().y}) &&
                 own.Contains({sign.WorldBox().x + sign.WorldBox().w, sign.WorldBox().y + sign.WorldBox().h}))
-                ownTexts.push_back(sign.WorldBox());
+                signs.push_back(sign.WorldBox());
     }
+    ownTexts.insert(ownTexts.end(), signs.begin(), signs.end());
     auto owned = [](const std::vector<engine::Rect>& own) {
         return [&own](const engine::Rect& r) {
             return std::any_of(own.begin(), own.end(), [&r](const engine::Rect& o) {
@@ -810,10 +814,11 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         hand.h += std::abs(bob.y);
         return hand;
     };
-    auto lay = [&](float side, bool below, const Reach& reach) {
-        Way way{middle + reach.offset * glm::vec2(side, below ? -1 : 1),
+    // The finger at `aim`, or at the reach's offset from it, and the hand below it or above it.
+    auto layAt = [&](glm::vec2 aim, float side, bool below, const Reach& reach, float size = 1) {
+        Way way{aim + reach.offset * glm::vec2(side, below ? -1 : 1),
                 {},
-                {side, below ? 1.f : -1.f},
+                {side * size, below ? size : -size},
                 0,
                 {},
                 false};
@@ -826,6 +831,7 @@ void PageGuide::PointAt(engine::Node node, bool again) {
                   hand.x < screen.x || hand.x + hand.w > screen.x + screen.w;
         return way;
     };
+    auto lay = [&](float side, bool below, const Reach& reach) { return layAt(middle, side, below, reach); };
     // Level from the right (side 1) or the left: the picture turned a quarter, so that the finger
     // points straight across and the rest of the hand lies above it or, mirrored, below it. It
     // bobs away from the target.
@@ -889,7 +895,52 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         float hidden = 0;
         for (const auto* list : {&writing, &dots})
             for (const engine::Rect& r : *list) hidden += PartHidden(way.sweep, r);
+        // A board the finger merely grazes reads as pointed at.
+        for (const engine::Rect& r : signs)
+            if (const float part = PartHidden(way.sweep, r); part > 0) hidden += std::max(part, kTouchesText);
         return hidden;
+    };
+    // Off a building's painted board. A board hangs over the building's gate or door: the finger
+    // points up at the doorway just under the board, the hand below. Where there is no room below,
+    // the finger moves aside along the building's middle height, no further out than a quarter of
+    // its width, to the nearest place where the hand covers no board: it still points into the
+    // building, not at its bare edge.
+    constexpr float kSignGap = 4;
+    auto crossed = [&](const Way& way) {
+        const engine::Rect* nearest = nullptr;
+        for (const engine::Rect& r : signs)
+            if (Overlap(way.sweep, r) > 0 &&
+                (!nearest ||
+                 glm::distance(glm::vec2(r.x + r.w / 2, r.y + r.h / 2), middle + origin) <
+                     glm::distance(glm::vec2(nearest->x + nearest->w / 2, nearest->y + nearest->h / 2),
+                                   middle + origin)))
+                nearest = &r;
+        return nearest;
+    };
+    auto underSign = [&](float side, bool below, const Reach& reach) {
+        Way chosen{{}, {}, {}, 0, {}, true};
+        const engine::Rect* sign = below ? crossed(lay(side, below, reach)) : nullptr;
+        if (!sign) return chosen;
+        // The hand made smaller, down to 70 %, where the whole of it would reach a bar below.
+        constexpr int kWhole = 20, kLeast = 14;
+        const Reach straight{0, reach.bob, reach.leastBob, reach.edge};
+        float fewest = 0;
+        for (int size = kWhole; size >= kLeast; --size) {
+            const float scale = static_cast<float>(size) / kWhole;
+            Way way = layAt(glm::vec2(sign->x + sign->w / 2, sign->y) - origin, side, below, straight, scale);
+            // The whole picture, the finger's top included, hangs clear under the board.
+            if (const engine::Rect hand = _hand.WorldBox(); hand.y + hand.h > sign->y - kSignGap)
+                way = layAt(way.at - glm::vec2(0, hand.y + hand.h - (sign->y - kSignGap)), side, below,
+                            straight, scale);
+            if (way.cut || !box.Contains(way.at + origin)) continue;
+            const float hidden = cost(way) + writes(way);
+            if (chosen.cut || hidden < fewest - 1e-3f) {
+                fewest = hidden;
+                chosen = way;
+            }
+            if (fewest < kHidesNothing) break;
+        }
+        return chosen;
     };
     Way best = lay(1, true, kReaches[0]);
     float least = cost(best) + writes(best);
@@ -976,6 +1027,24 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         return chosen;
     };
     tryWays(lay);
+    tryWays(underSign);
+    // Aside along the middle height, the nearest place first, whichever way the hand comes.
+    if (!signs.empty() && least >= kHidesNothing) {
+        constexpr float kStep = 4;
+        for (float dx = kStep; dx <= box.w / 4 && least >= kHidesNothing; dx += kStep)
+            for (const Reach& reach : kReaches)
+                for (const auto& [side, below] : {std::pair{1.f, true}, std::pair{-1.f, true},
+                                                  std::pair{1.f, false}, std::pair{-1.f, false}})
+                    for (float towards : {side, -side}) {
+                        if (least < kHidesNothing || !crossed(lay(side, below, reach))) continue;
+                        const Way way = layAt(middle + glm::vec2(towards * dx, 0), side, below, reach);
+                        if (way.cut || crossed(way)) continue;
+                        if (const float hidden = cost(way) + writes(way); hidden < least - kHidesNothing) {
+                            least = hidden;
+                            best = way;
+                        }
+                    }
+    }
     tryWays(tucked);
     tryWays(level);
     tryWays(squeezed);
