@@ -1006,28 +1006,33 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     constexpr float kSignGap = 4;
     auto underSign = [&](float side, bool below, const Reach& reach) {
         Way chosen{{}, {}, {}, 0, {}, true};
-        const engine::Rect* sign = below ? crossed(lay(side, below, reach)) : nullptr;
+        // Every bob is tried at each size here: the first reach is enough.
+        const engine::Rect* sign =
+            below && &reach == &kReaches[0] ? crossed(lay(side, below, reach)) : nullptr;
         if (!sign) return chosen;
-        // The hand made smaller, down to 70 %, where the whole of it would reach a bar below.
+        // The hand made smaller, down to 70 %, where the whole of it would reach a bar below, and
+        // with a shorter bob where the long one would take it onto the bar.
         constexpr int kWhole = 20, kLeast = 14;
-        const Reach straight{0, reach.bob, reach.leastBob, reach.edge};
         float fewest = 0;
-        for (int size = kWhole; size >= kLeast; --size) {
-            const float scale = static_cast<float>(size) / kWhole;
-            Way way = layAt(glm::vec2(sign->x + sign->w / 2, sign->y) - origin, side, below, straight, scale);
-            // The whole picture, the finger's top included, hangs clear under the board.
-            if (const engine::Rect hand = _hand.WorldBox(); hand.y + hand.h > sign->y - kSignGap)
-                way = layAt(way.at - glm::vec2(0, hand.y + hand.h - (sign->y - kSignGap)), side, below,
-                            straight, scale);
-            if (way.cut || !box.Contains(way.at + origin)) continue;
-            if (onText(way)) continue;
-            const float hidden = cost(way) + writes(way);
-            if (chosen.cut || hidden < fewest - 1e-3f) {
-                fewest = hidden;
-                chosen = way;
+        for (int size = kWhole; size >= kLeast && (chosen.cut || fewest >= kHidesNothing); --size)
+            for (const Reach& bob : kReaches) {
+                const float scale = static_cast<float>(size) / kWhole;
+                const Reach straight{0, bob.bob, bob.leastBob, bob.edge};
+                Way way =
+                    layAt(glm::vec2(sign->x + sign->w / 2, sign->y) - origin, side, below, straight, scale);
+                // The whole picture, the finger's top included, hangs clear under the board.
+                if (const engine::Rect hand = _hand.WorldBox(); hand.y + hand.h > sign->y - kSignGap)
+                    way = layAt(way.at - glm::vec2(0, hand.y + hand.h - (sign->y - kSignGap)), side, below,
+                                straight, scale);
+                if (way.cut || !box.Contains(way.at + origin)) continue;
+                if (onText(way)) continue;
+                const float hidden = cost(way) + writes(way);
+                if (chosen.cut || hidden < fewest - 1e-3f) {
+                    fewest = hidden;
+                    chosen = way;
+                }
+                if (fewest < kHidesNothing) break;
             }
-            if (fewest < kHidesNothing) break;
-        }
         return chosen;
     };
     Way best = lay(1, true, kReaches[0]);
