@@ -1011,11 +1011,11 @@ void PageGuide::PointAt(engine::Node node, bool again) {
             below && &reach == &kReaches[0] ? crossed(lay(side, below, reach)) : nullptr;
         if (!sign) return chosen;
         // The hand made smaller, down to 70 %, where the whole of it would reach a bar below, and
-        // with a shorter bob where the long one would take it onto the bar.
+        // with a shorter bob where the long one takes it onto the bar at every size.
         constexpr int kWhole = 20, kLeast = 14;
         float fewest = 0;
-        for (int size = kWhole; size >= kLeast && (chosen.cut || fewest >= kHidesNothing); --size)
-            for (const Reach& bob : kReaches) {
+        for (const Reach& bob : kReaches)
+            for (int size = kWhole; size >= kLeast && (chosen.cut || fewest >= kHidesNothing); --size) {
                 const float scale = static_cast<float>(size) / kWhole;
                 const Reach straight{0, bob.bob, bob.leastBob, bob.edge};
                 Way way =
