@@ -72,6 +72,21 @@ protected:
         canvas.WorldCorners(o);
         return glm::vec2(node.WorldPosition()) - o[0];
     }
+    // What the hand picture draws, as boxes in the canvas from the lower left.
+    std::vector<engine::Rect> Drawn(engine::Node hand) {
+        glm::vec2 o[4];
+        canvas.WorldCorners(o);
+        std::vector<engine::Rect> out = PageGuide::HandDrawn(hand);
+        for (engine::Rect& r : out) {
+            r.x -= o[0].x;
+            r.y -= o[0].y;
+        }
+        return out;
+    }
+    bool DrawnOver(engine::Node hand, const engine::Rect& r) {
+        const std::vector<engine::Rect> drawn = Drawn(hand);
+        return std::any_of(drawn.begin(), drawn.end(), [&](const engine::Rect& d) { return d.Overlaps(r); });
+    }
     // Puts the node's middle at `at` (from the canvas's lower left) with that size.
     void Place(engine::Node node, glm::vec2 at, glm::vec2 size) {
         glm::vec2 o[4];
@@ -763,6 +778,35 @@ TEST_F(GuideTest, TheFingerKeepsOffABuildingsPaintedBoard) {
     }
 }
 
+TEST_F(GuideTest, ALabelUnderTheHandsSeeThroughCornerKeepsItsWay) {
+    // A small label right of the finger, just above the knuckles, lies under the corner of the
+    // hand picture that draws nothing: the hand still reaches up from below on the right, the
+    // plainest way, and through its whole bob what it draws leaves the label in sight.
+    engine::Node target = Build(kRound);
+    Place(target, {640, 360}, {200, 50});
+    engine::Node sign = engine::Node::CreateUI("sign", target.Parent());
+    sign.Add<engine::Label>()->SetText("商铺");
+    Place(sign, {720, 320}, {32, 24});
+    PageGuide* page = Open(3);
+    engine.Run(1.5);
+    ASSERT_TRUE(page->Shown());
+    engine::Node hand = page->GetNode().FindChild("_hand");
+    ASSERT_TRUE(hand.ActiveSelf());
+    bool underCorner = false;
+    for (int i = 0; i < 20; ++i) {
+        engine.Run(0.05);
+        const glm::vec2 tip = At(hand);
+        EXPECT_NEAR(tip.x, 670, 0.5) << i;
+        EXPECT_LE(tip.y, 330.5) << i;
+        EXPECT_GE(tip.y, 330 - 36.5) << i;
+        EXPECT_GT(hand.Scale().x, 0) << i;
+        EXPECT_EQ(hand.Rotation().z, 0) << i;
+        EXPECT_FALSE(DrawnOver(hand, Box(sign))) << i;
+        underCorner = underCorner || Box(hand).Overlaps(Box(sign));
+    }
+    EXPECT_TRUE(underCorner);
+}
+
 TEST_F(GuideTest, TheFingerRestsBesideAButtonsLabelUnderABar) {
     // A button in the lower corner of a window, a bar with its costs right above it: no way of
     // the whole hand keeps off the bar, the window's frame and the button's own label, so a
@@ -801,7 +845,8 @@ TEST_F(GuideTest, TheFingerRestsBesideAButtonsLabelUnderABar) {
         engine.Run(0.05);
         const engine::Rect box = Box(hand);
         EXPECT_GE(box.x, 1097 + written / 2) << i;
-        EXPECT_LE(box.y + box.h, bar.y) << i;
+        // Its picture's see-through corner may lie over the bar's trim; what it draws keeps off.
+        EXPECT_FALSE(DrawnOver(hand, bar)) << i;
         EXPECT_LE(box.x + box.w, window.x + window.w - 16) << i;
         EXPECT_GE(box.y, 0) << i;
         const glm::vec2 tip = At(hand);

@@ -86,9 +86,9 @@ float Overlap(const engine::Rect& a, const engine::Rect& b) {
 
 // How much of `shown` the box hides, counted in buttons: a button hidden whole counts 1, a
 // building hidden whole no more, a building's corner or a little label hardly at all.
+constexpr float kButtonArea = 100 * 100;
 float Share(const engine::Rect& box, const engine::Rect& shown) {
-    constexpr float kButton = 100 * 100;
-    return Overlap(box, shown) / std::max(Area(shown), kButton);
+    return Overlap(box, shown) / std::max(Area(shown), kButtonArea);
 }
 
 // How much of a small mark, a text or a red dot, the box hides: hidden whole it counts 1, however
@@ -99,6 +99,74 @@ float PartHidden(const engine::Rect& box, const engine::Rect& mark) {
 
 engine::Rect Grown(const engine::Rect& r, float by) {
     return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+
+// What the hand picture draws, in its own 96 by 110 units from its upper left: the forefinger in
+// three boxes along its slant, from the tip down to the knuckles, the palm, the thumb, the heel
+// of the hand and the cuff. Beside the finger above the knuckles, and under the thumb, the
+// picture is see-through: what lies there is not covered.
+struct HandPart {
+    float left, top, right, bottom;
+};
+constexpr float kHandWidth = 96, kHandHeight = 110;
+constexpr HandPart kHandParts[] = {{5, 3, 30, 22},   {10, 22, 40, 42},  {18, 40, 42, 64}, {38, 40, 86, 103},
+                                   {10, 51, 32, 72}, {17, 70, 40, 103}, {38, 96, 76, 110}};
+
+}  // namespace
+
+std::vector<engine::Rect> PageGuide::HandDrawn(engine::Node hand) {
+    std::vector<engine::Rect> out;
+    const engine::Rect r = hand.LocalRect();
+    const glm::mat3 m = hand.WorldMatrix();
+    for (const HandPart& part : kHandParts) {
+        const float x0 = r.x + r.w * part.left / kHandWidth, x1 = r.x + r.w * part.right / kHandWidth;
+        // The picture's rows run down from its top; the node's run up.
+        const float y0 = r.y + r.h * (1 - part.bottom / kHandHeight),
+                    y1 = r.y + r.h * (1 - part.top / kHandHeight);
+        glm::vec2 lo{1e30f}, hi{-1e30f};
+        for (const glm::vec2 c :
+             {glm::vec2{x0, y0}, glm::vec2{x0, y1}, glm::vec2{x1, y1}, glm::vec2{x1, y0}}) {
+            const glm::vec3 p = m * glm::vec3(c, 1.f);
+            lo = glm::min(lo, glm::vec2(p));
+            hi = glm::max(hi, glm::vec2(p));
+        }
+        out.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+    }
+    return out;
+}
+
+namespace {
+
+// How much of `shown` the boxes cover together, each spot once however many boxes lie over it.
+float Covered(const std::vector<engine::Rect>& boxes, const engine::Rect& shown) {
+    std::vector<engine::Rect> in;
+    std::vector<float> xs, ys;
+    for (const engine::Rect& b : boxes) {
+        if (Overlap(b, shown) <= 0) continue;
+        const engine::Rect& cut = in.emplace_back(b.Intersect(shown));
+        xs.insert(xs.end(), {cut.x, cut.x + cut.w});
+        ys.insert(ys.end(), {cut.y, cut.y + cut.h});
+    }
+    if (in.size() < 2) return in.empty() ? 0.f : Area(in[0]);
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    float area = 0;
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            const glm::vec2 mid{(xs[i] + xs[i + 1]) / 2, (ys[j] + ys[j + 1]) / 2};
+            if (std::any_of(in.begin(), in.end(), [&](const engine::Rect& c) { return c.Contains(mid); }))
+                area += (xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
+        }
+    return area;
+}
+
+// The same counts for what several boxes cover together.
+float Share(const std::vector<engine::Rect>& boxes, const engine::Rect& shown) {
+    return Covered(boxes, shown) / std::max(Area(shown), kButtonArea);
+}
+
+float PartHidden(const std::vector<engine::Rect>& boxes, const engine::Rect& mark) {
+    return Covered(boxes, mark) / std::max(Area(mark), 1.f);
 }
 
 // What of the node a player would miss if it were hidden: a text, a control or a framed panel,
@@ -814,6 +882,14 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         hand.h += std::abs(bob.y);
         return hand;
     };
+    // What the hand draws through the whole of its bob: a text or a control under a see-through
+    // corner of its picture is not hidden.
+    auto drawn = [&](const Way& way, float grown = 0) {
+        pose(way);
+        std::vector<engine::Rect> parts = HandDrawn(_hand);
+        for (engine::Rect& r : parts) r = Grown(sweep(r, way.bob), grown);
+        return parts;
+    };
     // The finger at `aim`, or at the reach's offset from it, and the hand below it or above it.
     auto layAt = [&](glm::vec2 aim, float side, bool below, const Reach& reach, float size = 1) {
         Way way{aim + reach.offset * glm::vec2(side, below ? -1 : 1),
@@ -851,7 +927,7 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         return way;
     };
     auto cost = [&](const Way& way) {
-        const engine::Rect& swept = way.sweep;
+        const std::vector<engine::Rect> swept = drawn(way);
         float hidden = way.cut ? 1e6f : 0.f;
         for (const engine::Rect& r : telling) hidden += Share(swept, r);
         for (const engine::Rect& r : texts) hidden += PartHidden(swept, r);
@@ -892,10 +968,13 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     std::vector<engine::Rect> writing, dots;
     CollectMarks(node, writing, dots);
     auto writes = [&](const Way& way) {
+        const std::vector<engine::Rect> swept = drawn(way);
         float hidden = 0;
         for (const auto* list : {&writing, &dots})
-            for (const engine::Rect& r : *list) hidden += PartHidden(way.sweep, r);
-        // A board the finger merely grazes reads as pointed at.
+            for (const engine::Rect& r : *list) hidden += PartHidden(swept, r);
+        // A board the finger merely grazes reads as pointed at, and so does one under the hand
+        // picture's see-through corner, the finger right beside it: off its own building's board
+        // the whole picture keeps clear.
         for (const engine::Rect& r : signs)
             if (const float part = PartHidden(way.sweep, r); part > 0) hidden += std::max(part, kTouchesText);
         return hidden;
@@ -905,7 +984,6 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     // the finger moves aside along the building's middle height, no further out than a quarter of
     // its width, to the nearest place where the hand covers no board: it still points into the
     // building, not at its bare edge.
-    constexpr float kSignGap = 4;
     auto crossed = [&](const Way& way) {
         const engine::Rect* nearest = nullptr;
         for (const engine::Rect& r : signs)
@@ -917,29 +995,44 @@ void PageGuide::PointAt(engine::Node node, bool again) {
                 nearest = &r;
         return nearest;
     };
+    // Off a board, the hand lies on none of the texts round the building either, such as a bar's
+    // under it: a wide bar's label is hidden in a small share of its box, but that share holds
+    // its middle words.
+    auto onText = [&](const Way& way) {
+        const std::vector<engine::Rect> swept = drawn(way);
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const engine::Rect& r) { return Covered(swept, r) > 0; });
+    };
+    constexpr float kSignGap = 4;
     auto underSign = [&](float side, bool below, const Reach& reach) {
         Way chosen{{}, {}, {}, 0, {}, true};
-        const engine::Rect* sign = below ? crossed(lay(side, below, reach)) : nullptr;
+        // Every bob is tried at each size here: the first reach is enough.
+        const engine::Rect* sign =
+            below && &reach == &kReaches[0] ? crossed(lay(side, below, reach)) : nullptr;
         if (!sign) return chosen;
-        // The hand made smaller, down to 70 %, where the whole of it would reach a bar below.
+        // The hand made smaller, down to 70 %, where the whole of it would reach a bar below, and
+        // with a shorter bob where the long one takes it onto the bar at every size.
         constexpr int kWhole = 20, kLeast = 14;
-        const Reach straight{0, reach.bob, reach.leastBob, reach.edge};
         float fewest = 0;
-        for (int size = kWhole; size >= kLeast; --size) {
-            const float scale = static_cast<float>(size) / kWhole;
-            Way way = layAt(glm::vec2(sign->x + sign->w / 2, sign->y) - origin, side, below, straight, scale);
-            // The whole picture, the finger's top included, hangs clear under the board.
-            if (const engine::Rect hand = _hand.WorldBox(); hand.y + hand.h > sign->y - kSignGap)
-                way = layAt(way.at - glm::vec2(0, hand.y + hand.h - (sign->y - kSignGap)), side, below,
-                            straight, scale);
-            if (way.cut || !box.Contains(way.at + origin)) continue;
-            const float hidden = cost(way) + writes(way);
-            if (chosen.cut || hidden < fewest - 1e-3f) {
-                fewest = hidden;
-                chosen = way;
+        for (const Reach& bob : kReaches)
+            for (int size = kWhole; size >= kLeast && (chosen.cut || fewest >= kHidesNothing); --size) {
+                const float scale = static_cast<float>(size) / kWhole;
+                const Reach straight{0, bob.bob, bob.leastBob, bob.edge};
+                Way way =
+                    layAt(glm::vec2(sign->x + sign->w / 2, sign->y) - origin, side, below, straight, scale);
+                // The whole picture, the finger's top included, hangs clear under the board.
+                if (const engine::Rect hand = _hand.WorldBox(); hand.y + hand.h > sign->y - kSignGap)
+                    way = layAt(way.at - glm::vec2(0, hand.y + hand.h - (sign->y - kSignGap)), side, below,
+                                straight, scale);
+                if (way.cut || !box.Contains(way.at + origin)) continue;
+                if (onText(way)) continue;
+                const float hidden = cost(way) + writes(way);
+                if (chosen.cut || hidden < fewest - 1e-3f) {
+                    fewest = hidden;
+                    chosen = way;
+                }
+                if (fewest < kHidesNothing) break;
             }
-            if (fewest < kHidesNothing) break;
-        }
         return chosen;
     };
     Way best = lay(1, true, kReaches[0]);
@@ -1038,7 +1131,7 @@ void PageGuide::PointAt(engine::Node node, bool again) {
                     for (float towards : {side, -side}) {
                         if (least < kHidesNothing || !crossed(lay(side, below, reach))) continue;
                         const Way way = layAt(middle + glm::vec2(towards * dx, 0), side, below, reach);
-                        if (way.cut || crossed(way)) continue;
+                        if (way.cut || crossed(way) || onText(way)) continue;
                         if (const float hidden = cost(way) + writes(way); hidden < least - kHidesNothing) {
                             least = hidden;
                             best = way;
@@ -1077,8 +1170,9 @@ void PageGuide::PointAt(engine::Node node, bool again) {
             }
         }
         float hidden = way.cut ? 1e6f : 0.f;
-        for (const engine::Rect& r : telling) hidden += Share(way.sweep, r);
-        for (const engine::Rect& r : written) hidden += PartHidden(Grown(way.sweep, kGap / 2), r);
+        const std::vector<engine::Rect> swept = drawn(way), near = drawn(way, kGap / 2);
+        for (const engine::Rect& r : telling) hidden += Share(swept, r);
+        for (const engine::Rect& r : written) hidden += PartHidden(near, r);
         return hidden + writes(way);
     };
     if (least >= kHidesNothing)

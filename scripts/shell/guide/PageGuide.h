@@ -50,6 +50,9 @@ public:
     // case counts only when no name matches exactly, and a scroll view is its own "Viewport".
     // With `activeOnly` inactive nodes are passed over.
     static engine::Node FindTarget(engine::Node from, std::string_view path, bool activeOnly);
+    // The boxes on the screen that the hand picture draws into as it stands, turned and mirrored:
+    // what lies under its see-through corners stays in sight.
+    static std::vector<engine::Rect> HandDrawn(engine::Node hand);
 
     // The current step number, and whether it is shown.
     int Index() const { return index; }
