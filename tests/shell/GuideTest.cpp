@@ -99,6 +99,37 @@ protected:
         engine::Node mask = page->GetNode().FindChild("_mask");
         mask.Get<UniButton>()->onClick(TouchEvent{{}, mask, {}});
     }
+    // Makes `street` (with its "Viewport" and "content") a panorama twice and a quarter the screen's
+    // width, scrolling sideways, and fills its first stretch with dense name tags, which it returns.
+    std::vector<engine::Node> ScrollingStreet(engine::Node street) {
+        engine::Node viewport = street.FindChild("Viewport");
+        engine::Node content = viewport.FindChild("content");
+        Place(street, {640, 360}, {1280, 720});
+        Place(viewport, {640, 360}, {1280, 720});
+        Place(content, {1440, 360}, {2880, 720});
+        auto* scroll = street.Add<engine::ScrollView>();
+        scroll->horizontal = true;
+        scroll->vertical = false;
+        scroll->inertia = false;
+        scroll->content = content;
+        std::vector<engine::Node> tags;
+        for (float x = 75; x < 1400; x += 150)
+            for (float y = 40; y < 720; y += 80) {
+                engine::Node tag = engine::Node::CreateUI("txt", content);
+                tag.Add<engine::Label>()->SetText("酒馆");
+                Place(tag, {x, y}, {110, 36});
+                tags.push_back(tag);
+            }
+        return tags;
+    }
+    // The adviser's figure, bust and bubble, where shown, lie over none of the tags.
+    void ExpectAdviserClearOf(PageGuide* page, const std::vector<engine::Node>& tags) {
+        engine::Node npc = page->GetNode().FindChild("_npc");
+        for (engine::Node part : {npc.FindChild("figure"), npc.FindChild("bust"), npc.FindChild("bubble")}) {
+            if (!part.ActiveSelf()) continue;
+            for (engine::Node tag : tags) EXPECT_FALSE(Box(part).Overlaps(Box(tag))) << part.Name();
+        }
+    }
 };
 
 constexpr const char* kRound =
@@ -354,24 +385,8 @@ TEST_F(GuideTest, ThePanoramaScrollsToAStretchWhereSheCoversNoText) {
         SCOPED_TRACE(r.what);
         engine::Node building = Build(kRound);
         engine::Node street = canvas.FindChild("SceneCity").FindChild("_scrollCity");
-        engine::Node viewport = street.FindChild("Viewport");
-        engine::Node content = viewport.FindChild("content");
-        Place(street, {640, 360}, {1280, 720});
-        Place(viewport, {640, 360}, {1280, 720});
-        Place(content, {1440, 360}, {2880, 720});
-        auto* scroll = street.Add<engine::ScrollView>();
-        scroll->horizontal = true;
-        scroll->vertical = false;
-        scroll->inertia = false;
-        scroll->content = content;
-        std::vector<engine::Node> tags;
-        for (float x = 75; x < 1400; x += 150)
-            for (float y = 40; y < 720; y += 80) {
-                engine::Node tag = engine::Node::CreateUI("txt", content);
-                tag.Add<engine::Label>()->SetText("酒馆");
-                Place(tag, {x, y}, {110, 36});
-                tags.push_back(tag);
-            }
+        engine::Node content = street.FindChild("Viewport").FindChild("content");
+        const std::vector<engine::Node> tags = ScrollingStreet(street);
         engine::Node target = r.step == 3 ? building : Build(r.target);
         if (r.step != 3) building.SetActive(false);
         Place(target, r.at, r.size);
@@ -381,12 +396,7 @@ TEST_F(GuideTest, ThePanoramaScrollsToAStretchWhereSheCoversNoText) {
         ASSERT_TRUE(page->Shown());
         EXPECT_EQ(content.Position().x < from, r.scrolls);
         if (r.scrolls) {
-            engine::Node npc = page->GetNode().FindChild("_npc");
-            for (engine::Node part :
-                 {npc.FindChild("figure"), npc.FindChild("bust"), npc.FindChild("bubble")}) {
-                if (!part.ActiveSelf()) continue;
-                for (engine::Node tag : tags) EXPECT_FALSE(Box(part).Overlaps(Box(tag))) << part.Name();
-            }
+            ExpectAdviserClearOf(page, tags);
             // Nor do the screen's edges cut a tag in two.
             for (engine::Node tag : tags) {
                 const engine::Rect box = Box(tag);
@@ -412,22 +422,7 @@ TEST_F(GuideTest, WhereATextOverTheWholeStreetTouchesHerTheStreetStillGlidesToWh
     engine::Node street = engine::Node::CreateUI("_scrollCity", city);
     engine::Node viewport = engine::Node::CreateUI("Viewport", street);
     engine::Node content = engine::Node::CreateUI("content", viewport);
-    Place(street, {640, 360}, {1280, 720});
-    Place(viewport, {640, 360}, {1280, 720});
-    Place(content, {1440, 360}, {2880, 720});
-    auto* scroll = street.Add<engine::ScrollView>();
-    scroll->horizontal = true;
-    scroll->vertical = false;
-    scroll->inertia = false;
-    scroll->content = content;
-    std::vector<engine::Node> tags;
-    for (float x = 75; x < 1400; x += 150)
-        for (float y = 40; y < 720; y += 80) {
-            engine::Node tag = engine::Node::CreateUI("txt", content);
-            tag.Add<engine::Label>()->SetText("酒馆");
-            Place(tag, {x, y}, {110, 36});
-            tags.push_back(tag);
-        }
+    const std::vector<engine::Node> tags = ScrollingStreet(street);
     engine::Node over = engine::Node::CreateUI("_groupUI", city);
     for (float x = 100; x < 1280; x += 220)
         for (float y = 60; y < 720; y += 150) {
@@ -442,11 +437,7 @@ TEST_F(GuideTest, WhereATextOverTheWholeStreetTouchesHerTheStreetStillGlidesToWh
     engine.Run(1.5);
     ASSERT_TRUE(page->Shown());
     EXPECT_LT(content.Position().x, from);
-    engine::Node npc = page->GetNode().FindChild("_npc");
-    for (engine::Node part : {npc.FindChild("figure"), npc.FindChild("bust"), npc.FindChild("bubble")}) {
-        if (!part.ActiveSelf()) continue;
-        for (engine::Node tag : tags) EXPECT_FALSE(Box(part).Overlaps(Box(tag))) << part.Name();
-    }
+    ExpectAdviserClearOf(page, tags);
 }
 
 TEST_F(GuideTest, SheSpeaksFromHigherUpWhereTheUsualTopRowWouldTouchThePage) {
