@@ -188,11 +188,12 @@ def ridges(w, h, color, opacity, peaks, base):
     d += f" Q{w * (x0 + 1) / 2:.1f} {h * base:.1f} {w} {h * base:.1f} L{w} {h} Z"
     return f'  <path d="{d}" fill="{color}" opacity="{opacity}"/>\n'
 
-def banner(path, w, h, title, sub, top, bottom, aside=False):
+def banner(path, w, h, title, sub, top, bottom, aside=False, shift=0):
     """A lacquered plaque with a bronze rim over a hazy landscape: the title between two bronze
     flourishes, and the subtitle on a dark band beneath it. Text stays at least 22 px at the
     plaque's own size. The words stand in the middle; `aside` moves them into the left part and
-    leaves the right part bare for the page's countdown."""
+    leaves the right part bare for the page's countdown; `shift` moves them that many pixels
+    sideways, clear of a button the page lays over one end."""
     cx = w * 0.31 if aside else w / 2
     defs = (grad("g", top, bottom, horizontal=True) + grad("rim", "#f0d080", "#a8741c")
             + radial("sun", "#fff4c0", "#fff4c000")
@@ -205,6 +206,11 @@ def banner(path, w, h, title, sub, top, bottom, aside=False):
     body += '  </g>\n'
     body += (f'  <rect x="4" y="4" width="{w-8}" height="{h-8}" rx="14" fill="none" stroke="url(#rim)" stroke-width="4"/>\n'
              f'  <rect x="11" y="11" width="{w-22}" height="{h-22}" rx="9" fill="none" stroke="#f0d080" stroke-width="1.2" opacity="0.45"/>\n')
+    if shift:
+        side = "left" if shift < 0 else "right"
+        end = "right" if shift < 0 else "left"
+        body += (f'  <!-- The words stand {side} of the middle, clear of the buy button at the banner\'s {end} end. -->\n'
+                 f'  <g transform="translate({shift} 0)">\n')
     if title:
         size = int(h * (0.26 if sub else 0.34))
         ty = h * (0.38 if sub else 0.5)
@@ -223,6 +229,8 @@ def banner(path, w, h, title, sub, top, bottom, aside=False):
         body += (f'  <rect x="{cx - band/2:.1f}" y="{sy - size * 0.8:.1f}" width="{band:.1f}" height="{size * 1.6:.1f}" '
                  f'rx="{size * 0.8:.1f}" fill="#1a0e08" opacity="0.35"/>\n')
         body += text(cx, sy, sub, size, "#f6e2b8", weight="bold")
+    if shift:
+        body += '  </g>\n'
     write(path, w, h, body, defs)
 
 def dot_marker(path, w, h, lit):
@@ -508,8 +516,8 @@ def main():
     write(act + "light", 120, 120, '  <circle cx="60" cy="60" r="60" fill="url(#l)"/>\n',
           '<radialGradient id="l" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#fff3b0"/>'
           '<stop offset="0.55" stop-color="#fff3b0" stop-opacity="0.55"/><stop offset="1" stop-color="#fff3b0" stop-opacity="0"/></radialGradient>')
-    banner(act + "fund", 820, 150, "成长基金", "购买后等级达标即可领取大量元宝", "#8e2a20", "#3a1a12")
-    banner(act + "fund_locked", 820, 150, "成长基金", "尚未购买 · 购买后可领取付费档奖励", "#5a4c44", "#2e2622")
+    banner(act + "fund", 820, 150, "成长基金", "购买后等级达标即可领取大量元宝", "#8e2a20", "#3a1a12", shift=-80)
+    banner(act + "fund_locked", 820, 150, "成长基金", "尚未购买 · 购买后可领取付费档奖励", "#5a4c44", "#2e2622", shift=-80)
     button(act + "btn_buy_fund1", 200, 64, label="购买基金")
     button(act + "btn_buy_fund2", 200, 64, "disabled", label="已购买")
     button(act + "btn_hero_gift1", 220, 68, label="立即购买")
