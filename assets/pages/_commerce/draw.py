@@ -3,6 +3,7 @@
 pictures that their rewards show, and the currency icons, as SVG. Run from anywhere; it writes into
 assets/. The look: parchment, lacquer, bronze and cinnabar, ink outlines."""
 import os
+import re
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 FONT = "LXGW WenKai, sans-serif"
@@ -38,17 +39,33 @@ def text(x, y, s, size, color, weight="bold", outline=None):
 
 # ----- shapes -----------------------------------------------------------------------------------
 
-# The kit's three button faces: body gradient, base and rim shadow, end diamonds, gloss, label.
+# The kit's button pictures whose faces a pictured button copies, and the ink of its label on each.
 BUTTON_KINDS = {
-    "primary": (("#f0694c", "#c8372d", "#8e1f1a"), ("#3a0a07", "#5e120e"), "#f6e0a6", 0.22, "#fff1d6"),
-    "secondary": (("#f3d99c", "#c7974e", "#8a5e28"), ("#34210c", "#5a3a16"), "#c8372d", 0.30, "#4a2e12"),
-    "disabled": (("#a39990", "#80776f", "#5f5750"), ("#2a2624", "#3e3834"), "#b0a698", 0.12, "#efe6da"),
+    "primary": ("btn_primary_normal", "#fff1d6"),
+    "secondary": ("btn_secondary_normal", "#4a2e12"),
+    "disabled": ("btn_primary_disabled", "#efe6da"),
 }
+
+def kit_face(picture):
+    """The colours of one of the kit's button pictures, read from the picture itself, so that a
+    change to the kit's buttons reaches the pages' pictured buttons on the next run: the body's
+    three gradient stops, the base's rim and fill, the end diamonds and the gloss's opacity."""
+    with open(os.path.join(ROOT, "imgs", "common", picture + ".svg"), encoding="utf-8") as f:
+        svg = f.read()
+    body = re.search(r'<linearGradient id="body".*?</linearGradient>', svg, re.S).group(0)
+    stops = tuple(re.findall(r'stop-color="(#[0-9a-fA-F]{6})"', body))
+    base = re.findall(r'<rect x="[35]" y="[79]" [^>]*fill="(#[0-9a-fA-F]{6})"', svg)
+    diamond = re.search(r'<path d="M8 [^"]*" fill="(#[0-9a-fA-F]{6})"', svg).group(1)
+    gloss = float(re.search(r'<rect x="12" [^>]*fill="#fff" opacity="([0-9.]+)"', svg).group(1))
+    if len(stops) != 3 or len(base) != 2:
+        raise SystemExit(f"{picture}.svg: its face is not drawn as the pictured buttons expect")
+    return stops, tuple(base), diamond, gloss
 
 def button(path, w, h, kind="primary", label=None):
     """A button drawn as the kit draws its own (cinnabar, bronze or drained lacquer in a bronze rim,
     standing on its base), so that a page's pictured buttons sit beside the kit's as one set."""
-    (b0, b1, b2), (edge, base), diamond, gloss, ink = BUTTON_KINDS[kind]
+    picture, ink = BUTTON_KINDS[kind]
+    (b0, b1, b2), (edge, base), diamond, gloss = kit_face(picture)
     face = h - 12  # the face stands on a base that shows 6 px under it
     mid = 1 + face / 2
     body = (f'  <rect x="2" y="9" width="{w - 4}" height="{h - 10}" rx="15" fill="#000" opacity="0.28"/>\n'
