@@ -270,6 +270,26 @@ engine::Node LoadCell(engine::Node list, std::string_view name) {
     const std::string path = "components/" + std::string(name) + "/" + std::string(name);
     return PageServices::LoadTemplate(path, list);
 }
+
+// A tap on an equipment or hero cell opens its tooltip beside the cell.
+void HintOnTap(engine::Node cell, const Ref<DBUserEquip>& equip) {
+    UniTransform::AddClick(
+        cell,
+        [equip](const TouchEvent& e) {
+            if (PageHint* hint = PageHint::Open())
+                hint->Beside(e.sender)->ShowEquip(equip, e.position, false, nullptr, {});
+        },
+        true);
+}
+
+void HintOnTap(engine::Node cell, const Ref<DBUserHero>& hero) {
+    UniTransform::AddClick(
+        cell,
+        [hero](const TouchEvent& e) {
+            if (PageHint* hint = PageHint::Open()) hint->Beside(e.sender)->ShowHero(hero, e.position);
+        },
+        true);
+}
 }  // namespace
 
 engine::Node Manager::CreateUserProp(engine::Node list, const Ref<DBUserProp>& prop) {
@@ -301,13 +321,7 @@ engine::Node Manager::CreateUserEquip(engine::Node list, const Ref<DBUserEquip>&
     if (!cell) return {};
     ItemEquip::Of(cell)->Show(equip);
     UniTransform::SetData(cell, equip);
-    UniTransform::AddClick(
-        cell,
-        [equip](const TouchEvent& e) {
-            if (PageHint* hint = PageHint::Open())
-                hint->Beside(e.sender)->ShowEquip(equip, e.position, false, nullptr, {});
-        },
-        true);
+    HintOnTap(cell, equip);
     return cell;
 }
 
@@ -340,13 +354,7 @@ void Manager::CreateDropItem(engine::Node list, const Ref<DropItem>& dropItem) {
             if (!cell) break;
             Ref<DBUserEquip> equip = dropItem->equip;
             ItemEquip::Of(cell)->Show(equip);
-            UniTransform::AddClick(
-                cell,
-                [equip](const TouchEvent& e) {
-                    if (PageHint* hint = PageHint::Open())
-                        hint->Beside(e.sender)->ShowEquip(equip, e.position, false, nullptr, {});
-                },
-                true);
+            HintOnTap(cell, equip);
             break;
         }
         case 2: {
@@ -354,12 +362,7 @@ void Manager::CreateDropItem(engine::Node list, const Ref<DropItem>& dropItem) {
             if (!cell) break;
             Ref<DBUserHero> hero = dropItem->hero;
             ItemHero::Of(cell)->Show(hero);
-            UniTransform::AddClick(
-                cell,
-                [hero](const TouchEvent& e) {
-                    if (PageHint* hint = PageHint::Open()) hint->Beside(e.sender)->ShowHero(hero, e.position);
-                },
-                true);
+            HintOnTap(cell, hero);
             break;
         }
         default:

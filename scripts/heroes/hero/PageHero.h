@@ -85,6 +85,8 @@ private:
     void PlayLevelUpEffect();
     void CheckHint();
     void AfterTraining(const Ref<DBUser>& user, const Ref<DBUserHero>& hero);
+    // After one skill or all of them went up a level: the stones left, the page and the toast.
+    void AfterSkillUp(int stones, const Ref<DBUser>& user, const Ref<DBUserHero>& hero);
 
     // Dismissal (PageHeroSplit.cpp).
     void RestoreQualityBoxes();

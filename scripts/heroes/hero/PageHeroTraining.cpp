@@ -156,15 +156,18 @@ void PageHero::ClickBtnSkillUp() {
         Manager::Toast("升级技能所需银币不足。");
         return;
     }
-    Request(MsgHeroUpdrageSkill{.heroId = selectedHero->id, .skillIndex = index},
-            [this](const MsgHeroUpdrageSkill& reply) {
-                stoneCount = reply.stoneCount;
-                AfterTraining(reply.user, reply.hero);
-                PageServices::PlaySound("skill_level_up");
-                ShowSkills();
-                CheckHint();
-                Manager::Toast("武将技能升级成功。");
-            });
+    Request(
+        MsgHeroUpdrageSkill{.heroId = selectedHero->id, .skillIndex = index},
+        [this](const MsgHeroUpdrageSkill& reply) { AfterSkillUp(reply.stoneCount, reply.user, reply.hero); });
+}
+
+void PageHero::AfterSkillUp(int stones, const Ref<DBUser>& user, const Ref<DBUserHero>& hero) {
+    stoneCount = stones;
+    AfterTraining(user, hero);
+    PageServices::PlaySound("skill_level_up");
+    ShowSkills();
+    CheckHint();
+    Manager::Toast("武将技能升级成功。");
 }
 
 void PageHero::ClickBtnQuickSkill() {
@@ -175,12 +178,7 @@ void PageHero::ClickBtnQuickSkill() {
                     Manager::Toast("没有可升级的技能。");
                     return;
                 }
-                stoneCount = reply.stoneCount;
-                AfterTraining(reply.user, reply.hero);
-                PageServices::PlaySound("skill_level_up");
-                ShowSkills();
-                CheckHint();
-                Manager::Toast("武将技能升级成功。");
+                AfterSkillUp(reply.stoneCount, reply.user, reply.hero);
             });
 }
 
