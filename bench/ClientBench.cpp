@@ -337,9 +337,11 @@ Watched WatchASecond(Session& s, const std::string& name, engine::Node page) {
     auto& painter = s.GetEngine().Service<engine::Painter>();
     for (int i = 0; i < 120; ++i) s.Frame(true);
     Watched w{name};
-    // A notice that the server sends to everyone may come over any page while it is watched: the
-    // page's second is watched again once it has gone.
+    // A notice that the server sends to everyone may come over any page, or leave it, while it is
+    // watched: the page's second is watched again once the notice has gone. A notice leaving shows
+    // only as the canvas losing a child, so the canvas's children are compared too.
     for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::vector<engine::Node> pages = Session::CanvasChildren();
         struct Seen {
             std::string name;
             int frames{};  // in which it was seen changing
@@ -369,6 +371,7 @@ Watched WatchASecond(Session& s, const std::string& name, engine::Node page) {
                 it->second.drew = it->second.drew || drew;
             }
         }
+        above = above || Session::CanvasChildren() != pages;
         w.frames = painter.FramesDrawn() - drawn;
         w.changing = changing;
         w.moving.clear();
