@@ -28,6 +28,7 @@
 #include "records/Records.h"
 #include "shell/Config.h"
 #include "shell/guide/PageGuide.h"
+#include "shell/notice/PageFlyNotify.h"
 #include "shell/story/PageStory.h"
 #include "shell/story/TextBox.h"
 
@@ -37,6 +38,7 @@ namespace {
 class GuideTest : public ::testing::Test, protected page_test::PageWorld {
 protected:
     void SetUp() override { config.me = std::make_shared<DBUser>(); }
+    void TearDown() override { PageFlyNotify::instance = nullptr; }
     // Makes the nodes of `path` below the canvas, the last one a button.
     engine::Node Build(std::string_view path) {
         engine::Node at = canvas;
@@ -463,6 +465,55 @@ TEST_F(GuideTest, SheSpeaksFromHigherUpWhereTheUsualTopRowWouldTouchThePage) {
         ASSERT_TRUE(part.ActiveSelf()) << part.Name();
         for (engine::Node b : buttons) EXPECT_FALSE(Box(part).Overlaps(Box(b))) << part.Name();
         EXPECT_LE(Box(part).y + Box(part).h, 720 - 30) << part.Name();
+    }
+}
+
+TEST_F(GuideTest, SheKeepsClearOfTheNoticeTickerAndSpeaksFromUnderItsStrip) {
+    // Buttons fill the screen below its top band and the band's ends, as the lord's panel and the
+    // side buttons do in the town, so that she speaks from the top's middle; the notice ticker's
+    // strip runs there, where her bubble hangs at either usual height. She keeps clear of the
+    // whole strip, which every notice runs through, and speaks from under it: whether the notice
+    // runs when her step shows or starts while she speaks.
+    struct Row {
+        const char* what;
+        bool noticeFirst;
+    };
+    for (const Row& r :
+         {Row{"a notice running when she speaks", true}, Row{"one that starts while she speaks", false}}) {
+        SCOPED_TRACE(r.what);
+        engine::Node city = engine::Node::CreateUI("SceneCity", canvas);
+        Place(city, {640, 360}, {1280, 720});
+        std::vector<engine::Node> buttons;
+        for (float y = 30; y <= 660; y += 70)
+            for (float x = 60; x < 1280; x += 140) {
+                if (y > 380 && x > 340 && x < 940) continue;
+                engine::Node b = engine::Node::CreateUI("btnOther", city);
+                b.GetOrAdd<UniButton>();
+                Place(b, {x, y}, {120, 60});
+                buttons.push_back(b);
+            }
+        if (r.noticeFirst) PageFlyNotify::Notify("欢迎各位主公来到墨战三国，祝诸位武运昌隆！");
+        PageGuide* page = Open(0);
+        engine.Run(1.5);
+        if (!r.noticeFirst) {
+            PageFlyNotify::Notify("欢迎各位主公来到墨战三国，祝诸位武运昌隆！");
+            engine.Run(0.5);
+        }
+        ASSERT_TRUE(page->Shown());
+        ASSERT_NE(PageFlyNotify::instance, nullptr);
+        const engine::Rect strip = Box(PageFlyNotify::instance->GetNode().FindChild("strip"));
+        engine::Node npc = page->GetNode().FindChild("_npc");
+        for (engine::Node part : {npc.FindChild("figure"), npc.FindChild("bust"), npc.FindChild("bubble")}) {
+            if (!part.ActiveSelf()) continue;
+            EXPECT_FALSE(Box(part).Overlaps(strip)) << part.Name();
+            for (engine::Node b : buttons) EXPECT_FALSE(Box(part).Overlaps(Box(b))) << part.Name();
+        }
+        const engine::Rect bubble = Box(npc.FindChild("bubble"));
+        EXPECT_LT(bubble.y + bubble.h, strip.y);
+        page->GetNode().Destroy();
+        PageFlyNotify::instance->GetNode().Destroy();
+        city.Destroy();
+        engine.Run(0.1);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "shell/Config.h"
 #include "shell/Manager.h"
 #include "shell/connections/GameSocket.h"
+#include "shell/notice/PageFlyNotify.h"
 #include "shell/popups/RoundMask.h"
 #include "shell/story/PageStory.h"
 #include "shell/story/TextBox.h"
@@ -44,6 +45,9 @@ constexpr float kClearance = 8;
 // What a text she comes within that clearance of counts at the least, however little of it she
 // covers.
 constexpr float kTouchesText = 0.25f;
+// A running notice passes through every part of its strip, so wherever she comes within the
+// clearance of it she cuts every notice in turn: that counts as a text hidden whole.
+constexpr float kCutsTheLane = 1;
 // The name of an empty node a page lays over a sign painted into its art, for the guide to keep
 // off it as off a label.
 constexpr std::string_view kPaintedSign = "paintedSign";
@@ -329,6 +333,11 @@ void PageGuide::Created() {
 }
 
 void PageGuide::Update(float) {
+    // A notice that starts to run while she speaks: she steps clear of its strip.
+    if (const bool lane = LaneInSight(); lane != laneSeen) {
+        laneSeen = lane;
+        if (lane && Shown()) LookAgain();
+    }
     // In front of every page, but behind the confirm and message dialogs, which keep themselves last.
     engine::Node node = GetNode();
     engine::Node parent = node.Parent();
@@ -469,14 +478,18 @@ void PageGuide::ShowGuide() {
     const int shown = index;
     for (float later : {kFade + 0.05f, 1.f})
         After(later, [this, shown] {
-            if (shown != index || waiting) return;
             // The page the step left may only now have faded out, and the one it opened in.
-            if (target && _hand.ActiveSelf()) PointAt(target, true);
-            Settle();
+            if (shown == index && !waiting) LookAgain();
         });
 }
 
+void PageGuide::LookAgain() {
+    if (target && _hand.ActiveSelf()) PointAt(target, true);
+    Settle();
+}
+
 void PageGuide::Settle() {
+    laneSeen = LaneInSight();
     // Without a target she keeps the side an earlier step gave her, unless there she hides more.
     panned = {};
     // A step that points into a panorama the guide has scrolled finds it back where its page had
@@ -504,7 +517,8 @@ void PageGuide::Settle() {
 }
 
 std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts,
-                                             std::vector<engine::Rect>* panels) const {
+                                             std::vector<engine::Rect>* panels,
+                                             std::vector<engine::Rect>* lanes) const {
     std::vector<engine::Rect> out;
     engine::Node canvas = GetNode().Parent();
     const engine::Rect box = canvas.WorldBox();
@@ -512,10 +526,29 @@ std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts,
     const auto pages = canvas.Children();
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
         if (*page == GetNode()) continue;
+        // The ticker's notices wait out of sight beside its strip and run through all of it: the
+        // strip is the text.
+        if (const auto* ticker = page->Get<PageFlyNotify>()) {
+            if (page->ActiveSelf() && UniTransform::GetOpacity(*page) >= 0.01f)
+                (lanes ? *lanes : texts ? *texts : out).push_back(ticker->Lane());
+            continue;
+        }
         CollectTelling(*page, box, out, texts, panels);
         if (CoversScreen(*page, box)) break;
     }
     return out;
+}
+
+bool PageGuide::LaneInSight() const {
+    engine::Node canvas = GetNode().Parent();
+    const engine::Rect box = canvas.WorldBox();
+    const auto pages = canvas.Children();
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        if (*page == GetNode()) continue;
+        if (page->Get<PageFlyNotify>()) return page->ActiveSelf() && UniTransform::GetOpacity(*page) >= 0.01f;
+        if (CoversScreen(*page, box)) return false;
+    }
+    return false;
 }
 
 engine::Rect PageGuide::Spotlight() const {
@@ -529,7 +562,8 @@ engine::Rect PageGuide::Spotlight() const {
 }
 
 float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling,
-                        const std::vector<engine::Rect>& texts) const {
+                        const std::vector<engine::Rect>& texts,
+                        const std::vector<engine::Rect>& lanes) const {
     // Covering what she points at is never worth it; after that, the less of the page, the better.
     if (const engine::Rect hole = Spotlight(); target && Overlap(box, hole) > 0) {
         // The hole is round: a box in a corner of the square round it leaves it whole.
@@ -546,6 +580,8 @@ float PageGuide::Hidden(const engine::Rect& box, const std::vector<engine::Rect>
     // one she merely touches, a name tag whose corner her medallion's ring grazes, looks crowded.
     for (const engine::Rect& r : texts)
         if (const float part = PartHidden(near, r); part > 0) hidden += std::max(part, kTouchesText);
+    for (const engine::Rect& r : lanes)
+        if (Overlap(near, r) > 0) hidden += kCutsTheLane;
     return hidden;
 }
 
@@ -558,7 +594,7 @@ std::vector<engine::Rect> PageGuide::NpcBoxes() const {
 }
 
 void PageGuide::PlaceNpcBest(bool right) {
-    std::vector<engine::Rect> telling, texts, panels;
+    std::vector<engine::Rect> telling, texts, panels, lanes;
     engine::Node bubble = _npc.FindChild("bubble");
     engine::Node figure = _npc.FindChild("figure");
     engine::Node bust = _npc.FindChild("bust");
@@ -574,6 +610,9 @@ void PageGuide::PlaceNpcBest(bool right) {
         // out from the middle, from the left edge (-1) to the right (1), in `at.x`.
         engine::Rect room{};
         glm::vec2 at{};
+        // Along the top, how far below the screen's top her bubble hangs where not at one of the
+        // usual heights.
+        float hang = 0;
     };
     // In order of preference: her own side with the bubble above her, the other side, and then
     // the bubble beside her head on either; at full length first, then as a medallion, and last
@@ -583,7 +622,8 @@ void PageGuide::PlaceNpcBest(bool right) {
     auto gather = [&] {
         texts.clear();
         panels.clear();
-        telling = Telling(&texts, &panels);
+        lanes.clear();
+        telling = Telling(&texts, &panels, &lanes);
         places.clear();
         for (bool whole : {true, false}) {
             if (!whole && !bust) break;
@@ -597,6 +637,13 @@ void PageGuide::PlaceNpcBest(bool right) {
             for (Row row : {Row::Top, Row::Bottom})
                 for (float x : {0.f, -0.5f, 0.5f, -1.f, 1.f})
                     places.push_back({false, bubbleBeside, false, row, false, {}, {x, 0}});
+            // A notice running along the top takes the usual row's height: she speaks from under
+            // its strip instead.
+            const engine::Rect page = GetNode().WorldBox();
+            for (const engine::Rect& lane : lanes)
+                if (const float hang = page.y + page.h - lane.y + kClearance + 4; hang > kHighMargin)
+                    for (float x : {0.f, -0.5f, 0.5f, -1.f, 1.f})
+                        places.push_back({false, bubbleBeside, false, Row::Top, false, {}, {x, 0}, hang});
             // Where every place hides something, the empty body of a window can take her: inside
             // its frame, clear of it, from its lower corners up, the medallion on the nearer side.
             for (const engine::Rect& panel : panels) {
@@ -628,7 +675,7 @@ void PageGuide::PlaceNpcBest(bool right) {
         figure.SetActive(place.whole);
         bust.SetActive(!place.whole);
         const float foot = std::min(bust.Position().y - bust.Size().y / 2, place.bubble.y);
-        const float margin = place.at.y > 0 ? kHigherMargin : kHighMargin;
+        const float margin = place.hang > 0 ? place.hang : place.at.y > 0 ? kHigherMargin : kHighMargin;
         UniTransform::SetY(_npc, place.row == Row::Top      ? top - margin - place.bubble.y - bubble.Size().y
                                  : place.row == Row::Bottom ? kLowMargin - foot
                                                             : 0.f);
@@ -665,7 +712,7 @@ void PageGuide::PlaceNpcBest(bool right) {
             put(places[i]);
             float hidden = 0;
             for (const engine::Rect& box : NpcBoxes()) {
-                hidden += Hidden(box, telling, texts);
+                hidden += Hidden(box, telling, texts, lanes);
                 // Too large for the window's body, she would lie across its frame.
                 const engine::Rect& room = places[i].room;
                 if (places[i].row == Row::Inside &&
@@ -682,13 +729,14 @@ void PageGuide::PlaceNpcBest(bool right) {
         }
     };
     search();
-    // Whether she, as best placed, comes within the clearance of a text: a label, a name tag or a
-    // sign painted into the picture.
+    // Whether she, as best placed, comes within the clearance of a text: a label, a name tag, a
+    // sign painted into the picture or the ticker's strip.
     auto overText = [&] {
         put(places[best]);
         for (const engine::Rect& box : NpcBoxes())
-            for (const engine::Rect& r : texts)
-                if (Overlap(Grown(box, kClearance), r) > 0) return true;
+            for (const auto* list : {&texts, &lanes})
+                for (const engine::Rect& r : *list)
+                    if (Overlap(Grown(box, kClearance), r) > 0) return true;
         return false;
     };
     // Where she would stand over a text wherever she goes, a panorama that the target is not part

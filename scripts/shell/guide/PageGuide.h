@@ -12,7 +12,9 @@
 // A shown step with a target advances once, when the mask's pass-through reports a tap on that
 // target (EventGuideClicked); a step without one advances on a tap anywhere. The page keeps itself
 // in front of every page but the confirm and message dialogs, which stay above it and take their
-// own taps. Main thread only.
+// own taps. The adviser and her bubble keep clear of the notice ticker's strip while a notice
+// runs, speaking from under it where the top of the screen suits her best, and step clear of it
+// when a notice starts while she speaks. Main thread only.
 
 #include <string>
 #include <string_view>
@@ -115,6 +117,8 @@ private:
     void PlaceNpcBest(bool right);
     // Places the adviser and the skip button for the shown step.
     void Settle();
+    // Points the hand again, where it has one, and settles the step anew.
+    void LookAgain();
     // The scrolling panorama that fills the screen under the guide, a town's street, unless the
     // target lies in it; where she would hide something wherever she stands, it may be scrolled
     // to a stretch where she hides nothing.
@@ -136,14 +140,21 @@ private:
     // Where the adviser's figure and bubble lie as placed.
     std::vector<engine::Rect> NpcBoxes() const;
     // The texts and controls that the pages under the guide show; the texts apart in `texts`
-    // when it is given, and the framed panels' whole boxes in `panels`.
+    // when it is given, and the framed panels' whole boxes in `panels`. The notice ticker's strip,
+    // where it is in sight, counts as a text, or goes to `lanes` when that is given.
     std::vector<engine::Rect> Telling(std::vector<engine::Rect>* texts = nullptr,
-                                      std::vector<engine::Rect>* panels = nullptr) const;
+                                      std::vector<engine::Rect>* panels = nullptr,
+                                      std::vector<engine::Rect>* lanes = nullptr) const;
+    // Whether the notice ticker runs in sight, in front of every page that covers the screen.
+    bool LaneInSight() const;
+    // Whether it did when she was last placed.
+    bool laneSeen = false;
     // The square round the spotlight's hole.
     engine::Rect Spotlight() const;
-    // How much of `telling` the box hides; without measure when it lies over the spotlight.
+    // How much of `telling` the box hides; without measure when it lies over the spotlight. A
+    // lane she comes near counts whole.
     float Hidden(const engine::Rect& box, const std::vector<engine::Rect>& telling,
-                 const std::vector<engine::Rect>& texts) const;
+                 const std::vector<engine::Rect>& texts, const std::vector<engine::Rect>& lanes) const;
     void MaskClicked();
 
     void EventShowGuide();

@@ -52,6 +52,10 @@ void PageFlyNotify::Destroyed() {
     if (instance == this) instance = nullptr;
 }
 
+engine::Rect PageFlyNotify::Lane() const {
+    return _dialog.Parent().WorldBox();
+}
+
 float PageFlyNotify::Width() const {
     return UniTransform::GetUIWidth(_dialog);
 }

@@ -34,6 +34,9 @@ public:
     // Whether a page of that class is ground the ticker runs over rather than a window over it.
     static bool IsGround(std::string_view pageName);
 
+    // The strip's box on the screen: every notice is read in it and runs through the whole of it.
+    engine::Rect Lane() const;
+
 private:
     engine::Node _dialog, _text;
 
