@@ -717,14 +717,17 @@ void MapFight::ShowSkillName(const Fighter& caster, const std::string& name) {
     const int key = ++nextNumber_;
     const float settled = kSettledNumber * NumberSize();
     const glm::vec2 size = glm::vec2(UniTransform::GetUISize(label)) * settled;
+    battle::NewNumber fresh{caster.uid, battle::NumberKind::SkillName, 0, NumberHead(caster), size / 2.0f};
+    fresh.feet = engine::Camera::WorldToCanvas(DrawnPos(caster));
     const battle::NumberPlace place = battle::PlaceNumber(
-        shownNumbers_, {caster.uid, battle::NumberKind::SkillName, 0, NumberHead(caster), size / 2.0f},
-        BarBoxes(), e ? e->Time().time : 0, key, NumberScreen(), BodyBoxes(caster.uid));
+        shownNumbers_, fresh, BarBoxes(), e ? e->Time().time : 0, key, NumberScreen(), BodyBoxes(caster.uid));
     label.SetPosition({place.at, 0});
-    numberNodes_[key] = {label, UniTransform::Show(label)};
+    // It comes in, then rises with its caster (RideNumbers).
+    constexpr float kSkillComeIn = 0.25f;
+    numberNodes_[key] = {label, UniTransform::Show(label), kSkillComeIn};
     UniTransform::SetText(label.FindChild("txt"), name);
     UniTransform::SetScale(label, kComingSkill * NumberSize());
-    UniTransform::CreateTween(label)->Scale(settled, 0.25f).MoveBy({0, battle::kNumberRise, 0}, 0.4f);
+    UniTransform::CreateTween(label)->Scale(settled, kSkillComeIn);
     UniTransform::Free(label, 0.2f, static_cast<float>(battle::kNumberSeconds));
 }
 
@@ -752,7 +755,8 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
                              seconds,
                              kComingNumber / kSettledNumber,
                              NumberSize(),
-                             BodyHalf(target)},
+                             BodyHalf(target),
+                             engine::Camera::WorldToCanvas(DrawnPos(target))},
                             bars, now, key, NumberScreen(), BodyBoxes(target.uid));
     if (place.joined != 0) {
         auto it = numberNodes_.find(place.joined);
@@ -792,12 +796,12 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     UniTweenPtr fadeIn = UniTransform::Show(n);
     numberNodes_[key] = {n, fadeIn};
     UniTransform::SetScale(n, kComingNumber * place.scale);
-    // At a faster pace it holds its risen place a while before it fades (a move by nothing waits).
+    // It rises with its fighter (RideNumbers) and, at a faster pace, holds its risen place a while
+    // before it fades: a scale to its settled size meanwhile waits.
     const float hold = static_cast<float>(seconds - battle::kNumberSeconds);
     UniTransform::CreateTween(n)
         ->Scale(settled, static_cast<float>(battle::kComeInSeconds))
-        .MoveBy({0, battle::kNumberRise, 0}, static_cast<float>(battle::kRiseSeconds))
-        .MoveBy({0, 0, 0}, hold)
+        .Scale(settled, static_cast<float>(battle::kRiseSeconds) + hold)
         .FadeOut(0.2f);
     UniTransform::Free(n, 0.3f, static_cast<float>(seconds) + 0.2f);
 }
@@ -809,6 +813,25 @@ void MapFight::Update(float dt) {
     battle_->Step(dt, e->Time().unscaledDeltaTime);
     SpreadFigures(dt);
     HangBars(dt);
+    RideNumbers();
+}
+
+void MapFight::RideNumbers() {
+    if (shownNumbers_.empty()) return;
+    std::vector<battle::FighterAt> standing;
+    for (const auto& [uid, node] : roleNodes_) {
+        Role* r = node.Get<Role>();
+        if (const Fighter* f = r ? r->F() : nullptr)
+            standing.push_back({uid, engine::Camera::WorldToCanvas(DrawnPos(*f))});
+    }
+    battle::RideWithFighters(shownNumbers_, standing, NumberScreen());
+    engine::Engine* e = engine::Engine::Current();
+    const double now = e ? e->Time().time : 0;
+    for (const battle::ShownNumber& shown : shownNumbers_) {
+        const auto it = numberNodes_.find(shown.key);
+        if (it == numberNodes_.end() || !it->second.node.Alive()) continue;
+        it->second.node.SetPosition({battle::NumberAt(shown, now, it->second.comeIn), 0});
+    }
 }
 
 void MapFight::SpreadFigures(float dt) {

@@ -158,6 +158,8 @@ private:
     // Eases every figure's drawn offset toward where it stands clear of its side's other figures
     // and moves the fighters' nodes there.
     void SpreadFigures(float dt);
+    // Carries the floating numbers along with their fighters and raises them as they rise.
+    void RideNumbers();
     // How far a fighter's drawn figure reaches to each side of its feet and over them, in world
     // units, measured once its figure first shows; the usual body's until then.
     struct FigureSize {
@@ -194,10 +196,12 @@ private:
     std::vector<std::shared_ptr<const void>> kept_;
     // The floating numbers still seen, where they stand, so that a new one keeps clear of them.
     std::vector<battle::ShownNumber> shownNumbers_;
-    // The numbers still in shownNumbers_, by key: the node and its fade-in.
+    // The numbers still in shownNumbers_, by key: the node, its fade-in, and how long it comes
+    // in before it rises.
     struct NumberNode {
         engine::Node node;
         std::weak_ptr<UniTween> fadeIn;
+        double comeIn = battle::kComeInSeconds;
     };
     std::map<int, NumberNode> numberNodes_;
     int nextNumber_ = 0;

@@ -27,6 +27,7 @@
 #include "battle/rules/FigureSpread.h"
 #include "battle/rules/FloatingNumbers.h"
 #include "battle/rules/SampleFight.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -374,6 +375,41 @@ TEST_F(FightPageTest, NumbersOnABossRiseNoHigherThanTheFootOfItsPanel) {
     }
     EXPECT_GT(highest, foot - 120) << "the numbers reached up toward the panel";
     EXPECT_LE(highest, foot) << "a number rose behind the panel";
+}
+
+// A fighter hit as it runs in carries its number along: the number keeps its place over the
+// figure, rising, instead of staying where the blow fell while the figure runs on.
+TEST_F(FightPageTest, ANumberRidesWithItsFighterAsItRunsOn) {
+    PageFight* page = Open();
+    MsgStartRoundFight r;
+    r.heros = Side(31, 1, 100, 1);
+    r.monsters = Side(32, 1, 200, 1);
+    page->InitRound(r);
+    engine.Step(1.0 / 60);
+    MapFight* map = MapFight::Current();
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(map->Roles().empty());
+    Role* runner = map->Roles().front();
+    const battle::Fighter* f = runner->F();
+    ASSERT_NE(f, nullptr);
+    const engine::Node info = page->GetNode().Find("groupInfo");
+    ASSERT_TRUE(info);
+    map->ShowDamageNumber(*f, false, -123);
+    ASSERT_GT(info.ChildCount(), 0u);
+    const engine::Node number = info.Child(info.ChildCount() - 1);
+    ASSERT_EQ(number.Name(), "txtDamage");
+    const auto feet = [&] { return engine::Camera::WorldToCanvas(runner->DrawnPos()); };
+    const glm::vec2 fromFeet = glm::vec2(number.Position()) - feet();
+    const glm::vec2 startFeet = feet();
+    for (int i = 0; i < 24; ++i) {
+        engine.Step(1.0 / 60);
+        const glm::vec2 off = glm::vec2(number.Position()) - feet();
+        EXPECT_NEAR(off.x, fromFeet.x, 0.5f) << "frame " << i;
+        // It rises over its fighter, never sinking toward it.
+        EXPECT_GE(off.y, fromFeet.y - 0.5f) << "frame " << i;
+        EXPECT_LE(off.y, fromFeet.y + battle::kNumberRise + 0.5f) << "frame " << i;
+    }
+    EXPECT_GT(std::abs(feet().x - startFeet.x), 30) << "the fighter ran in meanwhile";
 }
 
 // What a buff draws round a figure, such as a block of ice, is part of the body that numbers keep
@@ -979,6 +1015,55 @@ TEST(FightReckoning, NumbersOfACrowdUnderTheTopOfTheScreenSpreadSidewaysApart) {
         for (std::size_t j = i + 1; j < live.size(); ++j)
             EXPECT_TRUE(NumbersApart(live[i], live[j])) << "numbers " << i << " and " << j;
     }
+}
+
+// A number rides with its fighter while it is seen, and a fighter's move carries only its own
+// numbers; it rises from wherever it has been carried, and a move never takes it past the top
+// of the screen, nor pulls back one placed past an edge it moves away from.
+TEST(FightReckoning, NumbersRideWithTheirOwnFightersAndRiseFromWhereTheyAreCarried) {
+    using K = battle::NumberKind;
+    std::vector<battle::ShownNumber> live;
+    battle::NewNumber first{1, K::Hit, 120, {0, 100}};
+    first.feet = {0, -70};
+    battle::NewNumber other{2, K::Crit, 950, {400, 100}};
+    other.feet = {400, -70};
+    const glm::vec2 a = battle::PlaceNumber(live, first, {}, 0, 1).at;
+    const glm::vec2 b = battle::PlaceNumber(live, other, {}, 0, 2).at;
+    ASSERT_EQ(live.size(), 2u);
+    // Fighter 1 runs 90 to the right and a little up; fighter 3 has no numbers; fighter 2 is not
+    // given this frame and stays.
+    const battle::FighterAt moved[] = {{1, {90, -60}}, {3, {-500, 0}}};
+    battle::RideWithFighters(live, moved);
+    EXPECT_EQ(live[0].at, a + glm::vec2(90, 10));
+    EXPECT_EQ(live[1].at, b);
+    // Standing still from then on, it stays where it was carried.
+    battle::RideWithFighters(live, moved);
+    EXPECT_EQ(live[0].at, a + glm::vec2(90, 10));
+    // It rises only once it has come in, steadily, up to its full rise, from where it stands now.
+    const battle::ShownNumber& n = live[0];
+    EXPECT_EQ(battle::NumberAt(n, battle::kComeInSeconds), n.at);
+    EXPECT_NEAR(battle::NumberAt(n, battle::kComeInSeconds + battle::kRiseSeconds / 2).y,
+                n.at.y + battle::kNumberRise / 2, 1e-3f);
+    EXPECT_EQ(battle::NumberAt(n, 5), n.at + glm::vec2(0, battle::kNumberRise));
+    EXPECT_EQ(battle::NumberAt(n, 0.3, 0.3), n.at) << "a longer coming in, as a skill's name has";
+
+    // Under the top of the screen: a fighter walking up the field carries its number up only so
+    // far that it stays whole there once risen.
+    const battle::NumberBox screen{{-640, -360}, {640, 270}};
+    const float top = screen.max.y - live[1].halfHeight - battle::kNumberRise;
+    const battle::FighterAt up[] = {{2, {400, 200}}};
+    battle::RideWithFighters(live, up, screen);
+    EXPECT_NEAR(live[1].at.y, top, 1e-3f);
+    EXPECT_EQ(live[1].at.x, b.x);
+    // Near the right edge, one already past it (placed while the screen was narrower) is carried
+    // back with its fighter's move away but never pushed further out by a move toward it.
+    live[1].at.x = 640;
+    const battle::FighterAt right[] = {{2, {460, 200}}};
+    battle::RideWithFighters(live, right, screen);
+    EXPECT_EQ(live[1].at.x, 640);
+    const battle::FighterAt back[] = {{2, {400, 200}}};
+    battle::RideWithFighters(live, back, screen);
+    EXPECT_EQ(live[1].at.x, 580);
 }
 
 TEST(FightReckoning, AtDoubleSpeedANumberIsSeenLongerInGameTimeYetNotAsLongInRealTime) {

@@ -286,8 +286,39 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
         }
     }
     live.push_back({place.at, half, now + fresh.seconds, key, fresh.target, fresh.kind, place.amount, now,
-                    halfHigh, pop});
+                    halfHigh, pop, fresh.feet});
     return place;
+}
+
+void RideWithFighters(std::vector<ShownNumber>& live, std::span<const FighterAt> standing,
+                      std::optional<NumberBox> screen) {
+    for (ShownNumber& n : live) {
+        const auto it = std::find_if(standing.begin(), standing.end(),
+                                     [&](const FighterAt& f) { return f.target == n.target; });
+        if (it == standing.end()) continue;
+        const glm::vec2 moved = it->at - n.rider;
+        n.rider = it->at;
+        if (moved == glm::vec2(0)) continue;
+        glm::vec2 at = n.at + moved;
+        if (screen) {
+            // As it was placed: whole at its largest across, and under the top once risen; not
+            // pulled back where the fighter moves away from an edge it was already past.
+            const float half = n.halfWidth * std::max(n.pop, 1.0f);
+            const float left = screen->min.x + half, right = screen->max.x - half;
+            const float top = screen->max.y - n.halfHeight - kNumberRise;
+            if (left < right) {
+                if (moved.x < 0 && at.x < left) at.x = std::min(n.at.x, left);
+                if (moved.x > 0 && at.x > right) at.x = std::max(n.at.x, right);
+            }
+            if (moved.y > 0 && at.y > top) at.y = std::max(n.at.y, top);
+        }
+        n.at = at;
+    }
+}
+
+glm::vec2 NumberAt(const ShownNumber& n, double now, double comeIn) {
+    const double risen = std::clamp((now - n.born - comeIn) / kRiseSeconds, 0.0, 1.0);
+    return n.at + glm::vec2(0, kNumberRise * static_cast<float>(risen));
 }
 
 std::vector<int> NumbersUnder(const std::vector<ShownNumber>& live, const ShownNumber& fresh, float scale) {

@@ -51,8 +51,9 @@ struct NumberBox {
     glm::vec2 min{0}, max{0};
 };
 
-// A floating number still seen: the middle of where it appeared, its half width once settled, the
-// game time until which it is seen, the caller's key for it, and what it shows.
+// A floating number still seen: the middle of where it appeared (carried along with its fighter
+// since, before its rise), its half width once settled, the game time until which it is seen,
+// the caller's key for it, and what it shows.
 struct ShownNumber {
     glm::vec2 at{0};
     float halfWidth = 0;
@@ -64,6 +65,8 @@ struct ShownNumber {
     double born = 0;
     float halfHeight = 20;
     float pop = 1;  // how many times its settled size it comes in at
+    // Where its fighter stood when it was last carried along (see RideWithFighters).
+    glm::vec2 rider{0};
 };
 
 // A number to show: the fighter it is on, its kind, the amount without sign, and the point over
@@ -71,7 +74,8 @@ struct ShownNumber {
 // how long it is seen, in game seconds; how many times its settled size it comes in at; how
 // many times the usual size a number (not a skill's name) is drawn, which also widens its room;
 // and how far its fighter's own body reaches to each side of the head's middle (0: not known),
-// which a number that must leave the room over the head may stand beside.
+// which a number that must leave the room over the head may stand beside; and where the fighter
+// stands, which the number rides with while it is seen.
 struct NewNumber {
     int target = 0;
     NumberKind kind = NumberKind::Hit;
@@ -82,6 +86,7 @@ struct NewNumber {
     float pop = 1;
     float size = 1;
     float bodyHalf = 0;
+    glm::vec2 feet{0};
 };
 
 // How long a number is seen, in game seconds, at the fight's pace `timeScale`: longer when the
@@ -108,6 +113,25 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
                         std::span<const NumberBox> keepClear, double now, int key,
                         std::optional<NumberBox> screen = std::nullopt,
                         std::span<const NumberBox> bodies = {});
+
+// Where a fighter stands, such as its feet on the canvas: its numbers ride with it.
+struct FighterAt {
+    int target = 0;
+    glm::vec2 at{0};
+};
+
+// A number keeps its place over its fighter while it is seen: a figure hit as it runs, knocked
+// back or pushed aside by its neighbours carries the numbers over it along, so they never stay
+// behind where the blow fell, over nobody or over the next figure. Each number in `live` whose
+// fighter is in `standing` moves by as much as that fighter has since it was placed or last
+// carried; with `screen`, no farther than keeps it whole inside that, risen. Numbers of fighters
+// not given stay where they are.
+void RideWithFighters(std::vector<ShownNumber>& live, std::span<const FighterAt> standing,
+                      std::optional<NumberBox> screen = std::nullopt);
+
+// Where a number stands at game time `now`: its place, risen steadily over kRiseSeconds once it
+// has come in over `comeIn` seconds.
+glm::vec2 NumberAt(const ShownNumber& n, double now, double comeIn = kComeInSeconds);
 
 // The keys of the numbers in `live`, oldest first, that `fresh` covers while it comes in at
 // `scale` times its settled size (the newest number is drawn over them, so they are the ones to
