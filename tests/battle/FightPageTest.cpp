@@ -1445,6 +1445,51 @@ TEST(FightReckoning, TheBarsOfAKnotOnOneFoeStandApartEachOverItsOwnFigure) {
     }
 }
 
+// A knot from the experience trial: a wolf stands just in front of a short healer, its head at
+// the healer's hips, with another wolf at its side and an archer in front; the side wolf's bars
+// take the place under the first wolf's feet. Its bars slide along its head until they only graze
+// the bodies at either side, rather than lie across the healer's hips or hang far under its feet.
+TEST(FightReckoning, ABarKeepsOffTheHipsOfAShortFigureJustBehindAndMayGrazeABodysEdge) {
+    const std::vector<battle::BarFigure> crowd = {
+        {{-3.004f, -2.101f}, 0.318f, 1.376f},  // the healer
+        {{-2.750f, -3.233f}, 0.509f, 1.664f},  // the archer
+        {{-3.166f, -2.688f}, 0.700f, 1.039f},  // the wolf in front of the healer
+        {{-4.573f, -2.046f}, 0.700f, 1.039f}, {{-4.107f, -2.702f}, 0.700f, 1.039f},
+    };
+    const battle::BarBounds bounds{-3.56f, 6.4f};
+    const std::vector<battle::BarPlace> places = battle::PlaceBars(crowd, bounds);
+    ASSERT_EQ(places.size(), crowd.size());
+    for (std::size_t i = 0; i < crowd.size(); ++i) {
+        const battle::BarFigure& f = crowd[i];
+        const battle::BarPlace& p = places[i];
+        const std::string what = std::to_string(i) + " at " + std::to_string(p.at.x) + "," +
+                                 std::to_string(p.at.y) + (p.under ? " under" : "");
+        if (p.hidden) continue;
+        // Near its own figure: at most two steps over its head or one under its feet.
+        if (p.under)
+            EXPECT_GE(p.at.y, battle::kBarsUnderFeet - 0.2f - 1e-4f) << what;
+        else
+            EXPECT_LE(p.at.y, battle::BarsOver(f.top) + 0.4f + 1e-4f)
+                << what << ": stacked far over its head";
+        const glm::vec2 mid = f.feet + p.at;
+        for (std::size_t j = 0; j < crowd.size(); ++j) {
+            if (j == i) continue;
+            // The other's body, from its hips up where it stands just behind; a bar's end may
+            // graze its edge.
+            const battle::BodyBox body = battle::WholeBody(crowd[j]);
+            const float dy = crowd[j].feet.y - f.feet.y;
+            const float bottom = dy > 0 && dy < 1 ? crowd[j].feet.y + 0.3f * crowd[j].top : body.bottom;
+            if (dy >= 1) continue;
+            const float across = std::min(mid.x + battle::kBarHalfWide, body.right) -
+                                 std::max(mid.x - battle::kBarHalfWide, body.left);
+            EXPECT_FALSE(across >= 0.1f && mid.y - battle::kBarHalfHigh < body.top &&
+                         bottom < mid.y + battle::kBarHalfHigh)
+                << what << ": across the body of " << j;
+        }
+    }
+    EXPECT_FALSE(places[2].hidden) << "the wolf stands in the open";
+}
+
 TEST(FightReckoning, BarsOfAFighterAtTheCanvasEdgeStayWholeOnIt) {
     // Bars 0.52 to each side on a canvas 6.4 to each side, 0.06 clear of its edge.
     struct Case {

@@ -47,6 +47,12 @@ constexpr float kNearHead = 3, kNearFeet = 8, kNearHigh = 0.4f, kNearReach = 1.2
 // its feet up to kNearDown. Bars hung farther off would read as nobody's.
 constexpr float kHiddenShare = 0.6f;
 constexpr int kNearUp = 2, kNearDown = 1, kHiddenSamples = 8;
+// Across a fighter just behind, a bar over its hips, from this share of its height up, is as bad as
+// one over its body: a short figure's waist stands low.
+constexpr float kHips = 0.3f;
+// A bar whose end reaches less than this far across a body only grazes its edge: a blemish, like
+// one across the legs of a fighter just behind, not a fault.
+constexpr float kGraze = 0.1f;
 
 using Box = BodyBox;
 
@@ -118,11 +124,13 @@ std::vector<BarPlace> PlaceBars(std::span<const BarFigure> figures, BarBounds bo
         }
         return b;
     };
-    // Each figure's whole body, and its body from the waist up.
-    std::vector<Box> bodies(n), upper(n);
+    // Each figure's whole body, its body from the waist up, and from the hips up.
+    std::vector<Box> bodies(n), upper(n), hips(n);
     for (std::size_t i = 0; i < n; ++i) {
         bodies[i] = WholeBody(figures[i]);
         upper[i] = UpperBody(figures[i]);
+        hips[i] = upper[i];
+        hips[i].bottom = std::min(hips[i].bottom, figures[i].feet.y + std::max(figures[i].top, 0.0f) * kHips);
     }
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -160,10 +168,13 @@ std::vector<BarPlace> PlaceBars(std::span<const BarFigure> figures, BarBounds bo
             for (std::size_t j = 0; j < n && cost < bestCost; ++j) {
                 if (j == i) continue;
                 const bool inFront = figures[j].feet.y < f.feet.y;
-                if (Meet(b, inFront ? bodies[j] : upper[j], -kTouch))
-                    cost += kOnBody;
+                const bool near = figures[j].feet.y - f.feet.y < kRowBehind;
+                const Box& body = inFront ? bodies[j] : near ? hips[j] : upper[j];
+                if (Meet(b, body, -kTouch))
+                    cost += std::min(b.right, body.right) - std::max(b.left, body.left) < kGraze ? kOnLegs
+                                                                                                 : kOnBody;
                 else if (!inFront && Meet(b, bodies[j], -kTouch))
-                    cost += figures[j].feet.y - f.feet.y >= kRowBehind ? kOnFarLegs : kOnLegs;
+                    cost += near ? kOnLegs : kOnFarLegs;
                 const float apart = std::abs(f.feet.x + p.at.x - figures[j].feet.x);
                 const float nearY = p.under ? figures[j].feet.y : bodies[j].top;
                 if (apart < kNearReach && std::abs(nearY - (f.feet.y + p.at.y)) < kNearHigh)

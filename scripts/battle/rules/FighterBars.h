@@ -88,10 +88,11 @@ struct BarBounds {
 
 // Places every fighter's bars, in the order of `figures`. A bar slides sideways at most
 // kBarHalfWide from over its feet (besides what keeps it on the canvas), so that it always stands
-// over its own fighter's head; it lies across no other fighter's body while some place over its
-// head or under its feet is free of them, and never on another fighter's bars or buff row while
-// some place within six bar heights is free. A fighter almost wholly hidden behind figures in
-// front whose bars would hang far off hides them instead.
+// over its own fighter's head; it lies across no other fighter's body (over a short fighter just
+// behind, from its hips up) while some place over its head or under its feet is free of them or
+// only grazes a body's edge, and never on another fighter's bars or buff row while some place
+// within six bar heights is free. A fighter almost wholly hidden behind figures in front whose
+// bars would hang far off hides them instead.
 std::vector<BarPlace> PlaceBars(std::span<const BarFigure> figures, BarBounds bounds = {});
 
 // How far sideways a fighter's bars, `halfWidth` wide on each side of its feet at `x`, move from
