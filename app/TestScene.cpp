@@ -181,6 +181,16 @@ void BuildTestScene() {
             setStatus(fmt::format("点了第{}位：{}", i + 1, n));
         };
     }
+    // The pages' more-below cue hangs at the roster's foot while rows remain under the view.
+    Node cue = Node::CreateUI("cue", list);
+    auto* cueImage = cue.Add<Image>();
+    cueImage->SetSprite(LoadSprite("imgs/common/scroll_more"));
+    cueImage->SetNativeSize();
+    cueImage->raycastTarget = false;
+    cue.SetAnchors({0.5f, 0}, {0.5f, 0});
+    cue.SetPivot({0.5f, 0});
+    cue.SetActive(false);
+    list.Get<ScrollView>()->moreCue = cue;
 
     // Middle: a form in a dialog frame.
     Node mid = build::Image(canvas, "form", k.frame, {440, 560});

@@ -302,9 +302,9 @@ TEST_F(PageEquipTest, AStarUpWithAHighStarMaterialAsksTwiceAndCancellingSendsNot
     EXPECT_EQ(socket->PendingCount(), 0u) << "nothing was sent";
 }
 
-// The result counts the new stars as the piece's cell beside it does, and its parchment ends just
-// below the last value the piece has.
-TEST_F(PageEquipTest, TheStarResultCountsStarsAsTheCellDoesAndEndsBelowItsLastValue) {
+// The result counts the new stars as the piece's cell beside it does, its parchment ends just
+// below the last value the piece has, and it stands in the middle of the screen at that height.
+TEST_F(PageEquipTest, TheStarResultCountsStarsAsTheCellDoesEndsBelowItsLastValueAndStandsCentred) {
     PageEquip* page = Open();
     // The worn sword (id 10) and a free sword of its template and quality, both at star 1.
     MsgSetEquip worn;
@@ -358,6 +358,14 @@ TEST_F(PageEquipTest, TheStarResultCountsStarsAsTheCellDoesAndEndsBelowItsLastVa
     const float lastLine = bottom(ChildAt(dialog, "attributes/line2"));
     EXPECT_LT(bottom(dialog), lastLine);
     EXPECT_GT(bottom(dialog), lastLine - 80) << "no blank parchment below the values";
+
+    auto middle = [](engine::Node n) {
+        glm::vec2 c[4];
+        n.WorldCorners(c);
+        return (std::min({c[0].y, c[1].y, c[2].y, c[3].y}) + std::max({c[0].y, c[1].y, c[2].y, c[3].y})) / 2;
+    };
+    EXPECT_NEAR(middle(dialog), middle(ChildAt(page->GetNode(), "_groupStarResult")), 1.0f)
+        << "the shortened dialog is centred on the screen";
 }
 
 // The bag's tray lists the items first and fills the rest of its rows, and at least the rows in

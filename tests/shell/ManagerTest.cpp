@@ -6,6 +6,7 @@
 #include "../support/TempFolder.h"
 #include "ShellPages.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Graphics.h"
 #include "framework/ui/UniButton.h"
 #include "records/Records.h"
 #include "shell/Manager.h"
@@ -184,6 +185,22 @@ TEST_F(ManagerTest, UpdateMyInfoDecidesThePopUpsAgainstTheOldRecord) {
     Run(1.4);
     EXPECT_TRUE(Named("powerChanged").empty()) << "gone after 1 s and a fade";
     EXPECT_EQ(log.Errors(), 0) << log.All();
+}
+
+// The pop-up only tells: a tap on it goes to what lies beneath, such as a result's close button.
+TEST_F(ManagerTest, APowerPopUpLetsATapThroughToWhatLiesBeneath) {
+    engine::Node beneath = engine::Node::CreateUI("beneath", canvas);
+    beneath.SetAnchors({0, 0}, {1, 1});
+    beneath.SetSize({0, 0});
+    beneath.Add<engine::Image>()->SetColor({1, 1, 1, 0});
+    int taps = 0;
+    beneath.GetOrAdd<UniButton>()->onClick = [&](const TouchEvent&) { ++taps; };
+    config.me = User(10, 500);
+    Manager::ShowFightPowerChanged(650);
+    auto pops = Named("powerChanged");
+    ASSERT_EQ(pops.size(), 1u);
+    Tap(ChildAt(pops[0], "bg"));
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(ManagerTest, APowerChangeAcrossTheWholeRangeIsShownWhole) {

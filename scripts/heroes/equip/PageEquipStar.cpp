@@ -147,7 +147,7 @@ void PageEquip::ShowStartResult(const Ref<DBUserEquip>& oldEquip, const Ref<DBUs
         UniTransform::SetText(At(line, "txt_to"), fmt::format("{:.1f}", values[i].second));
     }
     ItemEquip::Of(At(dialog, "itemEquip"))->Show(newEquip);
-    // The dialog hangs from its top and ends below its last value line, leaving no blank parchment.
+    // The dialog ends below its last value line, leaving no blank parchment, and stays centred.
     UniTransform::SetUIHeight(
         dialog, std::max(kStarResultMinHeight, kStarResultTop + kStarResultLine * lines + kStarResultBottom));
 }

@@ -42,7 +42,7 @@ std::string SceneIndex::PatchPath() {
 
 void SceneIndex::Start() {
     engine::Node root = GetNode();
-    for (const char* path : {"Panel/text", "Panel/Image", "Panel/progress"})
+    for (const char* path : {"Panel/plate", "Panel/text", "Panel/Image", "Panel/progress"})
         UniTransform::SetActive(At(root, path), false);
     UniTransform::SetText(At(root, "text"), "");
     if (Config::Get().streamingAssetsPath) {
@@ -54,7 +54,7 @@ void SceneIndex::Start() {
     UniUpdate::CopyFiles(
         [root](float fraction) {
             if (!root) return;
-            for (const char* path : {"Panel/text", "Panel/Image", "Panel/progress"})
+            for (const char* path : {"Panel/plate", "Panel/text", "Panel/Image", "Panel/progress"})
                 UniTransform::SetActive(At(root, path), true);
             UniTransform::SetProgress(At(root, "Panel/progress"), fraction);
         },
