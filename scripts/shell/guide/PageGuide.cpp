@@ -974,8 +974,8 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         way.cut = room < 12 || hand.y < screen.y || hand.y + hand.h > screen.y + screen.h;
         return way;
     };
-    auto cost = [&](const Way& way) {
-        const std::vector<engine::Rect> swept = drawn(way);
+    // What the hand hides of the page, by the parts it draws through its bob (`drawn`).
+    auto cost = [&](const Way& way, const std::vector<engine::Rect>& swept) {
         float hidden = way.cut ? 1e6f : 0.f;
         for (const engine::Rect& r : telling) hidden += Share(swept, r);
         for (const engine::Rect& r : texts) hidden += PartHidden(swept, r);
@@ -1015,8 +1015,7 @@ void PageGuide::PointAt(engine::Node node, bool again) {
     // them.
     std::vector<engine::Rect> writing, dots;
     CollectMarks(node, writing, dots);
-    auto writes = [&](const Way& way) {
-        const std::vector<engine::Rect> swept = drawn(way);
+    auto writes = [&](const Way& way, const std::vector<engine::Rect>& swept) {
         float hidden = 0;
         for (const auto* list : {&writing, &dots})
             for (const engine::Rect& r : *list) hidden += PartHidden(swept, r);
@@ -1026,6 +1025,11 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         for (const engine::Rect& r : signs)
             if (const float part = PartHidden(way.sweep, r); part > 0) hidden += std::max(part, kTouchesText);
         return hidden;
+    };
+    // Both, with the hand posed and its drawn parts worked out once.
+    auto weigh = [&](const Way& way) {
+        const std::vector<engine::Rect> swept = drawn(way);
+        return cost(way, swept) + writes(way, swept);
     };
     // Off a building's painted board. A board hangs over the building's gate or door: the finger
     // points up at the doorway just under the board, the hand below. Where there is no room below,
@@ -1074,7 +1078,7 @@ void PageGuide::PointAt(engine::Node node, bool again) {
                                 straight, scale);
                 if (way.cut || !box.Contains(way.at + origin)) continue;
                 if (onText(way)) continue;
-                const float hidden = cost(way) + writes(way);
+                const float hidden = weigh(way);
                 if (chosen.cut || hidden < fewest - 1e-3f) {
                     fewest = hidden;
                     chosen = way;
@@ -1084,7 +1088,7 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         return chosen;
     };
     Way best = lay(1, true, kReaches[0]);
-    float least = cost(best) + writes(best);
+    float least = weigh(best);
     // Each layer in turn, each reach and each of its four ways; a later way is taken only where it
     // hides clearly less.
     auto tryWays = [&](auto layer) {
@@ -1093,7 +1097,7 @@ void PageGuide::PointAt(engine::Node node, bool again) {
                                              std::pair{1.f, false}, std::pair{-1.f, false}}) {
                 if (least < kHidesNothing) return;
                 const Way way = layer(side, flag, reach);
-                if (const float hidden = cost(way) + writes(way); hidden < least - kHidesNothing) {
+                if (const float hidden = weigh(way); hidden < least - kHidesNothing) {
                     least = hidden;
                     best = way;
                 }
@@ -1158,7 +1162,7 @@ void PageGuide::PointAt(engine::Node node, bool again) {
                 if (side * (far + side * bob - wall) > 0) continue;
                 way.sweep = sweep(hand, way.bob);
                 way.cut = hand.y < screen.y || hand.y + hand.h > screen.y + screen.h;
-                const float hidden = cost(way) + writes(way);
+                const float hidden = weigh(way);
                 // Here even a graze of a neighbour's trim is worth a smaller hand.
                 if (chosen.cut || hidden < fewest - 1e-3f) {
                     fewest = hidden;
@@ -1180,7 +1184,7 @@ void PageGuide::PointAt(engine::Node node, bool again) {
                         if (least < kHidesNothing || !crossed(lay(side, below, reach))) continue;
                         const Way way = layAt(middle + glm::vec2(towards * dx, 0), side, below, reach);
                         if (way.cut || crossed(way) || onText(way)) continue;
-                        if (const float hidden = cost(way) + writes(way); hidden < least - kHidesNothing) {
+                        if (const float hidden = weigh(way); hidden < least - kHidesNothing) {
                             least = hidden;
                             best = way;
                         }
@@ -1221,7 +1225,7 @@ void PageGuide::PointAt(engine::Node node, bool again) {
         const std::vector<engine::Rect> swept = drawn(way), near = drawn(way, kGap / 2);
         for (const engine::Rect& r : telling) hidden += Share(swept, r);
         for (const engine::Rect& r : written) hidden += PartHidden(near, r);
-        return hidden + writes(way);
+        return hidden + writes(way, swept);
     };
     if (least >= kHidesNothing)
         for (const engine::Rect& panel : panels) {
