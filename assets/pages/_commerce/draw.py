@@ -2,6 +2,7 @@
 """Draws the pictures of the commerce pages (activities, tasks, shop, top-up, VIP, gifts), the prop
 pictures that their rewards show, and the currency icons, as SVG. Run from anywhere; it writes into
 assets/. The look: parchment, lacquer, bronze and cinnabar, ink outlines."""
+import functools
 import os
 import re
 
@@ -46,26 +47,30 @@ BUTTON_KINDS = {
     "disabled": ("btn_primary_disabled", "#efe6da"),
 }
 
+@functools.lru_cache(maxsize=None)
 def kit_face(picture):
-    """The colours of one of the kit's button pictures, read from the picture itself, so that a
-    change to the kit's buttons reaches the pages' pictured buttons on the next run: the body's
-    three gradient stops, the base's rim and fill, the end diamonds and the gloss's opacity."""
+    """The colours of one of the kit's button pictures, read from the picture itself (once), so
+    that a change to the kit's buttons reaches the pages' pictured buttons on the next run: the
+    body's and the bronze trim's three gradient stops, the base's rim and fill, the end diamonds
+    and the gloss's opacity."""
     with open(os.path.join(ROOT, "imgs", "common", picture + ".svg"), encoding="utf-8") as f:
         svg = f.read()
-    body = re.search(r'<linearGradient id="body".*?</linearGradient>', svg, re.S).group(0)
-    stops = tuple(re.findall(r'stop-color="(#[0-9a-fA-F]{6})"', body))
+    def stops(gradient):
+        block = re.search(rf'<linearGradient id="{gradient}".*?</linearGradient>', svg, re.S).group(0)
+        return tuple(re.findall(r'stop-color="(#[0-9a-fA-F]{6})"', block))
+    body, trim = stops("body"), stops("trim")
     base = re.findall(r'<rect x="[35]" y="[79]" [^>]*fill="(#[0-9a-fA-F]{6})"', svg)
     diamond = re.search(r'<path d="M8 [^"]*" fill="(#[0-9a-fA-F]{6})"', svg).group(1)
     gloss = float(re.search(r'<rect x="12" [^>]*fill="#fff" opacity="([0-9.]+)"', svg).group(1))
-    if len(stops) != 3 or len(base) != 2:
+    if len(body) != 3 or len(trim) != 3 or len(base) != 2:
         raise SystemExit(f"{picture}.svg: its face is not drawn as the pictured buttons expect")
-    return stops, tuple(base), diamond, gloss
+    return body, trim, tuple(base), diamond, gloss
 
 def button(path, w, h, kind="primary", label=None):
     """A button drawn as the kit draws its own (cinnabar, bronze or drained lacquer in a bronze rim,
     standing on its base), so that a page's pictured buttons sit beside the kit's as one set."""
     picture, ink = BUTTON_KINDS[kind]
-    (b0, b1, b2), (edge, base), diamond, gloss = kit_face(picture)
+    (b0, b1, b2), (t0, t1, t2), (edge, base), diamond, gloss = kit_face(picture)
     face = h - 12  # the face stands on a base that shows 6 px under it
     mid = 1 + face / 2
     body = (f'  <rect x="2" y="9" width="{w - 4}" height="{h - 10}" rx="15" fill="#000" opacity="0.28"/>\n'
@@ -82,8 +87,8 @@ def button(path, w, h, kind="primary", label=None):
         body += text(w / 2, mid, label, round(face * 0.46), ink)
     defs = (f'<linearGradient id="body" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{b0}"/>'
             f'<stop offset="0.55" stop-color="{b1}"/><stop offset="1" stop-color="{b2}"/></linearGradient>'
-            '<linearGradient id="trim" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#f6e0a6"/>'
-            '<stop offset="0.5" stop-color="#c4944c"/><stop offset="1" stop-color="#74501f"/></linearGradient>')
+            f'<linearGradient id="trim" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{t0}"/>'
+            f'<stop offset="0.5" stop-color="{t1}"/><stop offset="1" stop-color="{t2}"/></linearGradient>')
     write(path, w, h, body, defs)
 
 def tab(path, w, h, selected, label=None, light=False):
