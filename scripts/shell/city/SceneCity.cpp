@@ -95,9 +95,9 @@ void SceneCity::Created() {
     tags->side = _groupUI.FindChild("side");
     for (const auto& [picture, name] : buildings) {
         if (!picture) continue;
-        if (engine::Node plate = picture.Parent().FindChild(fmt::format("rectBtn{}@", name)))
-            tags->plates.push_back({plate, picture, plate.Position().x});
-        for (engine::Node area : {picture, picture.Parent().FindChild(fmt::format("rectBtn{}@", name))}) {
+        const engine::Node plate = picture.Parent().FindChild(fmt::format("rectBtn{}@", name));
+        if (plate) tags->plates.push_back({plate, picture, plate.Position().x});
+        for (engine::Node area : {picture, plate}) {
             if (!area) continue;
             if (auto* button = area.Get<UniButton>()) button->clickScale = false;
             auto feedback = std::make_unique<CityBuild>();
