@@ -218,11 +218,16 @@ void Frame(const engine::Rect& r, const engine::Rect& screen, std::vector<engine
     if (!at(r.x + r.w, screen.x + screen.w)) out.push_back({r.x + r.w - w, r.y + h, w, r.h - 2 * h});
 }
 
+// Whether the node is drawn at all: active, and not faded out.
+bool Seen(engine::Node node) {
+    return node.ActiveSelf() && !(UniTransform::GetOpacity(node) < 0.01f);
+}
+
 // Collects the telling nodes' boxes, a panel's as its frame; the texts go to `texts` instead
 // when it is given.
 void CollectTelling(engine::Node node, const engine::Rect& screen, std::vector<engine::Rect>& out,
                     std::vector<engine::Rect>* texts, std::vector<engine::Rect>* panels) {
-    if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return;
+    if (!Seen(node)) return;
     if (node.HasRect()) switch (Telling(node, Area(screen))) {
             case Shows::Nothing:
                 break;
@@ -262,7 +267,7 @@ bool CoversScreen(engine::Node page, const engine::Rect& screen) {
 // Whether the page lays anything over most of the screen: a backdrop, a curtain, a dim, drawn at
 // any strength.
 bool Veils(engine::Node node, const engine::Rect& screen) {
-    if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return false;
+    if (!Seen(node)) return false;
     if (const auto* image = node.Get<engine::Image>();
         image && image->Color().a > 0.01f && Overlap(node.WorldBox(), screen) > 0.6f * Area(screen))
         return true;
@@ -275,7 +280,7 @@ bool Veils(engine::Node node, const engine::Rect& screen) {
 // boxes of the characters they write (a label stretched across a button writes only the middle of
 // it), and their red dots.
 void CollectMarks(engine::Node node, std::vector<engine::Rect>& writing, std::vector<engine::Rect>& dots) {
-    if (!node.ActiveSelf() || UniTransform::GetOpacity(node) < 0.01f) return;
+    if (!Seen(node)) return;
     if (auto* label = node.Get<engine::Label>(); label && node.HasRect() && !label->Text().empty()) {
         const std::string plain = label->PlainText();
         const auto points = static_cast<std::size_t>(
@@ -529,8 +534,7 @@ std::vector<engine::Rect> PageGuide::Telling(std::vector<engine::Rect>* texts,
         // The ticker's notices wait out of sight beside its strip and run through all of it: the
         // strip is the text.
         if (const auto* ticker = page->Get<PageFlyNotify>()) {
-            if (page->ActiveSelf() && UniTransform::GetOpacity(*page) >= 0.01f)
-                (lanes ? *lanes : texts ? *texts : out).push_back(ticker->Lane());
+            if (Seen(*page)) (lanes ? *lanes : texts ? *texts : out).push_back(ticker->Lane());
             continue;
         }
         CollectTelling(*page, box, out, texts, panels);
@@ -545,7 +549,7 @@ bool PageGuide::LaneInSight() const {
     const auto pages = canvas.Children();
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
         if (*page == GetNode()) continue;
-        if (page->Get<PageFlyNotify>()) return page->ActiveSelf() && UniTransform::GetOpacity(*page) >= 0.01f;
+        if (page->Get<PageFlyNotify>()) return Seen(*page);
         if (CoversScreen(*page, box)) return false;
     }
     return false;
