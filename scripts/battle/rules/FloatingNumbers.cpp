@@ -179,16 +179,19 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
         };
         // Near its fighter: its own lane up to a head's height, or level with the head just
         // beside it.
-        const float besideReach =
-            std::max(fresh.bodyHalf + half + kBesideAir, kSideShare * kSideSteps * half) + 0.5f;
+        const float besideHead = fresh.bodyHalf + half + kBesideAir;
+        const float besideReach = std::max(besideHead, kSideShare * kSideSteps * half) + 0.5f;
+        // Just beside its fighter's head on one side (-1 or 1), `up` lane steps higher.
+        const auto beside = [&](float side, float up) {
+            return inside(lane + glm::vec2(side * besideHead, up * line));
+        };
         const auto near = [&](glm::vec2 at) {
             return at.y - lane.y <= kNearRise + 0.5f && std::abs(at.x - lane.x) <= besideReach;
         };
         std::vector<glm::vec2> nearby;
         for (int k = 0; k < kLaneSteps && k * line <= kNearRise; ++k) nearby.push_back(steps[k]);
         if (fresh.bodyHalf > 0)
-            for (float side : {-1.0f, 1.0f})
-                nearby.push_back(inside(lane + glm::vec2(side * (fresh.bodyHalf + half + kBesideAir), 0)));
+            for (float side : {-1.0f, 1.0f}) nearby.push_back(beside(side, 0));
         if ((!free || !near(*free)) && room > 0) {
             // The first free place is far off, or there is none: a near one that only grazes a
             // bar or a number's edge, and covers no more of the bodies round it, is taken instead,
@@ -219,8 +222,7 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
             if (!took && fresh.bodyHalf > 0)
                 for (float up : {0.5f, 1.0f})
                     for (float side : {-1.0f, 1.0f}) {
-                        const glm::vec2 at =
-                            inside(lane + glm::vec2(side * (fresh.bodyHalf + half + kBesideAir), up * line));
+                        const glm::vec2 at = beside(side, up);
                         const float c = cost(at);
                         if (c <= grazed && (bodies.empty() || onBodies(at) <= onFar) &&
                             !inLaneOfAnother(at)) {
@@ -262,9 +264,7 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
             // one's. Lower, by the face, it would lie over the bodies round it.
             if (fresh.bodyHalf > 0)
                 for (float side : {-1.0f, 1.0f})
-                    for (float up : {0.0f, 0.5f, 1.0f})
-                        consider(
-                            inside(lane + glm::vec2(side * (fresh.bodyHalf + half + kBesideAir), up * line)));
+                    for (float up : {0.0f, 0.5f, 1.0f}) consider(beside(side, up));
             // Never farther aside of its lane than the free step already is, or than the nudges
             // reach: a number in a lane beside moves no farther out.
             const float reach = std::max(std::abs(free->x - lane.x), kSideShare * kSideSteps * half) + 0.5f;
