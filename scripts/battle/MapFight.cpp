@@ -619,6 +619,12 @@ std::vector<battle::NumberBox> MapFight::BarBoxes() const {
 
 std::vector<battle::NumberBox> MapFight::BodyBoxes(int uid) const {
     std::vector<battle::NumberBox> boxes;
+    // A number rides with its fighter, so what counts of another figure is where it will stand
+    // by that fighter once both are at rest: a figure running past is gone in a moment, and one
+    // running in beside it stays there. How far the fighter itself has yet to go:
+    glm::vec2 ahead{0};
+    if (const Fighter* me = battle_->Get(uid))
+        if (const auto end = battle_->Heading(uid)) ahead = *end - me->pos;
     for (const auto& [other, node] : roleNodes_) {
         Role* r = node.Get<Role>();
         const Fighter* f = r ? r->F() : nullptr;
@@ -649,10 +655,19 @@ std::vector<battle::NumberBox> MapFight::BodyBoxes(int uid) const {
                 engine::Camera::WorldToCanvas(at + glm::vec2(wrapped.left, wrapped.bottom)),
                 engine::Camera::WorldToCanvas(at + glm::vec2(wrapped.right, wrapped.top))};
         };
-        battle::NumberBox now = body(DrawnPos(*f));
+        if (const auto end = battle_->Heading(other)) {
+            // Two running to one spot stand there drawn apart once they arrive: listed once.
+            const battle::NumberBox there = body(*end + DrawnPos(*f) - f->pos - ahead);
+            if (std::none_of(boxes.begin(), boxes.end(), [&](const battle::NumberBox& b) {
+                    return b.min == there.min && b.max == there.max;
+                }))
+                boxes.push_back(there);
+            continue;
+        }
+        battle::NumberBox now = body(DrawnPos(*f) - ahead);
         if (spreading_) {
-            const battle::NumberBox ahead = body(f->pos + spread_.Target(other));
-            if (!JoinWhereTheyMeet(now, ahead)) boxes.push_back(ahead);
+            const battle::NumberBox eased = body(f->pos + spread_.Target(other) - ahead);
+            if (!JoinWhereTheyMeet(now, eased)) boxes.push_back(eased);
         }
         boxes.push_back(now);
     }

@@ -119,7 +119,9 @@ public:
     std::vector<battle::NumberBox> BarBoxes() const;
     // The upper bodies of the living figures but `uid`'s on the canvas, with what their buffs
     // draw round them (a block of ice), which floating numbers keep off where they can: now and,
-    // where it differs, where they ease to.
+    // where it differs, where they ease to; of a figure on the move, where it will stand. All as
+    // seen from where `uid` stands now, as they will lie round it once it has arrived where it
+    // runs to.
     std::vector<battle::NumberBox> BodyBoxes(int uid) const;
 
     // Nodes the battlefield still holds for its effects and numbers (for the leak checks).

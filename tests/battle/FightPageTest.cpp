@@ -412,6 +412,41 @@ TEST_F(FightPageTest, ANumberRidesWithItsFighterAsItRunsOn) {
     EXPECT_GT(std::abs(feet().x - startFeet.x), 30) << "the fighter ran in meanwhile";
 }
 
+// A number rides with its fighter, so the bodies it keeps off are where the others will stand by
+// that fighter: while two foes run in toward each other, the box a number on the one keeps off
+// lies, from where it stands now, where the other's will once both have arrived.
+TEST_F(FightPageTest, TheBodiesANumberKeepsOffAreWhereTheOthersWillStandByItsFighter) {
+    PageFight* page = Open();
+    MsgStartRoundFight r;
+    r.heros = Side(31, 1, 100, 1);
+    r.monsters = Side(32, 1, 200, 1);
+    page->InitRound(r);
+    engine.Step(1.0 / 60);
+    MapFight* map = MapFight::Current();
+    ASSERT_NE(map, nullptr);
+    const std::vector<Role*> roles = map->Roles();
+    ASSERT_EQ(roles.size(), 2u);
+    Role* foe = roles[0]->group() == RoleGroup::友方 ? roles[1] : roles[0];
+    Role* hero = foe == roles[0] ? roles[1] : roles[0];
+    ASSERT_TRUE(map->Sim().Heading(foe->uid) && map->Sim().Heading(hero->uid)) << "both run in";
+    // The middle of the hero's box, from the foe's feet.
+    const auto seen = [&] {
+        const std::vector<battle::NumberBox> boxes = map->BodyBoxes(foe->uid);
+        EXPECT_EQ(boxes.size(), 1u);
+        const float middle = boxes.empty() ? 0 : (boxes[0].min.x + boxes[0].max.x) / 2;
+        return middle - engine::Camera::WorldToCanvas(foe->DrawnPos()).x;
+    };
+    const float running = seen();
+    const float apartNow =
+        engine::Camera::WorldToCanvas(hero->DrawnPos()).x - engine::Camera::WorldToCanvas(foe->DrawnPos()).x;
+    for (int i = 0; i < 600 && (map->Sim().Heading(foe->uid) || map->Sim().Heading(hero->uid)); ++i)
+        engine.Step(1.0 / 60);
+    ASSERT_FALSE(map->Sim().Heading(foe->uid) || map->Sim().Heading(hero->uid)) << "both arrived";
+    const float arrived = seen();
+    EXPECT_GT(std::abs(arrived - apartNow), 30) << "they came nearer meanwhile";
+    EXPECT_NEAR(running, arrived, 2.0f);
+}
+
 // What a buff draws round a figure, such as a block of ice, is part of the body that numbers keep
 // off: the box of a frozen figure reaches as wide as its ice.
 TEST_F(FightPageTest, NumbersKeepOffTheIceRoundAFrozenFigure) {

@@ -99,6 +99,12 @@ const Fighter* Battle::Get(int uid) const {
     return const_cast<Battle*>(this)->Get(uid);
 }
 
+std::optional<glm::vec2> Battle::Heading(int uid) const {
+    const auto m = motions_.find(uid);
+    if (m == motions_.end() || !m->second.active) return std::nullopt;
+    return m->second.end;
+}
+
 bool Battle::Exists(int uid) const {
     return Get(uid) != nullptr;
 }
