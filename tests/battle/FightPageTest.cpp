@@ -1101,6 +1101,37 @@ TEST(FightReckoning, NumbersRideWithTheirOwnFightersAndRiseFromWhereTheyAreCarri
     EXPECT_EQ(live[1].at.x, 580);
 }
 
+// The room right over a fighter's head is its own: a heal carried into it on a hero running up
+// to that fighter gives it up to the fighter's next number, which comes over it (and dims it);
+// one placed there from where its fighter stands holds it.
+TEST(FightReckoning, ANumberCarriedOverAnothersHeadGivesUpThatOnesRoom) {
+    using K = battle::NumberKind;
+    for (const bool carried : {true, false}) {
+        SCOPED_TRACE(carried ? "carried in" : "placed there");
+        std::vector<battle::ShownNumber> live;
+        // The hero starts 300 to the left of where it will heal, or stands there already.
+        const float start = carried ? -300 : 0;
+        battle::NewNumber heal{1, K::Heal, 511, {start, 100}};
+        heal.feet = {start, -70};
+        battle::PlaceNumber(live, heal, {}, 0, 1);
+        if (carried) {
+            const battle::FighterAt ran[] = {{1, {0, -70}}};
+            battle::RideWithFighters(live, ran);
+        }
+        ASSERT_EQ(live.size(), 1u);
+        const glm::vec2 healAt = live[0].at;
+        // The foe the hero ran up to: its head right under the heal.
+        battle::NewNumber hit{2, K::Hit, 213, {healAt.x, 100}};
+        hit.feet = {healAt.x, -70};
+        const glm::vec2 at = battle::PlaceNumber(live, hit, {}, 0.3, 2).at;
+        const bool overHead = at.x == healAt.x && at.y - 100 <= battle::kNumberRise;
+        EXPECT_EQ(overHead, carried) << at.x << "," << at.y << " by the heal at " << healAt.x << ","
+                                     << healAt.y;
+        const std::vector<int> dimmed = battle::NumbersUnder(live, live.back(), 3);
+        EXPECT_EQ(dimmed == std::vector<int>{1}, carried);
+    }
+}
+
 TEST(FightReckoning, AtDoubleSpeedANumberIsSeenLongerInGameTimeYetNotAsLongInRealTime) {
     EXPECT_DOUBLE_EQ(battle::NumberSeconds(1), battle::kNumberSeconds);
     EXPECT_DOUBLE_EQ(battle::NumberSeconds(0), battle::kNumberSeconds) << "paused";

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 namespace scripts {
 namespace battle {
 
@@ -40,6 +42,9 @@ constexpr float kBesideAir = 6;
 // near is taken, one that only grazes a bar or another number (this share of its room at most)
 // still beats one far off.
 constexpr float kNearRise = 50, kGraze = 0.12f;
+// A number whose fighter has carried it this far since it came in no longer stands where it
+// was placed.
+constexpr float kCarriedFar = 60;
 // The room over a figure's body where its bars hang and its own numbers rise.
 constexpr float kLaneRoom = 130;
 
@@ -105,9 +110,18 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
     const float pop = std::max(fresh.pop, 1.0f);
     const float popHalf = half * pop, popHigh = halfHigh * pop;
 
+    // The room right over its fighter's head, up to a head's height, is its own: another
+    // fighter's number carried into it from afar, as a heal rides with a hero running up to its
+    // foe, does not hold it (the new one comes over it, and it is dimmed).
+    const glm::vec2 overHead = fresh.head + glm::vec2(0, halfHigh);
+    const auto carriedInto = [&](const ShownNumber& n, glm::vec2 at) {
+        return n.target != fresh.target && glm::length(n.rider - n.from) > kCarriedFar &&
+               std::abs(at.x - overHead.x) < 0.5f && at.y - overHead.y <= kNearRise + 0.5f;
+    };
     const auto cost = [&](glm::vec2 at) {
         float area = 0;
         for (const ShownNumber& n : live) {
+            if (carriedInto(n, at)) continue;
             // An older number has risen further, and rises on into a newer one just above it; one
             // still coming in is larger than it settles.
             const float lead =
@@ -286,7 +300,7 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
         }
     }
     live.push_back({place.at, half, now + fresh.seconds, key, fresh.target, fresh.kind, place.amount, now,
-                    halfHigh, pop, fresh.feet});
+                    halfHigh, pop, fresh.feet, fresh.feet});
     return place;
 }
 

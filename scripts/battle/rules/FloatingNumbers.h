@@ -26,7 +26,10 @@
 // only grazes a bar or a number is taken instead: a number far from its fighter reads as nobody's.
 // Failing that, such as where the top of the screen cuts its lane short, a free place beside the
 // head a little higher is, so long as it covers no more of the bodies round it and stands in no
-// other figure's room over its head, where that one's numbers rise.
+// other figure's room over its head, where that one's numbers rise. That room is its own: another
+// fighter's number carried into it from afar, as a heal rides with a hero running up to its foe,
+// does not keep this one's next number out of the steps right over its head; that number comes in
+// over it, and the caller dims it (NumbersUnder).
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -65,8 +68,9 @@ struct ShownNumber {
     double born = 0;
     float halfHeight = 20;
     float pop = 1;  // how many times its settled size it comes in at
-    // Where its fighter stood when it was last carried along (see RideWithFighters).
-    glm::vec2 rider{0};
+    // Where its fighter stood when it was last carried along (see RideWithFighters), and where
+    // it stood when the number came in.
+    glm::vec2 rider{0}, from{0};
 };
 
 // A number to show: the fighter it is on, its kind, the amount without sign, and the point over
