@@ -167,8 +167,8 @@ public:
     Fighter* Get(int uid);
     const Fighter* Get(int uid) const;
     const std::vector<int>& roles() const { return roles_; }
-    // Where a fighter on the move, running or knocked back, will stand once it arrives; nothing
-    // while it stands.
+    // Where a fighter on the move, running in or up to its target, will stand once it arrives;
+    // nothing while it stands.
     std::optional<glm::vec2> Heading(int uid) const;
     // Every fighter not yet destroyed, dying ones included, in creation order.
     std::vector<const Fighter*> Fighters() const;
