@@ -103,6 +103,16 @@ protected:
         EXPECT_NE(page, nullptr);
         return page;
     }
+    // A round of one hero against one monster, a frame in: both have just begun to run in.
+    PageFight* OpenRunningIn() {
+        PageFight* page = Open();
+        MsgStartRoundFight r;
+        r.heros = Side(31, 1, 100, 1);
+        r.monsters = Side(32, 1, 200, 1);
+        page->InitRound(r);
+        engine.Step(1.0 / 60);
+        return page;
+    }
     // Runs until the page is gone, at most `seconds`.
     bool RunToEnd(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
@@ -380,12 +390,7 @@ TEST_F(FightPageTest, NumbersOnABossRiseNoHigherThanTheFootOfItsPanel) {
 // A fighter hit as it runs in carries its number along: the number keeps its place over the
 // figure, rising, instead of staying where the blow fell while the figure runs on.
 TEST_F(FightPageTest, ANumberRidesWithItsFighterAsItRunsOn) {
-    PageFight* page = Open();
-    MsgStartRoundFight r;
-    r.heros = Side(31, 1, 100, 1);
-    r.monsters = Side(32, 1, 200, 1);
-    page->InitRound(r);
-    engine.Step(1.0 / 60);
+    PageFight* page = OpenRunningIn();
     MapFight* map = MapFight::Current();
     ASSERT_NE(map, nullptr);
     ASSERT_FALSE(map->Roles().empty());
@@ -416,12 +421,7 @@ TEST_F(FightPageTest, ANumberRidesWithItsFighterAsItRunsOn) {
 // that fighter: while two foes run in toward each other, the box a number on the one keeps off
 // lies, from where it stands now, where the other's will once both have arrived.
 TEST_F(FightPageTest, TheBodiesANumberKeepsOffAreWhereTheOthersWillStandByItsFighter) {
-    PageFight* page = Open();
-    MsgStartRoundFight r;
-    r.heros = Side(31, 1, 100, 1);
-    r.monsters = Side(32, 1, 200, 1);
-    page->InitRound(r);
-    engine.Step(1.0 / 60);
+    OpenRunningIn();
     MapFight* map = MapFight::Current();
     ASSERT_NE(map, nullptr);
     const std::vector<Role*> roles = map->Roles();
