@@ -43,8 +43,10 @@ constexpr const char* kSuffixes[] = {"_sky", "_back", "_mid1", "_road"};
 constexpr int kLayerOrder[] = {-400, -300, -200, -100};
 constexpr float kBarWidth = 1.0f;
 constexpr float kBarY = 1.78f;
-// The alpha of a floating number that a newer one has come over.
+// The alpha of a floating number that a newer one has come over, and how long one that has come
+// to read as another figure's takes to fade out.
 constexpr float kDimmedNumber = 0.4f;
+constexpr float kFadeAside = 0.15f;
 constexpr float kBuffGap = battle::kBuffRowGap;
 // The bars' holder and a buff icon, in world units, and how far apart the buff row's icons stand.
 constexpr float kBarHalfWidth = battle::kBarHalfWide, kBarHalfHeight = battle::kBarHalfHigh;
@@ -617,6 +619,32 @@ std::vector<battle::NumberBox> MapFight::BarBoxes() const {
     return boxes;
 }
 
+battle::BodyBox MapFight::NumberBody(int uid, engine::Node node) const {
+    const FigureSize size = SizeOf(uid, node);
+    // What a buff draws round the body, such as a block of ice, belongs to it: from the waist up,
+    // a number keeps off it as well.
+    const battle::BodyBox upper = battle::UpperBody({{0, 0}, size.halfWidth, size.top});
+    battle::BodyBox wrapped = upper;
+    for (engine::Node child : node.Children()) {
+        auto* spine = child.Name() == "buffEffect" && child.ActiveSelf() ? child.Get<UniSpine>() : nullptr;
+        engine::SkeletonView* look = spine ? spine->skeletonAnimation() : nullptr;
+        const auto box = look ? look->PosedBox() : std::nullopt;
+        if (!box) continue;
+        glm::vec2 scale{1};
+        for (engine::Node n = look->GetNode(); n && n != node; n = n.Parent()) scale *= glm::abs(glm::vec2(n.Scale()));
+        if (!(box->max.y * scale.y > upper.bottom)) continue;
+        wrapped.left = std::min(wrapped.left, box->min.x * scale.x);
+        wrapped.right = std::max(wrapped.right, box->max.x * scale.x);
+        wrapped.top = std::max(wrapped.top, box->max.y * scale.y);
+    }
+    return wrapped;
+}
+
+battle::NumberBox MapFight::OnCanvas(const battle::BodyBox& body, glm::vec2 feet) {
+    return {engine::Camera::WorldToCanvas(feet + glm::vec2(body.left, body.bottom)),
+            engine::Camera::WorldToCanvas(feet + glm::vec2(body.right, body.top))};
+}
+
 std::vector<battle::NumberBox> MapFight::BodyBoxes(int uid) const {
     std::vector<battle::NumberBox> boxes;
     // A number rides with its fighter, so what counts of another figure is where it will stand
@@ -629,32 +657,10 @@ std::vector<battle::NumberBox> MapFight::BodyBoxes(int uid) const {
         Role* r = node.Get<Role>();
         const Fighter* f = r ? r->F() : nullptr;
         if (other == uid || !f || !(f->lessHp > 0)) continue;
-        const FigureSize size = SizeOf(other, node);
-        // What a buff draws round the body, such as a block of ice, belongs to it: from the
-        // waist up, a number keeps off it as well.
-        const battle::BodyBox upper = battle::UpperBody({{0, 0}, size.halfWidth, size.top});
-        battle::BodyBox wrapped = upper;
-        for (engine::Node child : node.Children()) {
-            auto* spine =
-                child.Name() == "buffEffect" && child.ActiveSelf() ? child.Get<UniSpine>() : nullptr;
-            engine::SkeletonView* look = spine ? spine->skeletonAnimation() : nullptr;
-            const auto box = look ? look->PosedBox() : std::nullopt;
-            if (!box) continue;
-            glm::vec2 scale{1};
-            for (engine::Node n = look->GetNode(); n && n != node; n = n.Parent())
-                scale *= glm::abs(glm::vec2(n.Scale()));
-            if (!(box->max.y * scale.y > upper.bottom)) continue;
-            wrapped.left = std::min(wrapped.left, box->min.x * scale.x);
-            wrapped.right = std::max(wrapped.right, box->max.x * scale.x);
-            wrapped.top = std::max(wrapped.top, box->max.y * scale.y);
-        }
+        const battle::BodyBox wrapped = NumberBody(other, node);
         // Where the figure stands now and where it eases to, as for the bars, and like them
         // listed once where the two meet.
-        const auto body = [&](glm::vec2 at) {
-            return battle::NumberBox{
-                engine::Camera::WorldToCanvas(at + glm::vec2(wrapped.left, wrapped.bottom)),
-                engine::Camera::WorldToCanvas(at + glm::vec2(wrapped.right, wrapped.top))};
-        };
+        const auto body = [&](glm::vec2 at) { return OnCanvas(wrapped, at); };
         if (const auto end = battle_->Heading(other)) {
             // Two running to one spot stand there drawn apart once they arrive: listed once.
             const battle::NumberBox there = body(*end + DrawnPos(*f) - f->pos - ahead);
@@ -842,6 +848,26 @@ void MapFight::RideNumbers() {
     battle::RideWithFighters(shownNumbers_, standing, NumberScreen());
     engine::Engine* e = engine::Engine::Current();
     const double now = e ? e->Time().time : 0;
+    // A number its fighter has carried on from the blow stood where the others would be only by a
+    // guess: come to rest on another figure, it would read as that one's, and fades out.
+    std::vector<battle::FigureBody> bodies;
+    std::vector<int> moving;
+    if (std::any_of(shownNumbers_.begin(), shownNumbers_.end(), battle::CarriedFar))
+        for (const auto& [uid, node] : roleNodes_) {
+            Role* r = node.Get<Role>();
+            const Fighter* f = r ? r->F() : nullptr;
+            if (!f || !(f->lessHp > 0)) continue;
+            bodies.push_back({uid, OnCanvas(NumberBody(uid, node), DrawnPos(*f))});
+            if (battle_->Heading(uid)) moving.push_back(uid);
+        }
+    for (int key : battle::NumbersReadingAsOthers(shownNumbers_, bodies, moving, now)) {
+        if (const auto it = numberNodes_.find(key); it != numberNodes_.end()) {
+            if (UniTweenPtr fadeIn = it->second.fadeIn.lock()) fadeIn->Kill();
+            if (it->second.node.Alive()) UniTransform::CreateTween(it->second.node)->Fade(0, kFadeAside);
+            numberNodes_.erase(it);
+        }
+        std::erase_if(shownNumbers_, [key](const battle::ShownNumber& n) { return n.key == key; });
+    }
     for (const battle::ShownNumber& shown : shownNumbers_) {
         const auto it = numberNodes_.find(shown.key);
         if (it == numberNodes_.end() || !it->second.node.Alive()) continue;

@@ -15,7 +15,9 @@
 //   another, and those of a fighter at the canvas's edge move in to stay whole (HangBars).
 //   Floating numbers rise in lanes over the bars and keep clear of every fighter's bars, of the
 //   top band and of a boss's panel under it (battle::PlaceNumber); at a faster pace they stay a
-//   little longer, and in a window that draws the canvas small they are drawn larger.
+//   little longer, and in a window that draws the canvas small they are drawn larger. A number
+//   rides with its fighter (RideNumbers); one its fighter carries on onto another figure, where it
+//   would read as that one's, fades out once the fighter is at rest.
 // - Fighters of one side crowding one spot are drawn a little apart (battle::FigureSpread): the
 //   fighter's node, with its figure, shadow, bars, buff row and what hangs on it, stands at its
 //   field position plus an eased offset of some tens of pixels. The field position itself, which
@@ -170,6 +172,10 @@ private:
     FigureSize SizeOf(int uid, engine::Node node) const;
     // How far a fighter's body reaches to each side of its middle, in canvas pixels.
     float BodyHalf(const battle::Fighter& f) const;
+    // A figure's upper body as numbers keep off it, with what its buffs draw round it (world
+    // units from its feet), and such a box on the canvas for a figure standing at `feet`.
+    battle::BodyBox NumberBody(int uid, engine::Node node) const;
+    static battle::NumberBox OnCanvas(const battle::BodyBox& body, glm::vec2 feet);
     // The canvas point over a fighter's bars where its floating numbers begin.
     glm::vec2 NumberHead(const battle::Fighter& target) const;
     // The part of the canvas that floating numbers stay inside: below the top band and any panel

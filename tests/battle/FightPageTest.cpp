@@ -1131,6 +1131,43 @@ TEST(FightReckoning, NumbersRideWithTheirOwnFightersAndRiseFromWhereTheyAreCarri
     EXPECT_EQ(live[1].at.x, 580);
 }
 
+// A number its fighter carried on from the blow and that now stands on another figure, or right
+// over it, nearer that one's middle than its own fighter's reads as that one's once its fighter
+// is at rest; not while it still runs, not one placed there, not one still by its own fighter.
+TEST(FightReckoning, ANumberCarriedOntoAnotherFigureReadsAsThatOnesOnceAtRest) {
+    using K = battle::NumberKind;
+    // The number, risen, spans 90 to 130 upward; its fighter's body reaches from 40 to 120, the
+    // other's 80 up to its top.
+    struct Case {
+        const char* name;
+        float carried;  // how far its fighter has carried it since it came in
+        float numberX, ownX, otherX, otherTop;
+        bool running, reads;
+    } const cases[] = {
+        {"carried onto the other's face", 200, 185, 130, 200, 120, false, true},
+        {"carried right over the other's head", 200, 200, 130, 200, 80, false, true},
+        {"carried onto it, its fighter still running", 200, 185, 130, 200, 120, true, false},
+        {"placed there, its fighter barely moved", 40, 185, 130, 200, 120, false, false},
+        {"carried far, still nearer its own fighter", 200, 150, 130, 200, 120, false, false},
+        {"carried far, high over the other's head", 200, 200, 130, 200, 20, false, false},
+        {"carried far, off every figure", 200, -150, 130, 200, 120, false, false},
+    };
+    for (const Case& c : cases) {
+        battle::ShownNumber n{{c.numberX, 110 - battle::kNumberRise}, 20, 1.0, 7, 1, K::Hit, 120, 0, 20, 1.43f};
+        n.rider = {c.carried, 0};
+        const battle::FigureBody bodies[] = {{1, {{c.ownX - 40, 40}, {c.ownX + 40, 120}}},
+                                             {2, {{c.otherX - 40, c.otherTop - 80}, {c.otherX + 40, c.otherTop}}}};
+        const std::vector<int> moving = c.running ? std::vector<int>{1} : std::vector<int>{};
+        const std::vector<int> reading = battle::NumbersReadingAsOthers({n}, bodies, moving, 5);
+        EXPECT_EQ(reading, c.reads ? std::vector<int>{7} : std::vector<int>{}) << c.name;
+    }
+    // A fighter whose body is not known keeps its numbers.
+    battle::ShownNumber n{{185, 70}, 20, 1.0, 7, 1, K::Hit, 120, 0, 20, 1.43f};
+    n.rider = {200, 0};
+    const battle::FigureBody only[] = {{2, {{160, 40}, {240, 120}}}};
+    EXPECT_TRUE(battle::NumbersReadingAsOthers({n}, only, {}, 5).empty());
+}
+
 // The room right over a fighter's head is its own: a heal carried into it on a hero running up
 // to that fighter gives it up to the fighter's next number, which comes over it (and dims it);
 // one placed there from where its fighter stands holds it.

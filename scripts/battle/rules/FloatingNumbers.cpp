@@ -45,9 +45,6 @@ constexpr float kBesideAir = 6;
 // near is taken, one that only grazes a bar or another number (this share of its room at most)
 // still beats one far off.
 constexpr float kNearRise = 50, kGraze = 0.12f;
-// A number whose fighter has carried it this far since it came in no longer stands where it
-// was placed.
-constexpr float kCarriedFar = 60;
 // The room over a figure's body where its bars hang and its own numbers rise.
 constexpr float kLaneRoom = 130;
 
@@ -118,7 +115,7 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
     // foe, does not hold it (the new one comes over it, and it is dimmed).
     const glm::vec2 overHead = fresh.head + glm::vec2(0, halfHigh);
     const auto carriedInto = [&](const ShownNumber& n, glm::vec2 at) {
-        return n.target != fresh.target && glm::length(n.rider - n.from) > kCarriedFar &&
+        return n.target != fresh.target && CarriedFar(n) &&
                std::abs(at.x - overHead.x) < 0.5f && at.y - overHead.y <= kNearRise + 0.5f;
     };
     const auto cost = [&](glm::vec2 at) {
@@ -341,6 +338,33 @@ void RideWithFighters(std::vector<ShownNumber>& live, std::span<const FighterAt>
 glm::vec2 NumberAt(const ShownNumber& n, double now, double comeIn) {
     const double risen = std::clamp((now - n.born - comeIn) / kRiseSeconds, 0.0, 1.0);
     return n.at + glm::vec2(0, kNumberRise * static_cast<float>(risen));
+}
+
+bool CarriedFar(const ShownNumber& n) {
+    return glm::length(n.rider - n.from) > kCarriedFar;
+}
+
+std::vector<int> NumbersReadingAsOthers(const std::vector<ShownNumber>& live, std::span<const FigureBody> bodies,
+                                        std::span<const int> moving, double now) {
+    std::vector<int> reading;
+    const auto middle = [](const NumberBox& b) { return (b.min.x + b.max.x) / 2; };
+    for (const ShownNumber& n : live) {
+        if (!CarriedFar(n)) continue;
+        if (std::find(moving.begin(), moving.end(), n.target) != moving.end()) continue;
+        const auto own = std::find_if(bodies.begin(), bodies.end(),
+                                      [&](const FigureBody& b) { return b.target == n.target; });
+        if (own == bodies.end()) continue;
+        const glm::vec2 at = NumberAt(n, now);
+        const float ownAway = std::abs(at.x - middle(own->box));
+        const bool another = std::any_of(bodies.begin(), bodies.end(), [&](const FigureBody& b) {
+            return b.target != n.target &&
+                   Overlap(at.x - n.halfWidth, at.x + n.halfWidth, b.box.min.x, b.box.max.x) > 0 &&
+                   Overlap(at.y - n.halfHeight, at.y + n.halfHeight, b.box.min.y, b.box.max.y + kOverHead) > 0 &&
+                   std::abs(at.x - middle(b.box)) < ownAway;
+        });
+        if (another) reading.push_back(n.key);
+    }
+    return reading;
 }
 
 std::vector<int> NumbersUnder(const std::vector<ShownNumber>& live, const ShownNumber& fresh, float scale) {

@@ -139,6 +139,26 @@ void RideWithFighters(std::vector<ShownNumber>& live, std::span<const FighterAt>
 // has come in over `comeIn` seconds.
 glm::vec2 NumberAt(const ShownNumber& n, double now, double comeIn = kComeInSeconds);
 
+// Whether a number's fighter has carried it so far since it came in (kCarriedFar canvas pixels)
+// that it no longer stands where it was placed.
+inline constexpr float kCarriedFar = 60;
+bool CarriedFar(const ShownNumber& n);
+
+// A figure's body on the field, by its fighter, as numbers keep off it.
+struct FigureBody {
+    int target = 0;
+    NumberBox box;
+};
+
+// The keys of the numbers in `live` that have come to read as another figure's by game time `now`:
+// their fighter carried them far since they came in (it ran on after the blow, where the others
+// would stand was only a guess) and is now at rest among `bodies`, and they stand, risen, on
+// another figure or right over its head, nearer that one's middle than their own fighter's. The
+// caller fades them out. Numbers whose fighter is in `moving`, or whose fighter's body is not
+// among `bodies`, are not among them.
+std::vector<int> NumbersReadingAsOthers(const std::vector<ShownNumber>& live, std::span<const FigureBody> bodies,
+                                        std::span<const int> moving, double now);
+
 // The keys of the numbers in `live`, oldest first, that `fresh` covers while it comes in at
 // `scale` times its settled size (the newest number is drawn over them, so they are the ones to
 // dim). `fresh` itself, found by its key, is not among them.
