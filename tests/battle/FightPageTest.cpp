@@ -1031,36 +1031,6 @@ TEST(FightReckoning, ANumberWithItsLaneCutShortStartsBesideItsFightersHeadNotLan
         << "over the head of the figure on the right, at " << m.at.x << "," << m.at.y;
 }
 
-// A hero lunging at a boss stands in front of another hero, just left of the boss: every place
-// near its head lies on one of them. Its number stays nearer its own middle than the other
-// hero's or the boss's, where it would read as theirs (canvas pixels, as in a boss trial).
-TEST(FightReckoning, ANumberOnAnotherFigureStaysNearerItsOwnFightersMiddle) {
-    using K = battle::NumberKind;
-    const glm::vec2 head{10, -131};
-    const float ownHalf = 45;
-    const battle::NumberBox screen{{-632, -352}, {632, 152}};
-    // The bars of the hero behind, and of one far off.
-    const std::vector<battle::NumberBox> bars = {{{-52, -42}, {56, -25}}, {{-42, -332}, {67, -315}}};
-    // The hero behind, a little to the left, and the boss in its ice to the right.
-    const std::vector<battle::NumberBox> bodies = {{{-53, -145}, {37, -64}}, {{77, -143}, {167, -35}}};
-    // A heal on the hero behind, just come in.
-    std::vector<battle::ShownNumber> live = {{{43, -2}, 42, 1.0, 1, 1, K::Heal, 511, -0.18, 20, 1.43f}};
-    battle::PlaceNumber(live, {2, K::Crit, 2211, head, {}, battle::kNumberSeconds, 1.43f, 1, ownHalf}, bars, 0,
-                        2, screen, bodies);
-    const battle::ShownNumber& n = live.back();
-    const std::string where = fmt::format("at {},{}", n.at.x, n.at.y);
-    for (const battle::NumberBox& b : bodies) {
-        const bool onOrOver = n.at.x + n.halfWidth > b.min.x && n.at.x - n.halfWidth < b.max.x &&
-                              n.at.y - n.halfHeight < b.max.y + 60;
-        if (onOrOver) {
-            EXPECT_LE(std::abs(n.at.x - head.x), std::abs(n.at.x - (b.min.x + b.max.x) / 2)) << where;
-        }
-    }
-    // Still by its own head, not off in the sky.
-    EXPECT_LE(std::abs(n.at.x - head.x), ownHalf + n.halfWidth + 10) << where;
-    EXPECT_LE(n.at.y - n.halfHeight, head.y + 100) << where;
-}
-
 TEST(FightReckoning, NumbersOfACrowdUnderTheTopOfTheScreenSpreadSidewaysApart) {
     // Three fighters of the back row, their lanes cut short by the band along the top.
     using K = battle::NumberKind;

@@ -35,9 +35,6 @@ constexpr float kCritSize = 1.3f;  // critical hits are drawn in larger digits
 constexpr int kSideSteps = 3, kUpSteps = 2;
 constexpr float kSideShare = 0.5f, kOnBody = 0.15f, kPerSide = 0.05f, kPerUp = 0.12f;
 constexpr float kOverHead = 60, kOverHeadWeight = 0.5f;
-// A number nearer another figure's middle than its own fighter's, on that one or over its head,
-// reads as that one's: that counts as much as covering most of a body.
-constexpr float kOthersOwn = 1;
 // A number beside its fighter's head keeps this much air from the fighter's body.
 constexpr float kBesideAir = 6;
 // About a head's height: a number farther than this over the place where its lane begins, or
@@ -188,11 +185,6 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
                 const float area = wide * Overlap(bottom, top, b.min.y, b.max.y);
                 const float over = wide * Overlap(bottom, top, b.max.y, b.max.y + kOverHead);
                 if (room > 0) share += (area > 0 ? kOnBody + area / room : 0) + kOverHeadWeight * over / room;
-                // On another's body or right over it, nearer its middle than its own fighter's,
-                // it reads as that one's.
-                if ((area > 0 || over > 0) &&
-                    std::abs(at.x - (b.min.x + b.max.x) / 2) < std::abs(at.x - fresh.head.x))
-                    share += kOthersOwn;
             }
             return share;
         };

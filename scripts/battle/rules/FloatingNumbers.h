@@ -20,10 +20,8 @@
 // a little to either side (its edge never far past its fighter's middle) and a step or two higher
 // in the same lane, and, where its fighter's body is known, just beside its head on either side,
 // level with it or a little higher, never lower, by the faces round it; it takes the one that
-// is free of numbers and bars and covers least of those bodies, the nearer the better; one on
-// another figure or right over it that lies nearer that one's middle than its own fighter's reads
-// as that one's, which counts as much as covering most of a body. None of them is higher than two
-// steps over the step it would have taken. Where the first free step
+// is free of numbers and bars and covers least of those bodies, the nearer the better. None of
+// them is higher than two steps over the step it would have taken. Where the first free step
 // lies far off, up its lane or in a lane beside, a place over or beside its fighter's head that
 // only grazes a bar or a number is taken instead: a number far from its fighter reads as nobody's.
 // Failing that, such as where the top of the screen cuts its lane short, a free place beside the
