@@ -631,7 +631,8 @@ battle::BodyBox MapFight::NumberBody(int uid, engine::Node node) const {
         const auto box = look ? look->PosedBox() : std::nullopt;
         if (!box) continue;
         glm::vec2 scale{1};
-        for (engine::Node n = look->GetNode(); n && n != node; n = n.Parent()) scale *= glm::abs(glm::vec2(n.Scale()));
+        for (engine::Node n = look->GetNode(); n && n != node; n = n.Parent())
+            scale *= glm::abs(glm::vec2(n.Scale()));
         if (!(box->max.y * scale.y > upper.bottom)) continue;
         wrapped.left = std::min(wrapped.left, box->min.x * scale.x);
         wrapped.right = std::max(wrapped.right, box->max.x * scale.x);

@@ -1123,10 +1123,12 @@ TEST(FightReckoning, ANumberCarriedOntoAnotherFigureReadsAsThatOnesOnceAtRest) {
         {"carried far, off every figure", 200, -150, 130, 200, 120, false, false},
     };
     for (const Case& c : cases) {
-        battle::ShownNumber n{{c.numberX, 110 - battle::kNumberRise}, 20, 1.0, 7, 1, K::Hit, 120, 0, 20, 1.43f};
+        battle::ShownNumber n{
+            {c.numberX, 110 - battle::kNumberRise}, 20, 1.0, 7, 1, K::Hit, 120, 0, 20, 1.43f};
         n.rider = {c.carried, 0};
-        const battle::FigureBody bodies[] = {{1, {{c.ownX - 40, 40}, {c.ownX + 40, 120}}},
-                                             {2, {{c.otherX - 40, c.otherTop - 80}, {c.otherX + 40, c.otherTop}}}};
+        const battle::FigureBody bodies[] = {
+            {1, {{c.ownX - 40, 40}, {c.ownX + 40, 120}}},
+            {2, {{c.otherX - 40, c.otherTop - 80}, {c.otherX + 40, c.otherTop}}}};
         const std::vector<int> moving = c.running ? std::vector<int>{1} : std::vector<int>{};
         const std::vector<int> reading = battle::NumbersReadingAsOthers({n}, bodies, moving, 5);
         EXPECT_EQ(reading, c.reads ? std::vector<int>{7} : std::vector<int>{}) << c.name;

@@ -112,8 +112,8 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
     // foe, does not hold it (the new one comes over it, and it is dimmed).
     const glm::vec2 overHead = fresh.head + glm::vec2(0, halfHigh);
     const auto carriedInto = [&](const ShownNumber& n, glm::vec2 at) {
-        return n.target != fresh.target && CarriedFar(n) &&
-               std::abs(at.x - overHead.x) < 0.5f && at.y - overHead.y <= kNearRise + 0.5f;
+        return n.target != fresh.target && CarriedFar(n) && std::abs(at.x - overHead.x) < 0.5f &&
+               at.y - overHead.y <= kNearRise + 0.5f;
     };
     const auto cost = [&](glm::vec2 at) {
         float area = 0;
@@ -336,8 +336,9 @@ bool CarriedFar(const ShownNumber& n) {
     return glm::length(n.rider - n.from) > kCarriedFar;
 }
 
-std::vector<int> NumbersReadingAsOthers(const std::vector<ShownNumber>& live, std::span<const FigureBody> bodies,
-                                        std::span<const int> moving, double now) {
+std::vector<int> NumbersReadingAsOthers(const std::vector<ShownNumber>& live,
+                                        std::span<const FigureBody> bodies, std::span<const int> moving,
+                                        double now) {
     std::vector<int> reading;
     const auto middle = [](const NumberBox& b) { return (b.min.x + b.max.x) / 2; };
     for (const ShownNumber& n : live) {
@@ -349,10 +350,11 @@ std::vector<int> NumbersReadingAsOthers(const std::vector<ShownNumber>& live, st
         const glm::vec2 at = NumberAt(n, now);
         const float ownAway = std::abs(at.x - middle(own->box));
         const bool another = std::any_of(bodies.begin(), bodies.end(), [&](const FigureBody& b) {
-            return b.target != n.target &&
-                   Overlap(at.x - n.halfWidth, at.x + n.halfWidth, b.box.min.x, b.box.max.x) > 0 &&
-                   Overlap(at.y - n.halfHeight, at.y + n.halfHeight, b.box.min.y, b.box.max.y + kOverHead) > 0 &&
-                   std::abs(at.x - middle(b.box)) < ownAway;
+            // On that figure or in the room right over its head.
+            const float wide = Overlap(at.x - n.halfWidth, at.x + n.halfWidth, b.box.min.x, b.box.max.x);
+            const float high =
+                Overlap(at.y - n.halfHeight, at.y + n.halfHeight, b.box.min.y, b.box.max.y + kOverHead);
+            return b.target != n.target && wide > 0 && high > 0 && std::abs(at.x - middle(b.box)) < ownAway;
         });
         if (another) reading.push_back(n.key);
     }

@@ -154,8 +154,9 @@ struct FigureBody {
 // another figure or right over its head, nearer that one's middle than their own fighter's. The
 // caller fades them out. Numbers whose fighter is in `moving`, or whose fighter's body is not
 // among `bodies`, are not among them.
-std::vector<int> NumbersReadingAsOthers(const std::vector<ShownNumber>& live, std::span<const FigureBody> bodies,
-                                        std::span<const int> moving, double now);
+std::vector<int> NumbersReadingAsOthers(const std::vector<ShownNumber>& live,
+                                        std::span<const FigureBody> bodies, std::span<const int> moving,
+                                        double now);
 
 // The keys of the numbers in `live`, oldest first, that `fresh` covers while it comes in at
 // `scale` times its settled size (the newest number is drawn over them, so they are the ones to
