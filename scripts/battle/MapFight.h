@@ -182,7 +182,7 @@ private:
     // hung under it.
     static std::optional<battle::NumberBox> NumberScreen();
     // How many times its usual size a floating number is drawn: more where the window draws the
-    // canvas small.
+    // canvas much smaller than its full size.
     static float NumberSize();
     std::optional<float> ActionLength(std::string_view folder, std::string_view file,
                                       std::string_view action);

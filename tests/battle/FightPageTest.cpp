@@ -1031,6 +1031,46 @@ TEST(FightReckoning, ANumberWithItsLaneCutShortStartsBesideItsFightersHeadNotLan
         << "over the head of the figure on the right, at " << m.at.x << "," << m.at.y;
 }
 
+TEST(FightReckoning, ANumberWithNoRoomByItsHeadInACrowdStandsOnItsOwnFightersBody) {
+    // A soldier knocked down between two glaive-bearers takes a critical hit just after a hit:
+    // the hit fills the steps over its head, the bearers' bars and bodies the places beside it.
+    using K = battle::NumberKind;
+    const glm::vec2 head{60, -97}, feet{60, -265};
+    const float ownHalf = 45;
+    const battle::NumberBox screen{{-632, -352}, {632, 270}};
+    const std::vector<battle::NumberBox> bars = {{{98, -187}, {202, -171}}, {{134, -225}, {166, -193}},
+                                                 {{-112, -101}, {-8, -85}}, {{298, -7}, {403, 9}},
+                                                 {{334, 15}, {367, 47}},    {{97, 41}, {203, 57}}};
+    const std::vector<battle::NumberBox> bodies = {{{172, -77}, {268, 4}},
+                                                   {{-105, -189}, {-15, -111}},
+                                                   {{302, -87}, {399, -6}},
+                                                   {{104, -48}, {196, 31}}};
+    const auto place = [&](const std::vector<battle::NumberBox>& others) {
+        std::vector<battle::ShownNumber> live = {{{252, 92}, 42, 1.0, 1, 1, K::Heal, 511, -0.42, 20, 1.43f},
+                                                 {{150, 92}, 15.3f, 1.0, 2, 1, K::Hit, 1, -0.23, 20, 1.43f},
+                                                 {{60, -77}, 42, 1.0, 3, 7, K::Hit, 983, -0.13, 20, 1.43f}};
+        battle::PlaceNumber(live,
+                            {7, K::Crit, 4806, head, {}, battle::kNumberSeconds, 1.43f, 1, ownHalf, feet},
+                            bars, 0, 4, screen, others);
+        return live;
+    };
+    const std::vector<battle::ShownNumber> live = place(bodies);
+    const battle::ShownNumber& n = live.back();
+    EXPECT_LE(std::abs(n.at.x - head.x), ownHalf) << "over its own figure, at " << n.at.x;
+    EXPECT_GE(n.at.y - n.halfHeight, feet.y);
+    EXPECT_LE(n.at.y + n.halfHeight, head.y) << "by its body, not far over its head, at " << n.at.y;
+    for (std::size_t i = 0; i + 1 < live.size(); ++i)
+        EXPECT_FALSE(std::abs(live[i].at.x - n.at.x) < live[i].halfWidth + n.halfWidth &&
+                     std::abs(live[i].at.y - n.at.y) < live[i].halfHeight + n.halfHeight)
+            << "over the number " << live[i].amount;
+    // With a figure standing right in front of it, the body is that one's more than its own: the
+    // number does not stand there.
+    std::vector<battle::NumberBox> crowd = bodies;
+    crowd.push_back({{-40, -250}, {160, -110}});
+    const battle::ShownNumber hidden = place(crowd).back();
+    EXPECT_GT(hidden.at.y, head.y) << "on the body of the one in front, at " << hidden.at.y;
+}
+
 TEST(FightReckoning, NumbersOfACrowdUnderTheTopOfTheScreenSpreadSidewaysApart) {
     // Three fighters of the back row, their lanes cut short by the band along the top.
     using K = battle::NumberKind;

@@ -240,8 +240,35 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
                             grazed = c;
                             free = place.at = at;
                             freeStep = kLaneSteps;
+                            took = true;
                         }
                     }
+            // Failing those as well, on its fighter's own body, level with its chest or a little
+            // to either side within it: over its own figure it still reads as that one's, where
+            // far up its lane or out in the open it would read as nobody's. Only where it is free
+            // of numbers and bars and covers more of its own body than of any other figure's.
+            if (!took && fresh.bodyHalf > 0 && fresh.head.y - fresh.feet.y > 2 * (halfHigh + kNumberRise)) {
+                const NumberBox own{{fresh.head.x - fresh.bodyHalf, fresh.feet.y},
+                                    {fresh.head.x + fresh.bodyHalf, fresh.head.y}};
+                const auto covered = [&](const NumberBox& b, glm::vec2 at) {
+                    return Overlap(at.x - half, at.x + half, b.min.x, b.max.x) *
+                           Overlap(at.y - halfHigh, at.y + halfHigh + kNumberRise, b.min.y, b.max.y);
+                };
+                const float chest = (fresh.feet.y + fresh.head.y) / 2 - halfHigh;
+                for (int side : {0, -1, 1, -2, 2}) {
+                    const float dx = static_cast<float>(side) * kSideShare * half;
+                    if (std::abs(dx) > fresh.bodyHalf) continue;
+                    const glm::vec2 at = inside({fresh.head.x + dx, chest});
+                    const float mine = covered(own, at);
+                    if (cost(at) > 0 || std::any_of(bodies.begin(), bodies.end(), [&](const NumberBox& b) {
+                            return covered(b, at) >= mine;
+                        }))
+                        continue;
+                    free = place.at = at;
+                    freeStep = kLaneSteps;
+                    break;
+                }
+            }
         }
         if (free && !bodies.empty() && onBodies(*free) > 0) {
             // Near the free step, free of numbers and bars as well, the place that covers least.

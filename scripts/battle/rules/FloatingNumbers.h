@@ -26,10 +26,14 @@
 // only grazes a bar or a number is taken instead: a number far from its fighter reads as nobody's.
 // Failing that, such as where the top of the screen cuts its lane short, a free place beside the
 // head a little higher is, so long as it covers no more of the bodies round it and stands in no
-// other figure's room over its head, where that one's numbers rise. That room is its own: another
-// fighter's number carried into it from afar, as a heal rides with a hero running up to its foe,
-// does not keep this one's next number out of the steps right over its head; that number comes in
-// over it, and the caller dims it (NumbersUnder).
+// other figure's room over its head, where that one's numbers rise. Failing that as well, it
+// stands on its fighter's own body (known by its half width and its feet, and tall enough to hold
+// the number risen), by the chest or a little to either side, where that is free of numbers and
+// bars and covers more of that body than of any other figure's: over its own figure it still
+// reads as that one's. The room over a fighter's head
+// is its own: another fighter's number carried into it from afar, as a heal rides with a hero
+// running up to its foe, does not keep this one's next number out of the steps right over its
+// head; that number comes in over it, and the caller dims it (NumbersUnder).
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -79,7 +83,7 @@ struct ShownNumber {
 // many times the usual size a number (not a skill's name) is drawn, which also widens its room;
 // and how far its fighter's own body reaches to each side of the head's middle (0: not known),
 // which a number that must leave the room over the head may stand beside; and where the fighter
-// stands, which the number rides with while it is seen.
+// stands, which the number rides with while it is seen and, with the head, bounds the body.
 struct NewNumber {
     int target = 0;
     NumberKind kind = NumberKind::Hit;
