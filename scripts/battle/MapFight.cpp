@@ -807,15 +807,23 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
         if (!n) return;
     }
     // The newest number comes in larger than it settles; those it comes over step back, dimmed,
-    // so that it reads whole while they finish their time.
+    // so that it reads whole while they finish their time. One another fighter carried there from
+    // afar fades out and gives up its place.
     const float settled = kSettledNumber * place.scale;
-    for (int under :
-         battle::NumbersUnder(shownNumbers_, shownNumbers_.back(), kComingNumber / kSettledNumber)) {
+    constexpr float kComingOver = kComingNumber / kSettledNumber;
+    const std::vector<int> strays =
+        battle::StrayNumbersUnder(shownNumbers_, shownNumbers_.back(), kComingOver);
+    for (int under : battle::NumbersUnder(shownNumbers_, shownNumbers_.back(), kComingOver)) {
         auto it = numberNodes_.find(under);
         if (it == numberNodes_.end() || !it->second.node) continue;
         if (UniTweenPtr fadeIn = it->second.fadeIn.lock()) fadeIn->Kill();
-        UniTransform::CreateTween(it->second.node)->Fade(kDimmedNumber, 0.15f);
+        const bool stray = std::find(strays.begin(), strays.end(), under) != strays.end();
+        UniTransform::CreateTween(it->second.node)->Fade(stray ? 0.0f : kDimmedNumber, 0.15f);
+        if (stray) numberNodes_.erase(it);
     }
+    std::erase_if(shownNumbers_, [&](const battle::ShownNumber& s) {
+        return std::find(strays.begin(), strays.end(), s.key) != strays.end();
+    });
     n.SetPosition({place.at, 0});
     UniTweenPtr fadeIn = UniTransform::Show(n);
     numberNodes_[key] = {n, fadeIn};

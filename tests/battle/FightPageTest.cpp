@@ -1208,6 +1208,14 @@ TEST(FightReckoning, ANumberCarriedOverAnothersHeadGivesUpThatOnesRoom) {
                                      << healAt.y;
         const std::vector<int> dimmed = battle::NumbersUnder(live, live.back(), 3);
         EXPECT_EQ(dimmed == std::vector<int>{1}, carried);
+        // Carried there, under the foe's number it reads as neither's: it goes, where a number
+        // that stands where it was placed is only dimmed.
+        EXPECT_EQ(battle::StrayNumbersUnder(live, live.back(), 3) == std::vector<int>{1}, carried);
+        // The hero's own next number coming over it only dims it.
+        battle::ShownNumber own = live.back();
+        own.key = 3;
+        own.target = 1;
+        EXPECT_TRUE(battle::StrayNumbersUnder(live, own, 3).empty());
     }
 }
 

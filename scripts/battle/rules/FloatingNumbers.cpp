@@ -400,5 +400,16 @@ std::vector<int> NumbersUnder(const std::vector<ShownNumber>& live, const ShownN
     return under;
 }
 
+std::vector<int> StrayNumbersUnder(const std::vector<ShownNumber>& live, const ShownNumber& fresh,
+                                   float scale) {
+    std::vector<int> strays = NumbersUnder(live, fresh, scale);
+    std::erase_if(strays, [&](int key) {
+        const auto n =
+            std::find_if(live.begin(), live.end(), [key](const ShownNumber& s) { return s.key == key; });
+        return n == live.end() || n->target == fresh.target || !CarriedFar(*n);
+    });
+    return strays;
+}
+
 }  // namespace battle
 }  // namespace scripts

@@ -167,5 +167,12 @@ std::vector<int> NumbersReadingAsOthers(const std::vector<ShownNumber>& live,
 // dim). `fresh` itself, found by its key, is not among them.
 std::vector<int> NumbersUnder(const std::vector<ShownNumber>& live, const ShownNumber& fresh, float scale);
 
+// Of those, the ones another fighter carried there from afar (CarriedFar), such as a heal riding
+// with a hero who ran up to the foe whose number now comes over it: away from where it was placed
+// and under another's number, such a number reads as neither's. The caller fades these out and
+// drops them, where it only dims the others.
+std::vector<int> StrayNumbersUnder(const std::vector<ShownNumber>& live, const ShownNumber& fresh,
+                                   float scale);
+
 }  // namespace battle
 }  // namespace scripts
