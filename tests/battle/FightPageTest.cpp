@@ -1181,7 +1181,7 @@ TEST(FightReckoning, ANumberCarriedOntoAnotherFigureReadsAsThatOnesOnceAtRest) {
 }
 
 // The room right over a fighter's head is its own: a heal carried into it on a hero running up
-// to that fighter gives it up to the fighter's next number, which comes over it (and dims it);
+// to that fighter gives it up to the fighter's next number, which comes over it (and it fades);
 // one placed there from where its fighter stands holds it.
 TEST(FightReckoning, ANumberCarriedOverAnothersHeadGivesUpThatOnesRoom) {
     using K = battle::NumberKind;

@@ -30,10 +30,10 @@
 // stands on its fighter's own body (known by its half width and its feet, and tall enough to hold
 // the number risen), by the chest or a little to either side, where that is free of numbers and
 // bars and covers more of that body than of any other figure's: over its own figure it still
-// reads as that one's. The room over a fighter's head
-// is its own: another fighter's number carried into it from afar, as a heal rides with a hero
-// running up to its foe, does not keep this one's next number out of the steps right over its
-// head; that number comes in over it, and the caller dims it (NumbersUnder).
+// reads as that one's. The room over a fighter's head is its own: another fighter's number
+// carried into it from afar, as a heal rides with a hero running up to its foe, does not keep this
+// one's next number out of the steps right over its head; that number comes in over it, and the
+// caller fades the carried one out (StrayNumbersUnder).
 #include <cstdint>
 #include <optional>
 #include <span>
