@@ -725,9 +725,10 @@ std::optional<battle::NumberBox> MapFight::NumberScreen() {
 float MapFight::NumberSize() {
     // Numbers are drawn with the canvas, so that they stand among the fighters alike at every
     // window size. Only a window that draws the canvas much smaller would shrink them below what
-    // reads at a glance: there they keep three quarters of the size they have on a full canvas,
-    // growing to at most 1.3 times their size on the field.
-    constexpr float kLeastDrawn = 0.75f, kMostGrowth = 1.3f;
+    // reads at a glance: there they keep three fifths of the size they have on a full canvas (their
+    // digits still larger than the page's labels), growing to at most 1.3 times their size on the
+    // field.
+    constexpr float kLeastDrawn = 0.6f, kMostGrowth = 1.3f;
     const float drawn = engine::GetScreen().Scale();
     return drawn > 0 ? std::clamp(kLeastDrawn / drawn, 1.0f, kMostGrowth) : 1.0f;
 }
