@@ -43,8 +43,8 @@ constexpr const char* kSuffixes[] = {"_sky", "_back", "_mid1", "_road"};
 constexpr int kLayerOrder[] = {-400, -300, -200, -100};
 constexpr float kBarWidth = 1.0f;
 constexpr float kBarY = 1.78f;
-// The alpha of a floating number that a newer one has come over, and how long one that has come
-// to read as another figure's takes to fade out.
+// The alpha of a floating number that a newer one has come over, and how long one that no longer
+// reads as its fighter's takes to fade out.
 constexpr float kDimmedNumber = 0.4f;
 constexpr float kFadeAside = 0.15f;
 constexpr float kBuffGap = battle::kBuffRowGap;
@@ -815,16 +815,13 @@ void MapFight::ShowDamageNumber(const Fighter& target, bool cirt, int damage) {
     const std::vector<int> strays =
         battle::StrayNumbersUnder(shownNumbers_, shownNumbers_.back(), kComingOver);
     for (int under : battle::NumbersUnder(shownNumbers_, shownNumbers_.back(), kComingOver)) {
+        if (std::find(strays.begin(), strays.end(), under) != strays.end()) continue;
         auto it = numberNodes_.find(under);
         if (it == numberNodes_.end() || !it->second.node) continue;
         if (UniTweenPtr fadeIn = it->second.fadeIn.lock()) fadeIn->Kill();
-        const bool stray = std::find(strays.begin(), strays.end(), under) != strays.end();
-        UniTransform::CreateTween(it->second.node)->Fade(stray ? 0.0f : kDimmedNumber, 0.15f);
-        if (stray) numberNodes_.erase(it);
+        UniTransform::CreateTween(it->second.node)->Fade(kDimmedNumber, 0.15f);
     }
-    std::erase_if(shownNumbers_, [&](const battle::ShownNumber& s) {
-        return std::find(strays.begin(), strays.end(), s.key) != strays.end();
-    });
+    FadeOutNumbers(strays);
     n.SetPosition({place.at, 0});
     UniTweenPtr fadeIn = UniTransform::Show(n);
     numberNodes_[key] = {n, fadeIn};
@@ -872,19 +869,25 @@ void MapFight::RideNumbers() {
             bodies.push_back({uid, OnCanvas(NumberBody(uid, node), DrawnPos(*f))});
             if (battle_->Heading(uid)) moving.push_back(uid);
         }
-    for (int key : battle::NumbersReadingAsOthers(shownNumbers_, bodies, moving, now)) {
-        if (const auto it = numberNodes_.find(key); it != numberNodes_.end()) {
-            if (UniTweenPtr fadeIn = it->second.fadeIn.lock()) fadeIn->Kill();
-            if (it->second.node.Alive()) UniTransform::CreateTween(it->second.node)->Fade(0, kFadeAside);
-            numberNodes_.erase(it);
-        }
-        std::erase_if(shownNumbers_, [key](const battle::ShownNumber& n) { return n.key == key; });
-    }
+    FadeOutNumbers(battle::NumbersReadingAsOthers(shownNumbers_, bodies, moving, now));
     for (const battle::ShownNumber& shown : shownNumbers_) {
         const auto it = numberNodes_.find(shown.key);
         if (it == numberNodes_.end() || !it->second.node.Alive()) continue;
         it->second.node.SetPosition({battle::NumberAt(shown, now, it->second.comeIn), 0});
     }
+}
+
+void MapFight::FadeOutNumbers(const std::vector<int>& keys) {
+    for (int key : keys) {
+        if (const auto it = numberNodes_.find(key); it != numberNodes_.end()) {
+            if (UniTweenPtr fadeIn = it->second.fadeIn.lock()) fadeIn->Kill();
+            if (it->second.node.Alive()) UniTransform::CreateTween(it->second.node)->Fade(0, kFadeAside);
+            numberNodes_.erase(it);
+        }
+    }
+    std::erase_if(shownNumbers_, [&](const battle::ShownNumber& n) {
+        return std::find(keys.begin(), keys.end(), n.key) != keys.end();
+    });
 }
 
 void MapFight::SpreadFigures(float dt) {

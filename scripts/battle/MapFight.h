@@ -164,6 +164,9 @@ private:
     void SpreadFigures(float dt);
     // Carries the floating numbers along with their fighters and raises them as they rise.
     void RideNumbers();
+    // Fades out the floating numbers under `keys` and drops them: they no longer ride, rise or
+    // hold their places.
+    void FadeOutNumbers(const std::vector<int>& keys);
     // How far a fighter's drawn figure reaches to each side of its feet and over them, in world
     // units, measured once its figure first shows; the usual body's until then.
     struct FigureSize {

@@ -109,7 +109,7 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
 
     // The room right over its fighter's head, up to a head's height, is its own: another
     // fighter's number carried into it from afar, as a heal rides with a hero running up to its
-    // foe, does not hold it (the new one comes over it, and it is dimmed).
+    // foe, does not hold it (the new one comes over it, and it fades: StrayNumbersUnder).
     const glm::vec2 overHead = fresh.head + glm::vec2(0, halfHigh);
     const auto carriedInto = [&](const ShownNumber& n, glm::vec2 at) {
         return n.target != fresh.target && CarriedFar(n) && std::abs(at.x - overHead.x) < 0.5f &&
@@ -177,13 +177,16 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
         // What of the other figures' bodies a number at `at` covers, from where it comes in to
         // where it has risen, as a share of that room.
         const float room = 2 * half * (2 * halfHigh + kNumberRise);
+        // How much of the box `b` a number at `at` covers over that span.
+        const auto covered = [&](const NumberBox& b, glm::vec2 at) {
+            return Overlap(at.x - half, at.x + half, b.min.x, b.max.x) *
+                   Overlap(at.y - halfHigh, at.y + halfHigh + kNumberRise, b.min.y, b.max.y);
+        };
         const auto onBodies = [&](glm::vec2 at) {
             float share = 0;
             for (const NumberBox& b : bodies) {
-                const float wide = Overlap(at.x - half, at.x + half, b.min.x, b.max.x);
-                const float bottom = at.y - halfHigh, top = at.y + halfHigh + kNumberRise;
-                const float area = wide * Overlap(bottom, top, b.min.y, b.max.y);
-                const float over = wide * Overlap(bottom, top, b.max.y, b.max.y + kOverHead);
+                const float area = covered(b, at);
+                const float over = covered({{b.min.x, b.max.y}, {b.max.x, b.max.y + kOverHead}}, at);
                 if (room > 0) share += (area > 0 ? kOnBody + area / room : 0) + kOverHeadWeight * over / room;
             }
             return share;
@@ -250,10 +253,6 @@ NumberPlace PlaceNumber(std::vector<ShownNumber>& live, const NewNumber& fresh,
             if (!took && fresh.bodyHalf > 0 && fresh.head.y - fresh.feet.y > 2 * (halfHigh + kNumberRise)) {
                 const NumberBox own{{fresh.head.x - fresh.bodyHalf, fresh.feet.y},
                                     {fresh.head.x + fresh.bodyHalf, fresh.head.y}};
-                const auto covered = [&](const NumberBox& b, glm::vec2 at) {
-                    return Overlap(at.x - half, at.x + half, b.min.x, b.max.x) *
-                           Overlap(at.y - halfHigh, at.y + halfHigh + kNumberRise, b.min.y, b.max.y);
-                };
                 const float chest = (fresh.feet.y + fresh.head.y) / 2 - halfHigh;
                 for (int side : {0, -1, 1, -2, 2}) {
                     const float dx = static_cast<float>(side) * kSideShare * half;
